@@ -1,0 +1,141 @@
+#include "Attachment.h"
+
+#include "FbClient.h"
+#include "Win1252.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <ibase.h>
+
+namespace fb {
+
+using detail::Ref;
+using detail::Status;
+
+Attachment::~Attachment() {
+    try {
+        disconnect();
+    } catch (const Error&) {
+        // Nothing more can be done for a connection that will not close.
+    }
+}
+
+QByteArray Attachment::parameterBlock(const ConnectParams& params, int pageSize) const {
+    Status status;
+    Ref<Firebird::IXpbBuilder> dpb(
+        detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
+    status.check();
+    // User name, password and role are sent in the connection's character set.
+    const auto text = [](const QString& s) { return encodeWin1252(s).value_or(s.toUtf8()); };
+    if (!params.user.isEmpty()) {
+        dpb->insertString(&status, isc_dpb_user_name, text(params.user).constData());
+    }
+    if (!params.password.isEmpty()) {
+        dpb->insertString(&status, isc_dpb_password, text(params.password).constData());
+    }
+    dpb->insertString(&status, isc_dpb_sql_role_name, text(params.role).constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
+    dpb->insertInt(&status, isc_dpb_sql_dialect, params.dialect);
+    if (pageSize > 0) {
+        dpb->insertInt(&status, isc_dpb_page_size, pageSize);
+        dpb->insertString(&status, isc_dpb_set_db_charset, params.charset.toLatin1().constData());
+    }
+    status.check();
+    const auto length = dpb->getBufferLength(&status);
+    const auto* buffer = dpb->getBuffer(&status);
+    status.check();
+    return QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(length));
+}
+
+void Attachment::connect(const ConnectParams& params) {
+    disconnect();
+    const QByteArray dpb = parameterBlock(params, 0);
+    Status status;
+    const QByteArray name = params.database.toUtf8();
+    auto* handle = detail::provider()->attachDatabase(
+        &status, name.constData(), static_cast<unsigned>(dpb.size()),
+        reinterpret_cast<const unsigned char*>(dpb.constData()));
+    status.check();
+    handle_ = handle;
+    params_ = params;
+}
+
+void Attachment::create(const ConnectParams& params, int pageSize) {
+    disconnect();
+    const QByteArray dpb = parameterBlock(params, pageSize);
+    Status status;
+    const QByteArray name = params.database.toUtf8();
+    auto* handle = detail::provider()->createDatabase(
+        &status, name.constData(), static_cast<unsigned>(dpb.size()),
+        reinterpret_cast<const unsigned char*>(dpb.constData()));
+    status.check();
+    handle_ = handle;
+    params_ = params;
+}
+
+void Attachment::disconnect() {
+    if (handle_ == nullptr) {
+        return;
+    }
+    // Dependents remove themselves while they let go; walk a copy.
+    const auto dependents = dependents_;
+    for (auto* d : dependents) {
+        d->attachmentClosing();
+    }
+    dependents_.clear();
+    Status status;
+    handle_->detach(&status);
+    if (status.failed()) {
+        // The connection is gone either way (a broken network, a server stop).
+        status.clear();
+        handle_->release();
+        handle_ = nullptr;
+        return;
+    }
+    handle_ = nullptr; // detach released the interface
+}
+
+DatabaseInfo Attachment::info() const {
+    DatabaseInfo result;
+    if (handle_ == nullptr) {
+        return result;
+    }
+    const unsigned char items[] = {isc_info_db_id, isc_info_end};
+    unsigned char buffer[1024] = {};
+    Status status;
+    handle_->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
+    status.check();
+    // isc_info_db_id, 2-byte length, count of strings, then each string with
+    // a one-byte length: the file name first, the site second.
+    if (buffer[0] != isc_info_db_id) {
+        return result;
+    }
+    const unsigned total = buffer[1] | (buffer[2] << 8);
+    const unsigned char* p = buffer + 3;
+    const unsigned char* const end = buffer + std::min<std::size_t>(3 + total, sizeof buffer);
+    const unsigned count = p < end ? *p++ : 0;
+    QStringList strings;
+    for (unsigned i = 0; i < count && p < end; ++i) {
+        const unsigned length = *p++;
+        if (p + length > end) {
+            break;
+        }
+        strings.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<int>(length)));
+        p += length;
+    }
+    result.fileName = strings.value(0);
+    result.site = strings.value(1);
+    return result;
+}
+
+void Attachment::addDependent(AttachmentDependent* d) {
+    dependents_.push_back(d);
+}
+
+void Attachment::removeDependent(AttachmentDependent* d) {
+    std::erase(dependents_, d);
+}
+
+} // namespace fb

@@ -1,0 +1,485 @@
+#include "Statement.h"
+
+#include "DateTimeSerial.h"
+#include "FbClient.h"
+#include "Win1252.h"
+
+#include <cmath>
+#include <cstring>
+#include <ibase.h>
+
+namespace fb {
+
+using detail::Ref;
+using detail::Status;
+
+namespace {
+
+constexpr unsigned kWin1252CharsetId = 53;
+constexpr unsigned kOctetsCharsetId = 1;
+
+QByteArray encodeOrThrow(const QString& text) {
+    QChar bad;
+    auto bytes = encodeWin1252(text, &bad);
+    if (!bytes) {
+        throw Error(QStringLiteral("Het teken \"%1\" kan niet in de database worden opgeslagen.")
+                        .arg(bad));
+    }
+    return *bytes;
+}
+
+double scaled(std::int64_t raw, int scale) {
+    return scale == 0 ? static_cast<double>(raw)
+                      : static_cast<double>(raw) * std::pow(10.0, scale);
+}
+
+template <typename T> T readAs(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T> void writeAs(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+} // namespace
+
+struct Statement::Impl {
+    Ref<Firebird::IStatement> statement;
+    Ref<Firebird::IMessageMetadata> inputMeta;
+    Ref<Firebird::IMessageMetadata> outputMeta;
+    Ref<Firebird::IResultSet> cursor;
+    std::vector<unsigned char> outputBuffer;
+    QStringList columnNames;
+    unsigned statementType = 0;
+    bool procedureRowPending = false;
+
+    Value readColumn(Transaction& tx, unsigned i);
+    QString readBlob(Transaction& tx, ISC_QUAD id, bool text, QByteArray* raw);
+    ISC_QUAD writeBlob(Transaction& tx, const QByteArray& bytes);
+};
+
+Statement::Statement(Transaction& transaction, const QString& sql)
+    : transaction_(&transaction)
+    , impl_(std::make_unique<Impl>()) {
+    Attachment& attachment = transaction.attachment();
+    if (!attachment.isConnected()) {
+        throw Error(QStringLiteral("Er is geen verbinding met de database."));
+    }
+    transaction.ensureStarted();
+    const QByteArray text = encodeOrThrow(sql);
+    Status status;
+    impl_->statement.reset(attachment.handle()->prepare(
+        &status, transaction.handle(), static_cast<unsigned>(text.size()), text.constData(),
+        static_cast<unsigned>(attachment.params().dialect),
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    status.check();
+    impl_->statementType = impl_->statement->getType(&status);
+    impl_->inputMeta.reset(impl_->statement->getInputMetadata(&status));
+    impl_->outputMeta.reset(impl_->statement->getOutputMetadata(&status));
+    status.check();
+    const unsigned count = impl_->outputMeta->getCount(&status);
+    for (unsigned i = 0; i < count; ++i) {
+        const char* alias = impl_->outputMeta->getAlias(&status, i);
+        status.check();
+        impl_->columnNames.append(QString::fromUtf8(alias));
+    }
+    impl_->outputBuffer.assign(impl_->outputMeta->getMessageLength(&status), 0);
+    status.check();
+    attachment.addDependent(this);
+}
+
+Statement::~Statement() {
+    free();
+    transaction_->attachment().removeDependent(this);
+}
+
+void Statement::free() {
+    if (!impl_->statement) {
+        return;
+    }
+    closeCursor();
+    Status status;
+    impl_->inputMeta.reset();
+    impl_->outputMeta.reset();
+    auto* statement = impl_->statement.release();
+    statement->free(&status);
+    if (status.failed()) {
+        statement->release();
+    }
+}
+
+void Statement::attachmentClosing() {
+    free();
+}
+
+void Statement::setTransaction(Transaction& transaction) {
+    if (&transaction.attachment() != &transaction_->attachment()) {
+        throw Error(QStringLiteral("De transactie hoort bij een andere databaseverbinding."));
+    }
+    closeCursor();
+    transaction_ = &transaction;
+}
+
+bool Statement::isSelect() const {
+    return impl_->statementType == isc_info_sql_stmt_select ||
+           impl_->statementType == isc_info_sql_stmt_select_for_upd;
+}
+
+int Statement::parameterCount() const {
+    if (!impl_->inputMeta) {
+        return 0;
+    }
+    Status status;
+    const unsigned count = impl_->inputMeta->getCount(&status);
+    status.check();
+    return static_cast<int>(count);
+}
+
+void Statement::closeCursor() {
+    impl_->procedureRowPending = false;
+    if (!impl_->cursor) {
+        return;
+    }
+    Status status;
+    auto* cursor = impl_->cursor.release();
+    cursor->close(&status);
+    if (status.failed()) {
+        // The cursor ended with its transaction; the handle only needs letting go.
+        cursor->release();
+    }
+}
+
+void Statement::execute(const std::vector<Value>& parameters) {
+    if (!impl_->statement) {
+        throw Error(QStringLiteral("Er is geen verbinding met de database."));
+    }
+    closeCursor();
+    row_.clear();
+    rowsAffected_ = 0;
+    Transaction& tx = *transaction_;
+    tx.ensureStarted();
+
+    const int count = parameterCount();
+    if (static_cast<int>(parameters.size()) != count) {
+        throw Error(QStringLiteral("Onjuist aantal parameters: %1 verwacht, %2 gegeven.")
+                        .arg(count)
+                        .arg(parameters.size()));
+    }
+
+    Status status;
+    // Describe every parameter by the value's own type and let the server convert.
+    Ref<Firebird::IMetadataBuilder> builder(impl_->inputMeta->getBuilder(&status));
+    status.check();
+    std::vector<QByteArray> texts(parameters.size());
+    std::vector<ISC_QUAD> blobs(parameters.size());
+    for (unsigned i = 0; i < parameters.size(); ++i) {
+        const Value& v = parameters[i];
+        auto describe = [&](unsigned type, unsigned length, unsigned subType = 0,
+                            unsigned charSet = 0) {
+            builder->setType(&status, i, type);
+            builder->setSubType(&status, i, static_cast<int>(subType));
+            builder->setLength(&status, i, length);
+            builder->setScale(&status, i, 0);
+            builder->setCharSet(&status, i, charSet);
+        };
+        switch (v.type()) {
+        case ValueType::Null:
+            break; // keeps the server's own type; only the null flag is set
+        case ValueType::Int32:
+            describe(SQL_LONG, 4);
+            break;
+        case ValueType::Int64:
+            describe(SQL_INT64, 8);
+            break;
+        case ValueType::Double:
+            describe(SQL_DOUBLE, 8);
+            break;
+        case ValueType::Text:
+            texts[i] = encodeOrThrow(v.toString());
+            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)),
+                     0, kWin1252CharsetId);
+            break;
+        case ValueType::Bytes:
+            texts[i] = v.toBytes();
+            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)),
+                     0, kOctetsCharsetId);
+            break;
+        case ValueType::Date:
+            describe(SQL_TYPE_DATE, sizeof(ISC_DATE));
+            break;
+        case ValueType::Time:
+            describe(SQL_TYPE_TIME, sizeof(ISC_TIME));
+            break;
+        case ValueType::Timestamp:
+            describe(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+            break;
+        case ValueType::TextBlob:
+            blobs[i] = impl_->writeBlob(tx, encodeOrThrow(v.toString()));
+            describe(SQL_BLOB, sizeof(ISC_QUAD), isc_blob_text, kWin1252CharsetId);
+            break;
+        }
+        status.check();
+    }
+    Ref<Firebird::IMessageMetadata> meta(builder->getMetadata(&status));
+    status.check();
+    std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
+    status.check();
+
+    for (unsigned i = 0; i < parameters.size(); ++i) {
+        const Value& v = parameters[i];
+        unsigned char* data = buffer.data() + meta->getOffset(&status, i);
+        auto* nullFlag = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&status, i));
+        status.check();
+        *nullFlag = v.isNull() ? -1 : 0;
+        switch (v.type()) {
+        case ValueType::Null:
+            break;
+        case ValueType::Int32:
+            writeAs<ISC_LONG>(data, static_cast<ISC_LONG>(v.toInt64()));
+            break;
+        case ValueType::Int64:
+            writeAs<ISC_INT64>(data, v.toInt64());
+            break;
+        case ValueType::Double:
+            writeAs<double>(data, v.toDouble());
+            break;
+        case ValueType::Text:
+        case ValueType::Bytes:
+            writeAs<ISC_USHORT>(data, static_cast<ISC_USHORT>(texts[i].size()));
+            std::memcpy(data + sizeof(ISC_USHORT), texts[i].constData(),
+                        static_cast<std::size_t>(texts[i].size()));
+            break;
+        case ValueType::Date:
+            writeAs<ISC_DATE>(data, serialToIscDate(v.toDouble()));
+            break;
+        case ValueType::Time:
+            writeAs<ISC_TIME>(data, serialToIscTime(v.toDouble()));
+            break;
+        case ValueType::Timestamp:
+            writeAs<ISC_DATE>(data, serialToIscDate(v.toDouble()));
+            writeAs<ISC_TIME>(data + sizeof(ISC_DATE), serialToIscTime(v.toDouble()));
+            break;
+        case ValueType::TextBlob:
+            writeAs<ISC_QUAD>(data, blobs[i]);
+            break;
+        }
+    }
+
+    const bool noParameters = parameters.empty();
+    Firebird::IMessageMetadata* inMeta = noParameters ? nullptr : meta.get();
+    void* inBuffer = noParameters ? nullptr : buffer.data();
+    if (isSelect()) {
+        impl_->cursor.reset(impl_->statement->openCursor(
+            &status, tx.handle(), inMeta, inBuffer, impl_->outputMeta.get(), 0));
+        status.check();
+        return;
+    }
+    const bool hasOutput = !impl_->columnNames.isEmpty();
+    impl_->statement->execute(&status, tx.handle(), inMeta, inBuffer,
+                              hasOutput ? impl_->outputMeta.get() : nullptr,
+                              hasOutput ? impl_->outputBuffer.data() : nullptr);
+    status.check();
+    impl_->procedureRowPending = hasOutput;
+    const auto affected = impl_->statement->getAffectedRecords(&status);
+    rowsAffected_ = status.failed() ? 0 : static_cast<std::int64_t>(affected);
+}
+
+bool Statement::fetch() {
+    Status status;
+    if (impl_->procedureRowPending) {
+        impl_->procedureRowPending = false;
+    } else {
+        if (!impl_->cursor) {
+            return false;
+        }
+        const int result = impl_->cursor->fetchNext(&status, impl_->outputBuffer.data());
+        status.check();
+        if (result != Firebird::IStatus::RESULT_OK) {
+            closeCursor();
+            row_.clear();
+            return false;
+        }
+    }
+    const auto count = static_cast<unsigned>(impl_->columnNames.size());
+    row_.clear();
+    row_.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        row_.push_back(impl_->readColumn(*transaction_, i));
+    }
+    return true;
+}
+
+int Statement::columnCount() const {
+    return static_cast<int>(impl_->columnNames.size());
+}
+
+QString Statement::columnName(int column) const {
+    return impl_->columnNames.value(column);
+}
+
+int Statement::columnIndex(const QString& name) const {
+    for (int i = 0; i < impl_->columnNames.size(); ++i) {
+        if (impl_->columnNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+const Value& Statement::value(int column) const {
+    if (column < 0 || column >= static_cast<int>(row_.size())) {
+        throw Error(QStringLiteral("Kolom %1 bestaat niet in het resultaat.").arg(column));
+    }
+    return row_[static_cast<std::size_t>(column)];
+}
+
+const Value& Statement::value(const QString& name) const {
+    const int column = columnIndex(name);
+    if (column < 0) {
+        throw Error(QStringLiteral("Kolom %1 bestaat niet in het resultaat.").arg(name));
+    }
+    return value(column);
+}
+
+Value Statement::Impl::readColumn(Transaction& tx, unsigned i) {
+    Status status;
+    auto* meta = outputMeta.get();
+    const unsigned char* base = outputBuffer.data();
+    const auto nullFlag = readAs<short>(base + meta->getNullOffset(&status, i));
+    const unsigned char* data = base + meta->getOffset(&status, i);
+    const unsigned type = meta->getType(&status, i) & ~1u;
+    const int scale = meta->getScale(&status, i);
+    const unsigned length = meta->getLength(&status, i);
+    const unsigned charSet = meta->getCharSet(&status, i);
+    const int subType = meta->getSubType(&status, i);
+    status.check();
+    if (nullFlag != 0) {
+        return {};
+    }
+    switch (type) {
+    case SQL_SHORT: {
+        const auto raw = readAs<ISC_SHORT>(data);
+        return scale == 0 ? Value(int{raw}) : Value(scaled(raw, scale));
+    }
+    case SQL_LONG: {
+        const auto raw = readAs<ISC_LONG>(data);
+        return scale == 0 ? Value(int{raw}) : Value(scaled(raw, scale));
+    }
+    case SQL_INT64: {
+        const auto raw = readAs<ISC_INT64>(data);
+        return scale == 0 ? Value(static_cast<long long>(raw)) : Value(scaled(raw, scale));
+    }
+    case SQL_FLOAT:
+        return Value(static_cast<double>(readAs<float>(data)));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Value(readAs<double>(data));
+    case SQL_BOOLEAN:
+        return Value(int{data[0] != 0});
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const char* chars = reinterpret_cast<const char*>(data);
+        unsigned size = length;
+        if (type == SQL_VARYING) {
+            size = readAs<ISC_USHORT>(data);
+            chars += sizeof(ISC_USHORT);
+        }
+        QByteArray bytes(chars, static_cast<qsizetype>(size));
+        if (charSet == kOctetsCharsetId) {
+            return Value::bytes(bytes);
+        }
+        if (type == SQL_TEXT) {
+            while (bytes.endsWith(' ')) {
+                bytes.chop(1); // CHAR columns come padded
+            }
+        }
+        return Value(decodeWin1252(bytes));
+    }
+    case SQL_TYPE_DATE:
+        return Value::date(iscDateToSerial(readAs<ISC_DATE>(data)));
+    case SQL_TYPE_TIME:
+        return Value::time(iscTimeToSerial(readAs<ISC_TIME>(data)));
+    case SQL_TIMESTAMP: {
+        const auto day = readAs<ISC_DATE>(data);
+        const auto time = readAs<ISC_TIME>(data + sizeof(ISC_DATE));
+        return Value::timestamp(makeSerial(static_cast<int>(iscDateToSerial(day)),
+                                           iscTimeToSerial(time)));
+    }
+    case SQL_BLOB: {
+        QByteArray raw;
+        const bool text = subType == isc_blob_text;
+        QString decoded = readBlob(tx, readAs<ISC_QUAD>(data), text, &raw);
+        return text ? Value::textBlob(decoded) : Value::bytes(raw);
+    }
+    default:
+        throw Error(QStringLiteral("Kolom %1 heeft een type (%2) dat niet wordt ondersteund.")
+                        .arg(columnNames.value(static_cast<int>(i)))
+                        .arg(type));
+    }
+}
+
+QString Statement::Impl::readBlob(Transaction& tx, ISC_QUAD id, bool text, QByteArray* raw) {
+    Status status;
+    Ref<Firebird::IBlob> blob(
+        tx.attachment().handle()->openBlob(&status, tx.handle(), &id, 0, nullptr));
+    status.check();
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(&status, sizeof segment, segment, &got);
+        status.check();
+        if (result != Firebird::IStatus::RESULT_OK &&
+            result != Firebird::IStatus::RESULT_SEGMENT) {
+            break;
+        }
+        bytes.append(segment, static_cast<qsizetype>(got));
+    }
+    blob->close(&status);
+    if (!status.failed()) {
+        blob.release(); // close released it
+    }
+    *raw = bytes;
+    return text ? decodeWin1252(bytes) : QString();
+}
+
+ISC_QUAD Statement::Impl::writeBlob(Transaction& tx, const QByteArray& bytes) {
+    Status status;
+    ISC_QUAD id{};
+    Ref<Firebird::IBlob> blob(
+        tx.attachment().handle()->createBlob(&status, tx.handle(), &id, 0, nullptr));
+    status.check();
+    constexpr qsizetype kSegment = 32768;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
+        const auto size = std::min(kSegment, bytes.size() - pos);
+        blob->putSegment(&status, static_cast<unsigned>(size), bytes.constData() + pos);
+        status.check();
+    }
+    blob->close(&status);
+    status.check();
+    blob.release();
+    return id;
+}
+
+std::int64_t execute(Transaction& transaction, const QString& sql,
+                     const std::vector<Value>& parameters) {
+    Statement statement(transaction, sql);
+    statement.execute(parameters);
+    return statement.rowsAffected();
+}
+
+std::vector<Value> selectRow(Transaction& transaction, const QString& sql,
+                             const std::vector<Value>& parameters) {
+    Statement statement(transaction, sql);
+    statement.execute(parameters);
+    if (!statement.fetch()) {
+        return {};
+    }
+    std::vector<Value> row = statement.row();
+    statement.closeCursor();
+    return row;
+}
+
+} // namespace fb

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Transaction.h"
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace fb {
+
+// A prepared SQL statement with "?" parameters. Values are bound by their
+// own type and the server converts them to the column's; no SQL text is
+// ever built from values.
+//
+// SELECT opens a cursor that fetch() walks; EXECUTE PROCEDURE returns its
+// output as one row for fetch(); other statements report rowsAffected().
+class Statement final : public AttachmentDependent {
+public:
+    // Prepares the text within the transaction (started when needed).With
+    // rawText the text goes to the server as it stands, for procedure bodies.
+    Statement(Transaction& transaction, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Runs the statement in another transaction of the same attachment from now on.
+    void setTransaction(Transaction& transaction);
+    Transaction& transaction() const { return *transaction_; }
+
+    int parameterCount() const;
+    void execute(const std::vector<Value>& parameters = {});
+    bool fetch();
+    void closeCursor();
+
+    int columnCount() const;
+    QString columnName(int column) const; // the alias, upper case as the server gives it
+    int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
+    const Value& value(int column) const;
+    const Value& value(const QString& name) const;
+    const std::vector<Value>& row() const { return row_; }
+    std::int64_t rowsAffected() const { return rowsAffected_; }
+    bool isSelect() const;
+
+    void attachmentClosing() override;
+
+    struct Impl;
+
+private:
+    void free();
+
+    Transaction* transaction_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Value> row_;
+    std::int64_t rowsAffected_ = 0;
+};
+
+// One-line helpers for fixed statements.
+std::int64_t execute(Transaction& transaction, const QString& sql,
+                     const std::vector<Value>& parameters = {});
+// The first row of a query, or an empty vector when there is none.
+std::vector<Value> selectRow(Transaction& transaction, const QString& sql,
+                             const std::vector<Value>& parameters = {});
+
+} // namespace fb

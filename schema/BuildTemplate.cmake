@@ -1,0 +1,21 @@
+# Builds the empty database template with isql and the embedded engine.
+# Called as: cmake -DISQL=... -DSQL=... -DOUT=... -P BuildTemplate.cmake
+# The file is made under a temporary name and renamed when complete, so a
+# failed build never leaves a half-made template behind.
+set(tmp "${OUT}.tmp")
+set(script "${OUT}.create.sql")
+file(REMOVE "${tmp}" "${script}")
+get_filename_component(dir "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${dir}")
+file(WRITE "${script}"
+    "SET SQL DIALECT 3;\n"
+    "CREATE DATABASE '${tmp}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n"
+    "INPUT '${SQL}';\n")
+execute_process(COMMAND "${ISQL}" -q -b -i "${script}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE "${script}")
+if(NOT rc EQUAL 0 OR err MATCHES "Statement failed|SQLSTATE")
+    file(REMOVE "${tmp}")
+    message(FATAL_ERROR "Building ${OUT} failed (${rc}):\n${out}\n${err}")
+endif()
+file(RENAME "${tmp}" "${OUT}")

@@ -36,10 +36,9 @@ QStringList SchemaUpgradeStatements() {
 void WerkSchemaBij(fb::Transaction& transaction) {
     {
         fb::TransactionScope scope(transaction);
-        const bool complete = ColumnExists(transaction, QStringLiteral("CAO"),
-                                           QStringLiteral("WET_VERLOF")) &&
-                              ColumnExists(transaction, QStringLiteral("VERLOF"),
-                                           QStringLiteral("WET_VERLOFTEGOED"));
+        const bool complete =
+            ColumnExists(transaction, QStringLiteral("CAO"), QStringLiteral("WET_VERLOF")) &&
+            ColumnExists(transaction, QStringLiteral("VERLOF"), QStringLiteral("WET_VERLOFTEGOED"));
         scope.commit();
         if (complete) {
             return;

@@ -27,7 +27,9 @@ QByteArray Attachment::parameterBlock(const ConnectParams& params, int pageSize)
         detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
     status.check();
     // User name, password and role are sent in the connection's character set.
-    const auto text = [](const QString& s) { return encodeWin1252(s).value_or(s.toUtf8()); };
+    const auto text = [](const QString& s) {
+        return encodeWin1252(s).value_or(s.toUtf8());
+    };
     if (!params.user.isEmpty()) {
         dpb->insertString(&status, isc_dpb_user_name, text(params.user).constData());
     }

@@ -19,7 +19,8 @@ using detail::Status;
 class EventAlerter::Callback final
     : public Firebird::IEventCallbackImpl<Callback, Firebird::CheckStatusWrapper> {
 public:
-    explicit Callback(EventAlerter* owner) : owner_(owner) {}
+    explicit Callback(EventAlerter* owner)
+        : owner_(owner) {}
 
     void detach() {
         std::lock_guard lock(mutex_);
@@ -70,7 +71,8 @@ std::vector<unsigned char> eventBlock(const QStringList& names) {
 }
 
 std::uint32_t countAt(const std::vector<unsigned char>& block, std::size_t pos) {
-    return static_cast<std::uint32_t>(block[pos]) | (static_cast<std::uint32_t>(block[pos + 1]) << 8) |
+    return static_cast<std::uint32_t>(block[pos]) |
+           (static_cast<std::uint32_t>(block[pos + 1]) << 8) |
            (static_cast<std::uint32_t>(block[pos + 2]) << 16) |
            (static_cast<std::uint32_t>(block[pos + 3]) << 24);
 }
@@ -100,7 +102,8 @@ EventAlerter::~EventAlerter() {
 
 void EventAlerter::setEvents(const QStringList& names) {
     if (names.size() > 15) {
-        throw Error(QStringLiteral("Er kunnen hoogstens 15 gebeurtenissen tegelijk worden gevolgd."));
+        throw Error(
+            QStringLiteral("Er kunnen hoogstens 15 gebeurtenissen tegelijk worden gevolgd."));
     }
     const bool wasRegistered = registered_;
     unregisterEvents();
@@ -126,9 +129,8 @@ void EventAlerter::registerEvents() {
 
 void EventAlerter::queue() {
     Status status;
-    auto* events = attachment_.handle()->queEvents(&status, callback_.get(),
-                                                   static_cast<unsigned>(block_.size()),
-                                                   block_.data());
+    auto* events = attachment_.handle()->queEvents(
+        &status, callback_.get(), static_cast<unsigned>(block_.size()), block_.data());
     if (status.failed()) {
         registered_ = false;
         status.check();

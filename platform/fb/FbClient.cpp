@@ -46,7 +46,9 @@ Firebird::IProvider* provider() {
     return p;
 }
 
-Status::Status() : status_(master()->getStatus()), wrapper_(status_) {}
+Status::Status()
+    : status_(master()->getStatus())
+    , wrapper_(status_) {}
 
 Status::~Status() {
     status_->dispose();

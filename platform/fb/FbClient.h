@@ -38,11 +38,15 @@ private:
 template <typename T> class Ref {
 public:
     Ref() = default;
-    explicit Ref(T* p) : p_(p) {}
+    explicit Ref(T* p)
+        : p_(p) {}
     ~Ref() { reset(); }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    Ref(Ref&& o) noexcept
+        : p_(o.p_) {
+        o.p_ = nullptr;
+    }
     Ref& operator=(Ref&& o) noexcept {
         if (this != &o) {
             reset();

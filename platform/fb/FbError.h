@@ -12,7 +12,8 @@ namespace fb {
 // and the GDS codes of the status vector, in order.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message, int sqlCode = 0, std::vector<std::intptr_t> gdsCodes = {});
+    explicit Error(const QString& message, int sqlCode = 0,
+                   std::vector<std::intptr_t> gdsCodes = {});
 
     QString message() const { return message_; }
     int sqlCode() const { return sqlCode_; }

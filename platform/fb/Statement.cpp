@@ -22,15 +22,14 @@ QByteArray encodeOrThrow(const QString& text) {
     QChar bad;
     auto bytes = encodeWin1252(text, &bad);
     if (!bytes) {
-        throw Error(QStringLiteral("Het teken \"%1\" kan niet in de database worden opgeslagen.")
-                        .arg(bad));
+        throw Error(
+            QStringLiteral("Het teken \"%1\" kan niet in de database worden opgeslagen.").arg(bad));
     }
     return *bytes;
 }
 
 double scaled(std::int64_t raw, int scale) {
-    return scale == 0 ? static_cast<double>(raw)
-                      : static_cast<double>(raw) * std::pow(10.0, scale);
+    return scale == 0 ? static_cast<double>(raw) : static_cast<double>(raw) * std::pow(10.0, scale);
 }
 
 template <typename T> T readAs(const unsigned char* p) {
@@ -198,13 +197,13 @@ void Statement::execute(const std::vector<Value>& parameters) {
             break;
         case ValueType::Text:
             texts[i] = encodeOrThrow(v.toString());
-            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)),
-                     0, kWin1252CharsetId);
+            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0,
+                     kWin1252CharsetId);
             break;
         case ValueType::Bytes:
             texts[i] = v.toBytes();
-            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)),
-                     0, kOctetsCharsetId);
+            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0,
+                     kOctetsCharsetId);
             break;
         case ValueType::Date:
             describe(SQL_TYPE_DATE, sizeof(ISC_DATE));
@@ -271,8 +270,8 @@ void Statement::execute(const std::vector<Value>& parameters) {
     Firebird::IMessageMetadata* inMeta = noParameters ? nullptr : meta.get();
     void* inBuffer = noParameters ? nullptr : buffer.data();
     if (isSelect()) {
-        impl_->cursor.reset(impl_->statement->openCursor(
-            &status, tx.handle(), inMeta, inBuffer, impl_->outputMeta.get(), 0));
+        impl_->cursor.reset(impl_->statement->openCursor(&status, tx.handle(), inMeta, inBuffer,
+                                                         impl_->outputMeta.get(), 0));
         status.check();
         return;
     }
@@ -404,8 +403,8 @@ Value Statement::Impl::readColumn(Transaction& tx, unsigned i) {
     case SQL_TIMESTAMP: {
         const auto day = readAs<ISC_DATE>(data);
         const auto time = readAs<ISC_TIME>(data + sizeof(ISC_DATE));
-        return Value::timestamp(makeSerial(static_cast<int>(iscDateToSerial(day)),
-                                           iscTimeToSerial(time)));
+        return Value::timestamp(
+            makeSerial(static_cast<int>(iscDateToSerial(day)), iscTimeToSerial(time)));
     }
     case SQL_BLOB: {
         QByteArray raw;
@@ -431,8 +430,7 @@ QString Statement::Impl::readBlob(Transaction& tx, ISC_QUAD id, bool text, QByte
         unsigned got = 0;
         const int result = blob->getSegment(&status, sizeof segment, segment, &got);
         status.check();
-        if (result != Firebird::IStatus::RESULT_OK &&
-            result != Firebird::IStatus::RESULT_SEGMENT) {
+        if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) {
             break;
         }
         bytes.append(segment, static_cast<qsizetype>(got));

@@ -37,7 +37,7 @@ public:
     void closeCursor();
 
     int columnCount() const;
-    QString columnName(int column) const; // the alias, upper case as the server gives it
+    QString columnName(int column) const;       // the alias, upper case as the server gives it
     int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
     const Value& value(int column) const;
     const Value& value(const QString& name) const;

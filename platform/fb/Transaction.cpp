@@ -100,7 +100,8 @@ void Transaction::attachmentClosing() {
     }
 }
 
-TransactionScope::TransactionScope(Transaction& transaction) : transaction_(transaction) {
+TransactionScope::TransactionScope(Transaction& transaction)
+    : transaction_(transaction) {
     transaction_.ensureStarted();
 }
 

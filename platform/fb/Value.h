@@ -15,12 +15,23 @@ enum class ValueType { Null, Int32, Int64, Double, Text, Date, Time, Timestamp, 
 class Value {
 public:
     Value() = default;
-    Value(int v) : type_(ValueType::Int32), data_(std::int64_t{v}) {}
-    Value(long v) : type_(ValueType::Int64), data_(std::int64_t{v}) {}
-    Value(long long v) : type_(ValueType::Int64), data_(std::int64_t{v}) {}
-    Value(double v) : type_(ValueType::Double), data_(v) {}
-    Value(const QString& v) : type_(ValueType::Text), data_(v) {}
-    Value(const char* v) : Value(QString::fromUtf8(v)) {}
+    Value(int v)
+        : type_(ValueType::Int32)
+        , data_(std::int64_t{v}) {}
+    Value(long v)
+        : type_(ValueType::Int64)
+        , data_(std::int64_t{v}) {}
+    Value(long long v)
+        : type_(ValueType::Int64)
+        , data_(std::int64_t{v}) {}
+    Value(double v)
+        : type_(ValueType::Double)
+        , data_(v) {}
+    Value(const QString& v)
+        : type_(ValueType::Text)
+        , data_(v) {}
+    Value(const char* v)
+        : Value(QString::fromUtf8(v)) {}
 
     static Value null() { return {}; }
     static Value date(double serial) { return Value(ValueType::Date, serial); }
@@ -45,7 +56,9 @@ public:
     friend bool operator==(const Value& a, const Value& b) = default;
 
 private:
-    Value(ValueType type, double v) : type_(type), data_(v) {}
+    Value(ValueType type, double v)
+        : type_(type)
+        , data_(v) {}
 
     ValueType type_ = ValueType::Null;
     std::variant<std::monostate, std::int64_t, double, QString, QByteArray> data_;

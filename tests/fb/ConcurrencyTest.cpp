@@ -16,7 +16,8 @@ protected:
         a.connect(db.params());
         b.connect(db.params());
         fb::Transaction tx(a);
-        fb::execute(tx, QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (1, 'Jansen')"));
+        fb::execute(tx, QStringLiteral(
+                            "insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (1, 'Jansen')"));
         tx.commit();
     }
 
@@ -30,7 +31,8 @@ TEST_F(TwoUsers, EditingTheSameRowIsARecognisableConflict) {
     fb::Transaction tb(b, fb::TransactionOptions::readCommittedNoWait());
     fb::execute(ta, QStringLiteral("update WERKNEMER set NAAM = 'A' where WERKNEMERNUMMER = 1"));
     try {
-        fb::execute(tb, QStringLiteral("update WERKNEMER set NAAM = 'B' where WERKNEMERNUMMER = 1"));
+        fb::execute(tb,
+                    QStringLiteral("update WERKNEMER set NAAM = 'B' where WERKNEMERNUMMER = 1"));
         FAIL() << "second update went through";
     } catch (const fb::Error& e) {
         EXPECT_TRUE(e.isConflict()) << e.message().toStdString();

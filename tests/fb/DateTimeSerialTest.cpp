@@ -9,7 +9,7 @@ TEST(DateTimeSerial, DatesCountFromTheEpoch) {
         QDate date;
         double serial;
     };
-    const Case cases[] = {{{1899, 12, 30}, 0},    {{1900, 1, 1}, 2},        {{2000, 1, 1}, 36526},
+    const Case cases[] = {{{1899, 12, 30}, 0},    {{1900, 1, 1}, 2},       {{2000, 1, 1}, 36526},
                           {{2000, 2, 29}, 36585}, {{2026, 12, 12}, 46368}, {{1899, 12, 29}, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(fb::dateToSerial(c.date), c.serial) << c.date.toString(Qt::ISODate).toStdString();

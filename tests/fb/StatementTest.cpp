@@ -1,6 +1,6 @@
+#include "fb/Statement.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
-#include "fb/Statement.h"
 #include "testutils/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ TEST_F(StatementTest, EveryValueTypeRoundTrips) {
         fb::Value::textBlob(QStringLiteral("Aantekening met é en €\nTweede regel.")),
     };
     fb::Transaction tx(attachment, fb::TransactionOptions::readCommittedNoWait());
-    fb::Statement insert(tx, QStringLiteral("insert into T values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    fb::Statement insert(tx,
+                         QStringLiteral("insert into T values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.execute(row);
     EXPECT_EQ(insert.rowsAffected(), 1);
     insert.execute({2, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});

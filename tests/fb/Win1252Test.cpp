@@ -21,8 +21,7 @@ TEST(Win1252, ReportsTheFirstCharacterItCannotHold) {
     QChar bad;
     EXPECT_FALSE(fb::encodeWin1252(QStringLiteral("Łukasz"), &bad).has_value());
     EXPECT_EQ(bad, QChar(0x0141));
-    EXPECT_EQ(fb::encodeWin1252(QStringLiteral("€ é ß")).value(),
-              QByteArray("\x80 \xE9 \xDF"));
+    EXPECT_EQ(fb::encodeWin1252(QStringLiteral("€ é ß")).value(), QByteArray("\x80 \xE9 \xDF"));
 }
 
 } // namespace

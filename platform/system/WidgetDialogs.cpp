@@ -1,0 +1,112 @@
+#include "WidgetDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace sys {
+namespace {
+
+struct ButtonMap {
+    Button button;
+    QMessageBox::StandardButton standard;
+};
+
+constexpr ButtonMap kButtons[] = {
+    {Button::Yes, QMessageBox::Yes},       {Button::No, QMessageBox::No},
+    {Button::Ok, QMessageBox::Ok},         {Button::Cancel, QMessageBox::Cancel},
+    {Button::Abort, QMessageBox::Abort},   {Button::Retry, QMessageBox::Retry},
+    {Button::Ignore, QMessageBox::Ignore}, {Button::All, QMessageBox::YesToAll},
+};
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString captionOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+Button run(const QString& text, const QString& caption, Buttons buttons, MessageKind kind) {
+    QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (const auto& b : kButtons) {
+        if (buttons.testFlag(b.button)) {
+            box.addButton(b.standard);
+        }
+    }
+    if (buttons == Buttons()) {
+        box.addButton(QMessageBox::Ok);
+    }
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& b : kButtons) {
+        if (b.standard == pressed) {
+            return b.button;
+        }
+    }
+    // Closing the box counts as its escape button.
+    return buttons.testFlag(Button::Cancel) ? Button::Cancel
+           : buttons.testFlag(Button::No)   ? Button::No
+                                            : Button::Ok;
+}
+
+} // namespace
+
+Button WidgetDialogs::messageDlg(const QString& text, MessageKind kind, Buttons buttons,
+                                 int /*helpContext*/) {
+    return run(text, captionOf(kind), buttons, kind);
+}
+
+Button WidgetDialogs::messageBox(const QString& text, const QString& caption, Buttons buttons,
+                                 MessageKind icon) {
+    return run(text, caption, buttons, icon);
+}
+
+void WidgetDialogs::showMessage(const QString& text) {
+    run(text, QApplication::applicationName(), Button::Ok, MessageKind::Information);
+}
+
+std::optional<QString> WidgetDialogs::openFileName(const QString& caption, const QString& dir,
+                                                   const QString& filter) {
+    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir,
+                                                      qtFileFilter(filter));
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
+std::optional<QString> WidgetDialogs::saveFileName(const QString& caption, const QString& dir,
+                                                   const QString& filter,
+                                                   const QString& defaultSuffix) {
+    QFileDialog dialog(QApplication::activeWindow(), caption, dir, qtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void WidgetDialogs::beep() {
+    QApplication::beep();
+}
+
+} // namespace sys

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Dialogs.h"
+
+namespace sys {
+
+// The dialogs as the user sees them, with Qt's message box and file dialog.
+class WidgetDialogs final : public Dialogs {
+public:
+    Button messageDlg(const QString& text, MessageKind kind, Buttons buttons,
+                      int helpContext) override;
+    Button messageBox(const QString& text, const QString& caption, Buttons buttons,
+                      MessageKind icon) override;
+    void showMessage(const QString& text) override;
+    std::optional<QString> openFileName(const QString& caption, const QString& dir,
+                                        const QString& filter) override;
+    std::optional<QString> saveFileName(const QString& caption, const QString& dir,
+                                        const QString& filter,
+                                        const QString& defaultSuffix) override;
+    void beep() override;
+};
+
+} // namespace sys

@@ -1,0 +1,92 @@
+#include "fb/EventAlerter.h"
+#include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "testutils/FirebirdServer.h"
+#include "testutils/TestPaths.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+fb::ConnectParams login(const testutils::FirebirdServer& server, const QString& file,
+                        const QString& user, const QString& password) {
+    fb::ConnectParams p;
+    p.database = server.databaseName(file);
+    p.user = user;
+    p.password = password;
+    return p;
+}
+
+TEST(Server, TwoUsersOnOneFile) {
+    testutils::FirebirdServer server;
+    server.addUser(QStringLiteral("MARIEKE"), QStringLiteral("geheim1"));
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+
+    fb::Attachment admin;
+    admin.connect(login(server, file, QStringLiteral("SYSDBA"), server.adminPassword()));
+    EXPECT_EQ(admin.info().fileName, file);
+    fb::Attachment clerk;
+    clerk.connect(login(server, file, QStringLiteral("marieke"), QStringLiteral("geheim1")));
+
+    {
+        fb::Transaction tx(admin);
+        fb::execute(tx, QStringLiteral(
+                            "insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (1, 'Jansen')"));
+        tx.commit();
+    }
+
+    // An event posted by one user reaches the other once.
+    fb::EventAlerter alerter(clerk);
+    int shutdowns = 0;
+    QObject::connect(&alerter, &fb::EventAlerter::eventAlert, [&](const QString& name, int) {
+        shutdowns += name == QStringLiteral("Shutdown") ? 1 : 0;
+    });
+    alerter.setEvents({QStringLiteral("Shutdown")});
+    alerter.registerEvents();
+    const auto pump = [](int ms, auto done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms && !done()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+    pump(500, [] { return false; });
+    {
+        fb::Transaction tx(admin);
+        fb::execute(tx, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
+        tx.commit();
+    }
+    pump(5000, [&] { return shutdowns > 0; });
+    pump(500, [] { return false; });
+    EXPECT_EQ(shutdowns, 1);
+
+    // Both edit the same row: the second is told, not silently overwritten.
+    fb::Transaction a(admin, fb::TransactionOptions::readCommittedNoWait());
+    fb::Transaction b(clerk, fb::TransactionOptions::readCommittedNoWait());
+    fb::execute(a, QStringLiteral("update WERKNEMER set NAAM = 'A' where WERKNEMERNUMMER = 1"));
+    try {
+        fb::execute(b, QStringLiteral("update WERKNEMER set NAAM = 'B' where WERKNEMERNUMMER = 1"));
+        FAIL() << "conflicting update accepted";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+    }
+}
+
+TEST(Server, WrongPasswordIsRefused) {
+    testutils::FirebirdServer server;
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+    fb::Attachment attachment;
+    try {
+        attachment.connect(login(server, file, QStringLiteral("SYSDBA"), QStringLiteral("fout")));
+        FAIL() << "log-on accepted";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("password"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(attachment.isConnected());
+}
+
+} // namespace

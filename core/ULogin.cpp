@@ -184,13 +184,10 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
     if (!server.isEmpty()) {
         invoer.ServerTekst = QStringLiteral("op server \"") + server + QLatin1Char('"');
     }
-    // A database named in KV.ini is offered first, above the recent files.
+    // A database that KV.ini names stands in the name box; the list holds the
+    // recent files only.
     invoer.Lijst = sys::fromDelimitedText(StandaardDatabestanden());
-    if (!databasebestand.isEmpty()) {
-        invoer.Lijst.removeAll(databasebestand);
-        invoer.Lijst.prepend(databasebestand);
-    }
-    invoer.Naam = invoer.Lijst.value(0);
+    invoer.Naam = databasebestand.isEmpty() ? invoer.Lijst.value(0) : databasebestand;
     databasebestand = invoer.Naam;
     const QString voorgekozen = databasebestand;
     invoer.Gebruiker = gebruikersnaam.isEmpty() ? kStandaardGebruiker : gebruikersnaam;
@@ -277,7 +274,8 @@ TFLogin::TFLogin(QWidget* parent)
     OKBtn->setDefault(true);
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     grid->addWidget(LSelectie, 0, 0);
     grid->addWidget(Label1, 0, 1, 1, 3);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace fb {
+class Attachment;
+}
+
+// What the log-in dialog shows and what the user left in it.
+struct TLoginInvoer {
+    QString ServerTekst;        // Label1
+    QStringList Lijst;          // the recent files in ENieuweDirnaam, most recent first
+    QString Naam;               // the text of ENieuweDirnaam: the database file to open
+    QString Gebruiker;          // LEGebruiker
+    QString Wachtwoord;         // LEWachtwoord
+    bool ToonGebruiker = false; // LEGebruiker and LEWachtwoord visible
+    QString Map;                // the folder the browse dialog starts in
+};
+
+// Shows the log-in dialog: modally, with the entries of `invoer`, leaving the
+// user's entries in it. True when the user pressed OK. The program's own
+// shows TFLogin; tests install one that answers from a script.
+class TLoginScherm {
+public:
+    virtual ~TLoginScherm() = default;
+    virtual bool Toon(TLoginInvoer& invoer) = 0;
+};
+
+// Installs another log-in screen (not owned); nullptr returns to TFLogin.
+void ZetLoginScherm(TLoginScherm* scherm);
+
+// Logs on to a database file from KV.ini (automatic log-on) or through the
+// log-in dialog, until a connection is made or the user cancels. Fills the
+// in/out values and the log-in globals Gebruikersnummer, AutoLogon and
+// LogonComplete. True when the connection is open.
+bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databasebestand,
+                    QString& gebruikersnaam, QString& wachtwoord, QString& rol,
+                    std::uint8_t& protocol);
+
+// The delimited recent-files text offered in the dialog. Copies the demo
+// database to the user's data folder the first time (never over a file).
+QString StandaardDatabestanden();
+
+// Brings `naam` to the top of the recent-files list, drops the oldest entries
+// while the delimited text is longer than 2040 characters, and removes empty ones.
+void WerkRecenteBestandenBij(QStringList& lijst, const QString& naam);
+
+// The shell's number of the user's local (not roaming) application data folder.
+inline constexpr int CSIDL_LOCAL_APPDATA = 28;
+// The path of a special folder; empty for a number this program does not use.
+QString SpecialeMap(int map);
+
+// The server (site) and file name the server reports for the open connection.
+void DatabaseInfoNaam(const fb::Attachment& verbinding, QString& server, QString& bestand);
+
+// The log-in dialog.
+class TFLogin : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 4370;
+
+    explicit TFLogin(QWidget* parent = nullptr);
+
+    void Vul(const TLoginInvoer& invoer);
+    void Lees(TLoginInvoer& invoer) const;
+
+    QLabel* LSelectie;
+    QLabel* Label1;
+    QComboBox* ENieuweDirnaam;
+    QPushButton* BBrowse;
+    QLabel* LEGebruikerLabel;
+    QLineEdit* LEGebruiker;
+    QLabel* LEWachtwoordLabel;
+    QLineEdit* LEWachtwoord;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BBrowseClick();
+
+    QString map_; // where OpenDialog1 starts
+};

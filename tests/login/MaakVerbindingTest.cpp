@@ -1,0 +1,223 @@
+#include "LoginFixture.h"
+
+#include "core/IBDBnameUtils.h"
+#include "fb/Attachment.h"
+#include "system/DelimitedText.h"
+#include "testutils/TestDatabase.h"
+
+namespace {
+
+using logintest::LoginFixture;
+using Type = testutils::ScriptedDialogs::Shown::Type;
+
+class MaakVerbindingTest : public LoginFixture {
+protected:
+    QString demo() const { return home() + "/KV/Demo_KV.KDB"; }
+    QString setting(const QString& name) { return sys::UserSettings::read(name); }
+    void setSetting(const QString& name, const QString& value) {
+        ASSERT_TRUE(sys::UserSettings::write(name, value));
+    }
+    // A copy of the template in a folder whose name holds a blank.
+    QString database(const QString& name) {
+        const QString dir = root.path() + "/mijn data";
+        QDir().mkpath(dir);
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(QFile::copy(testutils::templateFile(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    testutils::TestDatabase db;
+    fb::Attachment attachment;
+};
+
+TEST_F(MaakVerbindingTest, AutomaticLogOnFromKvIniNeedsNoDialog) {
+    writeIni("[firebird]\r\ndatabase=" + db.path().toUtf8() +
+             "\r\nAutoLogon=1\r\nRole=Planner\r\nGebruikersnummer=5\r\n");
+    ASSERT_TRUE(logOn(attachment));
+
+    EXPECT_TRUE(attachment.isConnected());
+    EXPECT_TRUE(login.shown.empty());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(hasSetting("Kervamo database"));
+    EXPECT_FALSE(hasSetting("Kervamo gebruiker"));
+    EXPECT_EQ(Databasebestand, db.path());
+    EXPECT_EQ(Gebruikersnaam, QStringLiteral("SYSDBA"));
+    EXPECT_FALSE(Wachtwoord.isEmpty());
+    EXPECT_EQ(Servernaam, QString());
+    EXPECT_EQ(protocol, ProtocolLokaal);
+    EXPECT_EQ(Gebruikersnummer, 5);
+    EXPECT_EQ(AutoLogon, 1);
+    const fb::ConnectParams& sent = attachment.params();
+    EXPECT_EQ(sent.database, db.path());
+    EXPECT_EQ(sent.user, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(sent.password, Wachtwoord);
+    EXPECT_EQ(sent.role, QStringLiteral("Planner"));
+    EXPECT_EQ(sent.charset, QStringLiteral("WIN1252"));
+    EXPECT_EQ(sent.dialect, 3);
+
+    QString server;
+    QString file;
+    DatabaseInfoNaam(attachment, server, file);
+    EXPECT_EQ(file, db.path());
+}
+
+TEST_F(MaakVerbindingTest, BadKvIniShowsTheErrorAndFallsBackToTheDialog) {
+    const QString bad = root.path() + "/gone/KV.kdb";
+    writeIni("[Firebird]\nDatabase=" + bad.toUtf8() + "\nAutoLogon=1\n");
+    login.then([&](TLoginInvoer& in) {
+        EXPECT_EQ(in.Naam, bad); // KV.ini's database stands in the box
+        EXPECT_EQ(in.Lijst, QStringList{demo()});
+        in.Naam = db.path();
+        return true;
+    });
+    ASSERT_TRUE(logOn(attachment));
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const auto& shown = dialogs.shown()[0];
+    EXPECT_EQ(shown.type, Type::MessageBox);
+    EXPECT_EQ(shown.caption, QStringLiteral("Foutmelding"));
+    const QString prefix =
+        QStringLiteral("KV.ini bestand gevonden met onjuiste inloggegevens.\n\r");
+    EXPECT_TRUE(shown.text.startsWith(prefix)) << shown.text.toStdString();
+    EXPECT_GT(shown.text.size(), prefix.size() + 10); // the server's own text follows
+    EXPECT_TRUE(shown.text.endsWith(QLatin1Char('.')));
+    EXPECT_EQ(AutoLogon, 0);
+    EXPECT_EQ(Databasebestand, db.path());
+    EXPECT_EQ(sys::fromDelimitedText(setting("Kervamo database")),
+              (QStringList{db.path(), demo()}));
+    EXPECT_EQ(setting("Kervamo gebruiker"), QStringLiteral("SYSDBA"));
+}
+
+TEST_F(MaakVerbindingTest, AutoLogonWithoutDatabaseShowsTheDialogSilently) {
+    writeIni("[Firebird]\nAutoLogon=1\n");
+    EXPECT_FALSE(logOn(attachment));
+    EXPECT_EQ(login.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(attachment.isConnected());
+}
+
+TEST_F(MaakVerbindingTest, FirstStartOffersACopyOfTheDemoDatabase) {
+    login.then([&](TLoginInvoer& in) {
+        EXPECT_EQ(in.Lijst, QStringList{demo()});
+        EXPECT_EQ(in.Naam, demo());
+        EXPECT_FALSE(in.ToonGebruiker);
+        EXPECT_EQ(in.Gebruiker, QStringLiteral("SYSDBA"));
+        EXPECT_FALSE(in.Wachtwoord.isEmpty());
+        EXPECT_EQ(in.Map, home() + "/KV");
+        EXPECT_TRUE(in.ServerTekst.isEmpty());
+        return true;
+    });
+    ASSERT_TRUE(logOn(attachment));
+
+    EXPECT_EQ(attachment.params().database, demo());
+    EXPECT_EQ(QFile::permissions(demo()) & 0x0077, 0);
+    EXPECT_EQ(Databasebestand, demo());
+    // Logging on to the name offered first leaves the recent list alone.
+    EXPECT_EQ(setting("Kervamo database"), QString());
+    EXPECT_EQ(setting("Kervamo gebruiker"), QStringLiteral("SYSDBA"));
+}
+
+TEST_F(MaakVerbindingTest, TheDemoCopyNeverReplacesAFile) {
+    QDir().mkpath(home() + "/KV");
+    QFile mine(demo());
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+
+    EXPECT_EQ(StandaardDatabestanden(), demo());
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+
+    setSetting("Kervamo database", "/a.kdb;/b.kdb");
+    EXPECT_EQ(StandaardDatabestanden(), QStringLiteral("/a.kdb;/b.kdb"));
+}
+
+TEST_F(MaakVerbindingTest, ChosenFileMovesToTheTopOfTheRecentList) {
+    const QString a = database("a.kdb");
+    const QString b = database("b.kdb");
+    setSetting("Kervamo database", sys::toDelimitedText({a, b}));
+
+    login.then([&](TLoginInvoer& in) {
+        EXPECT_EQ(in.Lijst, (QStringList{a, b}));
+        EXPECT_EQ(in.Naam, a);
+        in.Naam = b;
+        return true;
+    });
+    ASSERT_TRUE(logOn(attachment));
+    EXPECT_EQ(setting("Kervamo database"),
+              QStringLiteral("\"") + b + QStringLiteral("\";\"") + a + QStringLiteral("\""));
+
+    // The file offered first: the stored text stays exactly as it was.
+    const QString asWritten = QStringLiteral(" \"") + b + QStringLiteral("\" ; \"") + a + "\"";
+    setSetting("Kervamo database", asWritten);
+    login.then([](TLoginInvoer&) { return true; });
+    ASSERT_TRUE(logOn(attachment));
+    EXPECT_EQ(attachment.params().database, b);
+    EXPECT_EQ(setting("Kervamo database"), asWritten);
+}
+
+TEST_F(MaakVerbindingTest, StoredRecentListStaysWithinItsCap) {
+    QStringList old;
+    for (int i = 0; i < 40; ++i) {
+        old.append(QStringLiteral("/srv/oude map %1/").arg(i) + QString(80, QLatin1Char('k')));
+    }
+    setSetting("Kervamo database", sys::toDelimitedText(old));
+    login.choose(db.path());
+    ASSERT_TRUE(logOn(attachment));
+
+    const QString stored = setting("Kervamo database");
+    EXPECT_LE(stored.size(), 2040);
+    const QStringList list = sys::fromDelimitedText(stored);
+    ASSERT_GT(list.size(), 2);
+    EXPECT_EQ(list[0], db.path());
+    EXPECT_EQ(list.mid(1), old.mid(0, list.size() - 1));
+}
+
+TEST_F(MaakVerbindingTest, FailedLogOnShowsTheServerTextAndAsksAgain) {
+    const QString missing = root.path() + "/none.kdb";
+    login.choose(missing);
+    EXPECT_FALSE(logOn(attachment));
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const auto& shown = dialogs.shown()[0];
+    EXPECT_EQ(shown.caption, QStringLiteral("Foutmelding"));
+    const QString prefix = QStringLiteral("Kervamo databestand ") + missing +
+                           QStringLiteral(" kon niet geopend worden.\n\r");
+    EXPECT_TRUE(shown.text.startsWith(prefix)) << shown.text.toStdString();
+    EXPECT_GT(shown.text.size(), prefix.size() + 10);
+    // The dialog comes back with the same entries; cancelling it logs on nowhere.
+    ASSERT_EQ(login.shown.size(), 2u);
+    EXPECT_EQ(login.shown[1].Naam, missing);
+    EXPECT_FALSE(attachment.isConnected());
+    EXPECT_EQ(Databasebestand, demo());
+    EXPECT_FALSE(hasSetting("Kervamo gebruiker"));
+}
+
+TEST_F(MaakVerbindingTest, EmptyUserBoxShowsTheDialogAgainWithoutAMessage) {
+    writeIni("[Firebird]\nLogonComplete=1\nUser=piet\nServer=dbhost\n");
+    login.then([](TLoginInvoer& in) {
+        EXPECT_TRUE(in.ToonGebruiker);
+        EXPECT_EQ(in.Gebruiker, QStringLiteral("piet"));
+        EXPECT_EQ(in.ServerTekst, QStringLiteral("op server \"dbhost\""));
+        in.Gebruiker.clear();
+        return true;
+    });
+    EXPECT_FALSE(logOn(attachment));
+    EXPECT_EQ(login.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(LogonComplete, 1);
+}
+
+TEST_F(MaakVerbindingTest, WindowsOnlyNameIsRefusedWithTheReason) {
+    login.choose(QStringLiteral("\\\\srv\\C:\\Data\\KV.KDB"));
+    EXPECT_FALSE(logOn(attachment));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const QString text = dialogs.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Kervamo databestand \\\\srv\\C:\\Data\\KV.KDB kon niet geopend worden.\n\r")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Named pipes"))) << text.toStdString();
+}
+
+} // namespace

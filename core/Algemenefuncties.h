@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// General text and number helpers shared by the calculations and the screens.
+
+// The value in fixed-point notation with the given decimals, right-aligned in at
+// least `breedte` characters; always a "." as decimal point, no thousands separators.
+QString FloatTekst(int breedte, int decimalen, double waarde);
+
+// Blanks trimmed; an empty text gives 0; a text that is no whole number raises
+// sys::ConvertError.
+std::int32_t TekstNaarInt(const QString& tekst);
+
+// A number written the Dutch way (decimal comma, optional exponent, blanks
+// around it allowed); a text that is no number gives 0.
+double TekstNaarFloat(const QString& tekst);
+
+// True when the first `lengte` bytes of the two blocks are equal (0 bytes: true).
+bool GelijkGeheugen(const void* a, const void* b, std::size_t lengte);
+
+// A whole decimal number (leading blanks and a sign allowed) that fits 32 bits.
+std::optional<std::int32_t> LeesGeheelGetal(QStringView tekst);
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2).
+std::int64_t RondAf(double waarde);
+
+// Hours to whole minutes, truncated towards zero. The product gets a tiny
+// guard so that hours stored as a binary fraction just below a whole minute
+// count that minute (32.8 h is 1968 minutes, not 1967).
+std::int32_t UrenNaarMinuten(double uren);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The year the program works in. Day numbers count from its 1 January, the
+// day data are read between its first and last date and the holiday table is
+// built for it. The starting values hold only until the database opens and
+// sets the stored year.
+inline std::uint16_t Werkjaar = 2007;
+inline double WerkjaarBegin = 0.0;   // 1 January of Werkjaar
+inline double WerkjaarEinde = 365.0; // 31 December of Werkjaar
+
+// Sets the working year (never below 2000), its two dates and the holiday table.
+void ZetWerkjaarGrenzen(std::uint16_t jaar);
+
+// 364, or 365 in a leap year: the day number of 31 December of the working year.
+int LaatsteDagnummerWerkjaar();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Feestdagen.h"
+#include "core/OptiesRecord.h"
+#include "core/Werkjaar.h"
+#include "fb/DateTimeSerial.h"
+
+#include <gtest/gtest.h>
+
+namespace kerntest {
+
+// A date and a time of day as the program holds them, computed with Qt so that
+// the expected values do not come from the code under test.
+inline double D(int jaar, int maand, int dag) {
+    return fb::dateToSerial(QDate(jaar, maand, dag));
+}
+
+inline double T(int uur, int minuut) {
+    return (uur * 60 + minuut) / 1440.0;
+}
+
+// Puts the shared globals of the core back to a known state: working year
+// 2008, the default holiday selection.
+class KernTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Opties = {};
+        Opties.DefaultFeestdagen = 0x1FC7;
+        Feestdagentabel.fill(0.0);
+        FeestdagenJaar = 0;
+        FeestdagenMasker = 0;
+        ZetWerkjaarGrenzen(2008);
+    }
+};
+
+} // namespace kerntest

@@ -5,6 +5,7 @@
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
 #include "fb/DateTimeSerial.h"
 #include "testutils/ScriptedDialogs.h"
 
@@ -41,6 +42,13 @@ protected:
         GeladenWerknemernummer = 0;
         GeladenJaar = 0;
         JaarDagenHouder = {};
+        AanstellingTabel.Wis();
+        AantalAanstellingen = 0;
+        JaarAanstellingTabel.Wis();
+        AantalJaarAanstellingen = 0;
+        CaoLijstTabel.Wis();
+        Werkperioden.Wis();
+        AantalWerkperioden = 0;
     }
 
     testutils::ScriptedDialogs dialogen;

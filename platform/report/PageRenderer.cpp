@@ -57,6 +57,11 @@ void drawFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
     pen.setWidthF(frame.widthMm * kUnitsPerMm);
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
+    if (frame.sides == FrameAll) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        return;
+    }
     if (frame.sides & FrameLeft)
         painter.drawLine(r.topLeft(), r.bottomLeft());
     if (frame.sides & FrameTop)
@@ -87,10 +92,13 @@ void drawText(QPainter& painter, const QRectF& r, const Box& box, const BoxStyle
         widths.push_back(font.metrics.horizontalAdvance(line));
         clip = clip || widths.back() > innerWidth;
     }
-    painter.save();
-    if (clip)
+    // Clipping costs time on every device: only for text that runs over.
+    if (clip) {
+        painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
-    painter.setFont(font.font);
+    }
+    if (painter.font() != font.font)
+        painter.setFont(font.font);
     painter.setPen(style.font.color);
     for (qsizetype i = 0; i < lines.size(); ++i, y += lineHeight) {
         double x = r.left() + pad;
@@ -100,7 +108,8 @@ void drawText(QPainter& painter, const QRectF& r, const Box& box, const BoxStyle
             x = r.left() + (r.width() - widths[i]) / 2;
         painter.drawText(QPointF(x, y + font.metrics.ascent()), lines[i]);
     }
-    painter.restore();
+    if (clip)
+        painter.restore();
 }
 
 void paint(QPainter& painter, const PreparedReport& report, int pageIndex, double pxPerMm,

@@ -522,9 +522,10 @@ void writeXlsx(const PreparedReport& report, const QString& fileName) {
     for (size_t c = 0; c < table.columnWidthsMm.size(); ++c)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                              std::max(2.0, table.columnWidthsMm[c] / kCharMm), nullptr);
-    for (size_t r = 0; r < table.rows.size(); ++r) {
+    lxw_error cellError = LXW_NO_ERROR; // a cell that could not be written fails the export
+    for (size_t r = 0; r < table.rows.size() && cellError == LXW_NO_ERROR; ++r) {
         const auto& row = table.rows[r];
-        for (size_t c = 0; c < row.size(); ++c) {
+        for (size_t c = 0; c < row.size() && cellError == LXW_NO_ERROR; ++c) {
             const QString& text = row[c];
             if (text.isEmpty())
                 continue;
@@ -541,15 +542,17 @@ void writeXlsx(const PreparedReport& report, const QString& fileName) {
                                                    : QByteArray("0.") + QByteArray(decimals, '0');
                     format_set_num_format(format, pattern.constData());
                 }
-                worksheet_write_number(sheet, rr, cc, QString(text).replace(u',', u'.').toDouble(),
-                                       format);
+                cellError = worksheet_write_number(
+                    sheet, rr, cc, QString(text).replace(u',', u'.').toDouble(), format);
             } else {
-                worksheet_write_string(sheet, rr, cc, text.toUtf8().constData(),
-                                       text.contains(u'\n') ? wrapped : nullptr);
+                cellError = worksheet_write_string(sheet, rr, cc, text.toUtf8().constData(),
+                                                   text.contains(u'\n') ? wrapped : nullptr);
             }
         }
     }
-    const lxw_error error = workbook_close(workbook);
+    lxw_error error = workbook_close(workbook);
+    if (error == LXW_NO_ERROR)
+        error = cellError;
     if (error != LXW_NO_ERROR) {
         QFile::remove(temp.fileName());
         cannotWrite(fileName, QString::fromUtf8(lxw_strerror(error)));

@@ -21,7 +21,8 @@ using ValueHandler = std::function<void(const QString& name, QVariant& value)>;
 
 // A report: a template, the sources it walks, its variables and its value
 // handler. prepare() evaluates every band instance exactly once, in document
-// order, and lays the results out on pages.
+// order, and lays the results out on pages. Measuring text needs the fonts of
+// a QGuiApplication.
 class Report {
 public:
     Report();

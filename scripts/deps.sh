@@ -9,7 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   pxlib-dev libxlsxwriter-dev
   fonts-liberation2
-  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils unzip xvfb xauth
 )
 
 missing=()

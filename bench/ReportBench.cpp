@@ -1,0 +1,212 @@
+// Report engine benchmark: a leave card per employee (13 rows of 31 day cells,
+// with totals) for 1,000 employees, prepared and exported to PDF and XLSX.
+// Beside each figure it measures the floor for the same output: the same
+// texts drawn straight into a PDF, the same cells written straight into a
+// workbook. Prints figures; never fails.
+//
+//   bench_report [employees]
+
+#include "report/DataSource.h"
+#include "report/Exports.h"
+#include "report/PageRenderer.h"
+#include "report/Report.h"
+#include "report/TemplateReader.h"
+#include "report/TextLayout.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+long peakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+const char* kTemplate = R"(<report name="Verlofkaart">
+  <page size="A4" orientation="landscape" left="10" top="10" right="10" bottom="10"/>
+  <pageFooter height="6">
+    <memo x="200" y="0" width="77" height="5" align="right" size="8">Pagina [PAGE#] van [TOTALPAGES]</memo>
+  </pageFooter>
+  <master source="Werknemer" newPage="true">
+    <band height="10" prepare="VPREPAREDATA">
+      <memo x="0" y="0" width="120" height="8" size="12" bold="true">[NAAM], [VOORNAAM]</memo>
+      <memo x="120" y="0" width="80" height="8" align="right">Verlofrecht: [VTOTAALVERLOFRECHT]</memo>
+    </band>
+    <crosstab rows="CrossRow" columns="CrossColumn">
+      <rowHeader width="22" height="9">
+        <memo x="0" y="0" width="22" height="9" frame="all" size="7" bold="true">[MASTER POSITION]</memo>
+      </rowHeader>
+      <cell width="7" height="9">
+        <memo x="0" y="0" width="7" height="9" frame="all" size="5" align="right"
+              fillIf="[VISZATZONDAG]" fillIfColor="#d0d0d0">[CELL]</memo>
+      </cell>
+      <rowTrailer width="38" height="9">
+        <memo x="0" y="0" width="38" height="9" frame="all" size="6">[MAANDTOTAAL]</memo>
+      </rowTrailer>
+      <footer height="8">
+        <memo x="0" y="1" width="60" height="6">Opgenomen: [TOTVERLOF]</memo>
+        <memo x="60" y="1" width="60" height="6">Resterend: [TOTRESTVERLOF]</memo>
+      </footer>
+    </crosstab>
+  </master>
+</report>)";
+
+double seconds(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e9;
+}
+
+void line(const char* what, double ours, double floor, int pages) {
+    std::printf("%-22s %9.3f s  %8.3f ms/page", what, ours, 1000 * ours / pages);
+    if (floor > 0)
+        std::printf("   floor %8.3f s  %8.3f ms/page   ratio %5.2f", floor, 1000 * floor / pages,
+                    ours / floor);
+    std::printf("   peak %ld MB\n", peakKb() / 1024);
+}
+
+// The same texts drawn at their places without the engine's styles, wrapping
+// or frames.
+double pdfFloor(const report::PreparedReport& prepared, const QString& file) {
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter painter(&writer);
+    painter.scale(1200 / 25.4 / report::kUnitsPerMm, 1200 / 25.4 / report::kUnitsPerMm);
+    painter.setFont(report::makeFont(report::FontSpec{}));
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        for (const report::Box& box : prepared.pages[p].boxes)
+            painter.drawText(QPointF(box.rectMm.left() * report::kUnitsPerMm,
+                                     box.rectMm.bottom() * report::kUnitsPerMm),
+                             box.text);
+    }
+    painter.end();
+    return seconds(t);
+}
+
+// The same cells written straight into a workbook, one row per box row.
+double xlsxFloor(const report::PreparedReport& prepared, const QString& file) {
+    QElapsedTimer t;
+    t.start();
+    lxw_workbook* workbook = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Rapport");
+    lxw_row_t row = 0;
+    for (const report::Page& page : prepared.pages) {
+        double top = -1;
+        lxw_col_t col = 0;
+        for (const report::Box& box : page.boxes) {
+            if (box.rectMm.top() != top) {
+                top = box.rectMm.top();
+                ++row;
+                col = 0;
+            }
+            if (!box.text.trimmed().isEmpty())
+                worksheet_write_string(sheet, row, col, box.text.trimmed().toUtf8().constData(),
+                                       nullptr);
+            ++col;
+        }
+    }
+    workbook_close(workbook);
+    return seconds(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int employees = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+
+    int employee = 0;
+    int row = 0;
+    int column = 0;
+    report::UserSource staff({[&] { employee = 0; },
+                              [&] { ++employee; },
+                              {},
+                              [&](const QString& name) -> std::optional<QVariant> {
+                                  if (name == QLatin1String("NAAM"))
+                                      return QStringLiteral("Achternaam%1").arg(employee);
+                                  if (name == QLatin1String("VOORNAAM"))
+                                      return QStringLiteral("Voornaam");
+                                  return std::nullopt;
+                              }},
+                             employees);
+    report::UserSource rows({[&] { row = 0; }, [&] { ++row; }, {}, {}}, 13);
+    report::UserSource columns({[&] { column = 0; }, [&] { ++column; }, {}, {}}, 31);
+    report::Report report;
+    report.setSource(QStringLiteral("Werknemer"), &staff);
+    report.setSource(QStringLiteral("CrossRow"), &rows);
+    report.setSource(QStringLiteral("CrossColumn"), &columns);
+    long handlerCalls = 0;
+    // Values shaped like the leave card's: most days empty, some with leave
+    // and ATV hours on separate lines.
+    report.setValueHandler([&](const QString& name, QVariant& value) {
+        ++handlerCalls;
+        if (name == QLatin1String("CELL")) {
+            if (row == 0)
+                value = column + 1;
+            else if ((employee + row * 31 + column) % 9 == 0)
+                value = QStringLiteral("8,00\r\n 2,00\r\n");
+            else
+                value = QStringLiteral("\r\n");
+        } else if (name == QLatin1String("MASTER POSITION")) {
+            value = row == 0 ? QStringLiteral("Maand/Dag") : QStringLiteral("Maand %1").arg(row);
+        } else if (name == QLatin1String("MAANDTOTAAL")) {
+            value = row == 0 ? QStringLiteral("Totaal")
+                             : QStringLiteral("Verlof 16,00\r\nATV 4,00\r\n");
+        } else if (name == QLatin1String("VISZATZONDAG")) {
+            value = column % 7 >= 5;
+        } else if (name.startsWith(QLatin1String("TOT")) ||
+                   name.startsWith(QLatin1String("VTOT"))) {
+            value = QStringLiteral("  120,00 uren");
+        }
+    });
+    report.setTemplate(report::parseTemplate(kTemplate, QStringLiteral("bench.frf")));
+
+    std::printf("Report engine: %d employees, a 13 x 31 cross-tab each\n", employees);
+    QElapsedTimer t;
+    t.start();
+    const report::PreparedReport prepared = report.prepare();
+    const double prepareSeconds = seconds(t);
+    const int pages = prepared.pageCount();
+    size_t boxes = 0;
+    for (const auto& page : prepared.pages)
+        boxes += page.boxes.size();
+    std::printf("%d pages, %zu boxes, %ld value-handler calls\n", pages, boxes, handlerCalls);
+    line("prepare", prepareSeconds, 0, pages);
+
+    QTemporaryDir dir;
+    t.restart();
+    report::exportToFile(prepared, report::ExportFormat::Pdf,
+                         dir.filePath(QStringLiteral("a.pdf")));
+    const double pdf = seconds(t);
+    line("export PDF", pdf, pdfFloor(prepared, dir.filePath(QStringLiteral("floor.pdf"))), pages);
+
+    t.restart();
+    report::exportToFile(prepared, report::ExportFormat::Xlsx,
+                         dir.filePath(QStringLiteral("a.xlsx")));
+    const double xlsx = seconds(t);
+    line("export XLSX", xlsx, xlsxFloor(prepared, dir.filePath(QStringLiteral("floor.xlsx"))),
+         pages);
+
+    t.restart();
+    report::exportToFile(prepared, report::ExportFormat::Csv,
+                         dir.filePath(QStringLiteral("a.csv")));
+    line("export CSV", seconds(t), 0, pages);
+    return 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "report/PreparedReport.h"
+#include "report/Template.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+class DataSource;
+class Report;
+
+// Runs one preparation: walks the template and its sources, evaluates each
+// band instance once and places it. A band instance that does not fit on the
+// page moves to the next one as it is; one taller than a whole page is split,
+// stretched memos between their lines.
+class Preparer {
+public:
+    Preparer(const Report& report, const Template& templ);
+    ~Preparer();
+
+    PreparedReport run();
+
+private:
+    // An evaluated band instance: boxes relative to its top left.
+    struct Instance {
+        double heightMm = 0;
+        std::vector<Box> boxes;
+        // Per box: its wrapped lines when it may be split between them.
+        std::vector<QStringList> lines;
+        bool visible = true;
+    };
+
+    QVariant value(const QString& name);
+    bool test(const Condition& condition);
+    Instance evaluate(const Band& band);
+    void evaluateMemo(const Memo& memo, Instance& out);
+    int styleFor(const Memo& memo, bool conditionalFill);
+    const QFontMetricsF& metrics(int style);
+    double lineHeightMm(int style);
+
+    void walk(DataSource& source, const std::optional<Band>& header,
+              const std::function<void(bool firstRow)>& row, const std::optional<Band>& footer);
+    void runGroup(const Group& group);
+    void runCrossTab(const CrossTab& crossTab);
+    void runChildren(const Group& group);
+    DataSource* sourceNamed(const QString& name) const;
+
+    void place(Instance instance);
+    void placeIfAny(const std::optional<Band>& band);
+    void put(const Instance& instance, double yMm);
+    void openPage();
+    void closePage();
+    std::pair<Instance, Instance> split(Instance instance, double availMm);
+    void fillPageNumbers();
+
+    const Report& report_;
+    const Template& templ_;
+    PreparedReport out_;
+    std::vector<DataSource*> scope_;    // innermost last
+    QHash<QString, QVariant> prepared_; // prepare names of the band being evaluated
+    QHash<const Memo*, int> styleCache_[2];
+    std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+    std::vector<std::pair<int, int>> numbered_; // (page, box) holding page placeholders
+    QString date_;
+    QString time_;
+
+    bool pageOpen_ = false;
+    bool bodyEmpty_ = true;
+    double y_ = 0;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+};
+
+} // namespace report

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "core/DagRecord.h"
 #include "core/Feestdagen.h"
 #include "core/OptiesRecord.h"
 #include "core/SchemaUpgrade.h"
@@ -22,22 +23,10 @@
 namespace demo {
 namespace {
 
-// Stored kinds of time (DAG.TIJDSOORT).
-enum Soort : int {
-    Werk = 1,
-    Ziekte = 2,
-    Verlof = 4,
-    ATV = 8,
-    CollectieveATV = 16,
-    Feestdag = 32,
-    Flex = 128,
-    Overwerk = 256,
-    BijzonderVerlof = 512,
-    Onderbreking = 1024,
-    Onderbreking2 = 1025,
-    Bevallingsverlof = 2048,
-    Ouderschapsverlof = 4096,
-};
+// The DAG.TIJDSOORT code a kind of time is stored under.
+int code(TTijdsoort soort) {
+    return TijdsoortInfo(soort).DagCode;
+}
 
 constexpr int hm(int hours, int minutes) {
     return hours * 60 + minutes;
@@ -301,60 +290,60 @@ void schrijfDagen(Schrijver& w, const Persoon& p, int index, int year, int lastY
         if (isHoliday(d)) {
             // A holiday on a working day keeps the work time it replaces.
             if (dagrooster) {
-                w.dag(p.nummer, d, Feestdag, dagrooster->begin, dagrooster->eind);
+                w.dag(p.nummer, d, code(tsFeestdag), dagrooster->begin, dagrooster->eind);
             } else {
-                w.dag(p.nummer, d, Feestdag, 0, 0);
+                w.dag(p.nummer, d, code(tsFeestdag), 0, 0);
             }
             continue;
         }
         if (index == b.zwanger && year == lastYear - 1 && d >= QDate(year, 9, 1) &&
             d <= QDate(year, 12, 21)) {
             if (d.dayOfWeek() <= 5) {
-                w.dag(p.nummer, d, Bevallingsverlof, 0, 0);
+                w.dag(p.nummer, d, code(tsBevallingsverlof), 0, 0);
             }
             continue;
         }
         if (index == b.ouderschap && d.dayOfWeek() == 3) {
-            w.dag(p.nummer, d, Ouderschapsverlof, 0, 0);
+            w.dag(p.nummer, d, code(tsOuderschapsverlof), 0, 0);
             continue;
         }
         if (!dagrooster) {
             continue;
         }
         const Werkdag& r = *dagrooster;
-        w.dag(p.nummer, d, Werk, r.begin, r.eind);
-        w.dag(p.nummer, d, Onderbreking, r.pauzeBegin, r.pauzeEind);
+        w.dag(p.nummer, d, code(tsWerk), r.begin, r.eind);
+        w.dag(p.nummer, d, code(tsWerkonderbreking), r.pauzeBegin, r.pauzeEind);
         if (r.pauze2Eind > r.pauze2Begin) {
-            w.dag(p.nummer, d, Onderbreking2, r.pauze2Begin, r.pauze2Eind);
+            w.dag(p.nummer, d, code(tsWerkonderbreking2), r.pauze2Begin, r.pauze2Eind);
         }
         const auto it = gebeurtenissen.find(d);
         switch (it == gebeurtenissen.end() ? Gebeurtenis::Geen : it->second) {
         case Gebeurtenis::Verlof:
-            w.dag(p.nummer, d, Verlof, r.begin, r.eind);
+            w.dag(p.nummer, d, code(tsVerlof), r.begin, r.eind);
             break;
         case Gebeurtenis::VerlofOchtend:
-            w.dag(p.nummer, d, Verlof, r.begin, r.pauzeBegin);
+            w.dag(p.nummer, d, code(tsVerlof), r.begin, r.pauzeBegin);
             break;
         case Gebeurtenis::Ziek:
-            w.dag(p.nummer, d, Ziekte, r.begin, r.eind);
+            w.dag(p.nummer, d, code(tsZiekte), r.begin, r.eind);
             break;
         case Gebeurtenis::ATVMiddag:
-            w.dag(p.nummer, d, ATV, r.pauzeEind, r.eind);
+            w.dag(p.nummer, d, code(tsATV), r.pauzeEind, r.eind);
             break;
         case Gebeurtenis::CollectieveATV:
-            w.dag(p.nummer, d, CollectieveATV, r.begin, r.eind);
+            w.dag(p.nummer, d, code(tsCollectieveATV), r.begin, r.eind);
             break;
         case Gebeurtenis::Bijzonder:
-            w.dag(p.nummer, d, BijzonderVerlof, r.begin, r.eind);
+            w.dag(p.nummer, d, code(tsBijzonderVerlof), r.begin, r.eind);
             break;
         case Gebeurtenis::Overwerk:
-            w.dag(p.nummer, d, Overwerk, r.eind, r.eind + 120);
+            w.dag(p.nummer, d, code(tsOverwerk), r.eind, r.eind + 120);
             break;
         default:
             break;
         }
         if (index == b.flex && d.dayOfWeek() == 3) {
-            w.dag(p.nummer, d, Flex, r.eind, r.eind + 90);
+            w.dag(p.nummer, d, code(tsFlex), r.eind, r.eind + 90);
         }
     }
 }

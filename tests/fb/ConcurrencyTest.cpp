@@ -1,10 +1,8 @@
 #include "fb/EventAlerter.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
+#include "testutils/EventLoop.h"
 #include "testutils/TestDatabase.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,30 +51,23 @@ TEST_F(TwoUsers, APostedEventIsDeliveredOnce) {
     alerter.setEvents({QStringLiteral("Shutdown"), QStringLiteral("Anders")});
     alerter.registerEvents();
 
-    const auto pump = [](int ms, auto done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms && !done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    };
-    pump(500, [] { return false; }); // the first answer only carries the current counts
+    testutils::processEventsUntil(500); // the first answer only carries the current counts
     EXPECT_TRUE(received.isEmpty());
 
     fb::Transaction tb(b);
     fb::execute(tb, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
-    pump(300, [] { return false; });
+    testutils::processEventsUntil(300);
     EXPECT_TRUE(received.isEmpty()) << "delivered before commit";
     tb.commit();
 
-    pump(5000, [&] { return !received.isEmpty(); });
-    pump(500, [] { return false; });
+    testutils::processEventsUntil(5000, [&] { return !received.isEmpty(); });
+    testutils::processEventsUntil(500);
     EXPECT_EQ(received, QStringList{QStringLiteral("Shutdown")});
 
     fb::execute(tb, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
     tb.commit();
-    pump(5000, [&] { return received.size() > 1; });
-    pump(300, [] { return false; });
+    testutils::processEventsUntil(5000, [&] { return received.size() > 1; });
+    testutils::processEventsUntil(300);
     EXPECT_EQ(received.size(), 2);
 }
 

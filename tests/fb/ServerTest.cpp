@@ -1,11 +1,9 @@
 #include "fb/EventAlerter.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
+#include "testutils/EventLoop.h"
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestPaths.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,21 +44,14 @@ TEST(Server, TwoUsersOnOneFile) {
     });
     alerter.setEvents({QStringLiteral("Shutdown")});
     alerter.registerEvents();
-    const auto pump = [](int ms, auto done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms && !done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    };
-    pump(500, [] { return false; });
+    testutils::processEventsUntil(500);
     {
         fb::Transaction tx(admin);
         fb::execute(tx, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
         tx.commit();
     }
-    pump(5000, [&] { return shutdowns > 0; });
-    pump(500, [] { return false; });
+    testutils::processEventsUntil(5000, [&] { return shutdowns > 0; });
+    testutils::processEventsUntil(500);
     EXPECT_EQ(shutdowns, 1);
 
     // Both edit the same row: the second is told, not silently overwritten.

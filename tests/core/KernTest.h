@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/DagRijen.h"
 #include "core/Feestdagen.h"
+#include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
 #include "fb/DateTimeSerial.h"
+#include "testutils/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +23,9 @@ inline double T(int uur, int minuut) {
     return (uur * 60 + minuut) / 1440.0;
 }
 
-// Puts the shared globals of the core back to a known state: working year
-// 2008, the default holiday selection.
+// Puts the shared globals of the core back to a known state (working year
+// 2008, the default holiday selection, empty buffers and tables) and answers
+// every message from a script.
 class KernTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,7 +35,23 @@ protected:
         FeestdagenJaar = 0;
         FeestdagenMasker = 0;
         ZetWerkjaarGrenzen(2008);
+        DagKladRecord = {};
+        JaarDagen.fill({});
+        JaarDagenOrigineel.fill({});
+        JaarDagenReserve.fill({});
+        GeladenWerknemernummer = 0;
+        GeladenJaar = 0;
+        JaarDagenHouder = {};
+        AanstellingTabel.Wis();
+        AantalAanstellingen = 0;
+        JaarAanstellingTabel.Wis();
+        AantalJaarAanstellingen = 0;
+        CaoLijstTabel.Wis();
+        Werkperioden.Wis();
+        AantalWerkperioden = 0;
     }
+
+    testutils::ScriptedDialogs dialogen;
 };
 
 } // namespace kerntest

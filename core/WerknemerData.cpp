@@ -1,0 +1,194 @@
+#include "core/WerknemerData.h"
+
+#include "core/Algemenefuncties.h"
+#include "core/Datumfuncties.h"
+#include "core/Periodefuncties.h"
+#include "core/Werkjaar.h"
+#include "system/Dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype kMaxNaam = 128;
+
+void Foutmelding(const QString& tekst) {
+    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+}
+
+void FoutmeldingBox(const QString& tekst) {
+    sys::dialogs().messageBox(tekst, QStringLiteral("Foutmelding"), sys::Button::Ok,
+                              sys::MessageKind::Error);
+}
+
+} // namespace
+
+std::int32_t LeesAanstellingen(std::span<const TAanstellingRij> rijen) {
+    AanstellingTabel.Wis();
+    std::int32_t aantal = 0;
+    for (const TAanstellingRij& rij : rijen) {
+        ++aantal;
+        if (aantal > TAanstellingTabel::Grootte) {
+            continue; // counted, not stored
+        }
+        TAanstellingRecord& aanstelling = AanstellingTabel[aantal];
+        aanstelling.Begindatum = std::trunc(rij.BeginDatum);
+        aanstelling.Einddatum = std::trunc(rij.EindDatum);
+        aanstelling.Contractminuten = UrenNaarMinuten(rij.Contracturen);
+        aanstelling.Flexminuten = UrenNaarMinuten(rij.FlexUren);
+        aanstelling.Roosterduur = static_cast<std::int32_t>(RondAf(rij.Roosterduur));
+        aanstelling.Volgnummer = aantal;
+        aanstelling.Tijdstempel = rij.Tijdstempel;
+    }
+    if (aantal > TAanstellingTabel::Grootte) {
+        Foutmelding(QStringLiteral(
+            "Meer dan 6 aanstellingen. Verwijder aub eerst ongeldige aanstellingen."));
+    }
+    AantalAanstellingen = aantal;
+    return aantal;
+}
+
+std::int32_t LaadJaarAanstellingen(int jaar, std::span<const TAanstellingRij> rijen) {
+    const std::int32_t gelezen = std::min(LeesAanstellingen(rijen), TAanstellingTabel::Grootte);
+    std::int32_t aantal = 0;
+    for (int i = 1; i <= gelezen; ++i) {
+        TAanstellingRecord kopie = AanstellingTabel[i];
+        if (PeriodeInWerkjaar(jaar, kopie.Begindatum, kopie.Einddatum)) {
+            JaarAanstellingTabel[++aantal] = kopie;
+        }
+    }
+    AantalJaarAanstellingen = aantal;
+    return aantal;
+}
+
+std::int32_t JaarAanstellingVanDatum(double datum) {
+    const int aantal = std::min(AantalJaarAanstellingen, TAanstellingTabel::Grootte);
+    for (int i = 1; i <= aantal; ++i) {
+        const TAanstellingRecord& aanstelling = JaarAanstellingTabel[i];
+        if (aanstelling.Begindatum <= datum && datum <= aanstelling.Einddatum) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void LeesCaoLijst(std::span<const TCaoLijstRij> rijen, TCaoLijstTabel& tabel,
+                  std::int32_t& aantal) {
+    int volgende = 1;
+    bool teVeel = false;
+    for (const TCaoLijstRij& rij : rijen) {
+        const bool raakt = PeriodeRaaktJaar(Werkjaar, rij.GeldigVan, rij.GeldigTot);
+        if (volgende > TCaoLijstTabel::Grootte) {
+            teVeel = teVeel || raakt;
+            continue;
+        }
+        // A row that misses the year is written too, and overwritten by the next.
+        tabel[volgende] = {rij.CaoNummer, rij.GeldigVan, rij.GeldigTot, rij.Caonaam.left(kMaxNaam)};
+        if (raakt) {
+            ++volgende;
+        }
+    }
+    aantal = volgende - 1;
+    if (teVeel) {
+        Foutmelding(QStringLiteral("Meer dan 6 Cao's in %1. Verwijder aub eerst ongeldige Cao's.")
+                        .arg(Werkjaar));
+    }
+}
+
+bool AanstellingenOpVolgorde(const TAanstellingTabel& tabel, int& index) {
+    for (int i = 1; i < TAanstellingTabel::Grootte; ++i) {
+        for (int k = i + 1; k <= TAanstellingTabel::Grootte; ++k) {
+            const bool gevuld = tabel[k].Contractminuten + tabel[k].Flexminuten != 0;
+            if (gevuld && tabel[k].Begindatum <= tabel[i].Einddatum) {
+                index = k;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
+                              std::span<const TAanstellingRij> aanstellingen,
+                              std::span<const TCaoLijstRij> caoLijst) {
+    const QString werknemer = naam.left(kMaxNaam);
+    const std::int32_t n = LeesAanstellingen(aanstellingen);
+    if (n == 0) {
+        FoutmeldingBox(QStringLiteral("Aanstellingsgegevens: Er zijn bij %1 geen geldige "
+                                      "werkperioden in %2 gevonden.")
+                           .arg(werknemer)
+                           .arg(Werkjaar));
+        return 0;
+    }
+    int fout = 0;
+    if (!AanstellingenOpVolgorde(AanstellingTabel, fout)) {
+        Foutmelding(QStringLiteral("Aanstellingsgegevens: Werkperiode %1 van %2 is niet correct "
+                                   "of overlapt vorige werkperioden.")
+                        .arg(fout)
+                        .arg(werknemer));
+        return 0;
+    }
+    std::int32_t c = 0;
+    LeesCaoLijst(caoLijst, CaoLijstTabel, c);
+
+    const auto teVeel = [&] {
+        const QString tekst =
+            QStringLiteral("Teveel verschillende werktijden of Cao's bij ") + werknemer;
+        Foutmelding(tekst.left(173));
+        return 0;
+    };
+    int m = 0;
+    for (int k = 1; k <= std::min(n, TAanstellingTabel::Grootte); ++k) {
+        const TAanstellingRecord& aanstelling = AanstellingTabel[k];
+        double b = 0.0;
+        double e = 0.0;
+        KnipPeriodeOpJaar(Werkjaar, b, e, aanstelling.Begindatum, aanstelling.Einddatum);
+        if (b == 0.0) {
+            continue; // misses the working year
+        }
+        if (++m > TWerkperiodeTabel::Grootte) {
+            return teVeel();
+        }
+        while (b > 0.0) {
+            TWerkperiode& periode = uit[m];
+            periode.Begin = b;
+            periode.Tijdstempel = aanstelling.Tijdstempel;
+            periode.Contractminuten = aanstelling.Contractminuten;
+            periode.Flexminuten = aanstelling.Flexminuten;
+            int j = 1;
+            while (j <= c &&
+                   !DatumInBereik(b, CaoLijstTabel[j].GeldigVan, CaoLijstTabel[j].GeldigTot)) {
+                ++j;
+            }
+            if (j > c) {
+                int jaar = 0;
+                int maand = 0;
+                int dag = 0;
+                JMDVanDatum(b, jaar, maand, dag);
+                FoutmeldingBox(
+                    QStringLiteral("Verlofberekening %1 niet mogelijk.\nGeen Cao gevonden "
+                                   "bij datum %2-%3-%4.")
+                        .arg(werknemer)
+                        .arg(dag)
+                        .arg(maand)
+                        .arg(jaar));
+                return 0;
+            }
+            const TCaoLijstRecord& cao = CaoLijstTabel[j];
+            periode.CaoNummer = cao.CaoNummer;
+            periode.CaoNaam = cao.CaoNaam;
+            if (DatumInBereik(e, cao.GeldigVan, cao.GeldigTot)) {
+                periode.Eind = e;
+                b = 0.0; // this appointment is done
+            } else {
+                periode.Eind = cao.GeldigTot;
+                if (++m > TWerkperiodeTabel::Grootte) {
+                    return teVeel();
+                }
+                b = periode.Eind + 1; // the next arrangement from the day after
+            }
+        }
+    }
+    return m;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/VasteTabel.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+// The current employee's appointments, assigned leave arrangements and work
+// periods as fixed tables, the input of the entitlement calculation and of
+// the calendar screens. The routines here take the rows as plain structs;
+// reading them from the chosen data sets comes with the data modules.
+//
+// Still to come with the data modules, over these:
+//   void KiesDatabron(std::uint8_t bron);   // 0 or 1: central module, 2: reports module;
+//                                           // switches the eight Bron... references
+//   void ZetWerknemerFilter(const QString& filter);
+//   std::int32_t HuidigWerknemernummer();
+//   bool ZoekCao(std::int32_t caoNummer);   // "Cao niet gevonden." when absent
+//   std::int32_t LeesAanstellingen();
+//   std::int32_t LaadJaarAanstellingen(int jaar);
+//   void LeesCaoLijst(TCaoLijstTabel& tabel, std::int32_t& aantal);
+//   std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit);
+// each reading the rows of BronAanstellingen, BronCaoLijst and the name of
+// BronWerknemer ("Voornaam" + " " + "Naam") and calling the forms below.
+
+struct TAanstellingRecord {
+    double Begindatum = 0.0;
+    double Einddatum = 0.0;           // equal to Begindatum for an open-ended appointment
+    std::int32_t Contractminuten = 0; // per week
+    std::int32_t Flexminuten = 0;     // maximum per week
+    std::int32_t Roosterduur = 0;     // weeks
+    std::int32_t Volgnummer = 0;      // 1-based row position
+    double Tijdstempel = 0.0;
+};
+
+struct TCaoLijstRecord {
+    std::int32_t CaoNummer = 0;
+    double GeldigVan = 0.0;
+    double GeldigTot = 0.0;
+    QString CaoNaam; // at most 128 characters
+};
+
+// The part of one appointment inside the working year during which one
+// assigned leave arrangement is valid.
+struct TWerkperiode {
+    double Begin = 0.0;
+    double Eind = 0.0;
+    double Contractminuten = 0.0;
+    double Flexminuten = 0.0;
+    std::int32_t CaoNummer = 0;
+    QString CaoNaam;          // at most 128 characters
+    double Tijdstempel = 0.0; // the appointment's
+};
+
+using TAanstellingTabel = TVasteTabel<TAanstellingRecord, 6>;
+using TCaoLijstTabel = TVasteTabel<TCaoLijstRecord, 6>;
+using TWerkperiodeTabel = TVasteTabel<TWerkperiode, 18>;
+
+// Only AanstellingTabel is cleared between employees; the counts say how many
+// entries hold the current employee's data.
+inline TAanstellingTabel AanstellingTabel;
+inline std::int32_t AantalAanstellingen = 0; // rows read, which may exceed 6
+inline TAanstellingTabel JaarAanstellingTabel;
+inline std::int32_t AantalJaarAanstellingen = 0;
+inline TCaoLijstTabel CaoLijstTabel;
+inline TWerkperiodeTabel Werkperioden;
+inline std::int32_t AantalWerkperioden = 0; // the callers store BouwWerkperioden's result
+
+// One row of the appointments data set (AANSTELLINGEN), nulls read as 0.
+struct TAanstellingRij {
+    double BeginDatum = 0.0;
+    double EindDatum = 0.0;
+    double Contracturen = 0.0;
+    double FlexUren = 0.0;
+    double Roosterduur = 0.0;
+    double Tijdstempel = 0.0;
+};
+
+// One assigned leave arrangement with its validity, in the data set's order
+// (employee, arrangement number).
+struct TCaoLijstRij {
+    std::int32_t CaoNummer = 0;
+    double GeldigVan = 0.0;
+    double GeldigTot = 0.0;
+    QString Caonaam;
+};
+
+// Fills AanstellingTabel with the first six rows (hours as whole minutes) and
+// returns the number of rows; more than six is told to the user.
+std::int32_t LeesAanstellingen(std::span<const TAanstellingRij> rijen);
+
+// The appointments that touch the year, clipped to it, into JaarAanstellingTabel.
+std::int32_t LaadJaarAanstellingen(int jaar, std::span<const TAanstellingRij> rijen);
+
+// The first entry of JaarAanstellingTabel whose dates hold the date; 0 when none.
+std::int32_t JaarAanstellingVanDatum(double datum);
+
+// The assigned arrangements that touch the working year. At most six fit; a
+// seventh is told to the user and left out.
+void LeesCaoLijst(std::span<const TCaoLijstRij> rijen, TCaoLijstTabel& tabel, std::int32_t& aantal);
+
+// False, with the offending entry, when a filled appointment begins on or
+// before the end of an earlier one.
+bool AanstellingenOpVolgorde(const TAanstellingTabel& tabel, int& index);
+
+// The work periods of the working year: each appointment clipped to the year
+// and split where the validity of its leave arrangement ends. The result is
+// their number, 0 after a failure (which is told to the user). `naam` is the
+// employee's name for the messages.
+std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
+                              std::span<const TAanstellingRij> aanstellingen,
+                              std::span<const TCaoLijstRij> caoLijst);

@@ -159,6 +159,8 @@ int ZiekteperiodenVanJaar(int jaar, int& c, TZiekteperiodeTabel& T, const TVerlo
     std::fill(T.begin() + c, T.end(), TZiekteperiode{});
     if (bron.LaadJaarDagen) {
         bron.LaadJaarDagen(jaar, JaarDagenReserve);
+    } else {
+        JaarDagenReserve.fill({}); // no days to read: none of another year's
     }
     const int begin = c;
     const double nieuwjaar = DatumVanJMD(jaar, 1, 1);

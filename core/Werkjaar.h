@@ -15,3 +15,7 @@ void ZetWerkjaarGrenzen(std::uint16_t jaar);
 
 // 364, or 365 in a leap year: the day number of 31 December of the working year.
 int LaatsteDagnummerWerkjaar();
+
+// Monday 3 January 2000: every roster cycle of every employee is counted from
+// this day, so all cycles of an n-week roster begin on a Monday.
+inline constexpr std::int32_t RoosterBasisDatum = 36528;

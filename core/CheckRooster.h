@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/JaarDagen.h"
+#include "core/VasteTabel.h"
+#include "core/WerknemerData.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+// The roster buffer and the roster checks. A roster is a pattern of 1 to 8
+// weeks that says for each day when the employee works, works flex hours,
+// takes a break, and which partial absences fall in the day. Day 1 of a
+// roster week is the first day of a roster cycle, always a Monday.
+
+// One slot of one roster day: times of day and length, fractions of a day.
+// All zero is empty.
+struct TRoosterTijd {
+    double Begin = 0.0;
+    double Eind = 0.0;
+    double Duur = 0.0;
+
+    bool operator==(const TRoosterTijd&) const = default;
+};
+
+// The slots of a roster day, in this order.
+enum TRoosterslot : int {
+    rsWerk = 0,
+    rsFlex = 1,
+    rsWerkonderbreking = 2,
+    rsATV = 3,
+    rsZiekte = 4, // partial sickness
+    rsWerkonderbreking2 = 5,
+    rsOuderschapsverlof = 6, // partial parental leave
+    rsBevallingsverlof = 7,  // partial pregnancy or childbirth leave
+};
+inline constexpr int AantalRoosterslots = 8;
+inline constexpr int MaxRoosterweken = 8;
+
+// Weeks 1..8, days 1..7 (Monday..Sunday), slots 0..7.
+using TRoosterdag = std::array<TRoosterTijd, AantalRoosterslots>;
+using TRoosterweek = TVasteTabel<TRoosterdag, 7>;
+using TRoosterbuffer = TVasteTabel<TRoosterweek, MaxRoosterweken>;
+
+// The roster editor's pattern and the last roster applied.
+inline TRoosterbuffer Roosterbuffer;
+inline TRoosterbuffer LaatsteRoosterbuffer;
+
+// The slots' names in the check messages.
+const std::array<QString, AantalRoosterslots>& Roostersoortnamen();
+
+// Rebuilds a roster of n weeks from the booked days eerste..laatste of the
+// year buffer, and totals their net work and flex minutes. The first day of
+// the range is roster day 1; after week n the weeks start again at 1. True
+// when the range is exactly 7n days (the buffer is filled either way). A
+// length outside 1..8 leaves the buffer empty and gives false.
+bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, int eerste,
+                        int laatste, int weken, TRoosterbuffer& buffer,
+                        const TJaarDagen& dagen = JaarDagen);
+
+// Net work and flex time of the roster (less the breaks), fractions of a day.
+void RoosterTotalen(const TRoosterbuffer& buffer, int weken, double& werk, double& flex);
+
+// Checks lengths, the joining of work and flex, and that co-rostered kinds lie
+// inside the working time without overlapping each other. Stops as soon as
+// more than `limiet` messages were added. When there were messages, `kolom`
+// and `rij` receive the grid cell of the last check made. Returns the number
+// of messages.
+int ControleerRoosterOverlap(const TRoosterbuffer& buffer, int weken, int limiet,
+                             QStringList& meldingen, int& kolom, int& rij);
+
+// Compares the rostered time with the contract and flex minutes of entry
+// `index` of the table, per roster mode (0 contract hours only, 1 automatic
+// contract and flex hours, 2 contract plus flex hours, 3 flex hours only).
+// Returns 1 when a finding was added, else 0.
+int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
+                          QStringList& meldingen, int index, int roostermodus,
+                          const TAanstellingTabel& tabel = JaarAanstellingTabel);
+
+// The slots with a time beginning after 00:00 on some day: bit i for slot i.
+void GeroosterdeTijdsoorten(const TRoosterbuffer& buffer, int weken, std::uint8_t& soorten);
+
+// Shows what a roster holds and lets the user drop kinds before it is
+// applied: on OK every unticked kind is removed from `soorten` and cleared in
+// the buffer. The caption names the title and the dates of the day numbers.
+// Returns 1 for OK, 2 for Cancel.
+int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
+                         const QString& tekst, const QString& titel, int eerste, int laatste);
+
+// Clears one slot on every day of all 8 weeks.
+void WisRoostersoort(TRoosterbuffer& buffer, int slot);

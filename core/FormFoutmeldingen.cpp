@@ -1,0 +1,42 @@
+#include "core/FormFoutmeldingen.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFFoutmeldingen::TFFoutmeldingen(QWidget* parent)
+    : QDialog(parent)
+    , Memo1(new QPlainTextEdit(this))
+    , Panel1(new QWidget(this))
+    , BitBtn1(new QPushButton(QStringLiteral("OK"), Panel1)) {
+    setObjectName(QStringLiteral("FFoutmeldingen"));
+    setWindowTitle(QStringLiteral("Fouten"));
+    resize(410, 197);
+
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette licht = Memo1->palette();
+    licht.setColor(QPalette::Base, QColor(0xE3, 0xE3, 0xE3)); // the light 3-D colour
+    Memo1->setPalette(licht);
+    Memo1->setMinimumHeight(152);
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(45);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    auto* knop = new QHBoxLayout(Panel1);
+    knop->addStretch();
+    knop->addWidget(BitBtn1);
+    knop->addStretch();
+
+    auto* vorm = new QVBoxLayout(this);
+    vorm->setContentsMargins(0, 0, 0, 0);
+    vorm->setSpacing(0);
+    vorm->addWidget(Memo1, 1);
+    vorm->addWidget(Panel1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// The error list: lines of findings of several employees, closed with OK. The
+// caller creates it, adds lines (ToonCaoFouten), shows it when it holds any
+// (sys::execModal) and frees it.
+class TFFoutmeldingen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFFoutmeldingen(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+    QWidget* Panel1;
+    QPushButton* BitBtn1;
+};

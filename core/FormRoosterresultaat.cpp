@@ -1,0 +1,85 @@
+#include "core/FormRoosterresultaat.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox* Vakje(const char* naam, const QString& tekst, QWidget* ouder) {
+    auto* vakje = new QCheckBox(tekst, ouder);
+    vakje->setObjectName(QString::fromLatin1(naam));
+    vakje->setLayoutDirection(Qt::RightToLeft); // caption left of the box
+    return vakje;
+}
+
+QPushButton* Knop(const char* naam, const QString& tekst, QWidget* ouder) {
+    auto* knop = new QPushButton(tekst, ouder);
+    knop->setObjectName(QString::fromLatin1(naam));
+    return knop;
+}
+
+} // namespace
+
+TFRoosterresultaat::TFRoosterresultaat(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , GBRoosterresultaat(new QGroupBox(QStringLiteral("Succesvol geroosterd"), this))
+    , CBWerkuren(Vakje("CBWerkuren", QStringLiteral("Werkuren geroosterd"), GBRoosterresultaat))
+    , CBWerkFlex(
+          Vakje("CBWerkFlex", QStringLiteral("Werkuren + Flexuren geroosterd"), GBRoosterresultaat))
+    , CBwo(Vakje("CBwo", QStringLiteral("Werkonderbrekingen meegeroosterd"), GBRoosterresultaat))
+    , CBWO2(Vakje("CBWO2", QStringLiteral("2de Werkonderbrekingen meegeroosterd"),
+                  GBRoosterresultaat))
+    , CBatv(Vakje("CBatv", QStringLiteral("ATV meegeroosterd"), GBRoosterresultaat))
+    , CBpzv(
+          Vakje("CBpzv", QStringLiteral("Partieel Ziekteverlof meegeroosterd"), GBRoosterresultaat))
+    , CBpov(Vakje("CBpov", QStringLiteral("Partieel Ouderschapsverlof meegeroosterd"),
+                  GBRoosterresultaat))
+    , CBpbv(Vakje("CBpbv", QStringLiteral("Partieel Bevallingsverlof meegeroosterd"),
+                  GBRoosterresultaat))
+    , Memo1(new QPlainTextEdit(GBRoosterresultaat))
+    , BitBtn1(Knop("BitBtn1", QStringLiteral("Annuleren"), this))
+    , BOk(Knop("BOk", QStringLiteral("OK"), this)) {
+    setObjectName(QStringLiteral("FRoosterresultaat"));
+    setWindowTitle(QStringLiteral("Roosterresultaat"));
+
+    GBRoosterresultaat->setObjectName(QStringLiteral("GBRoosterresultaat"));
+    GBRoosterresultaat->setAutoFillBackground(true);
+    QPalette creme = GBRoosterresultaat->palette();
+    creme.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0));
+    GBRoosterresultaat->setPalette(creme);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+
+    // The text fills the group box and lies over the boxes.
+    auto* vakjes = new QWidget(GBRoosterresultaat);
+    auto* kolom = new QVBoxLayout(vakjes);
+    for (QCheckBox* vakje : {CBWerkuren, CBWerkFlex, CBwo, CBWO2, CBatv, CBpzv, CBpov, CBpbv}) {
+        vakje->setParent(vakjes);
+        kolom->addWidget(vakje);
+    }
+    auto* inhoud = new QGridLayout(GBRoosterresultaat);
+    inhoud->addWidget(vakjes, 0, 0);
+    inhoud->addWidget(Memo1, 0, 0);
+    Memo1->raise();
+
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addStretch();
+    knoppen->addWidget(BitBtn1);
+    knoppen->addWidget(BOk);
+
+    auto* vorm = new QVBoxLayout(this);
+    vorm->addWidget(GBRoosterresultaat);
+    vorm->addLayout(knoppen);
+}
+
+std::array<QCheckBox*, 8> TFRoosterresultaat::Soortvakjes() const {
+    return {CBWerkuren, CBWerkFlex, CBwo, CBatv, CBpzv, CBWO2, CBpov, CBpbv};
+}

@@ -8,8 +8,8 @@
 namespace data {
 namespace {
 
-// Kept statements of the writes: one per distinct text (which columns change, which
-// originals are null); a bound keeps an unusual session from collecting them without end.
+// Kept statements of the writes and read-backs: one per distinct text (which columns change,
+// which originals are null); a bound keeps an unusual session from collecting them without end.
 constexpr std::size_t kMaxKeptStatements = 64;
 
 class StatementReader final : public RowReader {
@@ -27,23 +27,6 @@ public:
 
 private:
     fb::Statement& statement_;
-};
-
-// A statement of its own for a read that must not disturb the kept ones.
-class OwnedStatementReader final : public RowReader {
-public:
-    explicit OwnedStatementReader(std::unique_ptr<fb::Statement> statement)
-        : statement_(std::move(statement))
-        , reader_(*statement_) {}
-
-    int columnCount() const override { return reader_.columnCount(); }
-    QString columnName(int column) const override { return reader_.columnName(column); }
-    bool next() override { return reader_.next(); }
-    const Value& value(int column) const override { return reader_.value(column); }
-
-private:
-    std::unique_ptr<fb::Statement> statement_;
-    StatementReader reader_;
 };
 
 FieldType fieldTypeOf(const fb::ColumnInfo& c) {
@@ -183,7 +166,6 @@ std::unique_ptr<RowReader> FbProvider::read(const std::vector<ParamValue>& param
         }
     }
     fb::Statement& s = select();
-    s.setTransaction(transaction_);
     s.execute(values);
     return std::make_unique<StatementReader>(s);
 }
@@ -216,9 +198,9 @@ std::unique_ptr<RowReader> FbProvider::readRow(const std::vector<DeltaColumn>& c
                                                const std::vector<Value>& keyValues) {
     const SqlStatement s =
         selectRowStatement(tableName(), columns, keyColumns, keyValues, options().quotedNames);
-    auto statement = std::make_unique<fb::Statement>(transaction_, s.text);
-    statement->execute(s.parameters);
-    return std::make_unique<OwnedStatementReader>(std::move(statement));
+    fb::Statement& statement = prepared(s.text);
+    statement.execute(s.parameters);
+    return std::make_unique<StatementReader>(statement);
 }
 
 void FbProvider::whenApplyEnds(std::function<void(bool committed)> done) {

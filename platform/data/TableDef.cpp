@@ -33,20 +33,6 @@ void TableDef::freeze() {
     frozen_ = true;
 }
 
-std::vector<int> TableDef::linkFields() const {
-    std::vector<int> link;
-    if (!provider) {
-        return link;
-    }
-    for (const QString& name : provider->parameterNames()) {
-        const int f = fieldIndex(name);
-        if (f >= 0) {
-            link.push_back(f);
-        }
-    }
-    return link;
-}
-
 void addFieldsFromColumns(TableDef& def, const std::vector<Column>& columns) {
     for (const Column& c : columns) {
         FieldDef f;

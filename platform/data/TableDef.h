@@ -47,10 +47,6 @@ public:
     void freeze();
     const RecordLayout& layout() const { return layout_; }
 
-    // The fields of this (nested) table that a new row takes from its master: the provider's
-    // parameters that name a field here.
-    std::vector<int> linkFields() const;
-
 private:
     RecordLayout layout_;
     bool frozen_ = false;

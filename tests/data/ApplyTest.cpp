@@ -181,7 +181,8 @@ TEST_F(ApplyTest, WritesBecomeOriginalsOnlyWhenTheirTransactionCommits) {
     EXPECT_EQ(employees.applyUpdates(-1), 0);
     EXPECT_EQ(staffTable->log().size(), 2); // and not sent twice
     staffTable->rollback();
-    EXPECT_EQ(employees.changeCount(), 2); // nothing of the user's work is lost
+    EXPECT_EQ(employees.changeCount(), 2);          // nothing of the user's work is lost
+    EXPECT_THROW(employees.refresh(), data::Error); // which a refresh would throw away
     EXPECT_EQ(stored(1, "NAAM"), Value(QStringLiteral("Jansen")));
 
     staffTable->begin();
@@ -193,6 +194,20 @@ TEST_F(ApplyTest, WritesBecomeOriginalsOnlyWhenTheirTransactionCommits) {
     setName(1, QStringLiteral("Jansen"));
     EXPECT_EQ(employees.applyUpdates(-1), 0); // found by its committed values
     EXPECT_EQ(stored(1, "NAAM"), Value(QStringLiteral("Jansen")));
+}
+
+TEST_F(ApplyTest, MergingTakesTheRowsAsTheyAreWithoutWriting) {
+    setName(1, QStringLiteral("Jansma"));
+    appointments.first();
+    appointments.remove();
+    employees.mergeChangeLog();
+    EXPECT_EQ(employees.changeCount(), 0);
+    EXPECT_EQ(appointments.recordCount(), 1);
+    employees.revertRecord(); // nothing left to take back
+    EXPECT_EQ(employees.fieldByName(QStringLiteral("NAAM")).asString(), QStringLiteral("Jansma"));
+    EXPECT_EQ(employees.applyUpdates(-1), 0);
+    EXPECT_TRUE(staffTable->log().isEmpty());
+    EXPECT_TRUE(appointmentTable->log().isEmpty());
 }
 
 TEST_F(ApplyTest, ADetailConflictUsesTheMastersHandler) {

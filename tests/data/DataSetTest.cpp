@@ -96,7 +96,8 @@ TEST_F(DataSetTest, EditingRunsTheEventsInOrder) {
     ds.fieldByName(QStringLiteral("NAAM")).setAsString(QStringLiteral("Nieuw"));
     ds.post();
     EXPECT_EQ(ds.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(), 10);
-    ds.remove();
+    ds.remove(); // a row never applied leaves nothing to send
+    EXPECT_EQ(ds.changeCount(), 1);
 
     EXPECT_EQ(events, (QStringList{QStringLiteral("afterEdit Jansen"), QStringLiteral("beforePost"),
                                    QStringLiteral("afterPost"), QStringLiteral("afterInsert Nieuw"),
@@ -173,6 +174,9 @@ TEST_F(DataSetTest, ValuesThatDoNotFitAreRefusedWithADutchMessage) {
         }
         EXPECT_EQ(f.value(), before) << c.field;
     }
+    ds.fieldByName(QStringLiteral("NAAM")).setReadOnly(true);
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("NAAM")).setAsString(QStringLiteral("X")),
+                 data::Error);
     // Text forms the program writes are taken.
     ds.fieldByName(QStringLiteral("GEBOORTEDATUM")).setAsString(QStringLiteral("1-2-2003"));
     EXPECT_EQ(ds.fieldByName(QStringLiteral("GEBOORTEDATUM")).asString(),

@@ -161,17 +161,18 @@ TEST(OrderTest, StaysSortedThroughManyChanges) {
     ds.setProvider(table);
     ds.setIndexFieldNames(QStringLiteral("WERKNEMERNUMMER;DAG"));
     ds.open();
-    for (int i = 0; i < 3000; ++i) {
-        switch (random() % 3) {
+    // Half of the changes insert rows of one employee: its block of the order overflows.
+    for (int i = 0; i < 6000; ++i) {
+        switch (random() % 4) {
         case 0:
+        case 1:
             ds.append();
-            ds.fieldByName(QStringLiteral("WERKNEMERNUMMER"))
-                .setAsInteger(static_cast<int>(random() % 50));
+            ds.fieldByName(QStringLiteral("WERKNEMERNUMMER")).setAsInteger(7);
             ds.fieldByName(QStringLiteral("DAG"))
                 .setValue(date(2008, 2, 1 + static_cast<int>(random() % 28)));
             ds.post();
             break;
-        case 1:
+        case 2:
             ds.setRecNo(1 + static_cast<int>(random() % static_cast<unsigned>(ds.recordCount())));
             ds.remove();
             break;

@@ -42,6 +42,64 @@ template <typename T> void writeAs(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+ColumnInfo describeColumn(Firebird::IMessageMetadata* meta, unsigned i) {
+    Status status;
+    const unsigned type = meta->getType(&status, i) & ~1u;
+    const int scale = meta->getScale(&status, i);
+    const unsigned length = meta->getLength(&status, i);
+    const unsigned charSet = meta->getCharSet(&status, i);
+    const int subType = meta->getSubType(&status, i);
+    const bool nullable = meta->isNullable(&status, i);
+    status.check();
+    using Kind = ColumnInfo::Kind;
+    ColumnInfo info;
+    info.nullable = nullable;
+    switch (type) {
+    case SQL_SHORT:
+        info.kind = scale == 0 ? Kind::SmallInt : Kind::Numeric;
+        break;
+    case SQL_LONG:
+        info.kind = scale == 0 ? Kind::Integer : Kind::Numeric;
+        break;
+    case SQL_INT64:
+        info.kind = scale == 0 ? Kind::BigInt : Kind::Numeric;
+        break;
+    case SQL_FLOAT:
+        info.kind = Kind::Float;
+        break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        info.kind = Kind::Double;
+        break;
+    case SQL_BOOLEAN:
+        info.kind = Kind::Boolean;
+        break;
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        info.kind = charSet == kOctetsCharsetId ? Kind::Binary : Kind::Text;
+        // Lengths are in bytes; the multi-byte sets count up to 4 (UTF8) or 3 (UNICODE_FSS).
+        const unsigned bytesPerChar = charSet == 4 ? 4 : charSet == 3 ? 3 : 1;
+        info.length = static_cast<int>(length / bytesPerChar);
+        break;
+    }
+    case SQL_TYPE_DATE:
+        info.kind = Kind::Date;
+        break;
+    case SQL_TYPE_TIME:
+        info.kind = Kind::Time;
+        break;
+    case SQL_TIMESTAMP:
+        info.kind = Kind::Timestamp;
+        break;
+    case SQL_BLOB:
+        info.kind = subType == isc_blob_text ? Kind::TextBlob : Kind::Blob;
+        break;
+    default:
+        break;
+    }
+    return info;
+}
+
 } // namespace
 
 struct Statement::Impl {
@@ -51,6 +109,7 @@ struct Statement::Impl {
     Ref<Firebird::IResultSet> cursor;
     std::vector<unsigned char> outputBuffer;
     QStringList columnNames;
+    std::vector<ColumnInfo> columns;
     unsigned statementType = 0;
     bool procedureRowPending = false;
 
@@ -83,6 +142,8 @@ Statement::Statement(Transaction& transaction, const QString& sql)
         const char* alias = impl_->outputMeta->getAlias(&status, i);
         status.check();
         impl_->columnNames.append(QString::fromUtf8(alias));
+        impl_->columns.push_back(describeColumn(impl_->outputMeta.get(), i));
+        impl_->columns.back().name = impl_->columnNames.back();
     }
     impl_->outputBuffer.assign(impl_->outputMeta->getMessageLength(&status), 0);
     status.check();
@@ -124,6 +185,10 @@ void Statement::setTransaction(Transaction& transaction) {
 bool Statement::isSelect() const {
     return impl_->statementType == isc_info_sql_stmt_select ||
            impl_->statementType == isc_info_sql_stmt_select_for_upd;
+}
+
+bool Statement::isPrepared() const {
+    return static_cast<bool>(impl_->statement);
 }
 
 int Statement::parameterCount() const {
@@ -316,6 +381,13 @@ int Statement::columnCount() const {
 
 QString Statement::columnName(int column) const {
     return impl_->columnNames.value(column);
+}
+
+const ColumnInfo& Statement::columnInfo(int column) const {
+    if (column < 0 || column >= static_cast<int>(impl_->columns.size())) {
+        throw Error(QStringLiteral("Kolom %1 bestaat niet in het resultaat.").arg(column));
+    }
+    return impl_->columns[static_cast<std::size_t>(column)];
 }
 
 int Statement::columnIndex(const QString& name) const {

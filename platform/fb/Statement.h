@@ -12,6 +12,31 @@
 
 namespace fb {
 
+// A result column as the server describes it.
+struct ColumnInfo {
+    enum class Kind {
+        SmallInt,
+        Integer,
+        BigInt,
+        Numeric, // an exact number with decimals, read as a double
+        Float,
+        Double,
+        Text,
+        Binary,
+        Date,
+        Time,
+        Timestamp,
+        TextBlob,
+        Blob,
+        Boolean,
+        Other
+    };
+    QString name; // the alias, upper case as the server gives it
+    Kind kind = Kind::Other;
+    int length = 0; // characters of a text column
+    bool nullable = true;
+};
+
 // A prepared SQL statement with "?" parameters. Values are bound by their
 // own type and the server converts them to the column's; no SQL text is
 // ever built from values.
@@ -31,13 +56,16 @@ public:
     void setTransaction(Transaction& transaction);
     Transaction& transaction() const { return *transaction_; }
 
+    // False once the attachment closed: the statement must be prepared anew.
+    bool isPrepared() const;
     int parameterCount() const;
     void execute(const std::vector<Value>& parameters = {});
     bool fetch();
     void closeCursor();
 
     int columnCount() const;
-    QString columnName(int column) const;       // the alias, upper case as the server gives it
+    QString columnName(int column) const; // the alias, upper case as the server gives it
+    const ColumnInfo& columnInfo(int column) const;
     int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
     const Value& value(int column) const;
     const Value& value(const QString& name) const;

@@ -59,6 +59,22 @@ void Transaction::ensureStarted() {
     }
 }
 
+void Transaction::whenEnded(std::function<void(bool committed)> callback) {
+    if (handle_ == nullptr) {
+        callback(true);
+        return;
+    }
+    endCallbacks_.push_back(std::move(callback));
+}
+
+void Transaction::ended(bool committed) {
+    auto callbacks = std::move(endCallbacks_);
+    endCallbacks_.clear();
+    for (auto& callback : callbacks) {
+        callback(committed);
+    }
+}
+
 void Transaction::commit() {
     if (handle_ == nullptr) {
         return;
@@ -67,6 +83,7 @@ void Transaction::commit() {
     handle_->commit(&status);
     status.check(); // a failed commit leaves the transaction active
     handle_ = nullptr;
+    ended(true);
 }
 
 void Transaction::commitRetaining() {
@@ -76,6 +93,7 @@ void Transaction::commitRetaining() {
     Status status;
     handle_->commitRetaining(&status);
     status.check();
+    ended(true);
 }
 
 void Transaction::rollback() {
@@ -86,6 +104,7 @@ void Transaction::rollback() {
     auto* handle = handle_;
     handle_ = nullptr;
     handle->rollback(&status);
+    ended(false);
     if (status.failed()) {
         handle->release();
         status.check();

@@ -2,6 +2,9 @@
 
 #include "Attachment.h"
 
+#include <functional>
+#include <vector>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -41,6 +44,13 @@ public:
     // Starts the transaction when it is not active yet.
     void ensureStarted();
 
+    // Runs the callback once when the work done so far ends: with true after commit() or
+    // commitRetaining(), with false after a rollback (also the one on destruction or when the
+    // attachment closes). Cached data sets use it to take applied changes as saved only
+    // once they are committed. A transaction that is not active calls back at once with true:
+    // nothing is pending in it.
+    void whenEnded(std::function<void(bool committed)> callback);
+
     Attachment& attachment() const { return attachment_; }
     const TransactionOptions& options() const { return options_; }
     Firebird::ITransaction* handle() const { return handle_; }
@@ -48,9 +58,12 @@ public:
     void attachmentClosing() override;
 
 private:
+    void ended(bool committed);
+
     Attachment& attachment_;
     TransactionOptions options_;
     Firebird::ITransaction* handle_ = nullptr;
+    std::vector<std::function<void(bool)>> endCallbacks_;
 };
 
 // Rolls the transaction back at the end of a scope unless commit() ran.

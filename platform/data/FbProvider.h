@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Provider.h"
+#include "fb/Statement.h"
+
+#include <map>
+#include <memory>
+
+namespace data {
+
+// Reads a data set's rows with a query and writes its changes with parameterised statements,
+// all in one transaction of the caller (the resolver never commits: the caller commits or
+// rolls back, and the data set hears of it).
+//
+// The query may name parameters (":WERKNEMERNUMMER"); their values come from setParam() or,
+// for a nested table, from the master row's fields of the same names. Statements are
+// prepared once and kept.
+class FbProvider final : public Provider {
+public:
+    FbProvider(fb::Transaction& transaction, const QString& sql, ProviderOptions options = {});
+    ~FbProvider() override;
+
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void setParam(const QString& name, const Value& value);
+    Value param(const QString& name) const;
+    fb::Transaction& transaction() const { return transaction_; }
+
+    std::vector<Column> columns() override;
+    QStringList parameterNames() override { return names_; }
+    std::unique_ptr<RowReader> read(const std::vector<ParamValue>& parameters) override;
+    std::int64_t apply(const RowDelta& delta) override;
+    std::unique_ptr<RowReader> readRow(const std::vector<DeltaColumn>& columns,
+                                       const QStringList& keyColumns,
+                                       const std::vector<Value>& keyValues) override;
+    void whenApplyEnds(std::function<void(bool committed)> done) override;
+
+private:
+    fb::Statement& select();
+    fb::Statement& prepared(const QString& text);
+    QString tableName() const;
+
+    fb::Transaction& transaction_; // not owned
+    QString sql_;
+    QString positionalSql_;
+    QStringList names_;
+    std::vector<Value> values_; // by names_
+    std::unique_ptr<fb::Statement> select_;
+    std::map<QString, std::unique_ptr<fb::Statement>> statements_;
+};
+
+} // namespace data

@@ -1,0 +1,190 @@
+#include "OrderIndex.h"
+
+#include "RowStore.h"
+
+#include <algorithm>
+
+namespace data {
+namespace {
+
+constexpr std::size_t kBlockTarget = 1024;
+constexpr std::size_t kBlockMax = 2 * kBlockTarget;
+
+} // namespace
+
+OrderIndex::OrderIndex(const RowStore& store, std::vector<int> fields)
+    : store_(store)
+    , fields_(std::move(fields)) {
+    rebuild();
+}
+
+int OrderIndex::compareRows(RowId a, RowId b) const {
+    const RecordLayout& layout = store_.layout();
+    const std::byte* ra = store_.record(a);
+    const std::byte* rb = store_.record(b);
+    for (int f : fields_) {
+        if (const int c = layout.compare(ra, rb, f)) {
+            return c;
+        }
+    }
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int OrderIndex::compareKey(RowId row, const std::byte* probe, int count) const {
+    const RecordLayout& layout = store_.layout();
+    const std::byte* r = store_.record(row);
+    for (int i = 0; i < count; ++i) {
+        if (const int c = layout.compare(r, probe, fields_[i])) {
+            return c;
+        }
+    }
+    return 0;
+}
+
+bool OrderIndex::keyChanged(const std::byte* before, const std::byte* after) const {
+    const RecordLayout& layout = store_.layout();
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [&](int f) { return !layout.equal(before, after, f); });
+}
+
+std::size_t OrderIndex::start(std::size_t block) const {
+    if (!startsValid_) {
+        starts_.resize(blocks_.size());
+        std::size_t s = 0;
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            starts_[b] = s;
+            s += blocks_[b].size();
+        }
+        startsValid_ = true;
+    }
+    return block < starts_.size() ? starts_[block] : size_;
+}
+
+std::size_t OrderIndex::blockOf(std::size_t position) const {
+    start(0); // makes the starts valid
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
+    return static_cast<std::size_t>(it - starts_.begin()) - 1;
+}
+
+RowId OrderIndex::at(std::size_t position) const {
+    const std::size_t block = blockOf(position);
+    return blocks_[block][position - starts_[block]];
+}
+
+// The first position whose row is not `before` the target; `before` holds for a leading run
+// of the order.
+template <typename Before> std::size_t OrderIndex::partitionPoint(Before before) const {
+    if (size_ == 0) {
+        return 0;
+    }
+    std::size_t lo = 0;
+    std::size_t hi = blocks_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (before(blocks_[mid].back())) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (lo == blocks_.size()) {
+        return size_;
+    }
+    const auto& b = blocks_[lo];
+    const auto it = std::partition_point(b.begin(), b.end(), before);
+    return start(lo) + static_cast<std::size_t>(it - b.begin());
+}
+
+std::size_t OrderIndex::lowerBound(RowId row) const {
+    return partitionPoint([&](RowId r) { return compareRows(r, row) < 0; });
+}
+
+std::size_t OrderIndex::find(RowId row) const {
+    const std::size_t pos = lowerBound(row);
+    return pos < size_ && at(pos) == row ? pos : npos;
+}
+
+std::size_t OrderIndex::lowerBoundKey(const std::byte* probe, int count) const {
+    return partitionPoint([&](RowId r) { return compareKey(r, probe, count) < 0; });
+}
+
+std::size_t OrderIndex::upperBoundKey(const std::byte* probe, int count) const {
+    return partitionPoint([&](RowId r) { return compareKey(r, probe, count) <= 0; });
+}
+
+void OrderIndex::insert(RowId row) {
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+    }
+    // The block to take the row: the first whose last row sorts after it, else the last one.
+    std::size_t lo = 0;
+    std::size_t hi = blocks_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (!blocks_[mid].empty() && compareRows(blocks_[mid].back(), row) < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    const std::size_t block = std::min(lo, blocks_.size() - 1);
+    auto& b = blocks_[block];
+    const auto it =
+        std::partition_point(b.begin(), b.end(), [&](RowId r) { return compareRows(r, row) < 0; });
+    b.insert(it, row);
+    ++size_;
+    startsValid_ = false;
+    splitIfFull(block);
+}
+
+void OrderIndex::splitIfFull(std::size_t block) {
+    if (blocks_[block].size() <= kBlockMax) {
+        return;
+    }
+    auto& b = blocks_[block];
+    std::vector<RowId> tail(b.begin() + static_cast<std::ptrdiff_t>(kBlockTarget), b.end());
+    b.resize(kBlockTarget);
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
+}
+
+void OrderIndex::erase(RowId row) {
+    const std::size_t pos = find(row);
+    if (pos == npos) {
+        return;
+    }
+    const std::size_t block = blockOf(pos);
+    auto& b = blocks_[block];
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(pos - starts_[block]));
+    if (b.empty() && blocks_.size() > 1) {
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
+    }
+    --size_;
+    startsValid_ = false;
+}
+
+void OrderIndex::rebuild() {
+    std::vector<RowId> rows;
+    rows.reserve(store_.size());
+    for (RowId r = 0; r < store_.size(); ++r) {
+        if (store_.isLive(r)) {
+            rows.push_back(r);
+        }
+    }
+    // Rows often arrive in index order already; then sorting is one pass.
+    const auto less = [this](RowId a, RowId b) {
+        return compareRows(a, b) < 0;
+    };
+    if (!fields_.empty() && !std::is_sorted(rows.begin(), rows.end(), less)) {
+        std::sort(rows.begin(), rows.end(), less);
+    }
+    blocks_.clear();
+    for (std::size_t i = 0; i < rows.size(); i += kBlockTarget) {
+        const std::size_t end = std::min(rows.size(), i + kBlockTarget);
+        blocks_.emplace_back(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                             rows.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    size_ = rows.size();
+    startsValid_ = false;
+}
+
+} // namespace data

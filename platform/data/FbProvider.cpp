@@ -71,27 +71,65 @@ FbProvider::FbProvider(fb::Transaction& transaction, const QString& sql, Provide
 
 FbProvider::~FbProvider() = default;
 
-void FbProvider::setSql(const QString& sql) {
+void FbProvider::setSql(const QString& sql, const std::vector<Value>& values) {
     QStringList names;
     positionalSql_ = positionalParameters(sql, &names);
-    std::vector<Value> values(static_cast<std::size_t>(names.size()));
+    std::vector<Value> kept(static_cast<std::size_t>(names.size()));
+    std::size_t unnamed = 0;
     for (int i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty()) {
+            if (unnamed < values.size()) {
+                kept[static_cast<std::size_t>(i)] = values[unnamed];
+            }
+            ++unnamed;
+            continue;
+        }
         for (int j = 0; j < names_.size(); ++j) {
             if (names_[j].compare(names[i], Qt::CaseInsensitive) == 0) {
-                values[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(j)];
+                kept[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(j)];
             }
         }
     }
+    if (values.size() > unnamed) {
+        throw Error(QStringLiteral("De opdracht heeft %1 parameters zonder naam, %2 waarden gegeven.")
+                        .arg(unnamed)
+                        .arg(values.size()));
+    }
     sql_ = sql;
     names_ = names;
-    values_ = std::move(values);
+    values_ = std::move(kept);
     select_.reset();
+}
+
+QStringList FbProvider::parameterNames() {
+    QStringList named;
+    for (const QString& name : names_) {
+        if (!name.isEmpty()) {
+            named.append(name);
+        }
+    }
+    return named;
+}
+
+void FbProvider::setParams(const std::vector<Value>& values) {
+    const auto unnamed = static_cast<std::size_t>(names_.count(QString()));
+    if (values.size() != unnamed) {
+        throw Error(QStringLiteral("De opdracht heeft %1 parameters zonder naam, %2 waarden gegeven.")
+                        .arg(unnamed)
+                        .arg(values.size()));
+    }
+    std::size_t next = 0;
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_[i].isEmpty()) {
+            values_[static_cast<std::size_t>(i)] = values[next++];
+        }
+    }
 }
 
 void FbProvider::setParam(const QString& name, const Value& value) {
     bool found = false;
     for (int i = 0; i < names_.size(); ++i) {
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) {
+        if (!name.isEmpty() && names_[i].compare(name, Qt::CaseInsensitive) == 0) {
             values_[static_cast<std::size_t>(i)] = value;
             found = true;
         }
@@ -103,7 +141,7 @@ void FbProvider::setParam(const QString& name, const Value& value) {
 
 Value FbProvider::param(const QString& name) const {
     for (int i = 0; i < names_.size(); ++i) {
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) {
+        if (!name.isEmpty() && names_[i].compare(name, Qt::CaseInsensitive) == 0) {
             return values_[static_cast<std::size_t>(i)];
         }
     }
@@ -160,7 +198,7 @@ std::unique_ptr<RowReader> FbProvider::read(const std::vector<ParamValue>& param
     std::vector<Value> values = values_;
     for (const ParamValue& p : parameters) {
         for (int i = 0; i < names_.size(); ++i) {
-            if (names_[i].compare(p.name, Qt::CaseInsensitive) == 0) {
+            if (!p.name.isEmpty() && names_[i].compare(p.name, Qt::CaseInsensitive) == 0) {
                 values[static_cast<std::size_t>(i)] = p.value;
             }
         }

@@ -13,21 +13,26 @@ namespace data {
 // rolls back, and the data set hears of it).
 //
 // The query may name parameters (":WERKNEMERNUMMER"); their values come from setParam() or,
-// for a nested table, from the master row's fields of the same names. Statements are
-// prepared once and kept.
+// for a nested table, from the master row's fields of the same names. It may also hold "?"
+// parameters, whose values are given with the text (setSql) or by setParams(), in order; they
+// stay the same for every read. Statements are prepared once and kept.
 class FbProvider final : public Provider {
 public:
     FbProvider(fb::Transaction& transaction, const QString& sql, ProviderOptions options = {});
     ~FbProvider() override;
 
-    void setSql(const QString& sql);
+    // Named parameters keep the values they had under the same name; the "?" parameters take
+    // `values` in order (null where none is given).
+    void setSql(const QString& sql, const std::vector<Value>& values = {});
     const QString& sql() const { return sql_; }
     void setParam(const QString& name, const Value& value);
     Value param(const QString& name) const;
+    // The values of the "?" parameters, in order; one for each.
+    void setParams(const std::vector<Value>& values);
     fb::Transaction& transaction() const { return transaction_; }
 
     std::vector<Column> columns() override;
-    QStringList parameterNames() override { return names_; }
+    QStringList parameterNames() override; // the named ones
     std::unique_ptr<RowReader> read(const std::vector<ParamValue>& parameters) override;
     std::int64_t apply(const RowDelta& delta) override;
     std::unique_ptr<RowReader> readRow(const std::vector<DeltaColumn>& columns,
@@ -43,7 +48,7 @@ private:
     fb::Transaction& transaction_; // not owned
     QString sql_;
     QString positionalSql_;
-    QStringList names_;
+    QStringList names_;         // every parameter in order; empty for a "?"
     std::vector<Value> values_; // by names_
     std::unique_ptr<fb::Statement> select_;
     std::map<QString, std::unique_ptr<fb::Statement>> statements_;

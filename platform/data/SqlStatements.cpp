@@ -160,6 +160,10 @@ QString positionalParameters(const QString& sql, QStringList* names) {
             names->append(sql.mid(i + 1, j - i - 1));
             out += QLatin1Char('?');
             i = j;
+        } else if (c == QLatin1Char('?')) {
+            names->append(QString()); // a parameter without a name
+            out += c;
+            ++i;
         } else {
             out += c;
             ++i;

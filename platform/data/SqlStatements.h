@@ -30,7 +30,8 @@ SqlStatement selectRowStatement(const QString& table, const std::vector<DeltaCol
                                 bool quoted);
 
 // Turns the named parameters of a query (":WERKNEMERNUMMER") into "?" and lists their names
-// in order. Text in quotes and comments is left alone.
+// in order; a "?" already in the text is listed with an empty name. Text in quotes and
+// comments is left alone.
 QString positionalParameters(const QString& sql, QStringList* names);
 
 } // namespace data

@@ -1,5 +1,6 @@
 #include "data/FbProvider.h"
 #include "data/DataSet.h"
+#include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/Statement.h"
 #include "testutils/TestDatabase.h"
@@ -219,6 +220,24 @@ TEST_F(FbData, AppliesInTheCallersTransactionAndMergesOnCommit) {
               Value::time(fb::timeToSerial(QTime(16, 30))));
     EXPECT_EQ(stored(QStringLiteral("select BEGINTIJD from DAG where WERKNEMERNUMMER = 2")),
               Value::time(fb::timeToSerial(QTime(9, 15))));
+}
+
+TEST_F(FbData, UnnamedParametersGoWithTheTextAndNamedOnesAreKept) {
+    dayProvider->setSql(QStringLiteral("select * from DAG where\n(DAG between :BEGINTHISYEAR and "
+                                       ":ENDTHISYEAR) and WERKNEMERNUMMER in (select "
+                                       "WERKNEMERNUMMER from WERKNEMER where AFDELING = ?)"),
+                        {QStringLiteral("Balie")});
+    EXPECT_EQ(dayProvider->parameterNames(),
+              (QStringList{QStringLiteral("BEGINTHISYEAR"), QStringLiteral("ENDTHISYEAR")}));
+    days.close();
+    days.open();
+    EXPECT_EQ(days.recordCount(), 2); // employee 1's days of 2008 only
+
+    dayProvider->setParams({QStringLiteral("Elders")});
+    days.close();
+    days.open();
+    EXPECT_EQ(days.recordCount(), 0);
+    EXPECT_THROW(dayProvider->setParams({}), data::Error);
 }
 
 TEST_F(FbData, ARolledBackApplyKeepsTheChanges) {

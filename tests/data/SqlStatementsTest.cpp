@@ -90,6 +90,9 @@ TEST(SqlStatementsTest, NamedParametersBecomePositional) {
         {"select 'it''s :X' from T where b = :B",
          "select 'it''s :X' from T where b = ?",
          {QStringLiteral("B")}},
+        {"select * from T where a = ? and b = :B and c = '?'",
+         "select * from T where a = ? and b = ? and c = '?'",
+         {QString(), QStringLiteral("B")}},
     };
     for (const Case& c : cases) {
         QStringList names;

@@ -61,6 +61,12 @@ FieldType fieldTypeOf(const fb::ColumnInfo& c) {
                     .arg(c.name));
 }
 
+Error unnamedCountError(std::size_t expected, std::size_t given) {
+    return Error(QStringLiteral("De opdracht heeft %1 parameters zonder naam, %2 waarden gegeven.")
+                     .arg(expected)
+                     .arg(given));
+}
+
 } // namespace
 
 FbProvider::FbProvider(fb::Transaction& transaction, const QString& sql, ProviderOptions options)
@@ -91,9 +97,7 @@ void FbProvider::setSql(const QString& sql, const std::vector<Value>& values) {
         }
     }
     if (values.size() > unnamed) {
-        throw Error(QStringLiteral("De opdracht heeft %1 parameters zonder naam, %2 waarden gegeven.")
-                        .arg(unnamed)
-                        .arg(values.size()));
+        throw unnamedCountError(unnamed, values.size());
     }
     sql_ = sql;
     names_ = names;
@@ -114,9 +118,7 @@ QStringList FbProvider::parameterNames() {
 void FbProvider::setParams(const std::vector<Value>& values) {
     const auto unnamed = static_cast<std::size_t>(names_.count(QString()));
     if (values.size() != unnamed) {
-        throw Error(QStringLiteral("De opdracht heeft %1 parameters zonder naam, %2 waarden gegeven.")
-                        .arg(unnamed)
-                        .arg(values.size()));
+        throw unnamedCountError(unnamed, values.size());
     }
     std::size_t next = 0;
     for (int i = 0; i < names_.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The year the program works in. Day numbers count from its 1 January, the
 // day data are read between its first and last date and the holiday table is
@@ -12,6 +13,19 @@ inline double WerkjaarEinde = 365.0; // 31 December of Werkjaar
 
 // Sets the working year (never below 2000), its two dates and the holiday table.
 void ZetWerkjaarGrenzen(std::uint16_t jaar);
+
+// Reads the user's stored working year (OPTIE "Algemeen" / "Werkjaar" of
+// EigenWerknemernummer) from the data module's option table and sets it. Without
+// a stored year, or with one that is not a year, the current calendar year.
+void LaadStartOpties();
+
+// Applies a working year: its dates and holidays, the filter of the leave rows,
+// the reports module's data sets, and the main window's caption and leave
+// labels. Does nothing when nobody is logged on. The day data are not reopened.
+void ZetWerkjaar(std::uint16_t jaar);
+
+// The reports module renews its data sets here while it exists (ZetWerkjaar).
+inline std::function<void()> KoppelDatasetsRapporten;
 
 // 364, or 365 in a leap year: the day number of 31 December of the working year.
 int LaatsteDagnummerWerkjaar();

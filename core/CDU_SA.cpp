@@ -1,0 +1,798 @@
+#include "core/CDU_SA.h"
+
+#include "core/HoofdvensterKoppeling.h"
+#include "core/Inlogwaarden.h"
+#include "core/OptiesRecord.h"
+#include "core/SchemaUpgrade.h"
+#include "core/ULogin.h"
+#include "core/Werkjaar.h"
+#include "data/ControlsDisabled.h"
+#include "data/Error.h"
+#include "fb/FbError.h"
+#include "system/BusyCursor.h"
+#include "system/ConvertError.h"
+#include "system/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const QString kWerknemerSql = QStringLiteral("select * from WERKNEMER");
+const QString kDagSql =
+    QStringLiteral("select * from DAG where\n(DAG between :BEGINTHISYEAR and :ENDTHISYEAR)");
+
+QString Foutmelding(const std::exception& e) {
+    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
+        return fout->message();
+    }
+    if (const auto* fout = dynamic_cast<const data::Error*>(&e)) {
+        return fout->message();
+    }
+    if (const auto* fout = dynamic_cast<const sys::ConvertError*>(&e)) {
+        return fout->message();
+    }
+    return QString::fromLocal8Bit(e.what());
+}
+
+void ToonFout(const QString& tekst) {
+    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+}
+
+data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleutel,
+                                   bool autoRefresh = true) {
+    data::ProviderOptions o;
+    o.tableName = tabel;
+    o.keyFields = sleutel;
+    o.autoRefresh = autoRefresh;
+    return o;
+}
+
+const QString kNr = QStringLiteral("WERKNEMERNUMMER");
+
+// The day rows of the working year, of the employees the user may see.
+QString DagQuery(const QString& voorwaarde) {
+    if (voorwaarde.isEmpty()) {
+        return kDagSql;
+    }
+    return kDagSql +
+           QStringLiteral(
+               "\nand WERKNEMERNUMMER in (select WERKNEMERNUMMER from WERKNEMER where ") +
+           voorwaarde + QStringLiteral(")");
+}
+
+struct TRolRechten {
+    const char* Rol;
+    std::uint16_t Lees;
+    std::uint16_t Schrijf;
+};
+
+// clang-format off
+constexpr TRolRechten kRollen[] = {
+    {"Rapporteur NAW-gegevens", 1, 0},
+    {"Rapporteur Aanstellingen", 3, 0},
+    {"Rapporteur Verlofdagen", 23, 0},
+    {"Rapporteur Ziektedagen", 31, 0},
+    {"Rapporteur Inroostering", 31, 0},
+    {"Administrateur NAW-gegevens", 1, 1},
+    {"Administrateur Verlofdagen", 23, 11},
+    {"Administrateur Ziektedagen", 31, 15},
+    {"Administrateur Inroostering", 31, 15},
+    {"Administrateur Aanstellingsgegevens", 31, 31},
+    {"Databasebeheerder", 31, 31},
+};
+// clang-format on
+
+QString TabelOmschrijving(const QString& tabel) {
+    static const std::pair<const char*, const char*> kTabellen[] = {
+        {"WERKNEMER", "de werknemergegevens"},
+        {"AANSTELLINGEN", "de aanstellingsgegevens"},
+        {"VERLOF", "de verlofgegevens"},
+        {"CAOLIJST", "de toegekende CAO-verlofregelingen"},
+        {"NAW", "de NAW-gegevens"},
+        {"ZIEK", "de ziektegegevens"},
+        {"CAO", "de CAO-verlofregelingen"},
+        {"DAG", "de Dagenadministratie"},
+    };
+    for (const auto& [naam, omschrijving] : kTabellen) {
+        if (tabel.compare(QString::fromUtf8(naam), Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf8(omschrijving);
+        }
+    }
+    return QStringLiteral("de tabel ") + tabel;
+}
+
+} // namespace
+
+QString StandaardReconcileMelding() {
+    return QStringLiteral("Uw wijzigingen zijn niet doorgevoerd, omdat") + kCrLf +
+           QStringLiteral("het betreffende record niet toegankelijk is.") + kCrLf +
+           QStringLiteral("Mogelijk is het gewijzigd door een andere gebruiker.") + kCrLf +
+           QStringLiteral("Uw gegevens zijn ververst. Probeer zonodig opnieuw.");
+}
+
+QString DagConflictMelding() {
+    return QStringLiteral(
+               "Uw wijzigingen aan de Dagenadministratie kunnen niet worden doorgevoerd,") +
+           kCrLf + QStringLiteral("omdat het record niet toegankelijk is. Mogelijk heeft ") +
+           kCrLf +
+           QStringLiteral("een andere gebruiker de records gewijzigd. Uw gegevens zijn ververst.") +
+           kCrLf + QStringLiteral("U kunt het later opnieuw proberen.");
+}
+
+QString ApplyFoutmelding(const data::ReconcileError& fout) {
+    QString tekst = QStringLiteral("Uw wijzigingen aan ") + TabelOmschrijving(fout.tableName) +
+                    QStringLiteral(" zijn niet opgeslagen.");
+    if (fout.databaseError) {
+        const fb::Error& e = *fout.databaseError;
+        if (e.isPermissionDenied()) {
+            tekst += kCrLf + QStringLiteral("U heeft geen rechten om deze gegevens te wijzigen.");
+        } else if (e.isUniqueViolation()) {
+            tekst += kCrLf + QStringLiteral("Deze gegevens komen al voor.");
+        } else if (e.isForeignKeyViolation()) {
+            tekst += kCrLf + QStringLiteral("De gegevens verwijzen naar gegevens die er niet "
+                                            "(meer) zijn, of er wordt nog naar verwezen.");
+        }
+    }
+    return tekst + kCrLf + fout.message;
+}
+
+// ---- Construction -------------------------------------------------------------------------
+
+TCDU::TCDU(QObject* parent)
+    : QObject(parent)
+    , TranWerknemer(IBDatabase1, fb::TransactionOptions::readCommittedNoWait())
+    , TranDag(std::make_unique<fb::Transaction>(IBDatabase1,
+                                                fb::TransactionOptions::readCommittedNoWait()))
+    , TranCao(IBDatabase1, fb::TransactionOptions::readCommittedNoWait())
+    , TranOpties(IBDatabase1, fb::TransactionOptions::readCommittedNoWait())
+    , TranNummer(IBDatabase1, fb::TransactionOptions::readCommittedNoWait())
+    , IBTransaction1(IBDatabase1, fb::TransactionOptions::serverDefaults())
+    , IBEventAlerter1(IBDatabase1) {
+    // The employee tree: cascading deletes and key changes are left to the database.
+    data::ProviderOptions werknemer = Schrijfwijze(QStringLiteral("WERKNEMER"), {kNr});
+    werknemer.cascadeDeletes = true;
+    werknemer.cascadeUpdates = true;
+    TbPWerknemer = std::make_shared<data::FbProvider>(TranWerknemer, kWerknemerSql, werknemer);
+    const auto detail = [this](const QString& sql, const QString& tabel,
+                               const QStringList& sleutel) {
+        return std::make_shared<data::FbProvider>(TranWerknemer, sql, Schrijfwijze(tabel, sleutel));
+    };
+    TbPZiek = detail(QStringLiteral("select * from ZIEK where werknemernummer = :werknemernummer"),
+                     QStringLiteral("ZIEK"), {kNr});
+    TbPNaw = detail(QStringLiteral("select * from NAW where werknemernummer = :werknemernummer"),
+                    QStringLiteral("NAW"), {kNr});
+    TbPCaoLijst =
+        detail(QStringLiteral("select * from CAOLIJST where werknemernummer = :werknemernummer"),
+               QStringLiteral("CAOLIJST"), {kNr, QStringLiteral("CAONUMMER")});
+    TbPVerlof =
+        detail(QStringLiteral("select * from VERLOF where werknemernummer = :werknemernummer"),
+               QStringLiteral("VERLOF"), {kNr, QStringLiteral("JAAR")});
+    tbPAanstellingen = detail(
+        QStringLiteral("select * from AANSTELLINGEN where WERKNEMERNUMMER = :WERKNEMERNUMMER"),
+        QStringLiteral("AANSTELLINGEN"),
+        {kNr, QStringLiteral("BEGINDATUM"), QStringLiteral("EINDDATUM"), QStringLiteral("SOORT")});
+    tbPToegang =
+        detail(QStringLiteral("select * from TOEGANG where werknemernummer = :werknemernummer"),
+               QStringLiteral("TOEGANG"), {QStringLiteral("GEBRUIKERSNAAM")});
+
+    TbWerknemer = std::make_unique<data::DataSet>();
+    TbWerknemer->setProvider(TbPWerknemer);
+    TbWerknemer->addNestedField(QStringLiteral("TbWerknemerTbPZiek"), TbPZiek);
+    TbWerknemer->addNestedField(QStringLiteral("TbWerknemerTbPNaw"), TbPNaw);
+    TbWerknemer->addNestedField(QStringLiteral("TbWerknemerTbPCaoLijst"), TbPCaoLijst);
+    TbWerknemer->addNestedField(QStringLiteral("TbWerknemerTbPVerlof"), TbPVerlof);
+    TbWerknemer->addNestedField(QStringLiteral("TbWerknemertbPAanstellingen"), tbPAanstellingen);
+    TbWerknemer->addNestedField(QStringLiteral("TbWerknemertbPToegang"), tbPToegang);
+    TbWerknemer->setIndexFieldNames(QStringLiteral("Naam;Voornaam"));
+    const auto genest = [this](const QString& veld, const QString& volgorde) {
+        auto d = std::make_unique<data::DataSet>();
+        d->setDataSetField(*TbWerknemer, veld);
+        d->setIndexFieldNames(volgorde);
+        return d;
+    };
+    const QString opNummer = QStringLiteral("Werknemernummer");
+    TbZiek = genest(QStringLiteral("TbWerknemerTbPZiek"), opNummer);
+    TbNAW = genest(QStringLiteral("TbWerknemerTbPNaw"), opNummer);
+    TbCaoLijst = genest(QStringLiteral("TbWerknemerTbPCaoLijst"),
+                        QStringLiteral("Werknemernummer;CaoNummer"));
+    TbVerlof = genest(QStringLiteral("TbWerknemerTbPVerlof"), opNummer);
+    TbAanstellingen = genest(QStringLiteral("TbWerknemertbPAanstellingen"), opNummer);
+    tbToegang = genest(QStringLiteral("TbWerknemertbPToegang"), opNummer);
+    // The access rows are only read; nothing in the program changes them.
+    tbToegang->setReadOnly(true);
+
+    // The leave arrangements, and their name and validity beside each assigned one.
+    data::ProviderOptions cao = Schrijfwijze(QStringLiteral("CAO"), {QStringLiteral("CAONUMMER")});
+    cao.quotedNames = true;
+    tbPCao = std::make_shared<data::FbProvider>(TranCao, QStringLiteral("select * from CAO"), cao);
+    TbCao = std::make_unique<data::DataSet>();
+    TbCao->setProvider(tbPCao);
+    TbCao->setIndexFieldNames(QStringLiteral("CaoNummer"));
+    const QString caoNr = QStringLiteral("CAONUMMER");
+    TbCaoLijst
+        ->addLookupField(QStringLiteral("CAONAAM"), data::FieldType::String, 50, *TbCao, caoNr,
+                         caoNr, QStringLiteral("CAONAAM"))
+        .setDisplayLabel(QStringLiteral("CAO-naam"));
+    TbCaoLijst
+        ->addLookupField(QStringLiteral("Geldigvan"), data::FieldType::Date, 0, *TbCao, caoNr,
+                         caoNr, QStringLiteral("GELDIGVAN"))
+        .setDisplayLabel(QStringLiteral("Geldig van"));
+    TbCaoLijst
+        ->addLookupField(QStringLiteral("Geldigtot"), data::FieldType::Date, 0, *TbCao, caoNr,
+                         caoNr, QStringLiteral("GELDIGTOT"))
+        .setDisplayLabel(QStringLiteral("Geldig tot"));
+
+    // The day rows of the working year.
+    TbPDag = std::make_shared<data::FbProvider>(
+        *TranDag, kDagSql,
+        Schrijfwijze(QStringLiteral("DAG"),
+                     {kNr, QStringLiteral("DAG"), QStringLiteral("TIJDSOORT")}, false));
+    TbDag = std::make_unique<data::DataSet>();
+    TbDag->setProvider(TbPDag);
+    TbDag->setIndexFieldNames(QStringLiteral("Werknemernummer;Dag;Tijdsoort"));
+
+    data::ProviderOptions nummer;
+    nummer.tableName = QStringLiteral("NUMMER");
+    nummer.quotedNames = true; // "OFFSET"
+    TbNummer = std::make_unique<data::DataSet>();
+    TbNummer->setProvider(std::make_shared<data::FbProvider>(
+        TranNummer, QStringLiteral("select * from NUMMER"), nummer));
+
+    TbOpties = std::make_unique<data::DataSet>();
+    TbOpties->setProvider(std::make_shared<data::FbProvider>(
+        TranOpties, QStringLiteral("select * from OPTIE"),
+        Schrijfwijze(QStringLiteral("OPTIE"),
+                     {kNr, QStringLiteral("CATEGORIE"), QStringLiteral("OPTIELABEL")}, false)));
+    TbOpties->setIndexFieldNames(QStringLiteral("WERKNEMERNUMMER;CATEGORIE;OPTIELABEL"));
+
+    // Events.
+    TbWerknemer->setAfterInsert(
+        [this](data::DataSet& ds) { ds.fieldByName(kNr).setAsInteger(NieuwWerknemernummer()); });
+    TbWerknemer->setBeforePost([this](data::DataSet&) { WerknemerConflicten = 0; });
+    TbAanstellingen->setAfterInsert([this](data::DataSet& ds) {
+        ds.fieldByName(kNr).setAsInteger(TbWerknemer->fieldByName(kNr).asInteger());
+        ds.fieldByName(QStringLiteral("ROOSTERDUUR")).setAsInteger(Opties.LengteTaakcyclus);
+    });
+    TbAanstellingen->setAfterEdit([this](data::DataSet& ds) {
+        ds.fieldByName(QStringLiteral("TIJDSTEMPEL")).setAsDateTime(GetTijdstempel());
+    });
+    const auto werkjaar = [](data::DataSet& ds) {
+        ds.fieldByName(QStringLiteral("JAAR")).setAsInteger(Werkjaar);
+    };
+    TbVerlof->setAfterInsert(werkjaar);
+    TbVerlof->setAfterEdit(werkjaar);
+    TbCao->setAfterInsert([this](data::DataSet& ds) {
+        ds.fieldByName(QStringLiteral("CAONUMMER")).setAsInteger(NieuwCaonummer());
+    });
+
+    // Conflicts: the nested tables use their master's handler.
+    TbWerknemer->setOnReconcileError(
+        [this](const data::ReconcileError& e) { return WerknemerReconcile(e, TranWerknemer); });
+    TbCao->setOnReconcileError(
+        [this](const data::ReconcileError& e) { return WerknemerReconcile(e, TranCao); });
+    TbDag->setOnReconcileError([this](const data::ReconcileError& e) { return DagReconcile(e); });
+
+    connect(TbWerknemer.get(), &data::DataSet::dataChange, this,
+            [this](const data::Field*) { DSWerknemerDataChange(); });
+    IBEventAlerter1.setEvents({QStringLiteral("Shutdown")});
+    connect(&IBEventAlerter1, &fb::EventAlerter::eventAlert, this,
+            [this](const QString& naam, int) { IBEventAlerter1EventAlert(naam); });
+}
+
+TCDU::~TCDU() = default;
+
+// ---- Opening and closing ------------------------------------------------------------------
+
+bool TCDU::DataModuleCreate() {
+    Ingelogd = MaakVerbinding(IBDatabase1, Servernaam, Databasebestand, Gebruikersnaam, Wachtwoord,
+                              SqlRol, Verbindingsprotocol);
+    if (!Ingelogd) {
+        return true; // cancelled: the program goes on without data
+    }
+    if (!OpenDatabase()) {
+        if (QCoreApplication::instance() != nullptr) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+    ReconcileMelding = StandaardReconcileMelding();
+    if (HoofdvensterKoppeling != nullptr) {
+        HoofdvensterKoppeling->ZetRecordnummer(QStringLiteral("Nr = ") +
+                                               QString::number(TbWerknemer->recNo()));
+    }
+    return true;
+}
+
+bool TCDU::OpenDatabase() {
+    sys::BusyCursor bezig;
+    try {
+        if (!IBDatabase1.isConnected()) {
+            IBDatabase1.connect(IBDatabase1.params());
+        }
+        WerkSchemaBij(IBTransaction1);
+        if (!IBEventAlerter1.isRegistered()) {
+            IBEventAlerter1.registerEvents();
+        }
+    } catch (const std::exception& e) {
+        ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                 Foutmelding(e));
+        return false;
+    }
+    try {
+        PasToegangToe();
+        TbNummer->open();
+        LaadStartOpties();
+        TbCao->open();
+        TbWerknemer->open();
+        if (TbVerlof) {
+            TbVerlof->fieldByName(QStringLiteral("WET_VERLOFTEGOED")).setDefaultValue(0.0);
+        }
+        {
+            // Every department already in use, in the order first met.
+            data::ControlsDisabled stil(TbWerknemer.get());
+            for (TbWerknemer->first(); !TbWerknemer->eof(); TbWerknemer->next()) {
+                VoegAfdelingToe(TbWerknemer->fieldByName(QStringLiteral("AFDELING")).asString());
+            }
+            TbWerknemer->first();
+        }
+        IBSPGetWerknemernummer = std::make_unique<fb::Statement>(
+            IBTransaction1, QStringLiteral("execute procedure GETWERKNEMERNUMMER"));
+        IBSPGETCAONUMMER = std::make_unique<fb::Statement>(
+            IBTransaction1, QStringLiteral("execute procedure GETCAONUMMER"));
+        IBSPGetTimeStamp = std::make_unique<fb::Statement>(
+            IBTransaction1, QStringLiteral("execute procedure GETTIMESTAMP"));
+        IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
+        if (TbDag) {
+            TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
+            TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));
+            TbDag->open();
+        }
+    } catch (const std::exception& e) {
+        ToonFout(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
+                 Foutmelding(e));
+        return false;
+    }
+    return true;
+}
+
+void TCDU::SluitDatabase() {
+    if (TbWerknemer->isActive()) {
+        try {
+            if (TbWerknemer->changeCount() > 0) {
+                TranWerknemer.ensureStarted();
+                if (TbWerknemer->applyUpdates(-1) == 0) {
+                    TranWerknemer.commit();
+                } else {
+                    // What failed was reported row by row; nothing of this save stays half done.
+                    TranWerknemer.rollback();
+                }
+            }
+            if (TranWerknemer.inTransaction()) {
+                TranWerknemer.commit();
+            }
+        } catch (const std::exception& e) {
+            ToonFout(
+                QStringLiteral("Uw wijzigingen aan de werknemergegevens zijn niet opgeslagen.") +
+                kCrLf + Foutmelding(e));
+        }
+    }
+    IBSPGetTimeStamp.reset();
+    IBSPGETCAONUMMER.reset();
+    IBSPGetWerknemernummer.reset();
+    // Closing the connection closes every data set on it.
+    TbWerknemer->close();
+    TbCao->close();
+    if (TbDag) {
+        TbDag->close();
+    }
+    TbNummer->close();
+    TbOpties->close();
+    IBDatabase1.disconnect();
+}
+
+// ---- Procedures ---------------------------------------------------------------------------
+
+fb::Value TCDU::VoerProcedureUit(const std::unique_ptr<fb::Statement>& procedure,
+                                 const QString& uitvoer) {
+    if (!procedure) {
+        throw data::Error(QStringLiteral("De database is niet geopend."));
+    }
+    fb::TransactionScope scope(IBTransaction1);
+    procedure->execute();
+    procedure->fetch();
+    const fb::Value waarde = procedure->value(uitvoer);
+    scope.commit();
+    return waarde;
+}
+
+double TCDU::GetTijdstempel() {
+    return VoerProcedureUit(IBSPGetTimeStamp, QStringLiteral("TIJDSTEMPEL")).toDouble();
+}
+
+std::int32_t TCDU::NieuwWerknemernummer() {
+    return VoerProcedureUit(IBSPGetWerknemernummer, QStringLiteral("WNR")).toInt();
+}
+
+std::int32_t TCDU::NieuwCaonummer() {
+    return VoerProcedureUit(IBSPGETCAONUMMER, QStringLiteral("CAONR")).toInt();
+}
+
+// ---- Controls and sickness dates ----------------------------------------------------------
+
+void TCDU::ZetControlsUit() {
+    for (data::DataSet* ds : {TbWerknemer.get(), TbNAW.get(), TbVerlof.get(), TbAanstellingen.get(),
+                              TbZiek.get(), TbDag.get()}) {
+        if (ds != nullptr) {
+            ds->disableControls();
+        }
+    }
+}
+
+void TCDU::ZetControlsAan() {
+    for (data::DataSet* ds : {TbDag.get(), TbZiek.get(), TbAanstellingen.get(), TbVerlof.get(),
+                              TbNAW.get(), TbWerknemer.get()}) {
+        if (ds != nullptr) {
+            ds->enableControls();
+        }
+    }
+}
+
+void TCDU::ZetZiekDatum(const QString& veld, double datum) {
+    if (!TbZiek) {
+        return;
+    }
+    TbZiek->edit();
+    TbZiek->fieldByName(veld).setAsDateTime(datum);
+    TbZiek->post();
+}
+
+void TCDU::ZetZiekmelding(double datum) {
+    ZetZiekDatum(QStringLiteral("ZIEKMELDING"), datum);
+}
+
+void TCDU::ZetBetermelding(double datum) {
+    ZetZiekDatum(QStringLiteral("BETERMELDING"), datum);
+}
+
+void TCDU::ZetBeginZwangerschapsverlof(double datum) {
+    ZetZiekDatum(QStringLiteral("BEGINZWANGERSCHAPSVERLOF"), datum);
+}
+
+void TCDU::ZetEindeBevallingsverlof(double datum) {
+    ZetZiekDatum(QStringLiteral("EINDEBEVALLINGSVERLOF"), datum);
+}
+
+// ---- Events -------------------------------------------------------------------------------
+
+void TCDU::DSWerknemerDataChange() {
+    if (HoofdvensterKoppeling == nullptr || !TbWerknemer->isActive()) {
+        return;
+    }
+    HoofdvensterKoppeling->ZetRecordnummer(QStringLiteral("Nr = ") +
+                                           QString::number(TbWerknemer->recNo()));
+    HoofdvensterKoppeling->WisStatuspanelen();
+    VoegAfdelingToe(TbWerknemer->fieldByName(QStringLiteral("AFDELING")).asString());
+}
+
+void TCDU::VoegAfdelingToe(const QString& afdeling) {
+    // The list finds its items without regard to case.
+    if (HoofdvensterKoppeling != nullptr && !afdeling.isEmpty() &&
+        !HoofdvensterKoppeling->Afdelingslijst().contains(afdeling, Qt::CaseInsensitive)) {
+        HoofdvensterKoppeling->VoegAfdelingToe(afdeling);
+    }
+}
+
+void TCDU::MeldApplyFout(const data::ReconcileError& fout, fb::Transaction& transactie,
+                         bool& gemeld) {
+    // Once per save: the flag is lowered when the save's transaction ends.
+    if (gemeld) {
+        return;
+    }
+    gemeld = true;
+    transactie.whenEnded([&gemeld](bool) { gemeld = false; });
+    ToonFout(ApplyFoutmelding(fout));
+}
+
+data::ReconcileAction TCDU::WerknemerReconcile(const data::ReconcileError& fout,
+                                               fb::Transaction& transactie) {
+    if (!fout.conflict) {
+        // Not another user: the change stays in the cache for the user to put right.
+        MeldApplyFout(fout, transactie,
+                      &transactie == &TranCao ? caoFoutGemeld_ : werknemerFoutGemeld_);
+        return data::ReconcileAction::Skip;
+    }
+    if (WerknemerConflicten++ == 0) {
+        ToonFout(ReconcileMelding);
+        return data::ReconcileAction::Refresh;
+    }
+    return data::ReconcileAction::Cancel;
+}
+
+data::ReconcileAction TCDU::DagReconcile(const data::ReconcileError& fout) {
+    if (!fout.conflict) {
+        MeldApplyFout(fout, *TranDag, dagFoutGemeld_);
+        return data::ReconcileAction::Skip;
+    }
+    if (DagConflicten++ == 0) {
+        ToonFout(DagConflictMelding());
+    }
+    return data::ReconcileAction::Cancel;
+}
+
+void TCDU::IBEventAlerter1EventAlert(const QString& naam) {
+    if (naam != QStringLiteral("Shutdown")) {
+        return;
+    }
+    sys::dialogs().messageBox(QStringLiteral("De Kervamo database wordt voor onderhoud over 5 "
+                                             "minuten stilgelegd. Sluit a.u.b. uw werk en de "
+                                             "Kervamo af."),
+                              QStringLiteral("KV Client waarschuwing"), sys::Button::Ok,
+                              sys::MessageKind::Warning);
+}
+
+// ---- Access rights ------------------------------------------------------------------------
+
+void TCDU::RolNaarRechten(const QString& rol, std::uint16_t& lees, std::uint16_t& schrijf) {
+    lees = 0;
+    schrijf = 0;
+    for (const TRolRechten& r : kRollen) {
+        if (rol == QString::fromUtf8(r.Rol)) {
+            lees = r.Lees;
+            schrijf = r.Schrijf;
+            break;
+        }
+    }
+    Leesrechten = lees;
+    Schrijfrechten = schrijf;
+}
+
+void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_t& lees,
+                         std::uint16_t& schrijf) {
+    EigenWerknemernummer = 0;
+    alleenEigen = false;
+    lees = 0;
+    schrijf = 0;
+    const QString gebruiker = Gebruikersnaam.toUpper();
+    if (gebruiker == QStringLiteral("SYSDBA") || gebruiker == QStringLiteral("DBADMIN")) {
+        query = {kWerknemerSql, {}, {}};
+        Gebruikersrol = QStringLiteral("Databasebeheerder");
+        Gegevenstoegang = 2;
+        RolNaarRechten(Gebruikersrol, lees, schrijf);
+        EigenWerknemernummer = gebruiker == QStringLiteral("SYSDBA") ? -1 : -2;
+        if (Gebruikersnummer != 0) {
+            EigenWerknemernummer = -Gebruikersnummer - 4;
+        }
+        return;
+    }
+
+    // The user's own row. Log-in names are not case sensitive on the server, so neither is
+    // the lookup. The nested access rows keep this query: each employee holds the user's row.
+    tbPToegang->setSql(
+        QStringLiteral("select * from TOEGANG where upper(GEBRUIKERSNAAM) = upper(?)"),
+        {Gebruikersnaam});
+    struct TRij {
+        bool Gevonden = false;
+        std::int32_t Toegang = 0;
+        std::int32_t Nummer = 0;
+        QString Rol;
+        QString Afdelingen;
+    } rij;
+    try {
+        auto lezer = tbPToegang->read({});
+        int naam = -1;
+        int toegang = -1;
+        int nummer = -1;
+        int rol = -1;
+        int afdelingen = -1;
+        for (int c = 0; c < lezer->columnCount(); ++c) {
+            const QString kolom = lezer->columnName(c).toUpper();
+            naam = kolom == QStringLiteral("GEBRUIKERSNAAM") ? c : naam;
+            toegang = kolom == QStringLiteral("GEGEVENSTOEGANG") ? c : toegang;
+            nummer = kolom == kNr ? c : nummer;
+            rol = kolom == QStringLiteral("ROL") ? c : rol;
+            afdelingen = kolom == QStringLiteral("AFDELINGEN") ? c : afdelingen;
+        }
+        if (naam < 0 || toegang < 0 || nummer < 0 || rol < 0 || afdelingen < 0) {
+            throw data::Error(QStringLiteral("De tabel TOEGANG mist kolommen."));
+        }
+        while (!rij.Gevonden && lezer->next()) {
+            if (lezer->value(naam).toString().compare(Gebruikersnaam, Qt::CaseInsensitive) == 0) {
+                rij = {true, lezer->value(toegang).toInt(), lezer->value(nummer).toInt(),
+                       lezer->value(rol).toString(), lezer->value(afdelingen).toString()};
+            }
+        }
+    } catch (const data::Error&) {
+        ToonFout(
+            QStringLiteral("Onbekende toegangsrechten. Neem contact op met uw databasebeheerder."));
+        return;
+    }
+    if (!rij.Gevonden) {
+        return; // no rights: the query stays empty and the opening stops
+    }
+
+    Afdelingen.clear();
+    Gegevenstoegang = rij.Toegang;
+    EigenWerknemernummer = rij.Nummer;
+    TWerknemerQuery q;
+    if (Gegevenstoegang == 1 || Gegevenstoegang == 3) {
+        Afdelingen = rij.Afdelingen;
+        QStringList lijst = Afdelingen.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        lijst.removeAll(QString());
+        if (Gegevenstoegang == 1) {
+            if (lijst.isEmpty()) {
+                throw data::Error(QStringLiteral("Voor gebruiker %1 is geen afdeling opgegeven. "
+                                                 "Neem contact op met uw databasebeheerder.")
+                                      .arg(Gebruikersnaam));
+            }
+            q.Voorwaarde = QStringLiteral("afdeling=?");
+            q.Parameters = {lijst.first()};
+        } else {
+            q.Voorwaarde = QStringLiteral("werknemernummer=?");
+            q.Parameters = {EigenWerknemernummer};
+            for (const QString& afdeling : lijst) {
+                q.Voorwaarde += QStringLiteral(" or afdeling=?");
+                q.Parameters.emplace_back(afdeling);
+            }
+        }
+    } else if (Gegevenstoegang != 2) {
+        q.Voorwaarde = QStringLiteral("werknemernummer=?");
+        q.Parameters = {EigenWerknemernummer};
+        if (HoofdvensterKoppeling != nullptr) {
+            for (const char* c : {"MISelectie", "SBZoeken", "LLabel", "DBELabel"}) {
+                HoofdvensterKoppeling->Verberg(QString::fromUtf8(c));
+            }
+        }
+        alleenEigen = true;
+    }
+    q.Tekst = q.Voorwaarde.isEmpty() ? kWerknemerSql
+                                     : kWerknemerSql + QStringLiteral(" where ") + q.Voorwaarde;
+    query = q;
+    Gebruikersrol = rij.Rol;
+    RolNaarRechten(Gebruikersrol, lees, schrijf);
+}
+
+void TCDU::VerwijderGenest(std::unique_ptr<data::DataSet>& dataset,
+                           std::shared_ptr<data::FbProvider>& query, const QString& veld) {
+    if (!dataset) {
+        return; // gone since an earlier opening
+    }
+    try {
+        TbWerknemer->removeField(veld);
+    } catch (const data::Error&) {
+        // The employees were opened before with more rights; their nested rows cannot go now.
+        throw data::Error(
+            QStringLiteral("Uw toegangsrechten zijn gewijzigd. Start het programma opnieuw."));
+    }
+    dataset.reset();
+    query.reset();
+}
+
+void TCDU::ZetSchrijfrechten() {
+    const std::uint16_t w = Schrijfrechten;
+    const auto zet = [](const std::unique_ptr<data::DataSet>& ds, bool mag) {
+        if (ds) {
+            ds->setReadOnly(!mag);
+        }
+    };
+    zet(TbWerknemer, (w & SchrijfNAW) != 0);
+    zet(TbNAW, (w & SchrijfNAW) != 0);
+    zet(TbAanstellingen, (w & SchrijfAanstellingen) != 0);
+    zet(TbVerlof, (w & SchrijfVerlof) != 0);
+    zet(TbCaoLijst, (w & SchrijfVerlof) != 0);
+    zet(TbCao, (w & SchrijfVerlof) != 0);
+    zet(TbZiek, (w & SchrijfZiekte) != 0);
+    zet(TbDag, (w & SchrijfDagen) != 0);
+}
+
+void TCDU::PasToegangToe() {
+    bool alleenEigen = false;
+    std::uint16_t r = 0;
+    std::uint16_t w = 0;
+    TWerknemerQuery query;
+    BepaalToegang(alleenEigen, query, r, w);
+    WerknemerQuery = query;
+    if (query.Tekst.isEmpty()) {
+        throw data::Error(QStringLiteral("Voor gebruiker %1 zijn geen toegangsrechten gevonden. "
+                                         "Neem contact op met uw databasebeheerder.")
+                              .arg(Gebruikersnaam));
+    }
+    THoofdvensterKoppeling* hv = HoofdvensterKoppeling;
+    const auto verberg = [hv](std::initializer_list<const char*> namen) {
+        if (hv != nullptr) {
+            for (const char* naam : namen) {
+                hv->Verberg(QString::fromUtf8(naam));
+            }
+        }
+    };
+    const auto tab = [hv](std::initializer_list<const char*> namen) {
+        if (hv != nullptr) {
+            for (const char* naam : namen) {
+                hv->VerwijderTabblad(QString::fromUtf8(naam));
+            }
+        }
+    };
+    const auto kleur = [hv](std::initializer_list<const char*> namen) {
+        if (hv != nullptr) {
+            for (const char* naam : namen) {
+                hv->ZetAlleenLezenKleur(QString::fromUtf8(naam));
+            }
+        }
+    };
+
+    if ((r & LeesZiekte) == 0) {
+        VerwijderGenest(TbZiek, TbPZiek, QStringLiteral("TbWerknemerTbPZiek"));
+        tab({"TSZiektegegevens"});
+    }
+    if ((r & LeesVerlof) == 0) {
+        VerwijderGenest(TbVerlof, TbPVerlof, QStringLiteral("TbWerknemerTbPVerlof"));
+        tab({"TSVerlof", "TSCAO"});
+        verberg({"MICaogegevens"});
+    }
+    if ((r & LeesAanstellingen) == 0) {
+        VerwijderGenest(TbAanstellingen, tbPAanstellingen,
+                        QStringLiteral("TbWerknemertbPAanstellingen"));
+        tab({"TSAanstellingen"});
+        verberg({"MIAanstellingen"});
+    }
+    VerbergRoosterrapporten = false;
+    VerbergZiekterapporten = false;
+    const QString& rol = Gebruikersrol;
+    if ((r & LeesDagen) == 0) {
+        TbDag.reset();
+        TbPDag.reset();
+        TranDag.reset();
+        verberg({"BDagenadministratie", "MIInroostering", "MIBeschikbaarheid", "Verlofkaarten1",
+                 "MIVerlof", "MIZiektegegevens", "MIRapportgenerator"});
+    } else if (rol == QStringLiteral("Rapporteur Verlofdagen") ||
+               rol == QStringLiteral("Administrateur Verlofdagen")) {
+        verberg({"MIScheid6", "MIInroostering", "MIBeschikbaarheid", "MIZiektegegevens"});
+        VerbergRoosterrapporten = true;
+        VerbergZiekterapporten = true;
+    } else if (rol == QStringLiteral("Rapporteur Ziektedagen") ||
+               rol == QStringLiteral("Administrateur Ziektedagen")) {
+        verberg({"MIScheid6", "MIInroostering", "MIBeschikbaarheid", "Verlofkaarten1", "MIVerlof"});
+        VerbergRoosterrapporten = true;
+    }
+    AlleenLezen = rol == QStringLiteral("Rapporteur Verlofdagen") ||
+                  rol == QStringLiteral("Rapporteur Ziektedagen") ||
+                  rol == QStringLiteral("Rapporteur Inroostering");
+    if (r == 1 || r == 3) {
+        verberg({"MIRapporten1", "sbRapGen"});
+    }
+
+    // What may be read but not changed gets the read-only colour ...
+    if ((r & LeesNAW) != 0 && (w & SchrijfNAW) == 0) {
+        kleur({"ENaam", "DBEVoornaam", "ESofinummer", "EGeboortedatum", "DBEAfdeling", "DBELabel",
+               "DBEVoorletters", "DBETitel", "DBEAdres", "DBEPostcode", "DBEPlaats", "DBETelefoon",
+               "DBEEmail"});
+    }
+    if ((r & LeesAanstellingen) != 0 && (w & SchrijfAanstellingen) == 0) {
+        verberg({"BBewerk"});
+        if (hv != nullptr) {
+            hv->VerwijderDubbelklik(QStringLiteral("DBGAanstellingsgegevens"));
+        }
+        kleur({"DBGAanstellingsgegevens"});
+    }
+    if ((r & LeesVerlof) != 0 && (w & SchrijfVerlof) == 0) {
+        kleur({"EVerloftoeslag", "EUitbetaaldverlof", "ETegoedverlofuren", "EUitbetaaldeATV",
+               "DBGCao"});
+    }
+    if ((r & LeesZiekte) != 0 && (w & SchrijfZiekte) == 0) {
+        kleur({"EZiektedagen1jan"});
+    }
+    // ... and is refused by the data sets themselves.
+    ZetSchrijfrechten();
+
+    // The same employees for the employee tree and the day rows.
+    TbPWerknemer->setSql(query.Tekst, query.Parameters);
+    if (TbPDag) {
+        TbPDag->setSql(DagQuery(query.Voorwaarde), query.Parameters);
+    }
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/FbProvider.h"
+#include "fb/Attachment.h"
+#include "fb/EventAlerter.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// ---- State of the logged-on user, kept for the whole run ---------------------------------
+
+inline bool Ingelogd = false; // the log-in succeeded; until then nothing is open
+// Protocol of the connection from the log-in: 0 TCP, 1 SPX, 2 named pipe, 3 local.
+inline std::uint8_t Verbindingsprotocol = 0;
+
+// Access values, set when the database opens (TCDU::PasToegangToe).
+inline QString Gebruikersrol;
+inline std::int32_t Gegevenstoegang = 0; // scope: 1 first department, 2 all, 3 own + departments
+inline QString Afdelingen;               // one department per line
+// Owner key of the user's options: the own employee number, or negative for the
+// administrator accounts (-1 SYSDBA, -2 DBADMIN, -n-4 with Gebruikersnummer n).
+inline std::int32_t EigenWerknemernummer = 0;
+// Read by the year calendar (no changes for the reporting roles) and the report
+// generator (choices the role does not cover).
+inline bool AlleenLezen = false;
+inline bool VerbergRoosterrapporten = false;
+inline bool VerbergZiekterapporten = false;
+
+// Read-mask bits (Leesrechten).
+inline constexpr std::uint16_t LeesNAW = 1;
+inline constexpr std::uint16_t LeesAanstellingen = 2;
+inline constexpr std::uint16_t LeesVerlof = 4; // leave balances and leave arrangements
+inline constexpr std::uint16_t LeesZiekte = 8;
+inline constexpr std::uint16_t LeesDagen = 16; // the day administration
+// Write-mask bits (Schrijfrechten).
+inline constexpr std::uint16_t SchrijfNAW = 1;
+inline constexpr std::uint16_t SchrijfVerlof = 2;
+inline constexpr std::uint16_t SchrijfZiekte = 4;
+inline constexpr std::uint16_t SchrijfDagen = 8;
+inline constexpr std::uint16_t SchrijfAanstellingen = 16;
+
+// The message of the first update conflict in the employee tree; the main
+// window's navigator sets its own texts before it applies.
+inline QString ReconcileMelding;
+// Conflicts reported during one save of day rows; the year buffer resets it
+// before each save.
+inline std::int32_t DagConflicten = 0;
+
+QString StandaardReconcileMelding();
+QString DagConflictMelding();
+
+// The employees the user sees: the condition of the employee query with "?"
+// parameters (departments and numbers are never pasted into the text).
+struct TWerknemerQuery {
+    QString Tekst;      // the whole query; empty when no rights were found
+    QString Voorwaarde; // what follows "where"; empty for all employees
+    std::vector<fb::Value> Parameters;
+};
+
+// What the user is told when the database refuses a change for another reason
+// than another user (a constraint, a permission): which data and why.
+QString ApplyFoutmelding(const data::ReconcileError& fout);
+
+// The central data module: the one connection, its transactions, the cached
+// employee tree, the leave arrangements, the day rows of the working year, the
+// number and option tables and the server procedures.
+//
+// Data sets that the access rights remove (TbZiek, TbVerlof, TbAanstellingen,
+// TbDag with their queries, and TranDag) are null for the rest of the run;
+// every user tests for that.
+class TCDU : public QObject {
+    Q_OBJECT
+public:
+    explicit TCDU(QObject* parent = nullptr);
+    ~TCDU() override;
+    TCDU(const TCDU&) = delete;
+    TCDU& operator=(const TCDU&) = delete;
+
+    // Logs on (KV.ini or the log-in dialog) and opens the database. False when
+    // opening failed: the message was shown and the application asked to stop.
+    // A cancelled log-in is no failure: nothing is open.
+    bool DataModuleCreate();
+    // Connects (when not connected yet), upgrades the schema, applies the rights
+    // and opens the data. Errors are shown; false then.
+    bool OpenDatabase();
+    // Applies and commits pending employee changes (failures are reported and
+    // rolled back), closes the data and the connection.
+    void SluitDatabase();
+
+    double GetTijdstempel(); // the server's time, the stamp of written rows
+    std::int32_t NieuwWerknemernummer();
+    std::int32_t NieuwCaonummer();
+
+    // Stop and resume the display updates of the employee data and the day data
+    // around bulk work; nest.
+    void ZetControlsUit();
+    void ZetControlsAan();
+
+    // Set one date of the current employee's sickness row and post.
+    void ZetZiekmelding(double datum);
+    void ZetBetermelding(double datum);
+    void ZetBeginZwangerschapsverlof(double datum);
+    void ZetEindeBevallingsverlof(double datum);
+
+    // Access rights.
+    void RolNaarRechten(const QString& rol, std::uint16_t& lees, std::uint16_t& schrijf);
+    void BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_t& lees,
+                       std::uint16_t& schrijf);
+    void PasToegangToe();
+
+    // ---- Components ---------------------------------------------------------------------
+    fb::Attachment IBDatabase1;
+    fb::Transaction TranWerknemer;
+    std::unique_ptr<fb::Transaction> TranDag;
+    fb::Transaction TranCao;
+    fb::Transaction TranOpties;
+    fb::Transaction TranNummer;
+    fb::Transaction IBTransaction1; // server defaults: procedures and schema upgrade
+
+    // Queries with their providers. TbPWerknemer's text is set by the rights.
+    std::shared_ptr<data::FbProvider> TbPWerknemer;
+    std::shared_ptr<data::FbProvider> tbPAanstellingen;
+    std::shared_ptr<data::FbProvider> TbPVerlof;
+    std::shared_ptr<data::FbProvider> TbPCaoLijst;
+    std::shared_ptr<data::FbProvider> TbPNaw;
+    std::shared_ptr<data::FbProvider> TbPZiek;
+    std::shared_ptr<data::FbProvider> tbPToegang;
+    std::shared_ptr<data::FbProvider> tbPCao;
+    std::shared_ptr<data::FbProvider> TbPDag; // parameters BEGINTHISYEAR and ENDTHISYEAR
+
+    // TbCao first: TbCaoLijst looks up in it and must go before it.
+    std::unique_ptr<data::DataSet> TbCao;
+    std::unique_ptr<data::DataSet> TbNummer;
+    std::unique_ptr<data::DataSet> TbOpties;
+    std::unique_ptr<data::DataSet> TbDag;
+    std::unique_ptr<data::DataSet> TbWerknemer;
+    std::unique_ptr<data::DataSet> TbAanstellingen;
+    std::unique_ptr<data::DataSet> TbVerlof;
+    std::unique_ptr<data::DataSet> TbCaoLijst;
+    std::unique_ptr<data::DataSet> TbNAW;
+    std::unique_ptr<data::DataSet> TbZiek;
+    std::unique_ptr<data::DataSet> tbToegang;
+
+    // Prepared while the database is open.
+    std::unique_ptr<fb::Statement> IBSPGetTimeStamp;
+    std::unique_ptr<fb::Statement> IBSPGetWerknemernummer;
+    std::unique_ptr<fb::Statement> IBSPGETCAONUMMER;
+
+    fb::EventAlerter IBEventAlerter1;
+
+    // ---- Module state -------------------------------------------------------------------
+    std::uint16_t Leesrechten = 0;
+    std::uint16_t Schrijfrechten = 0;
+    TWerknemerQuery WerknemerQuery;
+    // Conflicts reported since the last post of an employee record.
+    std::int32_t WerknemerConflicten = 0;
+
+private:
+    void DSWerknemerDataChange();
+    void VoegAfdelingToe(const QString& afdeling);
+    data::ReconcileAction WerknemerReconcile(const data::ReconcileError& fout,
+                                             fb::Transaction& transactie);
+    data::ReconcileAction DagReconcile(const data::ReconcileError& fout);
+    void MeldApplyFout(const data::ReconcileError& fout, fb::Transaction& transactie, bool& gemeld);
+    void IBEventAlerter1EventAlert(const QString& naam);
+    void VerwijderGenest(std::unique_ptr<data::DataSet>& dataset,
+                         std::shared_ptr<data::FbProvider>& query, const QString& veld);
+    void ZetSchrijfrechten();
+    fb::Value VoerProcedureUit(const std::unique_ptr<fb::Statement>& procedure,
+                               const QString& uitvoer);
+    void ZetZiekDatum(const QString& veld, double datum);
+
+    bool werknemerFoutGemeld_ = false;
+    bool caoFoutGemeld_ = false;
+    bool dagFoutGemeld_ = false;
+};
+
+// The data module; made at start-up (tests make and drop their own).
+inline std::unique_ptr<TCDU> CDU;

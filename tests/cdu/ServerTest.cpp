@@ -1,0 +1,173 @@
+#include "CduFixture.h"
+
+#include "testutils/EventLoop.h"
+#include "testutils/FirebirdServer.h"
+#include "testutils/TestPaths.h"
+
+namespace {
+
+using cdutest::Datum;
+using Type = testutils::ScriptedDialogs::Shown::Type;
+
+// One database on the machine's server, opened by two copies of the program:
+// A (the data module CDU, a planner with a password) and B (the administrator).
+class TweeGebruikers : public cdutest::CduTest {
+protected:
+    void SetUp() override {
+        CduTest::SetUp();
+        server.addUser(QStringLiteral("PLANNER"), QStringLiteral("plan2009"));
+        bestand = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+        {
+            fb::Attachment beheer;
+            beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+            fb::Transaction aux(beheer);
+            WerkSchemaBij(aux); // the planner may not change the structure
+            fb::Transaction tx(beheer);
+            for (const char* sql : {
+                     "insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (1, 'Jansen')",
+                     "insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (2, 'de Vries')",
+                     "insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (3, 'Bakker')",
+                     "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                     "values ('PLANNER', 1, 2, 'Administrateur Inroostering')",
+                     "insert into DAG values (1, '2009-03-02', 1, '08:00', '16:00', null)",
+                     "insert into DAG values (1, '2009-03-03', 1, '08:00', '16:00', null)",
+                 }) {
+                fb::execute(tx, QString::fromUtf8(sql));
+            }
+            tx.commit();
+        }
+        CDU = std::make_unique<TCDU>();
+        CDU->IBDatabase1.connect(Inlog(QStringLiteral("PLANNER"), QStringLiteral("plan2009")));
+        Gebruikersnaam = QStringLiteral("PLANNER");
+        Ingelogd = true;
+        ASSERT_TRUE(CDU->OpenDatabase()) << dialogs.texts().join('|').toStdString();
+        ReconcileMelding = StandaardReconcileMelding();
+
+        b.IBDatabase1.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        Gebruikersnaam = QStringLiteral("SYSDBA");
+        ASSERT_TRUE(b.OpenDatabase()) << dialogs.texts().join('|').toStdString();
+        dialogs.clear();
+    }
+
+    fb::ConnectParams Inlog(const QString& gebruiker, const QString& wachtwoord) const {
+        fb::ConnectParams p;
+        p.database = server.databaseName(bestand);
+        p.user = gebruiker;
+        p.password = wachtwoord;
+        return p;
+    }
+    fb::Value Opgeslagen(const QString& sql) {
+        fb::Attachment a;
+        a.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        const auto rij = fb::selectRow(tx, sql);
+        return rij.empty() ? fb::Value() : rij.front();
+    }
+    static void Hernoem(TCDU& cdu, int nummer, const QString& naam) {
+        ASSERT_TRUE(cdu.TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nummer}));
+        cdu.TbWerknemer->edit();
+        cdu.TbWerknemer->fieldByName(QStringLiteral("NAAM")).setAsString(naam);
+        cdu.TbWerknemer->post();
+    }
+    static QString Naam(TCDU& cdu, int nummer) {
+        EXPECT_TRUE(cdu.TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nummer}));
+        return cdu.TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString();
+    }
+    static void ZetEinde(TCDU& cdu, int dag, const QString& einde) {
+        ASSERT_TRUE(cdu.TbDag->locate(QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT"),
+                                      {1, fb::Value::date(Datum(2009, 3, dag)), 1}));
+        cdu.TbDag->edit();
+        cdu.TbDag->fieldByName(QStringLiteral("EINDTIJD")).setAsString(einde);
+        cdu.TbDag->post();
+    }
+
+    testutils::FirebirdServer server;
+    QString bestand;
+    TCDU b;
+};
+
+TEST_F(TweeGebruikers, EmployeeConflictIsToldOnceAndTakesTheOtherUsersVersion) {
+    Hernoem(b, 1, QStringLiteral("Jansen-B"));
+    Hernoem(b, 2, QStringLiteral("Vries-B"));
+    b.TranWerknemer.ensureStarted();
+    ASSERT_EQ(b.TbWerknemer->applyUpdates(-1), 0);
+    b.TranWerknemer.commit();
+
+    Hernoem(*CDU, 1, QStringLiteral("Jansen-A"));
+    Hernoem(*CDU, 2, QStringLiteral("Vries-A"));
+    Hernoem(*CDU, 3, QStringLiteral("Bakker-A"));
+    CDU->TranWerknemer.ensureStarted();
+    EXPECT_EQ(CDU->TbWerknemer->applyUpdates(-1), 2);
+    CDU->TranWerknemer.commit();
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, StandaardReconcileMelding());
+    // The first conflict shows B's row, the second drops A's change; no change is left pending.
+    EXPECT_EQ(Naam(*CDU, 1), QStringLiteral("Jansen-B"));
+    EXPECT_EQ(Naam(*CDU, 2), QStringLiteral("de Vries"));
+    EXPECT_EQ(CDU->TbWerknemer->changeCount(), 0);
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = 1")),
+              fb::Value(QStringLiteral("Jansen-B")));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = 2")),
+              fb::Value(QStringLiteral("Vries-B")));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = 3")),
+              fb::Value(QStringLiteral("Bakker-A")));
+
+    // After the next post of an employee a new conflict is told again.
+    b.TbWerknemer->refresh();
+    Hernoem(b, 3, QStringLiteral("Bakker-B"));
+    b.TranWerknemer.ensureStarted();
+    ASSERT_EQ(b.TbWerknemer->applyUpdates(-1), 0);
+    b.TranWerknemer.commit();
+    Hernoem(*CDU, 3, QStringLiteral("Bakker-A2"));
+    EXPECT_EQ(CDU->WerknemerConflicten, 0);
+    CDU->TranWerknemer.ensureStarted();
+    EXPECT_EQ(CDU->TbWerknemer->applyUpdates(-1), 1);
+    CDU->TranWerknemer.rollback();
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(Naam(*CDU, 3), QStringLiteral("Bakker-B"));
+}
+
+TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAndAreToldOnce) {
+    ZetEinde(b, 2, QStringLiteral("17:00"));
+    ZetEinde(b, 3, QStringLiteral("17:00"));
+    b.TranDag->ensureStarted();
+    ASSERT_EQ(b.TbDag->applyUpdates(-1), 0);
+    b.TranDag->commit();
+
+    ZetEinde(*CDU, 2, QStringLiteral("15:00"));
+    ZetEinde(*CDU, 3, QStringLiteral("15:00"));
+    DagConflicten = 0;
+    CDU->TranDag->ensureStarted();
+    EXPECT_EQ(CDU->TbDag->applyUpdates(-1), 2);
+    CDU->TranDag->rollback();
+
+    EXPECT_EQ(DagConflicten, 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding());
+    EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where EINDTIJD = '17:00'")),
+              fb::Value(2LL));
+}
+
+TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {
+    testutils::processEventsUntil(300);
+    {
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        fb::execute(tx, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
+        tx.commit();
+    }
+    // Both copies of the program are told.
+    testutils::processEventsUntil(5000, [&] { return dialogs.shown().size() >= 2; });
+    testutils::processEventsUntil(300);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    for (const auto& getoond : dialogs.shown()) {
+        EXPECT_EQ(getoond.type, Type::MessageBox);
+        EXPECT_EQ(getoond.caption, QStringLiteral("KV Client waarschuwing"));
+    }
+}
+
+} // namespace

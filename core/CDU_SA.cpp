@@ -348,7 +348,9 @@ bool TCDU::OpenDatabase() {
             IBTransaction1, QStringLiteral("execute procedure GETCAONUMMER"));
         IBSPGetTimeStamp = std::make_unique<fb::Statement>(
             IBTransaction1, QStringLiteral("execute procedure GETTIMESTAMP"));
-        IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
+        if (IBTransaction1.inTransaction()) {
+            IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
+        }
         if (TbDag) {
             TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
             TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));

@@ -267,8 +267,12 @@ void RowStore::revertOwn(RowId row) {
         for (const auto& o : liveOrders()) {
             o->erase(row);
         }
-        setStatus(row, RowStatus::Gone);
-        dropDetails(row);
+        if (isInFlight(row)) {
+            setStatus(row, RowStatus::Deleted); // written already: it must be deleted again
+        } else {
+            setStatus(row, RowStatus::Gone);
+            dropDetails(row);
+        }
         notify(StoreObserver::Change::Removed, row);
         break;
     case RowStatus::Deleted: {
@@ -305,9 +309,8 @@ void RowStore::cancelUpdates() {
     const auto rows = changeList_;
     for (RowId row : rows) {
         revert(row);
-        flags_[row] &= static_cast<std::uint8_t>(~(kListed | kInFlight));
     }
-    changeList_.clear();
+    changedRows(); // keeps only an insert on its way, which has become a delete
 }
 
 void RowStore::mergeChangeLog() {
@@ -421,6 +424,7 @@ void RowStore::settle(RowId row, UpdateKind kind, const std::byte* written,
         if (s != RowStatus::Deleted) {
             setStatus(row, RowStatus::Modified);
         }
+        list(row);
     }
     ++version_;
 }

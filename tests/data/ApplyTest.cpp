@@ -196,6 +196,25 @@ TEST_F(ApplyTest, WritesBecomeOriginalsOnlyWhenTheirTransactionCommits) {
     EXPECT_EQ(stored(1, "NAAM"), Value(QStringLiteral("Jansen")));
 }
 
+// Taking back a change that is written but not yet committed: once it is committed, the
+// cache owes the database the way back.
+TEST_F(ApplyTest, ChangesTakenBackWhileOnTheirWayAreUndoneInTheDatabase) {
+    staffTable->begin();
+    employees.append();
+    employees.fieldByName(QStringLiteral("WERKNEMERNUMMER")).setAsInteger(9);
+    employees.post();
+    setName(1, QStringLiteral("Jansma"));
+    EXPECT_EQ(employees.applyUpdates(-1), 0);
+    employees.cancelUpdates();
+    staffTable->commit();
+    EXPECT_EQ(employees.changeCount(), 2);
+    EXPECT_EQ(employees.applyUpdates(-1), 0);
+    EXPECT_EQ(stored(9, "NAAM"), Value::bytes("absent"));
+    EXPECT_EQ(stored(1, "NAAM"), Value(QStringLiteral("Jansen")));
+    EXPECT_EQ(employees.changeCount(), 0);
+    EXPECT_EQ(employees.recordCount(), 4);
+}
+
 TEST_F(ApplyTest, MergingTakesTheRowsAsTheyAreWithoutWriting) {
     setName(1, QStringLiteral("Jansma"));
     appointments.first();

@@ -6,6 +6,7 @@
 #include "system/ShowException.h"
 
 namespace widgets {
+
 DataSetModel::DataSetModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 

@@ -373,7 +373,10 @@ void DataSet::refresh() {
 }
 
 void DataSet::setReadOnly(bool readOnly) {
-    def_->readOnly = readOnly;
+    if (def_->readOnly != readOnly) {
+        def_->readOnly = readOnly;
+        notifyState(); // controls show themselves read-only or editable
+    }
 }
 
 bool DataSet::isReadOnly() const {
@@ -789,6 +792,7 @@ void DataSet::checkBrowseMode() {
         d->checkBrowseMode();
     }
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        updateRecord();
         if (modified_) {
             post();
         } else {
@@ -892,6 +896,28 @@ void DataSet::setRecNo(int recNo) {
     }
     const int n = std::clamp(recNo, 1, count);
     moveTo(visibleAt(static_cast<std::size_t>(n - 1)), false, false);
+}
+
+Value DataSet::valueAt(int recNo, const Field& field) const {
+    if (!isActive() || &field.dataSet() != this || recNo < 1) {
+        return {};
+    }
+    refreshView();
+    if (static_cast<std::size_t>(recNo) > visibleCount()) {
+        return {};
+    }
+    return valueOf(field, store_->record(visibleAt(static_cast<std::size_t>(recNo - 1))));
+}
+
+Bookmark DataSet::bookmarkAt(int recNo) const {
+    if (!isActive() || recNo < 1) {
+        return {};
+    }
+    refreshView();
+    if (!store_ || static_cast<std::size_t>(recNo) > visibleCount()) {
+        return {};
+    }
+    return Bookmark{store_->serial(), visibleAt(static_cast<std::size_t>(recNo - 1))};
 }
 
 Bookmark DataSet::bookmark() const {
@@ -1032,6 +1058,7 @@ void DataSet::post() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) {
         return;
     }
+    updateRecord();
     if (beforePost_) {
         beforePost_(*this);
     }
@@ -1222,6 +1249,27 @@ void DataSet::enableControls() {
         Q_EMIT stateChange();
     }
     Q_EMIT dataChange(nullptr);
+}
+
+void DataSet::addRecordUpdater(const void* owner, std::function<void()> updater) {
+    removeRecordUpdater(owner);
+    recordUpdaters_.emplace_back(owner, std::move(updater));
+}
+
+void DataSet::removeRecordUpdater(const void* owner) {
+    std::erase_if(recordUpdaters_, [owner](const auto& u) { return u.first == owner; });
+}
+
+void DataSet::updateRecord() {
+    // While the controls are disabled the cursor may stand on another record than the one
+    // a control's text was typed for: nothing is written then.
+    if (disableCount_ > 0 || (state_ != DataSetState::Edit && state_ != DataSetState::Insert)) {
+        return;
+    }
+    const auto updaters = recordUpdaters_; // an updater may remove itself
+    for (const auto& u : updaters) {
+        u.second();
+    }
 }
 
 void DataSet::notifyData(const Field* field) {

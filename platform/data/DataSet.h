@@ -70,7 +70,8 @@ public:
     void refresh();
     DataSetState state() const;
     bool isModified() const { return modified_; }
-    // A read-only data set refuses every change with a message about missing rights.
+    // A read-only data set refuses every change with a message about missing rights. Changing
+    // it sends stateChange(), so controls can show it.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
@@ -91,6 +92,11 @@ public:
     int recNo() const; // 1-based place of the current row among the rows shown; 0 when none
     void setRecNo(int recNo);
     int recordCount() const; // the rows shown (range and filter applied)
+    // The value of a field in the recNo-th row shown (1-based) as it is stored, read without
+    // moving the cursor (grids show many rows at once); null when there is no such row.
+    Value valueAt(int recNo, const Field& field) const;
+    // The bookmark of the recNo-th row shown; null when there is no such row.
+    Bookmark bookmarkAt(int recNo) const;
 
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& bookmark);
@@ -136,6 +142,13 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return disableCount_ > 0; }
+    // Controls that hold text the user typed but has not yet written into the record write
+    // it when the record is saved: updateRecord() runs the updaters while the record is
+    // being edited and the controls follow the data set; post() and every move that posts
+    // run it first. An updater that throws stops the post. One updater per owner.
+    void addRecordUpdater(const void* owner, std::function<void()> updater);
+    void removeRecordUpdater(const void* owner);
+    void updateRecord();
 
     // ---- Change log ---------------------------------------------------------------------
     // Changes not yet applied; a master counts its nested rows' changes too.
@@ -264,6 +277,7 @@ private:
 
     int disableCount_ = 0;
     bool stateChangedWhileDisabled_ = false;
+    std::vector<std::pair<const void*, std::function<void()>>> recordUpdaters_;
 
     DataSetHandler afterInsert_;
     DataSetHandler afterEdit_;

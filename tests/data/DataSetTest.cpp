@@ -364,4 +364,80 @@ TEST_F(DataSetTest, EditingAnEmptyDataSetStartsItsFirstRecord) {
     EXPECT_EQ(empty.updateStatus(), data::RowStatus::Inserted);
 }
 
+TEST_F(DataSetTest, RecordUpdatersWriteBeforeTheRecordIsSaved) {
+    data::Field& name = ds.fieldByName(QStringLiteral("NAAM"));
+    QString pending = QStringLiteral("Bakker");
+    int runs = 0;
+    ds.addRecordUpdater(this, [&] {
+        ++runs;
+        if (!pending.isEmpty()) {
+            name.setAsString(pending);
+            pending.clear();
+        }
+    });
+    ds.first();
+    ds.updateRecord(); // browsing: nothing to write
+    EXPECT_EQ(runs, 0);
+    ds.edit();
+    ds.post();
+    EXPECT_EQ(name.asString(), QStringLiteral("Bakker"));
+
+    ds.edit();
+    pending = QStringLiteral("Visser");
+    ds.next(); // a move posts, the updater first: the edit is modified now and kept
+    ds.first();
+    EXPECT_EQ(name.asString(), QStringLiteral("Visser"));
+
+    ds.edit();
+    pending = QStringLiteral("Smid");
+    {
+        data::ControlsDisabled guard(&ds); // the cursor may be anywhere: nothing is written
+        ds.post();
+    }
+    EXPECT_EQ(name.asString(), QStringLiteral("Visser"));
+
+    ds.edit();
+    ds.removeRecordUpdater(this);
+    ds.post();
+    EXPECT_EQ(pending, QStringLiteral("Smid"));
+
+    ds.addRecordUpdater(this, [] { throw data::Error(QStringLiteral("Ongeldig")); });
+    ds.edit();
+    EXPECT_THROW(ds.post(), data::Error); // stops the post
+    EXPECT_EQ(ds.state(), data::DataSetState::Edit);
+    ds.removeRecordUpdater(this);
+}
+
+TEST_F(DataSetTest, RowsAreReadByPositionWithoutMovingTheCursor) {
+    ds.setFilter(QStringLiteral("GESLACHT = 'V'"));
+    ds.setFiltered(true);
+    ds.last();
+    const data::Field& name = ds.fieldByName(QStringLiteral("NAAM"));
+    EXPECT_EQ(ds.valueAt(1, name), Value(QStringLiteral("de Vries")));
+    EXPECT_EQ(ds.valueAt(2, name), Value(QString::fromUtf8("Émile")));
+    EXPECT_TRUE(ds.valueAt(3, name).isNull());
+    EXPECT_TRUE(ds.valueAt(0, name).isNull());
+    EXPECT_EQ(ds.recNo(), 2);
+
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NAAM")).setAsString(QStringLiteral("Zoë"));
+    EXPECT_EQ(ds.valueAt(2, name), Value(QString::fromUtf8("Émile"))); // as stored
+    ds.cancel();
+
+    const data::Bookmark first = ds.bookmarkAt(1);
+    EXPECT_TRUE(ds.bookmarkAt(3).isNull());
+    ds.gotoBookmark(first);
+    EXPECT_EQ(name.asString(), QStringLiteral("de Vries"));
+}
+
+TEST_F(DataSetTest, ChangingReadOnlyIsAStateChange) {
+    int states = 0;
+    QObject::connect(&ds, &data::DataSet::stateChange, [&] { ++states; });
+    ds.setReadOnly(true);
+    ds.setReadOnly(true);
+    EXPECT_EQ(states, 1);
+    ds.setReadOnly(false);
+    EXPECT_EQ(states, 2);
+}
+
 } // namespace

@@ -1,0 +1,556 @@
+#include "ui/FormJaar.h"
+
+#include "core/DagRijen.h"
+#include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "fb/DateTimeSerial.h"
+#include "system/Clock.h"
+#include "system/Dialogs.h"
+#include "system/ModalDialogs.h"
+#include "system/ShowException.h"
+#include "ui/Formdag.h"
+#include "ui/Kalenderdata.h"
+#include "ui/Kalenderlogica.h"
+#include "widgets/FormPrint.h"
+#include "widgets/Glyphs.h"
+#include "widgets/StringGrid.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kKolombreedte = 18;
+
+QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
+    auto* knop = new QPushButton(tekst, ouder);
+    knop->setObjectName(QString::fromLatin1(naam));
+    knop->setToolTip(hint);
+    return knop;
+}
+
+QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hint, QWidget* ouder) {
+    auto* knop = new QToolButton(ouder);
+    knop->setObjectName(QString::fromLatin1(naam));
+    knop->setIcon(plaatje);
+    knop->setToolTip(hint);
+    knop->setAutoRaise(true);
+    return knop;
+}
+
+void LaadJaar(std::int32_t werknemer) {
+    if (KalenderDagendiensten.LaadJaar) {
+        KalenderDagendiensten.LaadJaar(werknemer, Werkjaar);
+    }
+}
+
+TKalenderOpslag BewaarJaar() {
+    if (KalenderDagendiensten.Bewaar) {
+        return KalenderDagendiensten.Bewaar();
+    }
+    sys::dialogs().messageDlg(
+        QStringLiteral("De dagenadministratie kan niet worden opgeslagen. Er is niets opgeslagen."),
+        sys::MessageKind::Error, sys::Button::Ok);
+    return TKalenderOpslag::Mislukt;
+}
+
+void LaadAanstellingen() {
+    if (KalenderDagendiensten.LaadJaarAanstellingen) {
+        KalenderDagendiensten.LaadJaarAanstellingen(Werkjaar);
+    }
+}
+
+} // namespace
+
+TFDagenkalender::TFDagenkalender(QWidget* parent)
+    : QDialog(parent)
+    , SGkalender(new widgets::StringGrid(this))
+    , SBJaarkalender(new QStatusBar(this))
+    , SBPaneel0(new QLabel(SBJaarkalender))
+    , SBPaneel1(new QLabel(SBJaarkalender))
+    , PKnoppen(new QWidget(this))
+    , BLegenda(
+          Knop("BLegenda", QStringLiteral("&Legenda"),
+               QStringLiteral("Toon de betekenis van kleuren en afkortingen in de jaarkalender"),
+               PKnoppen))
+    , BHelp(Knop("BHelp", QStringLiteral("&Help"), QStringLiteral("Helpvenster openen"), PKnoppen))
+    , BOpties(Knop("BOpties", QStringLiteral("&Opties"), QStringLiteral("Opties bij het roosteren"),
+                   PKnoppen))
+    , BWissen(Knop("BWissen", QStringLiteral(" &Wissen"), QStringLiteral("Wissen van gegevens"),
+                   PKnoppen))
+    , BControleer(Knop("BControleer", QStringLiteral("Controleer rooster"),
+                       QStringLiteral("Fouten controleren en automatisch verbeteren"), PKnoppen))
+    , BDagInfo(Knop("BDagInfo", QStringLiteral("&Dag Info"),
+                    QStringLiteral("Detail infomatie van elke dag"), PKnoppen))
+    , BRooster(Knop("BRooster", QStringLiteral("Basis&rooster"),
+                    QStringLiteral("Roosteren van werktijden"), PKnoppen))
+    , Bziekmelding(Knop("Bziekmelding", QStringLiteral("&Ziek- en Betermelding"),
+                        QStringLiteral("Ziekte en zwangerschapsverlof registratie"), PKnoppen))
+    , PMziektemeldingen(new QMenu(this))
+    , MIZiekte(PMziektemeldingen->addAction(QStringLiteral("Ziekte en Beterschap meldingen")))
+    , MIbevalling(
+          PMziektemeldingen->addAction(QStringLiteral("Zwangerschaps en bevallingsmeldingen")))
+    , BVrijeDagenRoostering(Knop("BVrijeDagenRoostering", QStringLiteral("&Vrije dagen roostering"),
+                                 QStringLiteral("Registratie van vrije dagen"), PKnoppen))
+    , SBVorige(Snelknop("SBVorige", widgets::glyphs::navigator(widgets::glyphs::Navigator::Prior),
+                        QStringLiteral("Vorige werknemer"), PKnoppen))
+    , SBVolgende(Snelknop("SBVolgende",
+                          widgets::glyphs::navigator(widgets::glyphs::Navigator::Next),
+                          QStringLiteral("Volgende werknemer"), PKnoppen))
+    , SBVerwerken(Snelknop("SBVerwerken",
+                           widgets::glyphs::navigator(widgets::glyphs::Navigator::Post),
+                           QStringLiteral("Wijzigingen vastleggen"), PKnoppen))
+    , SBVerversen(Snelknop("SBVerversen",
+                           widgets::glyphs::navigator(widgets::glyphs::Navigator::Refresh),
+                           QStringLiteral("Gegegevens verversen van de server"), PKnoppen))
+    , BitBtn1(Knop("BitBtn1", QStringLiteral("&Annuleren"),
+                   QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen annuleren"),
+                   PKnoppen))
+    , Bok(Knop("Bok", QStringLiteral("OK"),
+               QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen vastleggen"),
+               PKnoppen)) {
+    setObjectName(QStringLiteral("FDagenkalender"));
+    setWindowTitle(QStringLiteral("Jaarkalender"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont lettertype(QStringLiteral("Arial"));
+    lettertype.setPointSize(8);
+    setFont(lettertype);
+
+    SGkalender->setObjectName(QStringLiteral("SGkalender"));
+    SGkalender->setColCount(32);
+    SGkalender->setRowCount(13);
+    SGkalender->setFixedCols(1);
+    SGkalender->setFixedRows(1);
+    SGkalender->setDefaultRowHeight(kKolombreedte);
+    SGkalender->installEventFilter(this);
+    SGkalender->setDrawCellHandler(
+        [this](QPainter& p, int k, int r, const QRect& rect, widgets::StringGrid::CellState s) {
+            SGkalenderDrawCell(p, k, r, rect, s.focused);
+        });
+    connect(SGkalender, &widgets::StringGrid::clicked, this,
+            [this] { Voer([&] { SGkalenderClick(); }); });
+    connect(SGkalender, &widgets::StringGrid::doubleClicked, this,
+            [this] { Voer([&] { SGkalenderDblClick(); }); });
+    connect(SGkalender, &widgets::StringGrid::keyPressed, this,
+            [this](QChar toets) { Voer([&] { SGkalenderKeyPress(toets); }); });
+
+    SBJaarkalender->setObjectName(QStringLiteral("SBJaarkalender"));
+    SBJaarkalender->setSizeGripEnabled(false);
+    for (QLabel* paneel : {SBPaneel0, SBPaneel1}) {
+        paneel->setFixedWidth(200);
+        SBJaarkalender->addWidget(paneel);
+    }
+    SBPaneel0->setObjectName(QStringLiteral("SBPaneel0"));
+    SBPaneel1->setObjectName(QStringLiteral("SBPaneel1"));
+
+    PKnoppen->setObjectName(QStringLiteral("PKnoppen"));
+    PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
+    MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
+    MIbevalling->setObjectName(QStringLiteral("MIbevalling"));
+    Bziekmelding->setMenu(PMziektemeldingen);
+    SBVerwerken->setEnabled(false);
+
+    // The dialogs of these buttons come with their own work; until then the buttons wait.
+    for (QPushButton* knop :
+         {BLegenda, BOpties, BWissen, BControleer, BRooster, Bziekmelding, BVrijeDagenRoostering}) {
+        knop->setEnabled(false);
+    }
+
+    connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
+    connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
+    connect(SBVerwerken, &QToolButton::clicked, this,
+            [this] { Voer([&] { SBVerwerkenClick(); }); });
+    connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
+    connect(SBVolgende, &QToolButton::clicked, this, [this] { Voer([&] { SBVolgendeClick(); }); });
+    connect(SBVorige, &QToolButton::clicked, this, [this] { Voer([&] { SBVorigeClick(); }); });
+    BitBtn1->setAutoDefault(false);
+    Bok->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Bok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* afdrukken = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(afdrukken, &QShortcut::activated, this, [this] { Voer([&] { PrintBtnClick(); }); });
+
+    auto* opdrachten = new QHBoxLayout;
+    for (QPushButton* knop : {BDagInfo, BRooster, BControleer, BOpties, BWissen, Bziekmelding,
+                              BVrijeDagenRoostering, BLegenda}) {
+        opdrachten->addWidget(knop);
+    }
+    opdrachten->addStretch();
+    auto* onder = new QHBoxLayout;
+    for (QToolButton* knop : {SBVorige, SBVolgende, SBVerwerken, SBVerversen}) {
+        onder->addWidget(knop);
+    }
+    onder->addStretch();
+    for (QPushButton* knop : {BHelp, BitBtn1, Bok}) {
+        onder->addWidget(knop);
+    }
+    auto* knoppen = new QVBoxLayout(PKnoppen);
+    knoppen->setContentsMargins(0, 0, 0, 0);
+    knoppen->addLayout(opdrachten);
+    knoppen->addLayout(onder);
+
+    auto* vorm = new QVBoxLayout(this);
+    vorm->addWidget(SGkalender, 0, Qt::AlignHCenter);
+    vorm->addWidget(PKnoppen);
+    vorm->addWidget(SBJaarkalender);
+    vorm->setSizeConstraint(QLayout::SetFixedSize);
+
+    // A reporting user changes nothing: the commands that only change days go.
+    if (KalenderAlleenLezen()) {
+        for (QPushButton* knop : {Bziekmelding, BWissen, BVrijeDagenRoostering, BRooster}) {
+            knop->hide();
+        }
+    }
+    SGkalenderEnter();
+}
+
+TFDagenkalender::~TFDagenkalender() = default;
+
+void TFDagenkalender::Voer(const std::function<void()>& opdracht) {
+    try {
+        opdracht();
+    } catch (const std::exception& fout) {
+        sys::showException(fout);
+    }
+}
+
+// ---- Cells -------------------------------------------------------------------------------------
+
+void TFDagenkalender::SGkalenderEnter() {
+    SGkalender->setCell(0, 0, QString::number(Werkjaar));
+    for (int maand = 1; maand <= 12; ++maand) {
+        SGkalender->setCell(0, maand, LangeMaandnaam(maand));
+    }
+    for (int dag = 1; dag <= 31; ++dag) {
+        SGkalender->setCell(dag, 0, QString::number(dag));
+    }
+    SGkalender->setDefaultColWidth(kKolombreedte);
+    SGkalender->setColWidth(0, QFontMetrics(font()).horizontalAdvance(LangeMaandnaam(9)) + 24);
+    SGkalender->setFixedSize(SGkalender->gridSize());
+}
+
+void TFDagenkalender::ToonDagCel(int kolom, int rij) {
+    if (kolom < 1 || rij < 1) {
+        return;
+    }
+    int dagnummer = 0;
+    SGkalender->setCell(kolom, rij,
+                        IsKalenderdag(Werkjaar, kolom, rij, dagnummer)
+                            ? KalenderLetter(JaarDagen[static_cast<std::size_t>(dagnummer)].Vlaggen)
+                            : QString());
+}
+
+void TFDagenkalender::ToonDagReeks(int eerste, int laatste) {
+    eerste = std::max(eerste, 0);
+    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    for (int dag = eerste; dag <= laatste; ++dag) {
+        const int ddmm = DDMMVanDagnummer(Werkjaar, dag);
+        ToonDagCel(ddmm / 100, ddmm % 100);
+    }
+}
+
+void TFDagenkalender::ToonAlleDagen() {
+    ToonDagReeks(0, LaatsteDagnummerWerkjaar());
+    SGkalender->update();
+}
+
+void TFDagenkalender::ZetTijdsoortTijden(int dagnummer, int soort, double begin, double eind) {
+    if (dagnummer >= 0 && dagnummer < static_cast<int>(JaarDagen.size())) {
+        ::ZetTijdsoortTijden(JaarDagen[static_cast<std::size_t>(dagnummer)], soort, begin, eind);
+    }
+}
+
+void TFDagenkalender::WisTijdsoortReeks(int soort, int eerste, int laatste) {
+    eerste = std::max(eerste, 0);
+    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    for (int dag = eerste; dag <= laatste; ++dag) {
+        WisTijdsoort(JaarDagen[static_cast<std::size_t>(dag)], soort);
+        const int ddmm = DDMMVanDagnummer(Werkjaar, dag);
+        ToonDagCel(ddmm / 100, ddmm % 100);
+    }
+}
+
+int TFDagenkalender::BepaalRoosterstatus(double datum) const {
+    const double verschil = std::trunc(datum - WerkjaarBegin);
+    TDagRecord dag;
+    if (verschil >= 0 && verschil <= LaatsteDagnummerWerkjaar()) {
+        dag = JaarDagen[static_cast<std::size_t>(verschil)];
+    }
+    const int p = JaarAanstellingVanDatum(datum);
+    return Roosterstatus(dag, AantalJaarAanstellingen, p > 0 ? &JaarAanstellingTabel[p] : nullptr);
+}
+
+void TFDagenkalender::SGkalenderDrawCell(QPainter& painter, int kolom, int rij, const QRect& rect,
+                                         bool gefocust) {
+    // Worked out from the year buffer at every paint; only real days reach the day records.
+    const QColor kleur = KalenderCelKleur(
+        Werkjaar, kolom, rij, [](int dag) { return JaarDagen[static_cast<std::size_t>(dag)]; },
+        [this](int dag) { return BepaalRoosterstatus(WerkjaarBegin + dag); });
+    painter.fillRect(rect, kleur);
+    const QString tekst = SGkalender->cell(kolom, rij);
+    if (!tekst.isEmpty()) {
+        painter.setPen(gefocust ? kalenderkleur::Zilver : kalenderkleur::Zwart);
+        painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, tekst);
+    }
+}
+
+void TFDagenkalender::SGkalenderClick() {
+    int dagnummer = 0;
+    if (IsKalenderdag(Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
+        HuidigeRoosterdatum = WerkjaarBegin + dagnummer;
+        SBPaneel0->setText(KalenderDatumTekst(HuidigeRoosterdatum));
+        SBPaneel1->setText(QStringLiteral("Roosterstatus: ") +
+                           RoosterstatusTekst(BepaalRoosterstatus(HuidigeRoosterdatum)));
+    } else {
+        SBPaneel0->clear();
+        SBPaneel1->setText(QStringLiteral("Status: ongeldige datum"));
+    }
+}
+
+void TFDagenkalender::SGkalenderKeyPress(QChar toets) {
+    if (toets.unicode() < 32 || toets.unicode() > 122) {
+        return;
+    }
+    int kolom = SGkalender->col();
+    int rij = SGkalender->row();
+    if (VolgendeKalenderCel(Werkjaar, kolom, rij)) {
+        SGkalender->setCurrent(kolom, rij);
+    }
+}
+
+bool TFDagenkalender::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SGkalender && event->type() == QEvent::FocusIn) {
+        SGkalenderEnter();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- The day editor ----------------------------------------------------------------------------
+
+void TFDagenkalender::SGkalenderDblClick() {
+    int dagnummer = 0;
+    if (!IsKalenderdag(Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
+        return;
+    }
+    if (FDag == nullptr) {
+        // The editor lives while this command runs; FDag is reset also when an error
+        // interrupts it.
+        TFDag editor(this);
+        FDag = &editor;
+        struct TOpruimen {
+            ~TOpruimen() { FDag = nullptr; }
+        } opruimen;
+        editor.PasRolToe();
+        JaarDagenReserve = JaarDagen;
+        editor.HuidigeDag = static_cast<std::uint16_t>(dagnummer);
+        DagKladRecord = JaarDagen[static_cast<std::size_t>(dagnummer)];
+        editor.ToonDag(DagKladRecord);
+        const int resultaat = sys::execModal(editor);
+        // A reporting user's OK keeps nothing either: the year stays as it was loaded.
+        if (resultaat != QDialog::Accepted || KalenderAlleenLezen()) {
+            JaarDagen = JaarDagenReserve;
+        }
+        ZetVerwerken(!KalenderAlleenLezen() && JaarDagenGewijzigd());
+        const int ddmm = DDMMVanDagnummer(Werkjaar, editor.HuidigeDag);
+        SGkalender->setCurrent(ddmm / 100, ddmm % 100);
+        // The days passed with the editor's previous and next buttons may have changed too.
+        ToonAlleDagen();
+    }
+    SGkalender->setFocus();
+    SGkalenderEnter();
+}
+
+// ---- Saving, reloading, other employees --------------------------------------------------------
+
+void TFDagenkalender::ZetVerwerken(bool aan) {
+    SBVerwerken->setEnabled(aan && !KalenderAlleenLezen());
+}
+
+bool TFDagenkalender::Bewaar() {
+    const TKalenderOpslag uitkomst = BewaarJaar();
+    ToonAlleDagen();
+    switch (uitkomst) {
+    case TKalenderOpslag::Opgeslagen:
+    case TKalenderOpslag::Herladen:
+        ZetVerwerken(false);
+        break;
+    case TKalenderOpslag::Mislukt:
+        ZetVerwerken(true);
+        break;
+    }
+    return uitkomst == TKalenderOpslag::Opgeslagen;
+}
+
+bool TFDagenkalender::VraagOpslaan() {
+    if (KalenderAlleenLezen() || !JaarDagenGewijzigd()) {
+        return true;
+    }
+    if (sys::dialogs().messageDlg(QStringLiteral("Wijzigingen opslaan?"),
+                                  sys::MessageKind::Confirmation,
+                                  sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
+        return true;
+    }
+    return Bewaar();
+}
+
+void TFDagenkalender::SBVerwerkenClick() {
+    if (!KalenderAlleenLezen()) {
+        Bewaar();
+    }
+}
+
+void TFDagenkalender::BverversenClick() {
+    data::DataSet* dagen = KalenderDagen();
+    const bool wijzigingen = (dagen && dagen->isActive() && dagen->changeCount() > 0) ||
+                             (!KalenderAlleenLezen() && JaarDagenGewijzigd());
+    if (wijzigingen) {
+        if (sys::dialogs().messageDlg(
+                QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
+                sys::MessageKind::Confirmation,
+                sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
+            return;
+        }
+        if (dagen && dagen->isActive() && dagen->changeCount() > 0) {
+            dagen->cancelUpdates();
+        }
+    }
+    if (dagen) {
+        dagen->close();
+        dagen->open();
+    }
+    LaadJaar(KalenderWerknemernummer());
+    ToonAlleDagen();
+    ZetVerwerken(false);
+}
+
+void TFDagenkalender::VolgendeWerknemer(bool vooruit) {
+    // A save that failed keeps the user here with the changes.
+    if (!VraagOpslaan()) {
+        return;
+    }
+    data::DataSet* werknemers = KalenderWerknemers();
+    if (werknemers == nullptr || (vooruit ? werknemers->eof() : werknemers->bof())) {
+        sys::dialogs().beep();
+    } else {
+        if (vooruit) {
+            werknemers->next();
+        } else {
+            werknemers->prior();
+        }
+        BereidDagenadministratie();
+        update();
+        ZetVerwerken(false);
+    }
+    SGkalender->setFocus();
+    MeldGeenAanstelling();
+}
+
+void TFDagenkalender::SBVolgendeClick() {
+    VolgendeWerknemer(true);
+}
+
+void TFDagenkalender::SBVorigeClick() {
+    VolgendeWerknemer(false);
+}
+
+void TFDagenkalender::MeldGeenAanstelling() {
+    if (AantalJaarAanstellingen == 0 ||
+        JaarAanstellingTabel[1].Begindatum == JaarAanstellingTabel[1].Einddatum) {
+        sys::dialogs().messageBox(QStringLiteral("Geen aanstelling gevonden voor dit jaar."),
+                                  QStringLiteral("Ongeldige data"), sys::Button::Ok,
+                                  sys::MessageKind::Warning);
+    }
+}
+
+void TFDagenkalender::BHelpClick() {}
+
+void TFDagenkalender::PrintBtnClick() {
+    widgets::printForm(*this);
+}
+
+// ---- Showing and closing -----------------------------------------------------------------------
+
+void TFDagenkalender::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    Voer([&] {
+        SGkalender->setFocus();
+        SGkalenderClick();
+        // Whoever asks next whether the buffer holds an employee's year loads it again.
+        GeladenWerknemernummer = -1;
+        MeldGeenAanstelling();
+    });
+}
+
+void TFDagenkalender::done(int resultaat) {
+    bool sluiten = false;
+    Voer([&] {
+        if (resultaat == QDialog::Accepted) {
+            // A save that fails keeps the calendar open with the user's changes.
+            sluiten = KalenderAlleenLezen() || Bewaar();
+        } else {
+            sluiten = VraagOpslaan();
+        }
+    });
+    if (sluiten) {
+        QDialog::done(resultaat);
+    }
+}
+
+// ---- The main window's command ----------------------------------------------------------------
+
+void BereidDagenadministratie() {
+    if (!FDagenkalender) {
+        return;
+    }
+    TFDagenkalender& kalender = *FDagenkalender;
+    LaadJaar(KalenderWerknemernummer());
+    data::DataSet* dagen = KalenderDagen();
+    if (dagen && dagen->isActive()) {
+        dagen->cancelRange();
+    }
+    if (dagen && dagen->isActive() && dagen->isEmpty()) {
+        // A database without any day: the weekends and holidays of the year to start with.
+        JaarDagen = TJaarDagen{};
+        InitJaarVlaggen();
+        JaarDagenOrigineel = TJaarDagen{};
+    }
+    kalender.ToonAlleDagen();
+    LaadAanstellingen();
+    kalender.KalenderNaam =
+        WerknemerVeld("NAAM") + QStringLiteral(", ") + WerknemerVeld("VOORNAAM");
+    kalender.setWindowTitle(QStringLiteral("Dagenadministratie ") + QString::number(Werkjaar) +
+                            QLatin1Char(' ') + kalender.KalenderNaam);
+    kalender.MIbevalling->setEnabled(WerknemerVeld("GESLACHT") == QStringLiteral("V"));
+}
+
+void ToonDagenadministratie() {
+    if (!FDagenkalender) {
+        FDagenkalender = std::make_unique<TFDagenkalender>();
+    }
+    BereidDagenadministratie();
+    const double vandaag = fb::dateToSerial(sys::today());
+    if (vandaag >= WerkjaarBegin && vandaag <= WerkjaarEinde) {
+        const QDate datum = sys::today();
+        FDagenkalender->SGkalender->setCurrent(datum.day(), datum.month());
+    }
+    sys::execModal(*FDagenkalender);
+}

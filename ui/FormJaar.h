@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+
+namespace widgets {
+class StringGrid;
+}
+
+// The year calendar: the working year of one employee as 12 months by 31 days, each day
+// with the letter and colour of the kinds of time booked on it and its roster status. The
+// calendar and its dialogs change only the year buffer JaarDagen; the days reach the
+// database when the calendar is closed with OK, saved with SBVerwerken or saved after the
+// question "Wijzigingen opslaan?".
+class TFDagenkalender : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFDagenkalender(QWidget* parent = nullptr);
+    ~TFDagenkalender() override;
+
+    // ---- Operations the main window and the calendar's dialogs use ----------------------
+    // Recomputes the letter of a cell from its day record; a cell that is no day is emptied.
+    void ToonDagCel(int kolom, int rij);
+    // ToonDagCel for the day numbers eerste..laatste of the working year.
+    void ToonDagReeks(int eerste, int laatste);
+    // Every day of the working year, then repaints.
+    void ToonAlleDagen();
+    // Stores begin and end in the kind's time triple of that day (see Kalenderlogica.h).
+    void ZetTijdsoortTijden(int dagnummer, int soort, double begin, double eind);
+    // Removes a kind from the days eerste..laatste and refreshes their letters.
+    void WisTijdsoortReeks(int soort, int eerste, int laatste);
+    // 0 ok, 1 the appointment changed after the roster was written, 2 the roster changed,
+    // 3 no appointment in the year.
+    int BepaalRoosterstatus(double datum) const;
+    // When the year buffer holds unsaved changes, asks whether to save them and saves on
+    // Yes. False when a save was asked for and failed: the changes are still there (or
+    // were replaced by another user's), and the caller should stay where it is.
+    bool VraagOpslaan();
+    // Shows the selected day and its roster status in the status bar.
+    void SGkalenderClick();
+    // Headers and size of the grid.
+    void SGkalenderEnter();
+    // "Geen aanstelling gevonden voor dit jaar." when the year has no appointment.
+    void MeldGeenAanstelling();
+
+    // ---- Fields ---------------------------------------------------------------------------
+    QString KalenderNaam;        // "Naam, Voornaam" of the employee shown
+    std::uint32_t Wismasker = 0; // the kinds the erase dialog chose
+    double HuidigeRoosterdatum = 0.0;
+
+    // ---- Components -----------------------------------------------------------------------
+    widgets::StringGrid* SGkalender;
+    QStatusBar* SBJaarkalender;
+    QLabel* SBPaneel0; // the selected date
+    QLabel* SBPaneel1; // its roster status
+    QWidget* PKnoppen;
+    QPushButton* BLegenda;
+    QPushButton* BHelp;
+    QPushButton* BOpties;
+    QPushButton* BWissen;
+    QPushButton* BControleer;
+    QPushButton* BDagInfo;
+    QPushButton* BRooster;
+    QPushButton* Bziekmelding;
+    QMenu* PMziektemeldingen;
+    QAction* MIZiekte;
+    QAction* MIbevalling;
+    QPushButton* BVrijeDagenRoostering;
+    QToolButton* SBVorige;
+    QToolButton* SBVolgende;
+    QToolButton* SBVerwerken;
+    QToolButton* SBVerversen;
+    QPushButton* BitBtn1;
+    QPushButton* Bok;
+
+    // ---- Handlers -------------------------------------------------------------------------
+    void SGkalenderDblClick();
+    void SGkalenderKeyPress(QChar toets);
+    void SBVerwerkenClick();
+    void BverversenClick();
+    void SBVolgendeClick();
+    void SBVorigeClick();
+    void BHelpClick();
+    void PrintBtnClick();
+
+public Q_SLOTS:
+    void done(int resultaat) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SGkalenderDrawCell(class QPainter& painter, int kolom, int rij, const QRect& rect,
+                            bool gefocust);
+    void VolgendeWerknemer(bool vooruit);
+    // Saves the year buffer; true when it was stored.
+    bool Bewaar();
+    void ZetVerwerken(bool aan);
+    // Runs a command so that no error leaves it: errors are shown as the application shows them.
+    void Voer(const std::function<void()>& opdracht);
+};
+
+// The calendar; made once at start-up after the data module (tests make and drop their own).
+inline std::unique_ptr<TFDagenkalender> FDagenkalender;
+
+// Loads the current employee's working year into the year buffer and the calendar: the day
+// records, the letters, the appointments of the year, the name and caption, and whether
+// pregnancy leave may be registered.
+void BereidDagenadministratie();
+
+// The day administration of the current employee: prepares the calendar, puts the cursor on
+// today when today lies in the working year and shows it modally (the main window's
+// "&Dagenadministratie"). Makes the calendar first when it does not exist yet.
+void ToonDagenadministratie();
+
+// ---- Until the day-row layer is linked in ----------------------------------------------------
+// How a save of the year buffer ended.
+enum class TKalenderOpslag {
+    Opgeslagen, // stored and committed (or nothing had changed)
+    Herladen,   // another user changed the same days first: the user was told, the year reloaded
+    Mislukt,    // nothing stored, the user was told why; JaarDagen keeps the changes
+};
+struct TKalenderDagendiensten {
+    // LaadJaarDagen(werknemer, jaar, JaarDagen) over the day data.
+    std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
+    // BewaarJaarDagen.
+    std::function<TKalenderOpslag()> Bewaar;
+    // LaadJaarAanstellingen(jaar) over the current employee's appointments.
+    std::function<void(int jaar)> LaadJaarAanstellingen;
+};
+inline TKalenderDagendiensten KalenderDagendiensten;

@@ -1,0 +1,657 @@
+#include "ui/Formdag.h"
+
+#include "core/BerekenWerknemer.h"
+#include "core/CheckRooster.h"
+#include "core/DagRijen.h"
+#include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
+#include "core/OptiesRecord.h"
+#include "core/Roostercyclus.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "system/Dialogs.h"
+#include "system/ShowException.h"
+#include "ui/FormJaar.h"
+#include "ui/Kalenderdata.h"
+#include "widgets/StringGrid.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kInfoAchtergrond{255, 255, 225};
+const QColor kGroenblauw{0, 128, 128};
+
+QCheckBox* Vakje(const char* naam, const QString& tekst, QWidget* ouder) {
+    auto* vakje = new QCheckBox(tekst, ouder);
+    vakje->setObjectName(QString::fromLatin1(naam));
+    return vakje;
+}
+
+QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
+    auto* knop = new QPushButton(tekst, ouder);
+    knop->setObjectName(QString::fromLatin1(naam));
+    knop->setToolTip(hint);
+    return knop;
+}
+
+// "Naam, Voornaam" of the current employee.
+QString WerknemerNaam() {
+    if (KalenderWerknemers() != nullptr) {
+        return WerknemerVeld("NAAM") + QStringLiteral(", ") + WerknemerVeld("VOORNAAM");
+    }
+    return FDagenkalender ? FDagenkalender->KalenderNaam : QString();
+}
+
+QString Berichttekst(const QStringList& regels) {
+    QString tekst;
+    for (const QString& regel : regels) {
+        tekst += regel + QStringLiteral("\r\n");
+    }
+    return tekst;
+}
+
+QString OnjuistTekst(const QString& fout) {
+    return QStringLiteral("Daggegevens zijn onjuist: ") + fout + QStringLiteral(".");
+}
+
+} // namespace
+
+TInvulOpties DagInvulOpties() {
+    return {Opties.InvullenAutoupdate, Opties.DefaultBegintijdBool, Opties.DefaultBegintijd};
+}
+
+TFDag::TFDag(QWidget* parent)
+    : QDialog(parent)
+    , GroupBox1(new QGroupBox(QStringLiteral("Tijden"), this))
+    , SGDag(new widgets::StringGrid(GroupBox1))
+    , GBDagkenmerken(new QGroupBox(QStringLiteral("Dagkenmerken"), this))
+    , CBWerkdag(Vakje("CBWerkdag", QStringLiteral("Contracturen"), GBDagkenmerken))
+    , CBFlexuren(Vakje("CBFlexuren", QStringLiteral("Flexuren"), GBDagkenmerken))
+    , CBWerkonderbreking(
+          Vakje("CBWerkonderbreking", QStringLiteral(" Werkonderbreking"), GBDagkenmerken))
+    , CBOverwerk(Vakje("CBOverwerk", QStringLiteral("Overwerk"), GBDagkenmerken))
+    , CBVerlof(Vakje("CBVerlof", QStringLiteral("Verlof"), GBDagkenmerken))
+    , CBATV(Vakje("CBATV", QStringLiteral("ATV"), GBDagkenmerken))
+    , CBCollAtv(Vakje("CBCollAtv", QStringLiteral("Collectieve ATV dag"), GBDagkenmerken))
+    , CBBijzVerlof(Vakje("CBBijzVerlof", QStringLiteral("Bijzonder verlof"), GBDagkenmerken))
+    , CBZiektedag(Vakje("CBZiektedag", QStringLiteral("Ziekteverlof"), GBDagkenmerken))
+    , CBBevalling(Vakje("CBBevalling", QStringLiteral("Bevallingsverlof"), GBDagkenmerken))
+    , CBOuderschap(Vakje("CBOuderschap", QStringLiteral("Ouderschapsverlof"), GBDagkenmerken))
+    , CBWerkonderbreking2(
+          Vakje("CBWerkonderbreking2", QStringLiteral("2de Werkonderbreking"), GBDagkenmerken))
+    , CBZatZondag(Vakje("CBZatZondag", QStringLiteral(" Weekend"), GBDagkenmerken))
+    , CBFeestdag(Vakje("CBFeestdag", QStringLiteral("Feestdag"), GBDagkenmerken))
+    , CBWijzig(Vakje("CBWijzig", QStringLiteral("&Wijzig geroosterde contracturen"), this))
+    , CBControleerRooster(
+          Vakje("CBControleerRooster", QStringLiteral("&Controleer rooster bij afsluiten"), this))
+    , BVorige(Knop("BVorige", QStringLiteral("Vo&rige"), QStringLiteral("Naar vorige dag"), this))
+    , BVolgende(
+          Knop("BVolgende", QStringLiteral("Vo&lgende"), QStringLiteral("Naar volgende dag"), this))
+    , BDagInfoOpties(Knop("BDagInfoOpties", QStringLiteral("&Opties"),
+                          QStringLiteral("Open Optiesvenster"), this))
+    , BControleer(Knop("BControleer", QStringLiteral("&Controleer"),
+                       QStringLiteral("Controleer de aangebrachte wijzigingen"), this))
+    , BHelp(
+          Knop("BHelp", QStringLiteral("&Help"), QStringLiteral("Hulp Daginformatievenster"), this))
+    , BitBtn2(Knop("BitBtn2", QStringLiteral("OK"),
+                   QStringLiteral("Afsluiten en eventuele wijzigingen opslaan"), this))
+    , BitBtn1(
+          Knop("BitBtn1", QStringLiteral("Annuleren"), QStringLiteral("Venster sluiten"), this)) {
+    setObjectName(QStringLiteral("FDag"));
+    QFont lettertype(QStringLiteral("Arial"));
+    lettertype.setPointSize(8);
+    setFont(lettertype);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setToolTip(QStringLiteral("Ingeroosterde tijden"));
+    GBDagkenmerken->setObjectName(QStringLiteral("GBDagkenmerken"));
+    GBDagkenmerken->setToolTip(QStringLiteral("Kenmerken van de dag"));
+
+    // Creation: the table, its sizes, labels and empty times.
+    SGDag->setObjectName(QStringLiteral("SGDag"));
+    SGDag->setColCount(AantalDaggridKolommen);
+    SGDag->setRowCount(AantalDaggridRijen);
+    SGDag->setFixedCols(1);
+    SGDag->setFixedRows(1);
+    SGDag->setCellColor(kInfoAchtergrond);
+    SGDag->setEditing(true);
+    SGDag->setTabs(true);
+    SGDag->setMouseTracking(true);
+    SGDag->installEventFilter(this);
+    SGDag->setDefaultRowHeight(QFontMetrics(lettertype).height() + 6);
+    const QFontMetrics maat(lettertype);
+    SGDag->setColWidth(0, maat.horizontalAdvance(QStringLiteral(" 2de Werkonderbreking ")) + 8);
+    const int tijdbreedte = maat.horizontalAdvance(QStringLiteral(" Begintijd ")) + 8;
+    for (int k = 1; k < AantalDaggridKolommen; ++k) {
+        SGDag->setColWidth(k, tijdbreedte);
+    }
+    int rand = 0;
+    for (int k = 0; k < AantalDaggridKolommen; ++k) {
+        rand += SGDag->colWidth(k) + widgets::StringGrid::GridLineWidth;
+        randen_[k] = rand;
+    }
+    SGDag->setFixedSize(SGDag->gridSize());
+    SGDag->setCell(kolBegin, 0, QStringLiteral("Begintijd"));
+    SGDag->setCell(kolEind, 0, QStringLiteral("Eindtijd"));
+    SGDag->setCell(kolDuur, 0, QStringLiteral("Duur"));
+    for (const TDaggridRij& r : Daggridrijen()) {
+        SGDag->setCell(0, r.Rij, r.Label.toString());
+        for (int k = kolBegin; k <= kolDuur; ++k) {
+            SGDag->setCell(k, r.Rij, QStringLiteral("00:00"));
+        }
+    }
+    SGDag->setEditMaskHandler([](int kolom, int) {
+        return kolom >= kolBegin && kolom <= kolDuur ? QStringLiteral("09:99;_") : QString();
+    });
+    SGDag->setSelectCellHandler([this](int k, int r) { return SGDagSelectCell(k, r); });
+    SGDag->setDrawCellHandler(
+        [this](QPainter& p, int k, int r, const QRect& rect, widgets::StringGrid::CellState s) {
+            SGDagDrawCell(p, k, r, rect, s.selected, s.focused);
+        });
+    auto* tijden = new QVBoxLayout(GroupBox1);
+    tijden->addWidget(SGDag);
+
+    auto* kenmerken = new QVBoxLayout(GBDagkenmerken);
+    for (QCheckBox* vakje : {CBWerkdag, CBFlexuren, CBWerkonderbreking, CBWerkonderbreking2,
+                             CBOverwerk, CBVerlof, CBATV, CBCollAtv, CBBijzVerlof, CBZiektedag,
+                             CBBevalling, CBOuderschap, CBZatZondag, CBFeestdag}) {
+        kenmerken->addWidget(vakje);
+        connect(vakje, &QCheckBox::toggled, this,
+                [this, vakje](bool aan) { Voer([&] { VakjeKlik(vakje, aan); }); });
+    }
+    kenmerken->addStretch();
+    connect(CBWijzig, &QCheckBox::toggled, this, [this] { Voer([&] { CBWijzigClick(); }); });
+    connect(CBControleerRooster, &QCheckBox::toggled, this,
+            [this] { Voer([&] { CBWijzigClick(); }); });
+
+    connect(BVolgende, &QPushButton::clicked, this, [this] { Voer([&] { BVolgendeClick(); }); });
+    connect(BVorige, &QPushButton::clicked, this, [this] { Voer([&] { BVorigeClick(); }); });
+    connect(BControleer, &QPushButton::clicked, this,
+            [this] { Voer([&] { BControleerClick(); }); });
+    // The options dialog comes with its own work; until then its button waits.
+    BDagInfoOpties->setEnabled(false);
+    connect(BHelp, &QPushButton::clicked, this, [] {});
+    BitBtn2->setDefault(true);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* boven = new QHBoxLayout;
+    boven->addWidget(GroupBox1);
+    boven->addWidget(GBDagkenmerken);
+    auto* vinkjes = new QHBoxLayout;
+    vinkjes->addWidget(CBWijzig);
+    vinkjes->addWidget(CBControleerRooster);
+    vinkjes->addStretch();
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addWidget(BVorige);
+    knoppen->addWidget(BVolgende);
+    knoppen->addStretch();
+    for (QPushButton* knop : {BDagInfoOpties, BControleer, BHelp, BitBtn2, BitBtn1}) {
+        knoppen->addWidget(knop);
+    }
+    auto* vorm = new QVBoxLayout(this);
+    vorm->addLayout(boven);
+    vorm->addLayout(vinkjes);
+    vorm->addLayout(knoppen);
+    vorm->setSizeConstraint(QLayout::SetFixedSize);
+
+    CBWerkdag->setEnabled(false);
+    CBControleerRooster->setEnabled(true);
+    Wijzigmodus = false;
+    ZetInvulkolommen();
+}
+
+void TFDag::Voer(const std::function<void()>& opdracht) {
+    try {
+        opdracht();
+    } catch (const std::exception& fout) {
+        sys::showException(fout);
+    }
+}
+
+// ---- Showing and reading a day ----------------------------------------------------------------
+
+void TFDag::ZetCaption() {
+    const double datum = WerkjaarBegin + HuidigeDag;
+    setWindowTitle(QStringLiteral("Daggegevens ") + WerknemerNaam() + QStringLiteral(" (") +
+                   LangeDagnaam(DagVanDeWeek(datum)) + QLatin1Char(' ') + KorteDatumTekst(datum) +
+                   QStringLiteral(")"));
+}
+
+void TFDag::SchrijfInvoer(const TDagInvoer& invoer) {
+    for (const TDaggridRij& r : Daggridrijen()) {
+        for (int k = kolBegin; k <= kolDuur; ++k) {
+            if (SGDag->cell(k, r.Rij) != invoer.Cel(k, r.Rij)) {
+                SGDag->setCell(k, r.Rij, invoer.Cel(k, r.Rij));
+            }
+        }
+    }
+}
+
+TDagInvoer TFDag::Invoer() {
+    SGDag->commitEdit();
+    TDagInvoer invoer;
+    for (const TDaggridRij& r : Daggridrijen()) {
+        for (int k = kolBegin; k <= kolDuur; ++k) {
+            invoer.Cel(k, r.Rij) = SGDag->cell(k, r.Rij);
+        }
+    }
+    invoer.Feestdag = CBFeestdag->isChecked();
+    invoer.Werkdag = CBWerkdag->isChecked();
+    invoer.Flexuren = CBFlexuren->isChecked();
+    invoer.Ziektedag = CBZiektedag->isChecked();
+    invoer.CollAtv = CBCollAtv->isChecked();
+    invoer.Bevalling = CBBevalling->isChecked();
+    invoer.Ouderschap = CBOuderschap->isChecked();
+    return invoer;
+}
+
+void TFDag::ToonDag(const TDagRecord& dag) {
+    SGDag->cancelEdit();
+    TDagInvoer invoer;
+    VulDagInvoer(dag, invoer);
+    SchrijfInvoer(invoer);
+    // In this order; a box whose state changes runs its click, as a click would.
+    const std::pair<QCheckBox*, TTijdsoort> vakjes[] = {
+        {CBFeestdag, tsFeestdag},
+        {CBWerkdag, tsWerk},
+        {CBFlexuren, tsFlex},
+        {CBOverwerk, tsOverwerk},
+        {CBWerkonderbreking, tsWerkonderbreking},
+        {CBWerkonderbreking2, tsWerkonderbreking2},
+        {CBVerlof, tsVerlof},
+        {CBATV, tsATV},
+        {CBCollAtv, tsCollectieveATV},
+        {CBBijzVerlof, tsBijzonderVerlof},
+        {CBZiektedag, tsZiekte},
+        {CBBevalling, tsBevallingsverlof},
+        {CBOuderschap, tsOuderschapsverlof},
+        {CBZatZondag, tsWeekend},
+    };
+    for (const auto& [vakje, soort] : vakjes) {
+        vakje->setChecked(dag.Heeft(soort));
+    }
+    ZetCaption();
+    SGDag->update();
+}
+
+bool TFDag::LeesDagGrid(TDagRecord& dag) {
+    return ::LeesDagGrid(Invoer(), dag, DagFout);
+}
+
+void TFDag::VulTijdenAan() {
+    TDagInvoer invoer = Invoer();
+    ::VulTijdenAan(invoer, DagInvulOpties());
+    SchrijfInvoer(invoer);
+}
+
+bool TFDag::ControleerDaggegevens(TDagRecord& dag) {
+    DagFout.clear();
+    return ::ControleerDaggegevens(Invoer(), dag, DagFout);
+}
+
+// ---- Accepting a day and the roster check -----------------------------------------------------
+
+bool TFDag::AccepteerDag() {
+    VulTijdenAan();
+    if (!ControleerDaggegevens(DagKladRecord)) {
+        sys::dialogs().messageDlg(OnjuistTekst(DagFout), sys::MessageKind::Error, sys::Button::Ok);
+        return false;
+    }
+    JaarDagen[HuidigeDag] = DagKladRecord;
+    return CBControleerRooster->isChecked() ? ControleerDagrooster(true) : true;
+}
+
+bool TFDag::ControleerDagrooster(bool metHint) {
+    QString tekst;
+    QString titel;
+    const double datum = WerkjaarBegin + HuidigeDag;
+    if (FDagenkalender) {
+        FDagenkalender->HuidigeRoosterdatum = datum;
+    }
+    const int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, datum);
+    int eerste = HuidigeDag;
+    int laatste = HuidigeDag;
+    TRoosterbuffer buffer;
+    std::int32_t werk = 0;
+    std::int32_t flex = 0;
+    std::uint8_t soorten = 0;
+    const int weken = p > 0 ? JaarAanstellingTabel[p].Roosterduur : 0;
+    const bool volledig = p > 0 && RoosterperiodeVanDatum(p, eerste, laatste, datum) &&
+                          VulRoosterUitDagen(werk, flex, eerste, laatste, weken, buffer);
+    if (!volledig) {
+        sys::dialogs().messageBox(QStringLiteral("Onvolledige roosterperiode. De roosterperiode "
+                                                 "is te kort om rooster te reconstrueren"),
+                                  QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
+                                  sys::MessageKind::Error);
+    } else {
+        const TAanstellingRecord& aanstelling = JaarAanstellingTabel[p];
+        const std::int32_t contract = aanstelling.Contractminuten * weken;
+        const std::int32_t flexMax = aanstelling.Flexminuten * weken;
+        const auto uurMin = [](std::int32_t minuten) {
+            return UurMinTekst(MinutenNaarUurMin(minuten));
+        };
+        if (werk < contract || werk + flex > contract + flexMax) {
+            tekst = QStringLiteral("Geroosterde werkuren zijn niet correct.\r\nGeroosterde "
+                                   "werktijd : ") +
+                    uurMin(werk) + QStringLiteral(" UU:MM.\r\n") +
+                    QStringLiteral("Beschikbare contracturen : ") + uurMin(contract) +
+                    QStringLiteral(" UU:MM\r\n") + QStringLiteral("+ Beschikbare flexuren : ") +
+                    uurMin(flexMax) + QStringLiteral(" UU:MM.\r\n\r\n");
+        }
+        QStringList meldingen;
+        int kolom = 0;
+        int rij = 0;
+        int aantal = ControleerRoosterOverlap(buffer, weken, 1, meldingen, kolom, rij);
+        DagFout = Berichttekst(meldingen);
+        if (aantal == 0) {
+            meldingen.clear();
+            aantal = ControleerRoosterUren(1, buffer, weken, meldingen, p, 2);
+            DagFout = Berichttekst(meldingen);
+        }
+        if (aantal > 0) {
+            tekst += QStringLiteral("Rooster onjuist. ") + DagFout;
+            titel = QStringLiteral("Fouten in rooster");
+        } else {
+            GeroosterdeTijdsoorten(buffer, weken, soorten);
+            titel = QStringLiteral("Te roosteren");
+        }
+    }
+    if (metHint && !tekst.isEmpty()) {
+        tekst += QStringLiteral("\r\n\r\n") +
+                 QStringLiteral("Om de fout te corrigeren kunt u met de pijltjestoetsen ook naar "
+                                "een andere dag gaan.") +
+                 QStringLiteral("\r\n\r\nKlik op Annuleren om de wijzigingen ongedaan te maken");
+    }
+    if (ToonRoosterresultaat(soorten, buffer, false, tekst, titel, eerste, laatste) == 2) {
+        JaarDagen = JaarDagenReserve;
+        DagKladRecord = JaarDagen[HuidigeDag];
+        ToonDag(DagKladRecord);
+        return true;
+    }
+    return tekst.isEmpty();
+}
+
+// ---- Cells -------------------------------------------------------------------------------------
+
+void TFDag::ZetInvulkolommen() {
+    const int modus = DagInvulOpties().Modus;
+    Invulkolommen = ::Invulkolommen(modus);
+    if (modus == 1) {
+        GaNaarCel(kolBegin, SGDag->row());
+    } else if (modus == 2) {
+        GaNaarCel(kolDuur, SGDag->row());
+    }
+}
+
+bool TFDag::SGDagSelectCell(int kolom, int rij) {
+    if (Invulkolommen == 0 || Invulrijen == 0) {
+        return true;
+    }
+    int k = kolom;
+    int r = rij;
+    if (!KiesDagCel(k, r, Invulkolommen, Invulrijen)) {
+        SGDag->setCurrent(k, r);
+        return false;
+    }
+    VulTijdenAan();
+    return true;
+}
+
+void TFDag::GaNaarCel(int kolom, int rij) {
+    if (kolom == SGDag->col() && rij == SGDag->row()) {
+        // The grid does not move to the cell it is on; the selection rules still apply.
+        if (SGDagSelectCell(kolom, rij)) {
+            SGDag->update();
+        }
+        return;
+    }
+    SGDag->setCurrent(kolom, rij);
+}
+
+void TFDag::SGDagDrawCell(QPainter& painter, int kolom, int rij, const QRect& rect,
+                          bool geselecteerd, bool gefocust) {
+    SGDag->defaultDrawCell(painter, kolom, rij, rect,
+                           {kolom == 0 || rij == 0, geselecteerd, gefocust});
+    const auto tekst = [&] {
+        painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         SGDag->cell(kolom, rij));
+    };
+    if (kolom == 0 && rij >= rijWerk && rij <= rijOnderbreking2) {
+        const TDaggridRij& r = Daggridrij(rij);
+        const bool aanwezig = DagKladRecord.Heeft(r.Soort) ||
+                              (rij == rijATV && DagKladRecord.Heeft(tsCollectieveATV));
+        if (aanwezig) {
+            painter.fillRect(rect, kGroenblauw);
+            painter.setPen(palette().color(QPalette::ButtonText));
+            tekst();
+        }
+    } else if (rij > 0 && InCelSet(Invulkolommen, kolom) && InCelSet(Invulrijen, rij)) {
+        painter.fillRect(rect, palette().color(QPalette::Base));
+        painter.setPen(palette().color(QPalette::Text));
+        tekst();
+    }
+    if (kolom == kolDuur) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(rect, Qt::white);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void TFDag::SGDagMouseMove(int x) {
+    static const char* const kHints[] = {"De tijdsoort", "De begintijd van deze tijdsoort",
+                                         "De eindtijd van deze tijdsoort",
+                                         "De duur van deze tijdsoort"};
+    for (int k = 0; k < AantalDaggridKolommen; ++k) {
+        if (x < randen_[k]) {
+            SGDag->setToolTip(QString::fromUtf8(kHints[k]));
+            return;
+        }
+    }
+    SGDag->setToolTip(QString());
+    QToolTip::hideText();
+}
+
+bool TFDag::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SGDag && event->type() == QEvent::MouseMove) {
+        SGDagMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Boxes -------------------------------------------------------------------------------------
+
+void TFDag::VakjeKlik(QCheckBox* vakje, bool aan) {
+    const int kolom = SGDag->col();
+    // The boxes of one row put the cursor there.
+    const std::pair<QCheckBox*, int> rijVan[] = {
+        {CBWerkdag, rijWerk},
+        {CBFlexuren, rijWerk},
+        {CBWerkonderbreking, rijOnderbreking},
+        {CBOverwerk, rijOverwerk},
+        {CBVerlof, rijVerlof},
+        {CBBijzVerlof, rijBijzonderVerlof},
+        {CBZiektedag, rijZiekte},
+        {CBBevalling, rijBevalling},
+        {CBOuderschap, rijOuderschap},
+        {CBWerkonderbreking2, rijOnderbreking2},
+    };
+    for (const auto& [v, rij] : rijVan) {
+        if (v == vakje) {
+            GaNaarCel(kolom, rij);
+            return;
+        }
+    }
+    if (vakje == CBATV) {
+        if (aan) {
+            CBCollAtv->setChecked(false);
+        }
+        GaNaarCel(kolom, rijATV);
+    } else if (vakje == CBCollAtv) {
+        if (aan) {
+            CBATV->setChecked(false);
+            GaNaarCel(kolom, rijATV);
+        }
+    } else if (vakje == CBFeestdag) {
+        GaNaarCel(kolom, rijWerk);
+        if (aan) {
+            CBWerkdag->setChecked(false);
+            CBFlexuren->setChecked(false);
+        }
+    } else if (vakje == CBZatZondag) {
+        // A property of the date, not of the booking.
+        CBZatZondag->setChecked(DagKladRecord.Heeft(tsWeekend));
+    }
+}
+
+void TFDag::CBWijzigClick() {
+    if (CBWijzig->isChecked()) {
+        Invulrijen = static_cast<TCelSet>(Invulrijen | CelSet({rijWerk}));
+        Wijzigmodus = true;
+        CBWerkdag->setEnabled(true);
+        const double datum = WerkjaarBegin + HuidigeDag;
+        // Without an appointment on this day there is no roster period: the day itself.
+        EersteRoosterdag = HuidigeDag;
+        LaatsteRoosterdag = HuidigeDag;
+        const int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, datum);
+        if (p > 0) {
+            int eerste = HuidigeDag;
+            int laatste = HuidigeDag;
+            if (RoosterperiodeVanDatum(p, eerste, laatste, datum)) {
+                EersteRoosterdag = eerste;
+                LaatsteRoosterdag = laatste;
+            }
+        }
+        CBControleerRooster->setChecked(true);
+    } else {
+        Invulrijen = static_cast<TCelSet>(Invulrijen & ~CelSet({rijWerk}));
+        CBWerkdag->setEnabled(false);
+        // Contract-hours editing can be left only while the year holds no unsaved change.
+        if (!AccepteerDag() || JaarDagenGewijzigd()) {
+            CBWijzig->setChecked(true);
+        }
+    }
+    SGDag->update();
+}
+
+// ---- Moving between days -----------------------------------------------------------------------
+
+void TFDag::NaarDag(int stap) {
+    TDagRecord dag = DagKladRecord;
+    if (!ControleerDaggegevens(dag)) {
+        sys::dialogs().messageDlg(OnjuistTekst(DagFout), sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
+    const int laatsteDag = LaatsteDagnummerWerkjaar();
+    if (stap > 0 && HuidigeDag >= laatsteDag) {
+        sys::dialogs().messageDlg(QStringLiteral("Dit is de laatste dag van het werkjaar."),
+                                  sys::MessageKind::Information, sys::Button::Ok);
+        return;
+    }
+    if (stap < 0 && HuidigeDag == 0) {
+        sys::dialogs().messageDlg(QStringLiteral("Dit is de eerste dag van het werkjaar."),
+                                  sys::MessageKind::Information, sys::Button::Ok);
+        return;
+    }
+    if (Wijzigmodus &&
+        (stap > 0 ? HuidigeDag >= LaatsteRoosterdag : HuidigeDag <= EersteRoosterdag)) {
+        sys::dialogs().beep();
+        sys::dialogs().messageDlg(
+            QStringLiteral("Bij het wijzigen van geroosterde contracturen blijft u binnen de "
+                           "roosterperiode van %1 t/m %2.")
+                .arg(KorteDatumTekst(WerkjaarBegin + EersteRoosterdag),
+                     KorteDatumTekst(WerkjaarBegin + LaatsteRoosterdag)),
+            sys::MessageKind::Information, sys::Button::Ok);
+        return;
+    }
+    JaarDagen[HuidigeDag] = dag;
+    HuidigeDag = static_cast<std::uint16_t>(HuidigeDag + stap);
+    if (FDagenkalender) {
+        FDagenkalender->HuidigeRoosterdatum = WerkjaarBegin + HuidigeDag;
+    }
+    DagKladRecord = JaarDagen[HuidigeDag];
+    ToonDag(DagKladRecord);
+    GaNaarCel(1, 1);
+    SGDag->update();
+}
+
+void TFDag::BVolgendeClick() {
+    NaarDag(1);
+}
+
+void TFDag::BVorigeClick() {
+    NaarDag(-1);
+}
+
+void TFDag::BControleerClick() {
+    if (AccepteerDag()) {
+        sys::dialogs().messageDlg(QStringLiteral("Roostering is in orde."),
+                                  sys::MessageKind::Confirmation, sys::Button::Ok);
+    }
+}
+
+// ---- Role, showing and closing -----------------------------------------------------------------
+
+void TFDag::PasRolToe() {
+    if (KalenderAlleenLezen()) {
+        Invulrijen = 0;
+        Invulkolommen = 0;
+        GBDagkenmerken->setEnabled(false);
+        SGDag->setCellColor(kInfoAchtergrond);
+        CBWijzig->setChecked(false);
+        CBWijzig->hide();
+        CBControleerRooster->hide();
+        SGDag->setEditing(false);
+    }
+    if (KalenderRol() == QStringLiteral("Administrateur Verlofdagen")) {
+        Invulrijen = CelSet({rijVerlof, rijATV});
+        CBWijzig->hide();
+    } else if (KalenderRol() == QStringLiteral("Administrateur Ziektedagen")) {
+        Invulrijen = CelSet({rijZiekte, rijBevalling, rijOuderschap});
+        CBWijzig->hide();
+    }
+}
+
+void TFDag::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    Voer([&] {
+        ZetCaption();
+        if (data::DataSet* dagen = KalenderDagen()) {
+            const double datum = WerkjaarBegin + HuidigeDag;
+            const std::int32_t nummer = KalenderWerknemernummer();
+            dagen->cancelRange();
+            dagen->setRange({nummer, fb::Value::date(datum)}, {nummer, fb::Value::date(datum)});
+        }
+        GaNaarCel(1, 1);
+        CBWijzig->setChecked(false);
+        ZetInvulkolommen();
+        SGDag->setFocus();
+    });
+}
+
+void TFDag::done(int resultaat) {
+    if (resultaat == QDialog::Accepted && !KalenderAlleenLezen()) {
+        bool goed = false;
+        Voer([&] { goed = AccepteerDag(); });
+        if (!goed) {
+            return;
+        }
+    }
+    QDialog::done(resultaat);
+}

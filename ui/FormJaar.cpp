@@ -1,8 +1,10 @@
 #include "ui/FormJaar.h"
 
+#include "core/BerekenWerknemer.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
+#include "core/Roostercyclus.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
 #include "data/DataSet.h"
@@ -10,8 +12,10 @@
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
+#include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/DOptie.h"
 #include "ui/Formdag.h"
 #include "ui/Kalenderdata.h"
 #include "ui/Kalenderlogica.h"
@@ -27,7 +31,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +41,7 @@
 
 namespace {
 
+constexpr int kHelpcontext = 3940;
 constexpr int kKolombreedte = 18;
 
 QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
@@ -168,12 +175,13 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
 
     // The dialogs of these buttons come with their own work; until then the buttons wait.
     for (QPushButton* knop :
-         {BLegenda, BOpties, BWissen, BControleer, BRooster, Bziekmelding, BVrijeDagenRoostering}) {
+         {BLegenda, BWissen, BControleer, BRooster, Bziekmelding, BVrijeDagenRoostering}) {
         knop->setEnabled(false);
     }
 
     connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
+    connect(BOpties, &QPushButton::clicked, this, [this] { Voer([&] { BOptiesClick(); }); });
     connect(SBVerwerken, &QToolButton::clicked, this,
             [this] { Voer([&] { SBVerwerkenClick(); }); });
     connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
@@ -218,9 +226,18 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
         }
     }
     SGkalenderEnter();
+
+    // Holidays initialised again from the options dialog.
+    KalenderFeestdagenBijwerken = [this] {
+        InitJaarVlaggen();
+        ToonAlleDagen();
+        SGkalender->setFocus();
+    };
 }
 
-TFDagenkalender::~TFDagenkalender() = default;
+TFDagenkalender::~TFDagenkalender() {
+    KalenderFeestdagenBijwerken = nullptr;
+}
 
 void TFDagenkalender::Voer(const std::function<void()>& opdracht) {
     try {
@@ -478,7 +495,46 @@ void TFDagenkalender::MeldGeenAanstelling() {
     }
 }
 
-void TFDagenkalender::BHelpClick() {}
+void TFDagenkalender::BHelpClick() {
+    sys::help().showContext(kHelpcontext);
+}
+
+int TFDagenkalender::RoostercyclusVanDag() {
+    const int maand = SGkalender->row();
+    const int dag = SGkalender->col();
+    // A cell that is no date has no cycle number: 2 stands for one that cannot be worked out.
+    if (!IsGeldigeDatum(Werkjaar, maand, dag)) {
+        return 2;
+    }
+    HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
+    int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
+    if (p == 0) {
+        p = 1;
+    }
+    const TAanstellingRecord& aanstelling = JaarAanstellingTabel[p];
+    const int weken = aanstelling.Roosterduur;
+    if (weken <= 0) {
+        return 2;
+    }
+    const auto n = static_cast<std::uint16_t>(weken);
+    const double begin = RoostercyclusBegin(RoostercyclusNummer(n, aanstelling.Begindatum), n);
+    const auto dagen = static_cast<std::int64_t>(std::trunc(HuidigeRoosterdatum - begin));
+    return static_cast<int>(dagen / (7 * weken) + 1);
+}
+
+void TFDagenkalender::BOptiesClick() {
+    if (!DOpties) {
+        return;
+    }
+    DOpties->SERoostercyclus->setValue(RoostercyclusVanDag());
+    DOpties->BInitFeestdagen->setVisible(true);
+    DOpties->PCOpties->setCurrentWidget(DOpties->TSZiektedagen);
+    struct TVerberg {
+        ~TVerberg() { DOpties->BInitFeestdagen->setVisible(false); }
+    } verberg;
+    sys::execModal(*DOpties);
+    ZetVerwerken(JaarDagenGewijzigd());
+}
 
 void TFDagenkalender::PrintBtnClick() {
     widgets::printForm(*this);

@@ -93,6 +93,10 @@ public:
     void SBVolgendeClick();
     void SBVorigeClick();
     void BHelpClick();
+    void BOptiesClick();
+    // The roster cycle number of the selected day within its appointment (2 when it
+    // cannot be worked out).
+    int RoostercyclusVanDag();
     void PrintBtnClick();
 
 public Q_SLOTS:

@@ -12,9 +12,13 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "system/Dialogs.h"
+#include "system/Help.h"
+#include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/DOptie.h"
 #include "ui/FormJaar.h"
 #include "ui/Kalenderdata.h"
+#include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 
 #include <QCheckBox>
@@ -25,6 +29,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <QTimeEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -32,6 +38,7 @@
 
 namespace {
 
+constexpr int kHelpcontext = 3990;
 const QColor kInfoAchtergrond{255, 255, 225};
 const QColor kGroenblauw{0, 128, 128};
 
@@ -71,7 +78,12 @@ QString OnjuistTekst(const QString& fout) {
 } // namespace
 
 TInvulOpties DagInvulOpties() {
-    return {Opties.InvullenAutoupdate, Opties.DefaultBegintijdBool, Opties.DefaultBegintijd};
+    // The options dialog's controls as they stand; the record before the dialog exists.
+    if (!DOpties) {
+        return {Opties.InvullenAutoupdate, Opties.DefaultBegintijdBool, Opties.DefaultBegintijd};
+    }
+    return {DOpties->RGInvullen->ItemIndex(), DOpties->CBDefBegintijd->isChecked(),
+            DOpties->DTPDefBegintijd->time().msecsSinceStartOfDay() / 86400000.0};
 }
 
 TFDag::TFDag(QWidget* parent)
@@ -181,9 +193,9 @@ TFDag::TFDag(QWidget* parent)
     connect(BVorige, &QPushButton::clicked, this, [this] { Voer([&] { BVorigeClick(); }); });
     connect(BControleer, &QPushButton::clicked, this,
             [this] { Voer([&] { BControleerClick(); }); });
-    // The options dialog comes with its own work; until then its button waits.
-    BDagInfoOpties->setEnabled(false);
-    connect(BHelp, &QPushButton::clicked, this, [] {});
+    connect(BDagInfoOpties, &QPushButton::clicked, this,
+            [this] { Voer([&] { BDagInfoOptiesClick(); }); });
+    connect(BHelp, &QPushButton::clicked, this, [] { sys::help().showContext(kHelpcontext); });
     BitBtn2->setDefault(true);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -551,7 +563,9 @@ void TFDag::CBWijzigClick() {
 
 void TFDag::NaarDag(int stap) {
     TDagRecord dag = DagKladRecord;
-    if (!ControleerDaggegevens(dag)) {
+    // A reading user only looks: the day shown is neither checked nor kept.
+    const bool alleenKijken = KalenderAlleenLezen();
+    if (!alleenKijken && !ControleerDaggegevens(dag)) {
         sys::dialogs().messageDlg(OnjuistTekst(DagFout), sys::MessageKind::Error, sys::Button::Ok);
         return;
     }
@@ -577,7 +591,9 @@ void TFDag::NaarDag(int stap) {
             sys::MessageKind::Information, sys::Button::Ok);
         return;
     }
-    JaarDagen[HuidigeDag] = dag;
+    if (!alleenKijken) {
+        JaarDagen[HuidigeDag] = dag;
+    }
     HuidigeDag = static_cast<std::uint16_t>(HuidigeDag + stap);
     if (FDagenkalender) {
         FDagenkalender->HuidigeRoosterdatum = WerkjaarBegin + HuidigeDag;
@@ -600,6 +616,17 @@ void TFDag::BControleerClick() {
     if (AccepteerDag()) {
         sys::dialogs().messageDlg(QStringLiteral("Roostering is in orde."),
                                   sys::MessageKind::Confirmation, sys::Button::Ok);
+    }
+}
+
+void TFDag::BDagInfoOptiesClick() {
+    if (!DOpties) {
+        return;
+    }
+    DOpties->PCOpties->setCurrentWidget(DOpties->TSRoosteren);
+    if (sys::execModal(*DOpties) == QDialog::Accepted) {
+        ZetInvulkolommen();
+        SGDag->update();
     }
 }
 

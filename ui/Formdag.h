@@ -91,6 +91,7 @@ public:
     void BVolgendeClick();
     void BVorigeClick();
     void BControleerClick();
+    void BDagInfoOptiesClick();
     void CBWijzigClick();
 
 public Q_SLOTS:

@@ -393,6 +393,13 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (editorMode()) {
+        // Keys that reach the grid while a cell is open are the cell's.
+        if (!editorKey(event)) {
+            QApplication::sendEvent(editor_, event);
+        }
+        return;
+    }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Left:

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Rechten.h"
+
+#include "core/DagRijen.h"
+#include "core/Datumfuncties.h"
+#include "core/FormRoosterresultaat.h"
+#include "core/JaarDagen.h"
+#include "core/OptiesRecord.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "system/ModalDialogs.h"
+#include "testutils/ScriptedDialogs.h"
+#include "ui/FormJaar.h"
+#include "ui/Formdag.h"
+#include "widgets/StringGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kalendertest {
+
+inline double U(int uur, int minuut = 0) {
+    return (uur * 60 + minuut) / 1440.0;
+}
+
+// The calendar of a year in memory: an appointment over the whole year, an empty year
+// buffer, and the loading and saving of the day rows replaced by counters.
+class KalenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZetRechten(false, QString());
+        Opties = TOptiesRecord{};
+        ZetWerkjaarGrenzen(2008);
+        JaarDagen = TJaarDagen{};
+        JaarDagenOrigineel = TJaarDagen{};
+        JaarDagenReserve = TJaarDagen{};
+        JaarAanstellingTabel.Wis();
+        JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 40 * 60, 0, 1, 1, 10.0};
+        AantalJaarAanstellingen = 1;
+        KalenderDagendiensten.LaadJaar = [this](std::int32_t werknemer, int jaar) {
+            geladen.emplace_back(werknemer, jaar);
+            JaarDagen = JaarDagenOrigineel;
+        };
+        KalenderDagendiensten.Bewaar = [this] {
+            ++bewaard;
+            if (opslag == TKalenderOpslag::Opgeslagen) {
+                JaarDagenOrigineel = JaarDagen;
+            }
+            return opslag;
+        };
+        KalenderDagendiensten.LaadJaarAanstellingen = {};
+        sys::setModalHandler([this](QDialog& form) { return Modaal(form); });
+    }
+
+    void TearDown() override {
+        FDagenkalender.reset();
+        KalenderDagendiensten = {};
+        sys::setModalHandler({});
+        ZetRechten(false, QString());
+        Opties = TOptiesRecord{};
+        AantalJaarAanstellingen = 0;
+        JaarAanstellingTabel.Wis();
+    }
+
+    // Makes the calendar (after the rights are set, as the program does).
+    TFDagenkalender& Kalender() {
+        if (!FDagenkalender) {
+            FDagenkalender = std::make_unique<TFDagenkalender>();
+            FDagenkalender->ToonAlleDagen();
+        }
+        return *FDagenkalender;
+    }
+
+    static int Dag(int maand, int dag) { return DagnummerVanDagMaand(Werkjaar, maand, dag); }
+    static TDagRecord& JaarDag(int maand, int dag) {
+        return JaarDagen[static_cast<std::size_t>(Dag(maand, dag))];
+    }
+
+    // Opens the day editor on a day as a double click does; `gebruiker` works in it.
+    void OpenDag(int maand, int dag, std::function<void(TFDag&)> gebruiker) {
+        dageditor = std::move(gebruiker);
+        Kalender().SGkalender->setCurrent(dag, maand);
+        Q_EMIT Kalender().SGkalender->doubleClicked();
+    }
+
+    // Types into a cell of the day editor as a user does: the first key opens the cell.
+    static void Typ(TFDag& f, int kolom, int rij, const QString& tekst) {
+        f.SGDag->setCurrent(kolom, rij);
+        ASSERT_EQ(f.SGDag->col(), kolom);
+        ASSERT_EQ(f.SGDag->row(), rij);
+        QTest::keyClicks(f.SGDag, tekst);
+    }
+
+    int Modaal(QDialog& form) {
+        if (auto* dag = qobject_cast<TFDag*>(&form)) {
+            dag->show();
+            if (dageditor) {
+                dageditor(*dag);
+            }
+            if (dag->isVisible()) {
+                ADD_FAILURE() << "the day editor was left open";
+                dag->reject();
+            }
+            return dag->result();
+        }
+        if (auto* resultaat = qobject_cast<TFRoosterresultaat*>(&form)) {
+            resultaat->show();
+            if (roosterresultaat) {
+                roosterresultaat(*resultaat);
+            }
+            return resultaat->result();
+        }
+        ADD_FAILURE() << "unexpected dialog " << form.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+
+    testutils::ScriptedDialogs dialogs;
+    std::function<void(TFDag&)> dageditor;
+    std::function<void(TFRoosterresultaat&)> roosterresultaat;
+    std::vector<std::pair<std::int32_t, int>> geladen;
+    int bewaard = 0;
+    TKalenderOpslag opslag = TKalenderOpslag::Opgeslagen;
+};
+
+} // namespace kalendertest

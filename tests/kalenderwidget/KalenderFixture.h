@@ -11,6 +11,7 @@
 #include "core/WerknemerData.h"
 #include "system/ModalDialogs.h"
 #include "testutils/ScriptedDialogs.h"
+#include "ui/DOptie.h"
 #include "ui/FormJaar.h"
 #include "ui/Formdag.h"
 #include "widgets/StringGrid.h"
@@ -62,6 +63,7 @@ protected:
 
     void TearDown() override {
         FDagenkalender.reset();
+        DOpties.reset();
         KalenderDagendiensten = {};
         sys::setModalHandler({});
         ZetRechten(false, QString());
@@ -111,6 +113,16 @@ protected:
             }
             return dag->result();
         }
+        if (auto* opties = qobject_cast<TDOpties*>(&form)) {
+            opties->show();
+            if (optiesvenster) {
+                optiesvenster(*opties);
+            }
+            if (opties->isVisible()) {
+                opties->reject();
+            }
+            return opties->result();
+        }
         if (auto* resultaat = qobject_cast<TFRoosterresultaat*>(&form)) {
             resultaat->show();
             if (roosterresultaat) {
@@ -125,6 +137,7 @@ protected:
     testutils::ScriptedDialogs dialogs;
     std::function<void(TFDag&)> dageditor;
     std::function<void(TFRoosterresultaat&)> roosterresultaat;
+    std::function<void(TDOpties&)> optiesvenster;
     std::vector<std::pair<std::int32_t, int>> geladen;
     int bewaard = 0;
     TKalenderOpslag opslag = TKalenderOpslag::Opgeslagen;

@@ -1,11 +1,15 @@
 #include "KalenderFixture.h"
 
+#include "system/Help.h"
 #include "ui/Kalenderlogica.h"
+#include "ui/RadioGroep.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -23,6 +27,16 @@ QColor Celkleur(const QImage& beeld, const widgets::StringGrid& grid, int kolom,
     const QRect cel = grid.cellRect(kolom, rij);
     return beeld.pixelColor(cel.right() - 3, cel.bottom() - 3);
 }
+
+class NepHelp final : public sys::Help {
+public:
+    NepHelp() { sys::setHelp(this); }
+    ~NepHelp() override { sys::setHelp(nullptr); }
+    NepHelp(const NepHelp&) = delete;
+    NepHelp& operator=(const NepHelp&) = delete;
+    void showContext(int context) override { getoond.push_back(context); }
+    std::vector<int> getoond;
+};
 
 TEST_F(KalenderTest, CellsShowTheLettersAndColoursOfTheYearBuffer) {
     Werkdag(JaarDag(1, 7));
@@ -348,6 +362,46 @@ TEST_F(KalenderTest, ReloadingAsksBeforeReplacingUnsavedDays) {
     QTest::mouseClick(k.SBVerversen, Qt::LeftButton);
     EXPECT_EQ(geladen.size(), 2u) << "nothing to lose: no question";
     EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+TEST_F(KalenderTest, OptionsOpenOnTheSicknessPageWithTheDaysRosterCycle) {
+    JaarAanstellingTabel[1].Roosterduur = 2; // cycles of two weeks from Monday 24-12-2007
+    DOpties = std::make_unique<TDOpties>();
+    TFDagenkalender& k = Kalender();
+    k.SGkalender->setCurrent(21, 1);
+    optiesvenster = [](TDOpties& o) {
+        EXPECT_EQ(o.PCOpties->currentWidget(), o.TSZiektedagen);
+        EXPECT_EQ(o.SERoostercyclus->value(), 3);
+        EXPECT_FALSE(o.BInitFeestdagen->isHidden());
+        for (QCheckBox* vakje : o.Feestdagvakjes()) {
+            vakje->setChecked(vakje == o.CBNieuwjaar);
+        }
+        QTest::mouseClick(o.BInitFeestdagen, Qt::LeftButton);
+        QTest::mouseClick(o.OKBtn, Qt::LeftButton);
+    };
+    QTest::mouseClick(k.BOpties, Qt::LeftButton);
+    EXPECT_TRUE(DOpties->BInitFeestdagen->isHidden());
+    EXPECT_TRUE(JaarDag(1, 1).Heeft(tsFeestdag)) << "the holidays were flagged again";
+    EXPECT_EQ(k.SGkalender->cell(1, 1), QStringLiteral("fe"));
+    EXPECT_TRUE(k.SBVerwerken->isEnabled());
+
+    Opties.InvullenAutoupdate = 0;
+    DOpties->RGInvullen->ZetItemIndex(2);
+    OpenDag(1, 14, [](TFDag& f) {
+        EXPECT_EQ(f.Invulkolommen, CelSet({kolDuur})) << "the entry mode the dialog shows";
+        EXPECT_EQ(f.SGDag->col(), kolDuur);
+        f.reject();
+    });
+}
+
+TEST_F(KalenderTest, HelpOpensEachFormsTopic) {
+    NepHelp help;
+    QTest::mouseClick(Kalender().BHelp, Qt::LeftButton);
+    OpenDag(1, 14, [](TFDag& f) {
+        QTest::mouseClick(f.BHelp, Qt::LeftButton);
+        f.reject();
+    });
+    EXPECT_EQ(help.getoond, (std::vector<int>{3940, 3990}));
 }
 
 } // namespace

@@ -48,6 +48,8 @@ protected:
         sys::setFixedNow(QDateTime(QDate(jaar, 6, 15), QTime(10, 0)));
         ASSERT_TRUE(Open(db)) << dialogs.texts().join('|').toStdString();
         ASSERT_EQ(Werkjaar, jaar);
+        // As at start-up: the leave rows filtered on the working year.
+        ZetWerkjaar(static_cast<std::uint16_t>(jaar));
         dialogs.clear();
     }
     void TearDown() override {

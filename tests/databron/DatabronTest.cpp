@@ -178,6 +178,15 @@ TEST_F(Databron, KiesDatabronSwitchesAllEightReferences) {
     // Reading through the reports module moved none of the main window's rows.
     EXPECT_EQ(Nummer(*CDU->TbWerknemer), jansen);
 
+    // The filter goes on the chosen employees only, and off again with an empty text.
+    ZetWerknemerFilter(QStringLiteral("Afdeling = 'Verkoop'"));
+    EXPECT_TRUE(module.Werknemer.isFiltered());
+    EXPECT_EQ(module.Werknemer.recordCount(), 6);
+    EXPECT_FALSE(CDU->TbWerknemer->isFiltered());
+    ZetWerknemerFilter(QString());
+    EXPECT_FALSE(module.Werknemer.isFiltered());
+    EXPECT_EQ(module.Werknemer.recordCount(), 25);
+
     KiesDatabron(0);
     EXPECT_EQ(HuidigWerknemernummer(), jansen);
     EXPECT_EQ(Geboortedatum(), Datum(1968, 3, 14));
@@ -260,6 +269,12 @@ TEST_F(Databron, AFullTimerOfTheWholeYearGetsTheArrangementsHours) {
                                          minuten("VERLOFTOESLAG") + minuten("TEGOEDVERLOFUREN") -
                                          minuten("UITBETAALDVERLOF"));
     EXPECT_EQ(R.TotaalATVMinuten, -minuten("UITBETAALDEATV"));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // An arrangement that is gone is told once, by the calculation.
+    Werkperioden[1].CaoNummer = 999;
+    BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Cao niet gevonden.")});
 }
 
 TEST_F(Databron, TheArrangementCheckReadsTheCentralModulesCurrentEmployee) {

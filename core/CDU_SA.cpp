@@ -285,7 +285,14 @@ TCDU::TCDU(QObject* parent)
             [this](const QString& naam, int) { IBEventAlerter1EventAlert(naam); });
 }
 
-TCDU::~TCDU() = default;
+TCDU::~TCDU() {
+    // Ends what is still open while every data set still listens for it.
+    try {
+        IBDatabase1.disconnect();
+    } catch (const std::exception&) {
+        // Going away regardless: the server rolls back what it still holds.
+    }
+}
 
 // ---- Opening and closing ------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "core/Werkjaar.h"
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
+#include "data/Error.h"
 #include "system/BusyCursor.h"
 #include "system/Dialogs.h"
 
@@ -240,6 +241,9 @@ TBewaarUitkomst BewaarJaarDagen() {
             opslag = BewaarJaarDagenWijzigingen(stempel, [dag](std::int32_t w, double datum) {
                 return LeesDagRijen(*dag, w, datum, datum);
             });
+            if (!opslag) {
+                throw data::Error(JaarDagenNietGeladenTekst());
+            }
             dag->cancelRange();
             PasDagWijzigingenToe(*dag, opslag->Wijzigingen);
             if (dag->changeCount() > 0) {

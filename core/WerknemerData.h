@@ -118,8 +118,8 @@ bool ZoekCaoStil(std::int32_t caoNummer);
 // The rows of an appointments or assigned-arrangements data set in its order,
 // as the plain routines above take them. The walk disables the data set's
 // controls and puts its cursor back where it was. A missing or closed data
-// set has no rows. An assignment's validity and name come from the
-// arrangement it points to.
+// set has no rows. An assignment's validity and name are its looked-up
+// fields, or, in a data set without them, those of its arrangement in `cao`.
 std::vector<TAanstellingRij> AanstellingRijen(data::DataSet* aanstellingen);
 std::vector<TCaoLijstRij> CaoLijstRijen(data::DataSet* caoLijst, data::DataSet* cao);
 

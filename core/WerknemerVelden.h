@@ -16,9 +16,8 @@ class DataSet;
 // through these, never through a data set, so that the same calculation runs
 // on the central data module and on the reports module. A reader gets the
 // current row as a field reader (names compare without regard to case; a
-// null field reads as 0 or an empty text).
-// The forms at the end of this header read the current rows of the data sets
-// that KiesDatabron chose.
+// null field reads as 0 or an empty text). The forms at the end of this
+// header read the current rows of the data sets that KiesDatabron chose.
 using TVeldLezer = std::function<fb::Value(const QString& veldnaam)>;
 
 struct TZiekteData {

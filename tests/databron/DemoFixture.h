@@ -4,6 +4,7 @@
 #include "core/DagRijen.h"
 #include "core/Databronnen.h"
 #include "core/JaarDagen.h"
+#include "core/KernTest.h"
 #include "core/WerknemerData.h"
 #include "testutils/TestPaths.h"
 
@@ -60,20 +61,7 @@ protected:
     static void WisKern() {
         KiesDatabron(0);
         RapportDatabronnen = nullptr;
-        DagKladRecord = {};
-        JaarDagen.fill({});
-        JaarDagenOrigineel.fill({});
-        JaarDagenReserve.fill({});
-        GeladenWerknemernummer = 0;
-        GeladenJaar = 0;
-        JaarDagenHouder = {};
-        AanstellingTabel.Wis();
-        AantalAanstellingen = 0;
-        JaarAanstellingTabel.Wis();
-        AantalJaarAanstellingen = 0;
-        CaoLijstTabel.Wis();
-        Werkperioden.Wis();
-        AantalWerkperioden = 0;
+        kerntest::WisDagenEnTabellen();
     }
 
     // Makes the employee with this surname the current one of the central data

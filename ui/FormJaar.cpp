@@ -1,6 +1,7 @@
 #include "ui/FormJaar.h"
 
 #include "core/BerekenWerknemer.h"
+#include "core/CDU_SA.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
@@ -63,22 +64,20 @@ QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hin
 void LaadJaar(std::int32_t werknemer) {
     if (KalenderDagendiensten.LaadJaar) {
         KalenderDagendiensten.LaadJaar(werknemer, Werkjaar);
+    } else {
+        LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
     }
 }
 
-TKalenderOpslag BewaarJaar() {
-    if (KalenderDagendiensten.Bewaar) {
-        return KalenderDagendiensten.Bewaar();
-    }
-    sys::dialogs().messageDlg(
-        QStringLiteral("De dagenadministratie kan niet worden opgeslagen. Er is niets opgeslagen."),
-        sys::MessageKind::Error, sys::Button::Ok);
-    return TKalenderOpslag::Mislukt;
+TBewaarUitkomst BewaarJaar() {
+    return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
 
 void LaadAanstellingen() {
     if (KalenderDagendiensten.LaadJaarAanstellingen) {
         KalenderDagendiensten.LaadJaarAanstellingen(Werkjaar);
+    } else {
+        LaadJaarAanstellingen(Werkjaar);
     }
 }
 
@@ -220,7 +219,7 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     vorm->setSizeConstraint(QLayout::SetFixedSize);
 
     // A reporting user changes nothing: the commands that only change days go.
-    if (KalenderAlleenLezen()) {
+    if (AlleenLezen) {
         for (QPushButton* knop : {Bziekmelding, BWissen, BVrijeDagenRoostering, BRooster}) {
             knop->hide();
         }
@@ -380,10 +379,10 @@ void TFDagenkalender::SGkalenderDblClick() {
         editor.ToonDag(DagKladRecord);
         const int resultaat = sys::execModal(editor);
         // A reporting user's OK keeps nothing either: the year stays as it was loaded.
-        if (resultaat != QDialog::Accepted || KalenderAlleenLezen()) {
+        if (resultaat != QDialog::Accepted || AlleenLezen) {
             JaarDagen = JaarDagenReserve;
         }
-        ZetVerwerken(!KalenderAlleenLezen() && JaarDagenGewijzigd());
+        ZetVerwerken(!AlleenLezen && JaarDagenGewijzigd());
         const int ddmm = DDMMVanDagnummer(Werkjaar, editor.HuidigeDag);
         SGkalender->setCurrent(ddmm / 100, ddmm % 100);
         // The days passed with the editor's previous and next buttons may have changed too.
@@ -396,26 +395,26 @@ void TFDagenkalender::SGkalenderDblClick() {
 // ---- Saving, reloading, other employees --------------------------------------------------------
 
 void TFDagenkalender::ZetVerwerken(bool aan) {
-    SBVerwerken->setEnabled(aan && !KalenderAlleenLezen());
+    SBVerwerken->setEnabled(aan && !AlleenLezen);
 }
 
 bool TFDagenkalender::Bewaar() {
-    const TKalenderOpslag uitkomst = BewaarJaar();
+    const TBewaarUitkomst uitkomst = BewaarJaar();
     ToonAlleDagen();
     switch (uitkomst) {
-    case TKalenderOpslag::Opgeslagen:
-    case TKalenderOpslag::Herladen:
+    case TBewaarUitkomst::Opgeslagen:
+    case TBewaarUitkomst::Herladen:
         ZetVerwerken(false);
         break;
-    case TKalenderOpslag::Mislukt:
+    case TBewaarUitkomst::Mislukt:
         ZetVerwerken(true);
         break;
     }
-    return uitkomst == TKalenderOpslag::Opgeslagen;
+    return uitkomst == TBewaarUitkomst::Opgeslagen;
 }
 
 bool TFDagenkalender::VraagOpslaan() {
-    if (KalenderAlleenLezen() || !JaarDagenGewijzigd()) {
+    if (AlleenLezen || !JaarDagenGewijzigd()) {
         return true;
     }
     if (sys::dialogs().messageDlg(QStringLiteral("Wijzigingen opslaan?"),
@@ -427,7 +426,7 @@ bool TFDagenkalender::VraagOpslaan() {
 }
 
 void TFDagenkalender::SBVerwerkenClick() {
-    if (!KalenderAlleenLezen()) {
+    if (!AlleenLezen) {
         Bewaar();
     }
 }
@@ -435,7 +434,7 @@ void TFDagenkalender::SBVerwerkenClick() {
 void TFDagenkalender::BverversenClick() {
     data::DataSet* dagen = KalenderDagen();
     const bool wijzigingen = (dagen && dagen->isActive() && dagen->changeCount() > 0) ||
-                             (!KalenderAlleenLezen() && JaarDagenGewijzigd());
+                             (!AlleenLezen && JaarDagenGewijzigd());
     if (wijzigingen) {
         if (sys::dialogs().messageDlg(
                 QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
@@ -561,7 +560,7 @@ void TFDagenkalender::done(int resultaat) {
     Voer([&] {
         if (resultaat == QDialog::Accepted) {
             // A save that fails keeps the calendar open with the user's changes.
-            sluiten = KalenderAlleenLezen() || Bewaar();
+            sluiten = AlleenLezen || Bewaar();
         } else {
             sluiten = VraagOpslaan();
         }

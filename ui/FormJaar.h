@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/JaarDagen.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -130,19 +132,15 @@ void BereidDagenadministratie();
 // "&Dagenadministratie"). Makes the calendar first when it does not exist yet.
 void ToonDagenadministratie();
 
-// ---- Until the day-row layer is linked in ----------------------------------------------------
-// How a save of the year buffer ended.
-enum class TKalenderOpslag {
-    Opgeslagen, // stored and committed (or nothing had changed)
-    Herladen,   // another user changed the same days first: the user was told, the year reloaded
-    Mislukt,    // nothing stored, the user was told why; JaarDagen keeps the changes
-};
+// ---- Loading and saving the year -----------------------------------------------------------
+// The calendar loads and saves the year buffer through these; tests put their own in place.
+// An empty function stands for the day-row layer's own routine.
 struct TKalenderDagendiensten {
-    // LaadJaarDagen(werknemer, jaar, JaarDagen) over the day data.
+    // LaadJaarDagen(werknemer, jaar, JaarDagen).
     std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
     // BewaarJaarDagen.
-    std::function<TKalenderOpslag()> Bewaar;
-    // LaadJaarAanstellingen(jaar) over the current employee's appointments.
+    std::function<TBewaarUitkomst()> Bewaar;
+    // LaadJaarAanstellingen(jaar) from the current employee's appointments.
     std::function<void(int jaar)> LaadJaarAanstellingen;
 };
 inline TKalenderDagendiensten KalenderDagendiensten;

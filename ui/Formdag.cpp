@@ -1,6 +1,7 @@
 #include "ui/Formdag.h"
 
 #include "core/BerekenWerknemer.h"
+#include "core/CDU_SA.h"
 #include "core/CheckRooster.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
@@ -56,7 +57,7 @@ QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, Q
 }
 
 // "Naam, Voornaam" of the current employee.
-QString WerknemerNaam() {
+QString NaamInTitel() {
     if (KalenderWerknemers() != nullptr) {
         return WerknemerVeld("NAAM") + QStringLiteral(", ") + WerknemerVeld("VOORNAAM");
     }
@@ -238,7 +239,7 @@ void TFDag::Voer(const std::function<void()>& opdracht) {
 
 void TFDag::ZetCaption() {
     const double datum = WerkjaarBegin + HuidigeDag;
-    setWindowTitle(QStringLiteral("Daggegevens ") + WerknemerNaam() + QStringLiteral(" (") +
+    setWindowTitle(QStringLiteral("Daggegevens ") + NaamInTitel() + QStringLiteral(" (") +
                    LangeDagnaam(DagVanDeWeek(datum)) + QLatin1Char(' ') + KorteDatumTekst(datum) +
                    QStringLiteral(")"));
 }
@@ -564,7 +565,7 @@ void TFDag::CBWijzigClick() {
 void TFDag::NaarDag(int stap) {
     TDagRecord dag = DagKladRecord;
     // A reading user only looks: the day shown is neither checked nor kept.
-    const bool alleenKijken = KalenderAlleenLezen();
+    const bool alleenKijken = AlleenLezen;
     if (!alleenKijken && !ControleerDaggegevens(dag)) {
         sys::dialogs().messageDlg(OnjuistTekst(DagFout), sys::MessageKind::Error, sys::Button::Ok);
         return;
@@ -633,7 +634,7 @@ void TFDag::BDagInfoOptiesClick() {
 // ---- Role, showing and closing -----------------------------------------------------------------
 
 void TFDag::PasRolToe() {
-    if (KalenderAlleenLezen()) {
+    if (AlleenLezen) {
         Invulrijen = 0;
         Invulkolommen = 0;
         GBDagkenmerken->setEnabled(false);
@@ -643,10 +644,10 @@ void TFDag::PasRolToe() {
         CBControleerRooster->hide();
         SGDag->setEditing(false);
     }
-    if (KalenderRol() == QStringLiteral("Administrateur Verlofdagen")) {
+    if (Gebruikersrol == QStringLiteral("Administrateur Verlofdagen")) {
         Invulrijen = CelSet({rijVerlof, rijATV});
         CBWijzig->hide();
-    } else if (KalenderRol() == QStringLiteral("Administrateur Ziektedagen")) {
+    } else if (Gebruikersrol == QStringLiteral("Administrateur Ziektedagen")) {
         Invulrijen = CelSet({rijZiekte, rijBevalling, rijOuderschap});
         CBWijzig->hide();
     }
@@ -673,7 +674,7 @@ void TFDag::showEvent(QShowEvent* event) {
 }
 
 void TFDag::done(int resultaat) {
-    if (resultaat == QDialog::Accepted && !KalenderAlleenLezen()) {
+    if (resultaat == QDialog::Accepted && !AlleenLezen) {
         bool goed = false;
         Voer([&] { goed = AccepteerDag(); });
         if (!goed) {

@@ -33,11 +33,3 @@ std::int32_t KalenderWerknemernummer() {
     }
     return werknemers->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
 }
-
-bool KalenderAlleenLezen() {
-    return AlleenLezen;
-}
-
-QString KalenderRol() {
-    return Gebruikersrol;
-}

@@ -9,8 +9,7 @@ class DataSet;
 }
 
 // What the calendar and the day editor read of the central data module: the current
-// employee, the day data set and the user's access. Kept in a unit of its own, apart from
-// the appointment tables.
+// employee and the day data set, each only while it is there.
 
 // The employee data set while it is open; null otherwise.
 data::DataSet* KalenderWerknemers();
@@ -20,7 +19,3 @@ data::DataSet* KalenderDagen();
 QString WerknemerVeld(const char* veld);
 // WERKNEMERNUMMER of the current employee; 0 without one.
 std::int32_t KalenderWerknemernummer();
-// The user may only read day data.
-bool KalenderAlleenLezen();
-// The user's role.
-QString KalenderRol();

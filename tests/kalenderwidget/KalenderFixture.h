@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Rechten.h"
-
+#include "core/CDU_SA.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/FormRoosterresultaat.h"
@@ -28,6 +27,11 @@
 
 namespace kalendertest {
 
+inline void ZetRechten(bool alleenLezen, const QString& rol) {
+    AlleenLezen = alleenLezen;
+    Gebruikersrol = rol;
+}
+
 inline double U(int uur, int minuut = 0) {
     return (uur * 60 + minuut) / 1440.0;
 }
@@ -52,7 +56,7 @@ protected:
         };
         KalenderDagendiensten.Bewaar = [this] {
             ++bewaard;
-            if (opslag == TKalenderOpslag::Opgeslagen) {
+            if (opslag == TBewaarUitkomst::Opgeslagen) {
                 JaarDagenOrigineel = JaarDagen;
             }
             return opslag;
@@ -140,7 +144,7 @@ protected:
     std::function<void(TDOpties&)> optiesvenster;
     std::vector<std::pair<std::int32_t, int>> geladen;
     int bewaard = 0;
-    TKalenderOpslag opslag = TKalenderOpslag::Opgeslagen;
+    TBewaarUitkomst opslag = TBewaarUitkomst::Opgeslagen;
 };
 
 } // namespace kalendertest

@@ -16,6 +16,7 @@ namespace {
 
 using kalendertest::KalenderTest;
 using kalendertest::U;
+using kalendertest::ZetRechten;
 
 void Werkdag(TDagRecord& dag, double stempel = 0) {
     dag.Zet(tsWerk);
@@ -300,13 +301,13 @@ TEST_F(KalenderTest, OkSavesAndAFailedSaveKeepsTheCalendarOpen) {
     TFDagenkalender& k = Kalender();
     Werkdag(JaarDag(3, 3));
     k.show();
-    opslag = TKalenderOpslag::Mislukt;
+    opslag = TBewaarUitkomst::Mislukt;
     QTest::mouseClick(k.Bok, Qt::LeftButton);
     EXPECT_TRUE(k.isVisible());
     EXPECT_EQ(bewaard, 1);
     EXPECT_TRUE(k.SBVerwerken->isEnabled());
 
-    opslag = TKalenderOpslag::Opgeslagen;
+    opslag = TBewaarUitkomst::Opgeslagen;
     QTest::mouseClick(k.Bok, Qt::LeftButton);
     EXPECT_FALSE(k.isVisible());
     EXPECT_EQ(k.result(), QDialog::Accepted);
@@ -329,7 +330,7 @@ TEST_F(KalenderTest, CancelAsksToSaveAndStaysWhenThatSaveFails) {
     EXPECT_EQ(bewaard, 0);
 
     k.show();
-    opslag = TKalenderOpslag::Mislukt;
+    opslag = TBewaarUitkomst::Mislukt;
     dialogs.answer(sys::Button::Yes);
     QTest::keyClick(&k, Qt::Key_Escape);
     EXPECT_TRUE(k.isVisible());

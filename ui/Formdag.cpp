@@ -176,6 +176,7 @@ TFDag::TFDag(QWidget* parent)
         });
     auto* tijden = new QVBoxLayout(GroupBox1);
     tijden->addWidget(SGDag);
+    tijden->addStretch();
 
     auto* kenmerken = new QVBoxLayout(GBDagkenmerken);
     for (QCheckBox* vakje : {CBWerkdag, CBFlexuren, CBWerkonderbreking, CBWerkonderbreking2,

@@ -1,15 +1,19 @@
 #include "KalenderFixture.h"
 
 #include "system/Help.h"
+#include "system/PrintDialogs.h"
 #include "ui/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -90,6 +94,11 @@ TEST_F(KalenderTest, TheStatusBarShowsTheSelectedDayAndTheKeysMoveOnADay) {
     k.SGkalender->setCurrent(30, 2);
     EXPECT_EQ(k.SBPaneel0->text(), QString());
     EXPECT_EQ(k.SBPaneel1->text(), QStringLiteral("Status: ongeldige datum"));
+    dageditor = [](TFDag&) {
+        ADD_FAILURE() << "the editor opened on 30 February";
+    };
+    QTest::mouseDClick(k.SGkalender, Qt::LeftButton, {}, k.SGkalender->cellRect(30, 2).center());
+    EXPECT_EQ(FDag, nullptr);
     EXPECT_EQ(k.HuidigeRoosterdatum, WerkjaarBegin + 10);
 
     AantalJaarAanstellingen = 0;
@@ -393,6 +402,41 @@ TEST_F(KalenderTest, OptionsOpenOnTheSicknessPageWithTheDaysRosterCycle) {
         EXPECT_EQ(f.SGDag->col(), kolDuur);
         f.reject();
     });
+}
+
+TEST_F(KalenderTest, CtrlPPrintsTheForm) {
+    class NepPrinter final : public sys::PrintDialogs {
+    public:
+        explicit NepPrinter(QString bestand)
+            : bestand_(std::move(bestand)) {
+            sys::setPrintDialogs(this);
+        }
+        ~NepPrinter() override { sys::setPrintDialogs(nullptr); }
+        NepPrinter(const NepPrinter&) = delete;
+        NepPrinter& operator=(const NepPrinter&) = delete;
+        bool choosePrinter(QPrinter& printer, int pagina, QWidget*) override {
+            ++gevraagd;
+            EXPECT_EQ(pagina, 1);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(bestand_);
+            return true;
+        }
+        int gevraagd = 0;
+
+    private:
+        QString bestand_;
+    };
+    QTemporaryDir map;
+    NepPrinter printer(map.filePath(QStringLiteral("kalender.pdf")));
+    TFDagenkalender& k = Kalender();
+    k.show();
+    k.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&k));
+    QTest::keyClick(k.SGkalender, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printer.gevraagd, 1);
+    EXPECT_GT(QFileInfo(map.filePath(QStringLiteral("kalender.pdf"))).size(), 1000);
+    EXPECT_EQ(k.SGkalender->col(), 1) << "Ctrl+P is no key for the next day";
+    k.hide();
 }
 
 TEST_F(KalenderTest, HelpOpensEachFormsTopic) {

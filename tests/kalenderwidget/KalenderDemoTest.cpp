@@ -1,0 +1,276 @@
+#include "databron/DemoFixture.h"
+
+#include "core/Datumfuncties.h"
+#include "core/FormRoosterresultaat.h"
+#include "data/DataSet.h"
+#include "system/ModalDialogs.h"
+#include "testutils/TestPaths.h"
+#include "ui/Daglogica.h"
+#include "ui/FormJaar.h"
+#include "ui/Formdag.h"
+#include "ui/Kalenderlogica.h"
+#include "widgets/StringGrid.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using databrontest::Datum;
+using databrontest::DemoTest;
+using databrontest::EersteVerschil;
+
+TDagRecord& Dag(int d) {
+    return JaarDagen[static_cast<std::size_t>(d)];
+}
+
+// The calendar and the day editor on a private copy of the demo database, in its last
+// year, run the way the main window runs them; the user's hands are the functions below.
+class KalenderDemo : public DemoTest {
+protected:
+    void SetUp() override {
+        DemoTest::SetUp();
+        sys::setModalHandler([this](QDialog& form) { return Modaal(form); });
+    }
+    void TearDown() override {
+        FDagenkalender.reset();
+        sys::setModalHandler({});
+        DemoTest::TearDown();
+    }
+
+    int Modaal(QDialog& form) {
+        std::function<void(QDialog&)>* hand = nullptr;
+        if (qobject_cast<TFDagenkalender*>(&form) != nullptr) {
+            hand = &kalender;
+        } else if (qobject_cast<TFDag*>(&form) != nullptr) {
+            hand = &dageditor;
+        } else {
+            ADD_FAILURE() << "unexpected dialog " << form.objectName().toStdString();
+            return QDialog::Rejected;
+        }
+        form.show();
+        if (*hand) {
+            (*hand)(form);
+        }
+        if (form.isVisible()) {
+            ADD_FAILURE() << form.objectName().toStdString() << " was left open";
+            form.hide();
+        }
+        return form.result();
+    }
+
+    // The cell of a day number.
+    static void Cel(int d, int& kolom, int& rij) {
+        const int ddmm = DDMMVanDagnummer(Werkjaar, d);
+        kolom = ddmm / 100;
+        rij = ddmm % 100;
+    }
+    static void OpenDag(TFDagenkalender& k, int d) {
+        int kolom = 0;
+        int rij = 0;
+        Cel(d, kolom, rij);
+        k.SGkalender->setCurrent(kolom, rij);
+        Q_EMIT k.SGkalender->doubleClicked();
+    }
+    static void Typ(TFDag& f, int kolom, int rij, const QString& tekst) {
+        f.SGDag->setCurrent(kolom, rij);
+        ASSERT_EQ(f.SGDag->col(), kolom);
+        ASSERT_EQ(f.SGDag->row(), rij);
+        QTest::keyClicks(f.SGDag, tekst.left(2) + tekst.mid(3));
+    }
+
+    static TFDagenkalender& Kalender(QDialog& form) { return static_cast<TFDagenkalender&>(form); }
+    static TFDag& Editor(QDialog& form) { return static_cast<TFDag&>(form); }
+
+    std::function<void(QDialog&)> kalender;
+    std::function<void(QDialog&)> dageditor;
+};
+
+TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain) {
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    int dag = -1;
+    QString begin;
+    QString eind;
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        EXPECT_EQ(k.windowTitle(), QStringLiteral("Dagenadministratie %1 Jansen, Jan").arg(jaar));
+        EXPECT_EQ(k.SBPaneel0->text(), QStringLiteral("maandag 15 juni %1").arg(jaar))
+            << "the cursor starts on today";
+        dag = GewoneWerkdagen(3, 1).front();
+        const TTijdvak werk = Dag(dag).Werk;
+        begin = TijdTekst(werk.Begin);
+        eind = TijdTekst(werk.Begin + 2.0 / 24);
+
+        // An invalid day keeps the editor open; its Cancel leaves the year as it was.
+        dageditor = [&](QDialog& e) {
+            TFDag& f = Editor(e);
+            f.CBWijzig->setChecked(true);
+            Typ(f, kolEind, rijWerk, TijdTekst(werk.Eind - 1.0 / 24));
+            QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Daggegevens zijn onjuist: Onjuiste werkduur.")});
+            QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        };
+        OpenDag(k, dag);
+        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+
+        dialogs.clear();
+        dageditor = [&](QDialog& e) {
+            TFDag& f = Editor(e);
+            Typ(f, kolBegin, rijVerlof, begin);
+            Typ(f, kolEind, rijVerlof, eind);
+            Typ(f, kolDuur, rijVerlof, QStringLiteral("02:00"));
+            QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        };
+        OpenDag(k, dag);
+        EXPECT_TRUE(Dag(dag).Heeft(tsVerlof));
+        EXPECT_TRUE(k.SBVerwerken->isEnabled());
+        int kolom = 0;
+        int rij = 0;
+        Cel(dag, kolom, rij);
+        EXPECT_EQ(k.SGkalender->cell(kolom, rij), QStringLiteral("v"));
+        QTest::mouseClick(k.Bok, Qt::LeftButton);
+    };
+    ToonDagenadministratie();
+    ASSERT_GE(dag, 0);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+
+    const auto rijen = Rijen(QStringLiteral("select BEGINTIJD, EINDTIJD, TIJDSTEMPEL from DAG "
+                                            "where WERKNEMERNUMMER = ? and DAG = ? and "
+                                            "TIJDSOORT = 4"),
+                             {jansen, fb::Value::date(WerkjaarBegin + dag)});
+    ASSERT_EQ(rijen.size(), 1u);
+    EXPECT_EQ(TijdTekst(rijen[0].value("BEGINTIJD").toDouble()), begin);
+    EXPECT_EQ(TijdTekst(rijen[0].value("EINDTIJD").toDouble()), eind);
+    EXPECT_GT(rijen[0].value("TIJDSTEMPEL").toDouble(), 0.0);
+
+    // The next showing loads the year again: the stored day is there.
+    JaarDagen = TJaarDagen{};
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        int kolom = 0;
+        int rij = 0;
+        Cel(dag, kolom, rij);
+        EXPECT_EQ(k.SGkalender->cell(kolom, rij), QStringLiteral("v"));
+        EXPECT_TRUE(Dag(dag).Heeft(tsVerlof));
+        QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
+    };
+    ToonDagenadministratie();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(KalenderDemo, CancelAfterThreeNextPressesRestoresAllThreeDays) {
+    Kies(QStringLiteral("Jansen"));
+    Opties.InvullenAutoupdate = 1; // begin and end typed, the duration worked out
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        const int eerste = GewoneWerkdagen(3, 1).front();
+        dageditor = [&](QDialog& e) {
+            TFDag& f = Editor(e);
+            for (int i = 0; i < 3; ++i) {
+                const TTijdvak werk = Dag(eerste + i).Werk;
+                Typ(f, kolBegin, rijVerlof, TijdTekst(werk.Begin));
+                Typ(f, kolEind, rijVerlof, TijdTekst(werk.Begin + 1.0 / 24));
+                // Leaving the cell works out the duration; the day buttons do not.
+                QTest::keyClick(f.SGDag, Qt::Key_Tab);
+                EXPECT_EQ(f.SGDag->cell(kolDuur, rijVerlof), QStringLiteral("01:00"));
+                QTest::mouseClick(f.BVolgende, Qt::LeftButton);
+                EXPECT_EQ(f.HuidigeDag, eerste + i + 1) << dialogs.texts().join('|').toStdString();
+                EXPECT_TRUE(Dag(eerste + i).Heeft(tsVerlof));
+            }
+            QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        };
+        OpenDag(k, eerste);
+        EXPECT_EQ(EersteVerschil(JaarDagen, JaarDagenOrigineel), -1);
+        int kolom = 0;
+        int rij = 0;
+        Cel(eerste + 3, kolom, rij);
+        EXPECT_EQ(k.SGkalender->col(), kolom) << "the cursor follows the editor's last day";
+        EXPECT_FALSE(k.SBVerwerken->isEnabled());
+        QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
+    };
+    ToonDagenadministratie();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        const auto dagen = GewoneWerkdagen(4, 2);
+        // This user ends both days at 16:00; another user has meanwhile ended them at 15:00.
+        for (const int d : dagen) {
+            Dag(d).Werk.Eind = 16.0 / 24;
+            AndereGebruiker(QStringLiteral("update DAG set EINDTIJD = ?, TIJDSTEMPEL = ? where "
+                                           "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1"),
+                            {fb::Value::time(15.0 / 24), fb::Value::timestamp(Datum(jaar, 6, 1)),
+                             jansen, fb::Value::date(WerkjaarBegin + d)});
+        }
+        k.SBVerwerken->setEnabled(true);
+        QTest::mouseClick(k.SBVerwerken, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{DagConflictMelding()});
+        for (const int d : dagen) {
+            EXPECT_EQ(TijdTekst(Dag(d).Werk.Eind), QStringLiteral("15:00")) << d;
+        }
+        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        EXPECT_FALSE(k.SBVerwerken->isEnabled());
+        QTest::mouseClick(k.Bok, Qt::LeftButton);
+    };
+    ToonDagenadministratie();
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(KalenderDemo, TheCalendarOfASickEmployeeIsPaintedFromItsYear) {
+    Kies(QStringLiteral("Peters"));
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        const QImage beeld = k.SGkalender->grab().toImage();
+        int ziek = 0;
+        int vrij = 0;
+        int werk = 0;
+        for (int rij = 0; rij <= 12; ++rij) {
+            for (int kolom = 0; kolom <= 31; ++kolom) {
+                const QColor verwacht = KalenderCelKleur(
+                    Werkjaar, kolom, rij, [](int d) { return Dag(d); },
+                    [&](int d) { return k.BepaalRoosterstatus(WerkjaarBegin + d); });
+                const QRect cel = k.SGkalender->cellRect(kolom, rij);
+                ASSERT_EQ(beeld.pixelColor(cel.right() - 3, cel.bottom() - 3), verwacht)
+                    << kolom << "," << rij;
+                ziek += verwacht == kalenderkleur::Geel;
+                vrij += verwacht == kalenderkleur::Limoen;
+                werk += verwacht == kalenderkleur::Hemelsblauw;
+            }
+        }
+        EXPECT_GT(ziek, 20);
+        EXPECT_GT(vrij, 5);
+        EXPECT_GT(werk, 100);
+        const QString map = testutils::testOutputDir();
+        QDir().mkpath(map);
+        EXPECT_TRUE(k.grab().save(map + QStringLiteral("/kalender.png")));
+
+        dageditor = [&](QDialog& e) {
+            TFDag& f = Editor(e);
+            EXPECT_TRUE(f.CBVerlof->isChecked());
+            EXPECT_TRUE(f.grab().save(map + QStringLiteral("/dageditor.png")));
+            QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        };
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+            if (Dag(d).Heeft(tsWerk) && Dag(d).Heeft(tsVerlof)) {
+                OpenDag(k, d);
+                break;
+            }
+        }
+        QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
+    };
+    ToonDagenadministratie();
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "ui/KVSA.h"
+
+#include "core/CDU_SA.h"
+#include "core/Werkjaar.h"
+#include "system/Help.h"
+#include "ui/CentralCommandUnit.h"
+#include "ui/DSelectie.h"
+#include "ui/FSplash.h"
+#include "ui/FormWerknemer_SA.h"
+#include "ui/Productbeeld.h"
+
+#include <QApplication>
+
+namespace {
+
+// Frees what the main block made, the main window first (closing it saved the data).
+void RuimOp() {
+    delete FWerknemer; // with it the forms it owns, the selection dialog among them
+    FWerknemer = nullptr;
+    FWerknemerselectie = nullptr;
+    delete CCU;
+    CCU = nullptr;
+    CDU.reset();
+}
+
+} // namespace
+
+int KVSAHoofdblok(QApplication& app) {
+    // Only the NT family of the original platform could run the program; here it runs wherever
+    // it was built, so there is nothing to check before the main block.
+
+    auto* splash = new TFormSplash;
+    splash->show();
+    QApplication::processEvents();
+    splash->repaint();
+
+    QApplication::setApplicationName(QStringLiteral("Kervamo"));
+    QApplication::setWindowIcon(Programmaicoon());
+    sys::setHelpFile(QStringLiteral("KVHtmlHelp.chm"));
+
+    // The long-lived forms and data modules, in this order.
+    FWerknemer = new TFWerknemer;
+    CDU = std::make_unique<TCDU>();
+    const bool geopend = CDU->DataModuleCreate();
+    FWerknemer->KoppelGegevens();
+    // Here the options dialog (which loads the user's options) is made when it is there.
+    // The reports module applies the working year when it is made; until it is there the
+    // working year is applied here, at the same point.
+    ZetWerkjaar(Werkjaar);
+    CCU = new TCCU;
+    FWerknemer->KoppelActies(*CCU);
+    // The year calendar and the current-date dialog follow here when they are there.
+    FWerknemerselectie = new TFWerknemerselectie(FWerknemer);
+    // Then the purge dialog, the database administration tool with its options, log-in and
+    // user dialogs, when they are there.
+
+    int resultaat = 0;
+    if (geopend) {
+        FWerknemer->show();
+        splash->hide();
+        delete splash;
+        resultaat = QApplication::exec();
+    } else {
+        // The data module has told the user and asked the application to stop: the message
+        // loop ends at once, and no main window was shown.
+        splash->hide();
+        delete splash;
+        QApplication::exec();
+        resultaat = 1;
+    }
+    (void)app;
+    RuimOp();
+    return resultaat;
+}

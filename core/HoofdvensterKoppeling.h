@@ -34,6 +34,11 @@ public:
     // The window's caption, and the text of one of its labels.
     virtual void ZetTitel(const QString& titel) = 0;
     virtual void ZetLabeltekst(const QString& label, const QString& tekst) = 0;
+
+    // Runs the sort command of one of the sort menu items ("MISorterenopafdeling",
+    // "MISorterenOpLabel", ...), as if the user chose it; the options ask for the
+    // user's start-up sort order.
+    virtual void Sorteer(const QString& /*sorteeritem*/) {}
 };
 
 // The main window while it exists; null before it is created (and in tests

@@ -3,8 +3,8 @@
 #include "system/FormPrint.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/DOptie.h"
 #include "ui/FormAbout.h"
-#include "ui/Optieskoppeling.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +51,8 @@ TCCU::TCCU(QObject* parent)
     setObjectName(QStringLiteral("CCU"));
     // Every action without a command stays disabled; these have theirs. The reports, the new
     // database file and the backup copies come with their own work.
-    for (QAction* a : {AWerknemers, AAnderDatabestand, AOver, APrintForm, AToegangsrechten}) {
+    for (QAction* a :
+         {AWerknemers, AOpties, AAnderDatabestand, AOver, APrintForm, AToegangsrechten}) {
         a->setEnabled(true);
     }
     APrintForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -60,7 +61,6 @@ TCCU::TCCU(QObject* parent)
     connect(AOver, &QAction::triggered, this, &TCCU::AOverExecute);
     connect(AToegangsrechten, &QAction::triggered, this, &TCCU::AToegangsrechtenExecute);
     connect(APrintForm, &QAction::triggered, this, &TCCU::APrintFormExecute);
-    WerkOptiesBij();
 }
 
 QAction* TCCU::Actie(const char* naam, const QString& tekst) {
@@ -70,14 +70,10 @@ QAction* TCCU::Actie(const char* naam, const QString& tekst) {
     return a;
 }
 
-void TCCU::WerkOptiesBij() {
-    AOpties->setEnabled(static_cast<bool>(ToonOptiesDialoog));
-}
-
 void TCCU::AOptiesExecute() {
     try {
-        if (ToonOptiesDialoog) {
-            ToonOptiesDialoog(QString());
+        if (DOpties) {
+            sys::execModal(*DOpties);
         }
     } catch (const std::exception& e) {
         sys::showException(e);

@@ -45,9 +45,6 @@ public:
 
     std::int32_t BackupResultaat = 0;
 
-    // Enables the options command once the options dialog is there.
-    void WerkOptiesBij();
-
 private:
     QAction* Actie(const char* naam, const QString& tekst);
     void AOptiesExecute();

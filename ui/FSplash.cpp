@@ -22,7 +22,10 @@ void MaakGroenVet(QLabel& label) {
 } // namespace
 
 TFormSplash::TFormSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    // A window with a fixed border and its caption but no buttons. Not a splash screen
+    // that stays on top: the log-in window must show over it.
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
     , Image1(new QLabel(this))
     , Label3(new QLabel(QStringLiteral("Dravoni Kervamo"), this))
     , Lversie(new QLabel(QStringLiteral("Versie "), this)) {

@@ -192,5 +192,5 @@ bool TFAanstelling::FormClose(int result) {
 
 void TFAanstelling::BHelpClick() {
     sys::setHelpFile(sys::programFolder() + QStringLiteral("/KVHtmlHelp.chm"));
-    sys::help().showContext(sys::helpFile(), HelpContext);
+    sys::help().showContext(HelpContext);
 }

@@ -20,13 +20,13 @@
 #include "system/ShowException.h"
 #include "ui/CentralCommandUnit.h"
 #include "ui/DBDateTimePicker.h"
+#include "ui/DOptie.h"
 #include "ui/DSelectie.h"
 #include "ui/DZoeken.h"
 #include "ui/Dagvoorbereiding.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormJaarkeuze.h"
 #include "ui/Hulp.h"
-#include "ui/Optieskoppeling.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
 #include "widgets/DBComboBox.h"
@@ -384,7 +384,6 @@ void TFWerknemer::KoppelActies(TCCU& ccu) {
     volg(MIAanstellingen, ccu.ARapportAanstellingen);
     volg(MIPerdatum1, ccu.ARapportAanstellingen);
     volg(Over1, ccu.AOver);
-    WerkOptiesknoppenBij();
 }
 
 void TFWerknemer::MaakNavigatorpaneel() {
@@ -823,13 +822,6 @@ void TFWerknemer::FormCreate() {
         breedte += kolom.width + 1;
     }
     GBwerkperioden->setFixedWidth(breedte + 20);
-    WerkOptiesknoppenBij();
-}
-
-void TFWerknemer::WerkOptiesknoppenBij() {
-    const bool opties = static_cast<bool>(ToonOptiesDialoog);
-    BOpties->setEnabled(opties);
-    Opties2->setEnabled(opties);
 }
 
 void TFWerknemer::KoppelGegevens() {
@@ -909,8 +901,8 @@ void TFWerknemer::FormClose() {
                 w->cancelUpdates();
             }
         }
-        if (Ingelogd && verbonden && BewaarOptiesKoppeling) {
-            BewaarOptiesKoppeling();
+        if (Ingelogd && verbonden && DOpties) {
+            DOpties->BewaarOpties();
         }
         if (verbonden) {
             CDU->SluitDatabase();
@@ -929,7 +921,7 @@ void TFWerknemer::FormHelp(int context) {
     const bool gegevens = PageControl1->isVisible() && context >= 5001 && context <= 5999;
     sys::setHelpFile(sys::programFolder() + (gegevens ? QStringLiteral("/KervamoCS.chm")
                                                       : QStringLiteral("/KVHtmlHelp.chm")));
-    sys::help().showContext(sys::helpFile(), context);
+    sys::help().showContext(context);
 }
 
 void TFWerknemer::PrintForm() {
@@ -1074,14 +1066,16 @@ void TFWerknemer::DBGAanstellingsgegevensDblClick() {
 }
 
 void TFWerknemer::BOptiesClick() {
-    if (ToonOptiesDialoog) {
-        ToonOptiesDialoog(QStringLiteral("TSAlgemeen"));
+    if (DOpties) {
+        DOpties->PCOpties->setCurrentWidget(DOpties->TSAlgemeen);
+        sys::execModal(*DOpties);
     }
 }
 
 void TFWerknemer::Opties2Click() {
-    if (ToonOptiesDialoog) {
-        ToonOptiesDialoog(QStringLiteral("TSZiektedagen"));
+    if (DOpties) {
+        DOpties->PCOpties->setCurrentWidget(DOpties->TSZiektedagen);
+        sys::execModal(*DOpties);
     }
 }
 
@@ -1230,7 +1224,7 @@ void TFWerknemer::MISorterenopafdelingClick(QAction* item) {
 
 void TFWerknemer::Inhoud1Click() {
     sys::setHelpFile(sys::programFolder() + QStringLiteral("/KVHtmlHelp.chm"));
-    sys::help().showContents(sys::helpFile());
+    sys::help().showContents();
 }
 
 void TFWerknemer::MIHulpperEmail1Click() {
@@ -1305,6 +1299,13 @@ void TFWerknemer::ZetAlleenLezenKleur(const QString& component) {
         r->setReadOnlyColor(kAlleenLezen);
     } else if (auto* g = qobject_cast<widgets::DBGrid*>(w)) {
         g->setReadOnlyColor(kAlleenLezen);
+    }
+}
+
+void TFWerknemer::Sorteer(const QString& sorteeritem) {
+    if (auto* item = findChild<QAction*>(sorteeritem);
+        item != nullptr && Sorteergroep->actions().contains(item)) {
+        MISorterenopafdelingClick(item);
     }
 }
 

@@ -93,6 +93,7 @@ public:
     void VerwijderTabblad(const QString& tabblad) override;
     void ZetAlleenLezenKleur(const QString& component) override;
     void VerwijderDubbelklik(const QString& component) override;
+    void Sorteer(const QString& sorteeritem) override;
     void ZetTitel(const QString& titel) override;
     void ZetLabeltekst(const QString& label, const QString& tekst) override;
 
@@ -259,7 +260,6 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void FormClose();
-    void WerkOptiesknoppenBij();
     void ApplyWerknemers(int maxFouten, bool terugdraaienBijFout);
 
     bool dubbelklikAanstellingen_ = true;

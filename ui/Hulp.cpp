@@ -36,7 +36,7 @@ void HulpBijF1(QWidget& venster, std::function<void(int context)> aanvraag) {
                          if (aanvraag) {
                              aanvraag(context);
                          } else {
-                             sys::help().showContext(sys::helpFile(), context);
+                             sys::help().showContext(context);
                          }
                      });
 }

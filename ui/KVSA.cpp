@@ -4,6 +4,7 @@
 #include "core/Werkjaar.h"
 #include "system/Help.h"
 #include "ui/CentralCommandUnit.h"
+#include "ui/DOptie.h"
 #include "ui/DSelectie.h"
 #include "ui/FSplash.h"
 #include "ui/FormWerknemer_SA.h"
@@ -20,6 +21,7 @@ void RuimOp() {
     FWerknemerselectie = nullptr;
     delete CCU;
     CCU = nullptr;
+    DOpties.reset();
     CDU.reset();
 }
 
@@ -43,7 +45,8 @@ int KVSAHoofdblok(QApplication& app) {
     CDU = std::make_unique<TCDU>();
     const bool geopend = CDU->DataModuleCreate();
     FWerknemer->KoppelGegevens();
-    // Here the options dialog (which loads the user's options) is made when it is there.
+    DOpties = std::make_unique<TDOpties>();
+    DOpties->FormCreate(); // the user's options and start-up sort order
     // The reports module applies the working year when it is made; until it is there the
     // working year is applied here, at the same point.
     ZetWerkjaar(Werkjaar);

@@ -1,36 +1,25 @@
 #include "Help.h"
 
 #include "Dialogs.h"
+#include "Folders.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QString>
 #include <QUrl>
 
 namespace sys {
 namespace {
 
-// Help files are handed to the desktop's viewer for their kind, which opens them at their
-// start: a viewer started that way cannot be told a context.
-class DesktopHelp final : public Help {
+// The help pages installed beside the program, one per context number.
+class PageHelp final : public Help {
 public:
-    void showContext(const QString& file, int context) override {
-        (void)context;
-        open(file);
-    }
-    void showContents(const QString& file) override { open(file); }
-
-private:
-    static void open(const QString& file) {
-        if (file.isEmpty() || !QFileInfo::exists(file)) {
-            dialogs().messageDlg(QStringLiteral("Het helpbestand ") + file +
-                                     QStringLiteral(" is niet gevonden."),
-                                 MessageKind::Error, Button::Ok);
-            return;
-        }
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
-            dialogs().messageDlg(QStringLiteral("Het helpbestand ") + file +
-                                     QStringLiteral(" kan niet worden geopend."),
-                                 MessageKind::Error, Button::Ok);
+    void showContext(int helpContext) override {
+        const QString page = helpPage(helpContext);
+        if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+            dialogs().showMessage(
+                QStringLiteral("Er is geen help over dit onderwerp (%1) geïnstalleerd.")
+                    .arg(helpContext));
         }
     }
 };
@@ -44,11 +33,21 @@ QString& applicationHelpFile() {
 
 } // namespace
 
+void Help::showContents() {
+    showContext(0);
+}
+
+QString helpPage(int helpContext) {
+    return programFolder() + QStringLiteral("/Help/") +
+           (helpContext == 0 ? QStringLiteral("index") : QString::number(helpContext)) +
+           QStringLiteral(".html");
+}
+
 Help& help() {
     if (g_replacement != nullptr) {
         return *g_replacement;
     }
-    static DesktopHelp real;
+    static PageHelp real;
     return real;
 }
 

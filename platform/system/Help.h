@@ -4,23 +4,27 @@
 
 namespace sys {
 
-// The help system. A help request names the help file it is meant for and a help context
-// number; the service shows it. Goes through here so that tests can record the requests.
+// Opens the help on a topic, named by its help context number, in the application's help
+// file (helpFile()). Forms call it from their Help buttons and F1; tests install their own to
+// see which topic was asked and of which file.
 class Help {
 public:
     virtual ~Help() = default;
-
-    virtual void showContext(const QString& helpFile, int context) = 0;
-    // The contents of the help file.
-    virtual void showContents(const QString& helpFile) = 0;
+    virtual void showContext(int helpContext) = 0;
+    // The contents of the help.
+    virtual void showContents();
 };
 
-// The service in use: the real help unless a test installed its own.
+// The service in use: the installed help pages unless a test installed its own.
 Help& help();
-// Installs another service (not owned); nullptr returns to the real help.
+// Installs another service (not owned); nullptr returns to the real one.
 void setHelp(Help* replacement);
 
-// The application's help file: the file a help request goes to unless a form names another.
+// Where the real service looks for the page of a help context; 0 is the contents.
+QString helpPage(int helpContext);
+
+// The application's help file. Windows whose topics live in another file choose it before
+// they ask for help; the installed pages serve both files.
 QString helpFile();
 void setHelpFile(const QString& file);
 

@@ -40,6 +40,7 @@ public:
     void ZetLabeltekst(const QString& label, const QString& tekst) override {
         labels[label] = tekst;
     }
+    void Sorteer(const QString& sorteeritem) override { gesorteerd.append(sorteeritem); }
 
     void Wis() {
         afdelingen.clear();
@@ -51,6 +52,7 @@ public:
         dubbelklik.clear();
         titel.clear();
         labels.clear();
+        gesorteerd.clear();
     }
 
     QStringList afdelingen;
@@ -62,6 +64,7 @@ public:
     QStringList dubbelklik;
     QString titel;
     std::map<QString, QString> labels;
+    QStringList gesorteerd; // the sort items run, in order
 };
 
 inline void ResetGlobals() {

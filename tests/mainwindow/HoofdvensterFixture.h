@@ -18,6 +18,7 @@
 #include "testutils/TestDatabase.h"
 #include "testutils/TestPaths.h"
 #include "ui/CentralCommandUnit.h"
+#include "ui/DOptie.h"
 #include "ui/DSelectie.h"
 #include "ui/DZoeken.h"
 #include "ui/FormWerknemer_SA.h"
@@ -37,17 +38,15 @@
 
 namespace hoofdvenstertest {
 
-// Records the help requests.
+// Records the help requests with the help file they were meant for.
 class NepHulp final : public sys::Help {
 public:
     NepHulp() { sys::setHelp(this); }
     ~NepHulp() override { sys::setHelp(nullptr); }
     NepHulp(const NepHulp&) = delete;
     NepHulp& operator=(const NepHulp&) = delete;
-    void showContext(const QString& bestand, int context) override {
-        verzoeken.emplace_back(bestand, context);
-    }
-    void showContents(const QString& bestand) override { verzoeken.emplace_back(bestand, -1); }
+    void showContext(int context) override { verzoeken.emplace_back(sys::helpFile(), context); }
+    void showContents() override { verzoeken.emplace_back(sys::helpFile(), -1); }
     std::vector<std::pair<QString, int>> verzoeken;
 };
 
@@ -131,6 +130,8 @@ protected:
         ASSERT_TRUE(CDU->OpenDatabase()) << dialogs.texts().join('|').toStdString();
         ReconcileMelding = StandaardReconcileMelding();
         FWerknemer->KoppelGegevens();
+        DOpties = std::make_unique<TDOpties>();
+        DOpties->FormCreate();
         ZetWerkjaar(Werkjaar);
         CCU = new TCCU;
         FWerknemer->KoppelActies(*CCU);
@@ -147,6 +148,7 @@ protected:
         FWerknemerselectie = nullptr;
         delete CCU;
         CCU = nullptr;
+        DOpties.reset();
         sys::setModalHandler({});
         sys::setProgramFolder({});
         ResetGlobals();

@@ -307,7 +307,7 @@ TEST_F(HoofdvensterTest, TheMenuHoldsEveryItemAndLaterCommandsAreDisabled) {
     } items[] = {
         {"MINieuwleegdatabestand1", "Nieuw leeg databestand", true},
         {"MIJaarkeuze", "Jaarkeuze", true},
-        {"MIOpties", "Opties", false},
+        {"MIOpties", "Opties", true},
         {"ImporteerCAOverlofregeling1", "Importeer CAO-verlofregeling ..", false},
         {"ExporteerCAOverlofregeling1", "Exporteer CAO-verlofregeling ..", false},
         {"Backupmaken1", "Backup maken", false},
@@ -441,8 +441,23 @@ TEST_F(HoofdvensterTest, ANewEmptyDatabaseIsACopyOfTheTemplate) {
     EXPECT_EQ(dialogs.shown().size(), 1u); // the save dialog only
 }
 
+TEST_F(HoofdvensterTest, TheOptionButtonsShowTheOptionsOnTheirPage) {
+    QStringList paginas;
+    opDialoog = [&](QDialog& d) {
+        EXPECT_EQ(&d, DOpties.get());
+        paginas << DOpties->PCOpties->currentWidget()->objectName();
+        return QDialog::Rejected;
+    };
+    QTest::mouseClick(venster->BOpties, Qt::LeftButton);
+    QTest::mouseClick(venster->Opties2, Qt::LeftButton);
+    venster->MIOpties->trigger();
+    EXPECT_EQ(paginas, (QStringList{QStringLiteral("TSAlgemeen"), QStringLiteral("TSZiektedagen"),
+                                    QStringLiteral("TSZiektedagen")}));
+}
+
 TEST_F(HoofdvensterTest, ClosingSavesWhatIsPendingAndClosesTheDatabase) {
     const int nummer = Nummer();
+    DOpties->SEDuurTaakcyclus->setValue(3); // changed in the dialog, stored on closing
     Focus(venster->ENaam);
     QTest::keyClick(venster->ENaam, Qt::Key_End);
     QTest::keyClicks(venster->ENaam, QStringLiteral("-Vos"));

@@ -1,0 +1,477 @@
+#include "ui/DOptie.h"
+
+#include "core/CDU_SA.h"
+#include "core/Feestdagen.h"
+#include "core/HoofdvensterKoppeling.h"
+#include "core/Werkjaar.h"
+#include "data/Error.h"
+#include "fb/DateTimeSerial.h"
+#include "fb/FbError.h"
+#include "system/Dialogs.h"
+#include "system/Help.h"
+#include "ui/RadioGroep.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QWidget* Pagina(const char* naam, int help, QWidget* ouder) {
+    auto* pagina = new QWidget(ouder);
+    pagina->setObjectName(QString::fromLatin1(naam));
+    if (help != 0) {
+        pagina->setProperty("helpContext", help);
+    }
+    return pagina;
+}
+
+template <typename T> T* Benoem(T* w, const char* naam) {
+    w->setObjectName(QString::fromLatin1(naam));
+    return w;
+}
+
+QLabel* Notitie(const QString& tekst, const char* naam, QWidget* ouder) {
+    auto* label = Benoem(new QLabel(tekst, ouder), naam);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QString SorteeritemVanVolgorde(std::int32_t volgorde) {
+    switch (volgorde) {
+    case 1:
+        return QStringLiteral("MISorterenopafdeling");
+    case 2:
+        return QStringLiteral("MISorterenOpLabel");
+    case 3:
+        return QStringLiteral("MISorterenOpSofinummer");
+    case 4:
+        return QStringLiteral("MISorterenopGeboortedatum");
+    case 5:
+        return QStringLiteral("MISorterenopGeslacht");
+    default:
+        return {};
+    }
+}
+
+TDOpties::TDOpties(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("DOpties"));
+    setWindowTitle(QStringLiteral("Opties"));
+    setProperty("helpContext", HelpContext);
+
+    PCOpties = Benoem(new QTabWidget(this), "PCOpties");
+    PCOpties->setProperty("helpContext", 4050);
+
+    // ---- Algemeen
+    TSAlgemeen = Pagina("TSAlgemeen", 3980, PCOpties);
+    LDuurTaakcyclus = Benoem(new QLabel(QStringLiteral("&Duur roostercyclus in weken"), TSAlgemeen),
+                             "LDuurTaakcyclus");
+    SEDuurTaakcyclus = Benoem(new QSpinBox(TSAlgemeen), "SEDuurTaakcyclus");
+    SEDuurTaakcyclus->setRange(1, 13);
+    SEDuurTaakcyclus->setToolTip(QStringLiteral("Periode in weken waarin taken terugkomen"));
+    LDuurTaakcyclus->setBuddy(SEDuurTaakcyclus);
+    LInitialisatiewaarde =
+        Notitie(QStringLiteral("Initialisatiewaarde voor nieuwe aanstellingsrecords"),
+                "LInitialisatiewaarde", TSAlgemeen);
+    RGSorteervolgorde =
+        Benoem(new TRadioGroep(QStringLiteral("Sorteervolgorde"),
+                               {QStringLiteral("op Naam"), QStringLiteral("op Afdeling"),
+                                QStringLiteral("op Label"), QStringLiteral("op Personeel ID"),
+                                QStringLiteral("op Geboortdatum"), QStringLiteral("op Geslacht")},
+                               TSAlgemeen),
+               "RGSorteervolgorde");
+    LSorteervolgorde = Notitie(QStringLiteral("Sorteervolgorde werknemerrecords bij opstarten"),
+                               "LSorteervolgorde", TSAlgemeen);
+    {
+        auto* l = new QGridLayout(TSAlgemeen);
+        l->addWidget(LDuurTaakcyclus, 0, 0);
+        l->addWidget(SEDuurTaakcyclus, 0, 1);
+        l->addWidget(LInitialisatiewaarde, 1, 0, 1, 3);
+        l->addWidget(RGSorteervolgorde, 2, 0, 1, 2);
+        l->addWidget(LSorteervolgorde, 3, 0, 1, 3);
+        l->setColumnStretch(2, 1);
+        l->setRowStretch(4, 1);
+    }
+
+    // ---- Roosteren
+    TSRoosteren = Pagina("TSRoosteren", 4060, PCOpties);
+    GBInvullenRooster = Benoem(
+        new QGroupBox(QStringLiteral("Opties voor het invullen van een rooster"), TSRoosteren),
+        "GBInvullenRooster");
+    CBToondata = Benoem(
+        new QCheckBox(QStringLiteral("&Toon begindata van roostercyclus"), GBInvullenRooster),
+        "CBToondata");
+    CBToondata->setToolTip(
+        QStringLiteral("Roostercycli die geheel of deels binnen de roosterperiode vallen"));
+    LRoostercyclus = Benoem(new QLabel(QStringLiteral("&nr"), GBInvullenRooster), "LRoostercyclus");
+    SERoostercyclus = Benoem(new QSpinBox(GBInvullenRooster), "SERoostercyclus");
+    SERoostercyclus->setRange(1, 8);
+    SERoostercyclus->setToolTip(QStringLiteral("Nummer roostercyclus waarvan data getoond worden"));
+    LRoostercyclus->setBuddy(SERoostercyclus);
+    RGZatZondag = Benoem(new TRadioGroep(QStringLiteral("&Zaterdag / zondag meeroosteren"),
+                                         {QStringLiteral("Zaterdag en Zondag NIET meeroosteren"),
+                                          QStringLiteral("Alleen zaterdag meeroosteren"),
+                                          QStringLiteral("Zaterdag en Zondag meeroosteren")},
+                                         GBInvullenRooster),
+                         "RGZatZondag");
+    RGBoekingFlexuren =
+        Benoem(new TRadioGroep(QStringLiteral("&Automatische boeking flexuren"),
+                               {QStringLiteral("Per week"), QStringLiteral("Per roosterperiode")},
+                               GBInvullenRooster, 2),
+               "RGBoekingFlexuren");
+    {
+        auto* l = new QVBoxLayout(GBInvullenRooster);
+        l->setContentsMargins(6, 2, 6, 4);
+        l->setSpacing(2);
+        auto* regel = new QHBoxLayout;
+        regel->addWidget(CBToondata);
+        regel->addSpacing(12);
+        regel->addWidget(LRoostercyclus);
+        regel->addWidget(SERoostercyclus);
+        regel->addStretch(1);
+        l->addLayout(regel);
+        l->addWidget(RGZatZondag);
+        l->addWidget(RGBoekingFlexuren);
+    }
+    GBRoosterenDagInfo =
+        Benoem(new QGroupBox(QStringLiteral("Opties Roosteren en DagInfo"), TSRoosteren),
+               "GBRoosterenDagInfo");
+    RGInvullen = Benoem(
+        new TRadioGroep(QStringLiteral("&Invulopties / auto update"),
+                        {QStringLiteral("Begintijd, eindtijd én duur zelf invullen"),
+                         QStringLiteral("Begintijd en Eindtijd invullen (Duur Auto Update)"),
+                         QStringLiteral("Duur invullen (begintijd en eindtijd Auto Update)")},
+                        GBRoosterenDagInfo),
+        "RGInvullen");
+    CBDefBegintijd =
+        Benoem(new QCheckBox(QStringLiteral("Automatisch invullen &standaard"), GBRoosterenDagInfo),
+               "CBDefBegintijd");
+    LDefBegintijd =
+        Benoem(new QLabel(QStringLiteral("&begintijd"), GBRoosterenDagInfo), "LDefBegintijd");
+    DTPDefBegintijd = Benoem(new QTimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
+    // Times of day are shown and stored as hours and minutes throughout the program.
+    DTPDefBegintijd->setDisplayFormat(QStringLiteral("HH:mm"));
+    LDefBegintijd->setBuddy(DTPDefBegintijd);
+    {
+        auto* l = new QVBoxLayout(GBRoosterenDagInfo);
+        l->setContentsMargins(6, 2, 6, 4);
+        l->setSpacing(2);
+        l->addWidget(RGInvullen);
+        auto* regel = new QHBoxLayout;
+        regel->addWidget(CBDefBegintijd);
+        regel->addWidget(LDefBegintijd);
+        regel->addWidget(DTPDefBegintijd);
+        regel->addStretch(1);
+        l->addLayout(regel);
+    }
+    {
+        auto* l = new QVBoxLayout(TSRoosteren);
+        l->setContentsMargins(6, 4, 6, 4);
+        l->setSpacing(4);
+        l->addWidget(GBInvullenRooster);
+        l->addWidget(GBRoosterenDagInfo);
+        l->addStretch(1);
+    }
+
+    // ---- Feestdagen
+    TSFeestdagen = Pagina("TSFeestdagen", 0, PCOpties);
+    GBFeestdagen =
+        Benoem(new QGroupBox(QStringLiteral("Algemene Feestdagen"), TSFeestdagen), "GBFeestdagen");
+    GBFeestdagen->setProperty("helpContext", 4070);
+    const auto vakje = [this](const char* tekst, const char* naam) {
+        return Benoem(new QCheckBox(QString::fromUtf8(tekst), GBFeestdagen), naam);
+    };
+    CBNieuwjaar = vakje("&Nieuwjaar", "CBNieuwjaar");
+    CBKoninginnedag = vakje("&Koninginnedag", "CBKoninginnedag");
+    CBBevrijdingsdag = vakje("&Bevrijdingsdag", "CBBevrijdingsdag");
+    CBCarnavalmaandag = vakje("Carnaval&maandag", "CBCarnavalmaandag");
+    CBCarnavaldinsdag = vakje("Carnaval&dinsdag", "CBCarnavaldinsdag");
+    CBGoedeVrijdag = vakje("&Goede Vrijdag", "CBGoedeVrijdag");
+    CBPaasdag1 = vakje("&Eerste Paasdag", "CBPaasdag1");
+    CBPaasdag2 = vakje("&Tweede Paasdag", "CBPaasdag2");
+    CBHemelvaart = vakje("&Hemelvaart", "CBHemelvaart");
+    CBPinksterdag1 = vakje("Eerste &Pinksterdag", "CBPinksterdag1");
+    CBPinksterdag2 = vakje("Tweede P&inksterdag", "CBPinksterdag2");
+    CBKerstdag1 = vakje("Eerste Ke&rstdag", "CBKerstdag1");
+    CBKerstdag2 = vakje("T&weede Kerstdag", "CBKerstdag2");
+    BInitFeestdagen =
+        Benoem(new QPushButton(QStringLiteral("Initialiseer &feestdagen"), TSFeestdagen),
+               "BInitFeestdagen");
+    BInitFeestdagen->setToolTip(
+        QStringLiteral("Herinitialiseer deze feestdagen bij deze werknemer"));
+    BInitFeestdagen->setVisible(false);
+    {
+        auto* l = new QGridLayout(GBFeestdagen);
+        l->setVerticalSpacing(2);
+        const auto vakjes = Feestdagvakjes();
+        for (int i = 0; i < static_cast<int>(vakjes.size()); ++i) {
+            l->addWidget(vakjes[static_cast<std::size_t>(i)], i % 7, i / 7);
+        }
+        auto* pagina = new QVBoxLayout(TSFeestdagen);
+        pagina->setContentsMargins(6, 4, 6, 4);
+        pagina->addWidget(GBFeestdagen);
+        auto* knop = new QHBoxLayout;
+        knop->addStretch(1);
+        knop->addWidget(BInitFeestdagen);
+        pagina->addLayout(knop);
+        pagina->addStretch(1);
+    }
+
+    // ---- Ziekte/Zwangerschap
+    TSZiektedagen = Pagina("TSZiektedagen", 4390, PCOpties);
+    GBZiektedagen = Benoem(
+        new QGroupBox(QStringLiteral("Opties voor het roosteren van ziektedagen"), TSZiektedagen),
+        "GBZiektedagen");
+    CBBijZiekteVerlofterugboeken =
+        Benoem(new QCheckBox(QStringLiteral("Bij ziekte &Verlofuren automatisch terugboeken"),
+                             GBZiektedagen),
+               "CBBijZiekteVerlofterugboeken");
+    CBBijZiekteATVterugboeken =
+        Benoem(new QCheckBox(QStringLiteral("Bij ziekte &ATV-uren automatisch terugboeken"),
+                             GBZiektedagen),
+               "CBBijZiekteATVterugboeken");
+    GBZwangerschap =
+        Benoem(new QGroupBox(
+                   QStringLiteral("Opties voor het roosteren van bevallings/zwangerschapsverlof"),
+                   TSZiektedagen),
+               "GBZwangerschap");
+    CBBijZwangerschapVerlofterugboeken = Benoem(
+        new QCheckBox(QStringLiteral(
+                          "Bij bevallings/zwangerschapsverlof V&erlofuren automatisch terugboeken"),
+                      GBZwangerschap),
+        "CBBijZwangerschapVerlofterugboeken");
+    CBBijZwangerschapATVterugboeken = Benoem(
+        new QCheckBox(
+            QStringLiteral("Bij bevallings/zwangerschapsverlof A&TV-uren automatisch terugboeken"),
+            GBZwangerschap),
+        "CBBijZwangerschapATVterugboeken");
+    {
+        auto* ziek = new QVBoxLayout(GBZiektedagen);
+        ziek->addWidget(CBBijZiekteVerlofterugboeken);
+        ziek->addWidget(CBBijZiekteATVterugboeken);
+        auto* zwanger = new QVBoxLayout(GBZwangerschap);
+        zwanger->addWidget(CBBijZwangerschapVerlofterugboeken);
+        zwanger->addWidget(CBBijZwangerschapATVterugboeken);
+        auto* l = new QVBoxLayout(TSZiektedagen);
+        l->setContentsMargins(6, 4, 6, 4);
+        l->addWidget(GBZiektedagen);
+        l->addWidget(GBZwangerschap);
+        l->addStretch(1);
+    }
+
+    PCOpties->addTab(TSAlgemeen, QStringLiteral("Algemeen"));
+    PCOpties->addTab(TSRoosteren, QStringLiteral("Roosteren"));
+    PCOpties->addTab(TSFeestdagen, QStringLiteral("Feestdagen"));
+    PCOpties->addTab(TSZiektedagen, QStringLiteral("Ziekte/Zwangerschap"));
+
+    // ---- Buttons
+    HelpBtn = Benoem(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
+    HelpBtn->setProperty("helpContext", HelpContext);
+    CancelBtn = Benoem(new QPushButton(QStringLiteral("Annuleren"), this), "CancelBtn");
+    OKBtn = Benoem(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    // The doubled ampersand shows as one.
+    BBewaar = Benoem(new QPushButton(QStringLiteral("Ok && &Bewaar"), this), "BBewaar");
+    BBewaar->setDefault(true);
+    OKBtn->setAutoDefault(false);
+    CancelBtn->setAutoDefault(false);
+    HelpBtn->setAutoDefault(false);
+
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addWidget(HelpBtn);
+    knoppen->addStretch(1);
+    knoppen->addWidget(CancelBtn);
+    knoppen->addWidget(OKBtn);
+    knoppen->addWidget(BBewaar);
+    auto* hoofd = new QVBoxLayout(this);
+    hoofd->setContentsMargins(6, 6, 6, 6);
+    hoofd->setSpacing(6);
+    hoofd->addWidget(PCOpties);
+    hoofd->addLayout(knoppen);
+    // Every tab readable at once; a larger screen font makes the dialog larger, never
+    // its contents clipped.
+    PCOpties->tabBar()->setUsesScrollButtons(false);
+    PCOpties->tabBar()->setElideMode(Qt::ElideNone);
+    setFixedSize(QSize(427, 375).expandedTo(minimumSizeHint()));
+
+    connect(OKBtn, &QPushButton::clicked, this, &TDOpties::OKBtnClick);
+    connect(BBewaar, &QPushButton::clicked, this, &TDOpties::BBewaarClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TDOpties::CancelBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TDOpties::HelpBtnClick);
+    connect(BInitFeestdagen, &QPushButton::clicked, this, &TDOpties::BInitFeestdagenClick);
+}
+
+std::array<QCheckBox*, 13> TDOpties::Feestdagvakjes() const {
+    return {CBNieuwjaar,    CBKoninginnedag, CBBevrijdingsdag, CBCarnavalmaandag, CBCarnavaldinsdag,
+            CBGoedeVrijdag, CBPaasdag1,      CBPaasdag2,       CBHemelvaart,      CBPinksterdag1,
+            CBPinksterdag2, CBKerstdag1,     CBKerstdag2};
+}
+
+void TDOpties::FormCreate() {
+    LaadOpties();
+    const QString item = SorteeritemVanVolgorde(Opties.SorteerVolgorde);
+    if (!item.isEmpty() && HoofdvensterKoppeling != nullptr) {
+        HoofdvensterKoppeling->Sorteer(item);
+    }
+}
+
+void TDOpties::LaadOpties() {
+    if (!Ingelogd || !CDU) {
+        return;
+    }
+    QStringList fouten;
+    try {
+        fouten = LeesOpties(*CDU->TbOpties, EigenWerknemernummer, Opties);
+    } catch (const std::exception& e) {
+        Opties = StandaardOpties();
+        QString reden = QString::fromLocal8Bit(e.what());
+        if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
+            reden = fout->message();
+        } else if (const auto* datafout = dynamic_cast<const data::Error*>(&e)) {
+            reden = datafout->message();
+        }
+        sys::dialogs().messageDlg(QStringLiteral("Uw opties konden niet worden gelezen; de "
+                                                 "standaardopties gelden.") +
+                                      kCrLf + reden,
+                                  sys::MessageKind::Error, sys::Button::Ok);
+    }
+    if (!fouten.isEmpty()) {
+        sys::dialogs().messageDlg(QStringLiteral("Deze opgeslagen opties hebben een onjuiste "
+                                                 "waarde; daarvoor gelden de standaardwaarden:") +
+                                      kCrLf + fouten.join(kCrLf),
+                                  sys::MessageKind::Warning, sys::Button::Ok);
+    }
+    OptiesNaarScherm();
+}
+
+void TDOpties::OptiesNaarScherm() {
+    const TOptiesRecord& o = Opties;
+    SEDuurTaakcyclus->setValue(o.LengteTaakcyclus);
+    CBToondata->setChecked(o.Toondata);
+    SERoostercyclus->setValue(o.ToonDataRoostercyclusnummer);
+    RGZatZondag->ZetItemIndex(o.ZatZondagMeeroosteren);
+    RGInvullen->ZetItemIndex(o.InvullenAutoupdate);
+    CBDefBegintijd->setChecked(o.DefaultBegintijdBool);
+    DTPDefBegintijd->setTime(fb::serialToTime(fb::serialTimeOfDay(o.DefaultBegintijd)));
+    RGBoekingFlexuren->ZetItemIndex(o.DefaultBoekingFlexuren);
+    const auto vakjes = Feestdagvakjes();
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        vakjes[i]->setChecked((o.DefaultFeestdagen & (1u << i)) != 0);
+    }
+    CBBijZiekteVerlofterugboeken->setChecked(o.BoekVerlofBijZiekteTerug);
+    CBBijZiekteATVterugboeken->setChecked(o.BoekATVBijZiekteTerug);
+    CBBijZwangerschapVerlofterugboeken->setChecked(o.BoekVerlofBijZwangerschapTerug);
+    CBBijZwangerschapATVterugboeken->setChecked(o.BoekATVBijZwangerschapTerug);
+    RGSorteervolgorde->ZetItemIndex(o.SorteerVolgorde);
+    VulFeestdagen(Werkjaar);
+}
+
+TOptiesRecord TDOpties::SchermWaarden() const {
+    TOptiesRecord o;
+    o.LengteTaakcyclus = SEDuurTaakcyclus->value();
+    o.Toondata = CBToondata->isChecked();
+    o.ToonDataRoostercyclusnummer = SERoostercyclus->value();
+    o.ZatZondagMeeroosteren = RGZatZondag->ItemIndex();
+    o.InvullenAutoupdate = RGInvullen->ItemIndex();
+    o.DefaultBegintijdBool = CBDefBegintijd->isChecked();
+    o.DefaultBegintijd = fb::timeToSerial(DTPDefBegintijd->time());
+    o.DefaultBoekingFlexuren = RGBoekingFlexuren->ItemIndex();
+    FeestdagenMaskerUitScherm(o.DefaultFeestdagen);
+    o.BoekVerlofBijZiekteTerug = CBBijZiekteVerlofterugboeken->isChecked();
+    o.BoekATVBijZiekteTerug = CBBijZiekteATVterugboeken->isChecked();
+    o.BoekVerlofBijZwangerschapTerug = CBBijZwangerschapVerlofterugboeken->isChecked();
+    o.BoekATVBijZwangerschapTerug = CBBijZwangerschapATVterugboeken->isChecked();
+    o.SorteerVolgorde = RGSorteervolgorde->ItemIndex();
+    return o;
+}
+
+void TDOpties::SchermNaarOpties() {
+    Opties = SchermWaarden();
+    VulFeestdagen(Werkjaar);
+}
+
+void TDOpties::FeestdagenMaskerUitScherm(std::uint16_t& masker) const {
+    masker = 0;
+    const auto vakjes = Feestdagvakjes();
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        if (vakjes[i]->isChecked()) {
+            masker = static_cast<std::uint16_t>(masker | (1u << i));
+        }
+    }
+}
+
+bool TDOpties::FeestdagenOngewijzigd() const {
+    const auto vakjes = Feestdagvakjes();
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        if (vakjes[i]->isChecked() != ((Opties.DefaultFeestdagen & (1u << i)) != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDOpties::SchrijfOptie(const QString& categorie, const QString& label, const QString& waarde) {
+    if (!Ingelogd || !CDU) {
+        return false;
+    }
+    return BewaarOptierijen(*CDU, EigenWerknemernummer, {{categorie, label, waarde}});
+}
+
+bool TDOpties::BewaarOpties() {
+    // Without a database the options hold for this run only.
+    if (Ingelogd && CDU &&
+        !BewaarOptierijen(*CDU, EigenWerknemernummer,
+                          TeBewarenOpties(Opties, SchermWaarden(), Werkjaar))) {
+        return false;
+    }
+    SchermNaarOpties();
+    return true;
+}
+
+void TDOpties::done(int resultaat) {
+    OptiesNaarScherm();
+    QDialog::done(resultaat);
+}
+
+void TDOpties::OKBtnClick() {
+    // The options hold for this run; nothing is stored.
+    SchermNaarOpties();
+    accept();
+}
+
+void TDOpties::BBewaarClick() {
+    // A failed save was reported; the dialog stays open with the user's entries.
+    if (BewaarOpties()) {
+        accept();
+    }
+}
+
+void TDOpties::CancelBtnClick() {
+    reject();
+}
+
+void TDOpties::HelpBtnClick() {
+    sys::help().showContext(HelpContext);
+}
+
+void TDOpties::BInitFeestdagenClick() {
+    FeestdagenMaskerUitScherm(Opties.DefaultFeestdagen);
+    VulFeestdagen(Werkjaar);
+    if (KalenderFeestdagenBijwerken) {
+        KalenderFeestdagenBijwerken();
+    }
+}

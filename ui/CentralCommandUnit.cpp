@@ -1,5 +1,6 @@
 #include "ui/CentralCommandUnit.h"
 
+#include "core/UNieuwDatabestand.h"
 #include "system/FormPrint.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
@@ -49,15 +50,19 @@ TCCU::TCCU(QObject* parent)
           Actie("ABackupkopieTerugzetten", QStringLiteral("Backupkopie terugzetten")))
     , AToegangsrechten(Actie("AToegangsrechten", QStringLiteral("Toegangsrechten ..."))) {
     setObjectName(QStringLiteral("CCU"));
-    // Every action without a command stays disabled; these have theirs. The reports, the new
-    // database file and the backup copies come with their own work.
-    for (QAction* a :
-         {AWerknemers, AOpties, AAnderDatabestand, AOver, APrintForm, AToegangsrechten}) {
+    // Every action without a command stays disabled; these have theirs. The reports come
+    // with their own work.
+    for (QAction* a : {AWerknemers, AOpties, ANieuwDatabestand, AAnderDatabestand, ABackupKopie,
+                       AOver, APrintForm, ABackupkopieTerugzetten, AToegangsrechten}) {
         a->setEnabled(true);
     }
     APrintForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     // The main window always exists, so AWerknemers and AAnderDatabestand do nothing.
     connect(AOpties, &QAction::triggered, this, &TCCU::AOptiesExecute);
+    connect(ANieuwDatabestand, &QAction::triggered, this, [] { NieuwDatabestandAanmaken(); });
+    // The backup entry points do nothing; the administration tool makes and restores backups.
+    connect(ABackupKopie, &QAction::triggered, this, [] { MaakBackupkopie(); });
+    connect(ABackupkopieTerugzetten, &QAction::triggered, this, [] { ZetBackupkopieTerug(); });
     connect(AOver, &QAction::triggered, this, &TCCU::AOverExecute);
     connect(AToegangsrechten, &QAction::triggered, this, &TCCU::AToegangsrechtenExecute);
     connect(APrintForm, &QAction::triggered, this, &TCCU::APrintFormExecute);

@@ -3,7 +3,9 @@
 #include "core/BackUp.h"
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
+#include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
+#include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/Werknemerselectie.h"
 #include "data/ControlsDisabled.h"
@@ -139,6 +141,11 @@ QString WebadresMaker() {
 
 QString SupportadresMaker() {
     return QStringLiteral("support@morvelsoftware.example");
+}
+
+// A new database file is for the database administrator.
+bool MagNieuwLeegDatabestand() {
+    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
 }
 
 // ---- Construction ------------------------------------------------------------------------
@@ -837,6 +844,7 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSCaoLijst, CDU->TbCaoLijst);
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
+    MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
 }
 
 // ---- Closing -----------------------------------------------------------------------------
@@ -1082,6 +1090,12 @@ void TFWerknemer::Opties2Click() {
 // ---- Main menu ---------------------------------------------------------------------------
 
 void TFWerknemer::MINieuwleegdatabestand1Click() {
+    if (!MagNieuwLeegDatabestand()) {
+        sys::dialogs().messageDlg(
+            QStringLiteral("Alleen een databasebeheerder kan een nieuw databestand aanmaken."),
+            sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
     const QString sjabloon =
         QFileInfo(sys::programFolder() + QStringLiteral("/DATASTRUC/DATASTRUC_KV.kdb"))
             .absoluteFilePath();
@@ -1092,6 +1106,14 @@ void TFWerknemer::MINieuwleegdatabestand1Click() {
         return;
     }
     const QString naam = *keuze;
+    // Never over the open database or the template itself.
+    const QStringList geopend{Databasebestand,
+                              CDU ? CDU->IBDatabase1.params().database : QString()};
+    const QString bezwaar = BezwaarTegenNieuwDatabestand(naam, sjabloon, geopend);
+    if (!bezwaar.isEmpty()) {
+        sys::dialogs().messageDlg(bezwaar, sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
     if (QFileInfo::exists(naam)) {
         if (sys::dialogs().messageDlg(QStringLiteral("Bestand ") + naam +
                                           QStringLiteral(" bestaat al. Mag deze gewist worden?"),

@@ -272,3 +272,5 @@ inline TFWerknemer* FWerknemer = nullptr;
 // The maker's web page and support mail address.
 QString WebadresMaker();
 QString SupportadresMaker();
+// Whether the logged-on user may make a new database file (the database administrator).
+bool MagNieuwLeegDatabestand();

@@ -427,6 +427,15 @@ TEST_F(HoofdvensterTest, ANewEmptyDatabaseIsACopyOfTheTemplate) {
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith(
         QStringLiteral("Het nieuwe, lege databestand is aangemaakt.\n\rNaam: ") + nieuw));
 
+    // The open database is never replaced.
+    dialogs.clear();
+    dialogs.answerFile(db.path());
+    venster->MINieuwleegdatabestand1->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("is het geopende databestand")));
+    EXPECT_TRUE(CDU->TbWerknemer->recordCount() > 0);
+    EXPECT_EQ(QFileInfo(db.path()).size(), QFileInfo(testutils::demoFile()).size());
+
     // An existing file stays when the answer is No; a cancelled choice does nothing.
     QFile::resize(nieuw, 10);
     dialogs.clear();
@@ -563,6 +572,7 @@ TEST_F(EigenGegevensTest, OwnRecordOnlyHidesSearchSelectionAndLabel) {
     EXPECT_FALSE(venster->MIRapporten1->menuAction()->isVisible());
     EXPECT_FALSE(venster->sbRapGen->isVisible());
     EXPECT_FALSE(venster->BDagenadministratie->isVisible());
+    EXPECT_FALSE(venster->MINieuwleegdatabestand1->isEnabled()); // for the administrator only
     // Only the name-and-address page is left.
     ASSERT_EQ(venster->PCAanstellingen->count(), 1);
     EXPECT_EQ(venster->PCAanstellingen->widget(0), venster->TSNAW);

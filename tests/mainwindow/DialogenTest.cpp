@@ -116,7 +116,7 @@ TEST_F(AanstellingTest, ARoleThatMayNotChangeAppointmentsGetsNoDialog) {
 
 class ZoekTest : public HoofdvensterTest {
 protected:
-    // Runs the search command; `invullen` fills in the dialog and presses its buttons.
+    // Runs the search command (F3); `invullen` fills in the dialog and presses its buttons.
     void Zoek(const std::function<void(TFZoeken&)>& invullen) {
         opDialoog = [&](QDialog& d) {
             auto* z = dynamic_cast<TFZoeken*>(&d);
@@ -124,7 +124,9 @@ protected:
             invullen(*z);
             return d.result();
         };
-        venster->MIZoekenClick();
+        const int voor = dialogen;
+        QTest::keyClick(venster->ENaam, Qt::Key_F3);
+        EXPECT_EQ(dialogen, voor + 1);
     }
 };
 

@@ -118,6 +118,10 @@ protected:
             const int r = opDialoog ? opDialoog(d) : QDialog::Rejected;
             d.hide();
             ++dialogen;
+            // As after a modal loop: the window below is the active one again.
+            if (venster != nullptr) {
+                QApplication::setActiveWindow(venster);
+            }
             return r;
         });
 

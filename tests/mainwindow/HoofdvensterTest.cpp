@@ -93,6 +93,51 @@ TEST_F(HoofdvensterTest, PostStoresTheRecordAndItsAddressAtOnce) {
               QStringLiteral("Ede"));
 }
 
+TEST_F(HoofdvensterTest, AnInsertedEmployeeIsStoredByPost) {
+    Druk(Nav::Insert);
+    const int nummer = Nummer();
+    EXPECT_GT(nummer, 0); // from the database's number procedure
+    Focus(venster->ENaam);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("Nieuwkomer"));
+    Druk(Nav::Post);
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Nieuwkomer"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(HoofdvensterTest, AConflictWithAnotherUserIsToldAndTheMoveGoesOn) {
+    const int nummer = Nummer();
+    {
+        fb::Attachment ander;
+        ander.connect(db.params());
+        fb::Transaction tx(ander);
+        fb::execute(tx,
+                    QStringLiteral("update WERKNEMER set NAAM = 'Bakker-Ander' where "
+                                   "WERKNEMERNUMMER = ?"),
+                    {nummer});
+        tx.commit();
+    }
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("-Mijn"));
+    Druk(Nav::Next);
+
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                   "Wijzigingen aan het vorige record konden niet doorgevoerd "
+                                   "worden")});
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakker-Ander"));
+    Druk(Nav::Prior); // the other user's name shows
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Bakker-Ander"));
+    EXPECT_FALSE(CDU->TranWerknemer.inTransaction());
+}
+
 TEST_F(HoofdvensterTest, CancelRevertsTheCurrentEmployeeOnly) {
     // An edit of the next employee that was posted but not yet applied stays.
     Druk(Nav::Next);

@@ -7,6 +7,7 @@
 //
 //   bench_opendatabase [database file]
 
+#include "BenchDatabase.h"
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
 #include "core/Werkjaar.h"
@@ -164,32 +165,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     PrintedDialogs dialogs;
     sys::setDialogs(&dialogs);
-    const QString source =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KV_BENCH_FILE);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.kdb"));
-    if (!QFile::copy(source, file)) {
-        std::printf("cannot copy %s (build it with: cmake --build build --target "
-                    "bench_database)\n",
-                    qUtf8Printable(source));
+    const BenchDatabase database(argc, argv);
+    if (!database.copied()) {
         return 0;
     }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    fb::ConnectParams params;
-    params.database = file;
-    params.user = QStringLiteral("SYSDBA");
+    const fb::ConnectParams& params = database.params();
 
     try {
         // The working year is the one the database holds days for.
         fb::Attachment raw;
         raw.connect(params);
-        int year = 0;
-        {
-            fb::Transaction tx(raw);
-            year = fb::selectRow(tx, QStringLiteral("select max(extract(year from DAG)) from DAG"))
-                       .at(0)
-                       .toInt();
-        }
+        const int year = lastYearWithDays(raw);
         sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
         const double begin = fb::dateToSerial(QDate(year, 1, 1));
         const double end = fb::dateToSerial(QDate(year, 12, 31));

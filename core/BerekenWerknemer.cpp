@@ -153,6 +153,25 @@ void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n
     }
 }
 
+TVerlofrechtBron VerlofrechtBron() {
+    TVerlofrechtBron bron;
+    bron.Werknemernummer = HuidigWerknemernummer();
+    bron.Werknemer = HuidigeRij(BronWerknemer());
+    bron.Verlof = HuidigeRij(BronVerlof());
+    bron.Cao = HuidigeRij(BronCao()); // reads the row ZoekCao moved to
+    bron.ZoekCao = ZoekCaoStil;       // the calculation tells a missing arrangement itself
+    bron.LaadJaarDagen = [werknemer = bron.Werknemernummer](int jaar, TJaarDagen& doel) {
+        LaadJaarDagen(werknemer, jaar, doel);
+    };
+    bron.Aanstellingen = &AanstellingTabel;
+    return bron;
+}
+
+void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
+                        bool afsluiten) {
+    BerekenVerlofrecht(R, P, n, wijze, afsluiten, VerlofrechtBron());
+}
+
 void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, int wijze,
                                bool laatste, TVerlofrechtRecord& Q, const TVerlofrechtBron& bron) {
     Q = {};

@@ -69,6 +69,17 @@ struct TVerlofrechtBron {
 void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
                         bool afsluiten, const TVerlofrechtBron& bron);
 
+// What the entitlement reads of the current employee of the data sets that
+// KiesDatabron chose (Bron...): the readers follow the current rows, ZoekCao
+// positions BronCao without a message and the days come from the day data.
+TVerlofrechtBron VerlofrechtBron();
+
+// The entitlement of the current employee of the chosen data sets, the call
+// of the main window's "&Bereken" and of the report values: the work periods
+// are those BouwWerkperioden built.
+void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
+                        bool afsluiten);
+
 // The entitlement of one period (the k-th of the year) from the current
 // arrangement row and the days of JaarDagen.
 void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, int wijze,

@@ -735,16 +735,16 @@ void TCDU::PasToegangToe() {
         }
     };
 
-    if ((r & LeesZiekte) == 0) {
+    if ((r & LeesrechtZiekte) == 0) {
         VerwijderGenest(TbZiek, TbPZiek, QStringLiteral("TbWerknemerTbPZiek"));
         tab({"TSZiektegegevens"});
     }
-    if ((r & LeesVerlof) == 0) {
+    if ((r & LeesrechtVerlof) == 0) {
         VerwijderGenest(TbVerlof, TbPVerlof, QStringLiteral("TbWerknemerTbPVerlof"));
         tab({"TSVerlof", "TSCAO"});
         verberg({"MICaogegevens"});
     }
-    if ((r & LeesAanstellingen) == 0) {
+    if ((r & LeesrechtAanstellingen) == 0) {
         VerwijderGenest(TbAanstellingen, tbPAanstellingen,
                         QStringLiteral("TbWerknemertbPAanstellingen"));
         tab({"TSAanstellingen"});
@@ -753,7 +753,7 @@ void TCDU::PasToegangToe() {
     VerbergRoosterrapporten = false;
     VerbergZiekterapporten = false;
     const QString& rol = Gebruikersrol;
-    if ((r & LeesDagen) == 0) {
+    if ((r & LeesrechtDagen) == 0) {
         TbDag.reset();
         TbPDag.reset();
         TranDag.reset();
@@ -777,23 +777,23 @@ void TCDU::PasToegangToe() {
     }
 
     // What may be read but not changed gets the read-only colour ...
-    if ((r & LeesNAW) != 0 && (w & SchrijfNAW) == 0) {
+    if ((r & LeesrechtNAW) != 0 && (w & SchrijfNAW) == 0) {
         kleur({"ENaam", "DBEVoornaam", "ESofinummer", "EGeboortedatum", "DBEAfdeling", "DBELabel",
                "DBEVoorletters", "DBETitel", "DBEAdres", "DBEPostcode", "DBEPlaats", "DBETelefoon",
                "DBEEmail"});
     }
-    if ((r & LeesAanstellingen) != 0 && (w & SchrijfAanstellingen) == 0) {
+    if ((r & LeesrechtAanstellingen) != 0 && (w & SchrijfAanstellingen) == 0) {
         verberg({"BBewerk"});
         if (hv != nullptr) {
             hv->VerwijderDubbelklik(QStringLiteral("DBGAanstellingsgegevens"));
         }
         kleur({"DBGAanstellingsgegevens"});
     }
-    if ((r & LeesVerlof) != 0 && (w & SchrijfVerlof) == 0) {
+    if ((r & LeesrechtVerlof) != 0 && (w & SchrijfVerlof) == 0) {
         kleur({"EVerloftoeslag", "EUitbetaaldverlof", "ETegoedverlofuren", "EUitbetaaldeATV",
                "DBGCao"});
     }
-    if ((r & LeesZiekte) != 0 && (w & SchrijfZiekte) == 0) {
+    if ((r & LeesrechtZiekte) != 0 && (w & SchrijfZiekte) == 0) {
         kleur({"EZiektedagen1jan"});
     }
     // ... and is refused by the data sets themselves.

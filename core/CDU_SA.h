@@ -34,11 +34,11 @@ inline bool VerbergRoosterrapporten = false;
 inline bool VerbergZiekterapporten = false;
 
 // Read-mask bits (Leesrechten).
-inline constexpr std::uint16_t LeesNAW = 1;
-inline constexpr std::uint16_t LeesAanstellingen = 2;
-inline constexpr std::uint16_t LeesVerlof = 4; // leave balances and leave arrangements
-inline constexpr std::uint16_t LeesZiekte = 8;
-inline constexpr std::uint16_t LeesDagen = 16; // the day administration
+inline constexpr std::uint16_t LeesrechtNAW = 1;
+inline constexpr std::uint16_t LeesrechtAanstellingen = 2;
+inline constexpr std::uint16_t LeesrechtVerlof = 4; // leave balances and leave arrangements
+inline constexpr std::uint16_t LeesrechtZiekte = 8;
+inline constexpr std::uint16_t LeesrechtDagen = 16; // the day administration
 // Write-mask bits (Schrijfrechten).
 inline constexpr std::uint16_t SchrijfNAW = 1;
 inline constexpr std::uint16_t SchrijfVerlof = 2;

@@ -2,6 +2,7 @@
 
 #include "core/FormFoutmeldingen.h"
 #include "core/Periodefuncties.h"
+#include "data/DataSet.h"
 
 #include <QPlainTextEdit>
 
@@ -34,6 +35,17 @@ std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenninge
         bits |= CaoDekking;
     }
     return bits;
+}
+
+std::uint8_t ControleerCaoToekenningen() {
+    const TDatabronnen centraal = CentraleDatabronnen();
+    data::DataSet* cao = centraal.Cao;
+    const auto bestaat = [cao](std::int32_t nummer) {
+        return cao != nullptr &&
+               !cao->lookup(QStringLiteral("CaoNummer"), {nummer}, QStringLiteral("CaoNummer"))
+                    .isNull();
+    };
+    return ControleerCaoToekenningen(CaoLijstRijen(centraal.CaoLijst, cao), bestaat);
 }
 
 QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar) {

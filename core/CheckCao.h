@@ -26,6 +26,11 @@ inline constexpr std::uint8_t CaoOverlap = 4;  // a validity overlaps that of th
 std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenningen,
                                        const std::function<bool(std::int32_t)>& caoBestaat);
 
+// The check of the current employee of the central data module: the rows of
+// its assigned arrangements (CDU->TbCaoLijst) against CDU->TbCao. Neither data
+// set's position changes.
+std::uint8_t ControleerCaoToekenningen();
+
 // The error-list lines of the findings, in the order 1, 4, 2.
 QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar);
 

@@ -1,8 +1,12 @@
 #include "core/DagRijen.h"
 
+#include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
 #include "core/Werkjaar.h"
+#include "data/ControlsDisabled.h"
+#include "data/DataSet.h"
+#include "data/Error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +55,37 @@ TDagRecord* BufferDag(double datum) {
         return nullptr; // a date outside the working year has no place in the buffer
     }
     return &JaarDagen[static_cast<std::size_t>(verschil)];
+}
+
+// The columns of the day data set, looked up once per call.
+struct TDagVelden {
+    explicit TDagVelden(const data::DataSet& dag)
+        : Werknemer(dag.fieldByName(QStringLiteral("WERKNEMERNUMMER")))
+        , Dag(dag.fieldByName(QStringLiteral("DAG")))
+        , Tijdsoort(dag.fieldByName(QStringLiteral("TIJDSOORT")))
+        , Begintijd(dag.fieldByName(QStringLiteral("BEGINTIJD")))
+        , Eindtijd(dag.fieldByName(QStringLiteral("EINDTIJD")))
+        , Tijdstempel(dag.fieldByName(QStringLiteral("TIJDSTEMPEL"))) {}
+
+    data::Field& Werknemer;
+    data::Field& Dag;
+    data::Field& Tijdsoort;
+    data::Field& Begintijd;
+    data::Field& Eindtijd;
+    data::Field& Tijdstempel;
+};
+
+// The database keeps times to 1/10000 s; a day record holds whole milliseconds.
+double OpMilliseconde(double tijd) {
+    return static_cast<double>(std::llround(tijd * 86'400'000.0)) / 86'400'000.0;
+}
+
+// Sets a time only when it changes, so that an edit leaves a time it does not
+// change exactly as the database has it.
+void ZetTijd(data::Field& veld, double tijd) {
+    if (OpMilliseconde(veld.asFloat()) != tijd) {
+        veld.setValue(fb::Value::time(tijd));
+    }
 }
 
 } // namespace
@@ -164,4 +199,94 @@ std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagR
         }
     }
     return wijzigingen;
+}
+
+// ---- On the day data set of the central data module --------------------------------------
+
+data::DataSet* DagDataset() {
+    if (!CDU || !CDU->TbDag || !CDU->TbDag->isActive()) {
+        return nullptr;
+    }
+    return CDU->TbDag.get();
+}
+
+std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
+                                  double laatste) {
+    dag.cancelRange();
+    dag.setRange({werknemer, fb::Value::date(std::trunc(eerste))},
+                 {werknemer, fb::Value::date(std::trunc(laatste))});
+    const TDagVelden v(dag);
+    std::vector<TDagRij> rijen;
+    rijen.reserve(static_cast<std::size_t>(dag.recordCount()));
+    for (dag.first(); !dag.eof(); dag.next()) {
+        rijen.push_back({v.Werknemer.asInteger(), v.Dag.asFloat(), v.Tijdsoort.asInteger(),
+                         OpMilliseconde(v.Begintijd.asFloat()),
+                         OpMilliseconde(v.Eindtijd.asFloat()), v.Tijdstempel.asFloat()});
+    }
+    return rijen;
+}
+
+void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> wijzigingen) {
+    using TSoort = TDagRijWijziging::TSoort;
+    const TDagVelden v(dag);
+    const QString sleutel = QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT");
+    for (const TDagRijWijziging& w : wijzigingen) {
+        const TDagRij& rij = w.Rij;
+        if (w.Soort == TSoort::Invoegen) {
+            dag.append();
+            v.Werknemer.setAsInteger(rij.Werknemernummer);
+            v.Dag.setValue(fb::Value::date(rij.Dag));
+            v.Tijdsoort.setAsInteger(rij.Tijdsoort);
+            v.Begintijd.setValue(fb::Value::time(rij.Begintijd));
+            v.Eindtijd.setValue(fb::Value::time(rij.Eindtijd));
+            v.Tijdstempel.setValue(fb::Value::timestamp(rij.Tijdstempel));
+            dag.post();
+            continue;
+        }
+        if (!dag.locate(sleutel, {rij.Werknemernummer, fb::Value::date(rij.Dag), rij.Tijdsoort})) {
+            throw data::Error(QStringLiteral("De dagregel van werknemer %1 op %2 (tijdsoort %3) "
+                                             "is niet gevonden.")
+                                  .arg(rij.Werknemernummer)
+                                  .arg(KorteDatumTekst(rij.Dag))
+                                  .arg(rij.Tijdsoort));
+        }
+        if (w.Soort == TSoort::Verwijderen) {
+            dag.remove();
+            continue;
+        }
+        dag.edit();
+        ZetTijd(v.Begintijd, rij.Begintijd);
+        ZetTijd(v.Eindtijd, rij.Eindtijd);
+        v.Tijdstempel.setValue(fb::Value::timestamp(rij.Tijdstempel));
+        dag.post();
+    }
+}
+
+void LeesDag(std::int32_t werknemer, double datum) {
+    data::DataSet* dag = DagDataset();
+    if (dag == nullptr) {
+        return; // DagKladRecord stays as it was
+    }
+    const data::ControlsDisabled stil(dag);
+    LeesDag(datum, LeesDagRijen(*dag, werknemer, datum, datum));
+}
+
+void SchrijfDag(std::int32_t werknemer, double datum, double stempel) {
+    data::DataSet* dag = DagDataset();
+    if (dag == nullptr) {
+        return;
+    }
+    const data::ControlsDisabled stil(dag);
+    const std::vector<TDagRij> rijen = LeesDagRijen(*dag, werknemer, datum, datum);
+    PasDagWijzigingenToe(*dag, SchrijfDag(werknemer, datum, stempel, rijen));
+}
+
+void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste) {
+    data::DataSet* dag = DagDataset();
+    if (dag == nullptr) {
+        return;
+    }
+    const data::ControlsDisabled stil(dag);
+    const std::vector<TDagRij> rijen = LeesDagRijen(*dag, werknemer, eerste, laatste);
+    PasDagWijzigingenToe(*dag, StempelDagen(stempel, rijen));
 }

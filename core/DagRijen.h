@@ -6,18 +6,19 @@
 #include <span>
 #include <vector>
 
+namespace data {
+class DataSet;
+}
+
 // Moving days between the DAG rows (one row per employee, day and booked kind
 // of time) and day records. The routines here work on plain rows: the caller
 // reads the rows of the day data set into TDagRij and writes the changes they
 // return back into that data set's change log. Applying the change log to the
 // database is the year buffer's save.
 //
-// Still to come with the day data set of the central data module, over these:
-//   void LeesDag(std::int32_t werknemer, double datum);
-//   void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
-//   void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);
-// Each returns at once when the day data set is not open, sets its range on
-// [employee, first date] .. [employee, last date] and leaves it in force.
+// The routines at the end of this header do the same on the day data set of
+// the central data module (CDU->TbDag), whichever data source the employee
+// data access has chosen.
 
 // One DAG row. Null times and stamps read as 0.
 struct TDagRij {
@@ -79,3 +80,35 @@ std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, d
 // stamp, and so does Werk of each such day of the year buffer that lies in the
 // working year.
 std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen);
+
+// ---- On the day data set of the central data module --------------------------------------
+// Each of these returns at once, changing nothing, when the day data set is
+// absent or not open. Otherwise it keeps the data set's controls off while it
+// works, cancels any range on it, sets the range [employee, first date] ..
+// [employee, last date] on its index and leaves that range in force. The
+// changes stay in the data set's change log until BewaarJaarDagen applies
+// them; exceptions of the data set reach the caller.
+
+// Fills DagKladRecord from the rows of that employee and date.
+void LeesDag(std::int32_t werknemer, double datum);
+
+// Makes the rows of that employee and date match DagKladRecord; the stamps of
+// the rows it writes go into that day of JaarDagen.
+void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
+
+// Gives every row of the employee from the first to the last date the stamp,
+// and Werk of each such day of JaarDagen too.
+void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);
+
+// The day data set of the central data module when it is there and open; null otherwise.
+data::DataSet* DagDataset();
+
+// Sets the range on the employee's rows from the first to the last date (whole
+// days) and reads them in index order. Times are kept to whole milliseconds,
+// as a day record holds them.
+std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
+                                  double laatste);
+
+// Writes row changes into the day data set's change log. A field is only set
+// when its value changes; a row to edit or delete that is not there is an error.
+void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> wijzigingen);

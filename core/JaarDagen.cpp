@@ -1,19 +1,27 @@
 #include "core/JaarDagen.h"
 
+#include "core/CDU_SA.h"
+#include "core/Databronnen.h"
 #include "core/Datumfuncties.h"
 #include "core/Feestdagen.h"
 #include "core/Werkjaar.h"
+#include "data/ControlsDisabled.h"
+#include "data/DataSet.h"
+#include "data/Error.h"
+#include "system/BusyCursor.h"
+#include "system/Dialogs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
 // Reads consecutive days from `eersteDatum` on into `doel` from the rows: each
 // day starts empty (with its weekend bit), then takes its rows in ascending
 // kind. One pass over the rows, sorted once when they do not come sorted.
-void LeesDagen(std::int32_t werknemer, double eersteDatum, std::span<TDagRecord> doel,
-               std::span<const TDagRij> rijen) {
+void LeesDagrecords(std::int32_t werknemer, double eersteDatum, std::span<TDagRecord> doel,
+                    std::span<const TDagRij> rijen) {
     for (std::size_t d = 0; d < doel.size(); ++d) {
         doel[d] = TDagRecord{};
         if (IsZaterdagOfZondag(eersteDatum + static_cast<double>(d))) {
@@ -45,6 +53,10 @@ bool IsDagnummerVanWerkjaar(int dagnummer) {
 
 } // namespace
 
+QString GeenDagenadministratieTekst() {
+    return QStringLiteral("De dagenadministratie is niet geopend. Er is niets opgeslagen.");
+}
+
 QString JaarDagenNietGeladenTekst() {
     return QStringLiteral("De dagen van dit werkjaar zijn niet geladen. Er is niets opgeslagen.");
 }
@@ -53,7 +65,7 @@ void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
                    std::span<const TDagRij> rijen) {
     const double nieuwjaar = DatumVanJMD(jaar, 1, 1);
     const auto aantal = static_cast<std::size_t>(DagenInJaar(jaar));
-    LeesDagen(werknemer, nieuwjaar, std::span(doel).first(aantal), rijen);
+    LeesDagrecords(werknemer, nieuwjaar, std::span(doel).first(aantal), rijen);
     DagKladRecord = doel[aantal - 1];
     if (&doel == &JaarDagen) {
         JaarDagenOrigineel = JaarDagen;
@@ -69,10 +81,10 @@ void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<con
     if (laatste < eerste) {
         return;
     }
-    LeesDagen(werknemer, WerkjaarBegin + eerste,
-              std::span(JaarDagen).subspan(static_cast<std::size_t>(eerste),
-                                           static_cast<std::size_t>(laatste - eerste + 1)),
-              rijen);
+    LeesDagrecords(werknemer, WerkjaarBegin + eerste,
+                   std::span(JaarDagen).subspan(static_cast<std::size_t>(eerste),
+                                                static_cast<std::size_t>(laatste - eerste + 1)),
+                   rijen);
 }
 
 bool JaarDagenGeladen(std::int32_t huidigWerknemernummer) {
@@ -150,4 +162,116 @@ void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag) {
         JaarDagen[static_cast<std::size_t>(d)] = dag;
     }
     JaarDagenOrigineel = JaarDagen;
+}
+
+// ---- On the day data set of the central data module --------------------------------------
+
+void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel) {
+    std::vector<TDagRij> rijen;
+    if (data::DataSet* dag = DagDataset()) {
+        const data::ControlsDisabled stil(dag);
+        rijen = LeesDagRijen(*dag, werknemer, DatumVanJMD(jaar, 1, 1), DatumVanJMD(jaar, 12, 31));
+    }
+    LaadJaarDagen(werknemer, jaar, doel, rijen);
+}
+
+void LaadDagReeks(int eerste, int laatste) {
+    eerste = std::max(eerste, 0);
+    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    if (laatste < eerste) {
+        return;
+    }
+    const std::int32_t werknemer = HuidigWerknemernummer();
+    std::vector<TDagRij> rijen;
+    if (data::DataSet* dag = DagDataset()) {
+        const data::ControlsDisabled stil(dag);
+        rijen = LeesDagRijen(*dag, werknemer, WerkjaarBegin + eerste, WerkjaarBegin + laatste);
+    }
+    LaadDagReeks(werknemer, eerste, laatste, rijen);
+}
+
+void LaadDag(std::int32_t werknemer, int dagnummer) {
+    LeesDag(werknemer, WerkjaarBegin + dagnummer);
+}
+
+bool JaarDagenGeladen() {
+    return JaarDagenGeladen(HuidigWerknemernummer());
+}
+
+namespace {
+
+void ToonFout(const QString& tekst) {
+    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+}
+
+// Ends a save that did not go through: nothing of it stays in the database or
+// in the change log of the day rows.
+void DraaiTerug(data::DataSet& dag, fb::Transaction& transactie) {
+    if (transactie.inTransaction()) {
+        transactie.rollback();
+    }
+    dag.cancelUpdates();
+}
+
+} // namespace
+
+TBewaarUitkomst BewaarJaarDagen() {
+    const sys::BusyCursor bezig;
+    DagConflicten = 0;
+    data::DataSet* dag = DagDataset();
+    fb::Transaction* transactie = CDU ? CDU->TranDag.get() : nullptr;
+    if (dag == nullptr || transactie == nullptr) {
+        ToonFout(GeenDagenadministratieTekst());
+        return TBewaarUitkomst::Mislukt;
+    }
+    // The rows go under the employee and year that were loaded, not under
+    // whoever is current by now.
+    if (JaarDagenHouder.Jaar != Werkjaar) {
+        ToonFout(JaarDagenNietGeladenTekst());
+        return TBewaarUitkomst::Mislukt;
+    }
+    const std::int32_t werknemer = JaarDagenHouder.Werknemernummer;
+    try {
+        std::optional<TJaarDagenOpslag> opslag;
+        int fouten = 0;
+        {
+            const data::ControlsDisabled stil(dag);
+            transactie->ensureStarted();
+            const double stempel = CDU->GetTijdstempel();
+            opslag = BewaarJaarDagenWijzigingen(stempel, [dag](std::int32_t w, double datum) {
+                return LeesDagRijen(*dag, w, datum, datum);
+            });
+            if (!opslag) {
+                throw data::Error(JaarDagenNietGeladenTekst());
+            }
+            dag->cancelRange();
+            PasDagWijzigingenToe(*dag, opslag->Wijzigingen);
+            if (dag->changeCount() > 0) {
+                fouten = dag->applyUpdates(0);
+            }
+        }
+        if (fouten == 0) {
+            transactie->commit();
+            BewaarJaarDagenGelukt(*opslag);
+            return TBewaarUitkomst::Opgeslagen;
+        }
+        // The reconcile handler of the day rows told the user what went wrong.
+        DraaiTerug(*dag, *transactie);
+        if (DagConflicten > 0) {
+            // Another user's version replaces the user's changes.
+            dag->refresh();
+            LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
+            return TBewaarUitkomst::Herladen;
+        }
+        return TBewaarUitkomst::Mislukt;
+    } catch (const std::exception& e) {
+        try {
+            DraaiTerug(*dag, *transactie);
+        } catch (const std::exception&) {
+            // The first error is the one to tell; the connection may be gone.
+        }
+        ToonFout(QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.") +
+                 QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        return TBewaarUitkomst::Mislukt;
+    }
 }

@@ -41,19 +41,6 @@ inline TJaarDagenHouder JaarDagenHouder;
 // The text for a save that finds no year of an employee loaded.
 QString JaarDagenNietGeladenTekst();
 
-// Still to come with the day data set of the central data module, over these:
-//   void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel);
-//       reads the employee's rows of the year with one range lookup;
-//   void LaadDagReeks(int eerste, int laatste);      // current employee's rows
-//   void LaadDag(std::int32_t werknemer, int dagnummer);  // LeesDag of that date
-//   bool JaarDagenGeladen();                          // with HuidigWerknemernummer()
-//   void BewaarJaarDagen();
-//       hourglass; DagConflicten := 0; start TranDag; one stamp (GetTijdstempel);
-//       BewaarJaarDagenWijzigingen into the change log of TbDag; ApplyUpdates;
-//       commit and BewaarJaarDagenGelukt, or roll back and cancel the cached
-//       changes and tell the caller; after a conflict refresh TbDag and load
-//       the year again.
-
 // Reads every day of the year from the employee's rows of that year (any
 // order; rows of other days or employees are passed by) into the target. When
 // the target is JaarDagen it is also copied into JaarDagenOrigineel and the
@@ -104,3 +91,47 @@ std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
 // After the changes were stored and committed: the new stamps into JaarDagen,
 // and JaarDagen whole into JaarDagenOrigineel.
 void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag);
+
+// ---- On the day data set of the central data module --------------------------------------
+
+// Reads every day of the year for the employee into the target with one range
+// lookup on the day data set; a day without rows (or every day, when there is
+// no day data set) reads as empty apart from its weekend bit. When the target
+// is JaarDagen it is also copied into JaarDagenOrigineel and the employee and
+// year are recorded as loaded.
+void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel);
+
+// Reads the days `eerste` to `laatste` of the working year for the current
+// employee (HuidigWerknemernummer) into the same entries of JaarDagen; the
+// loaded copy is not touched.
+void LaadDagReeks(int eerste, int laatste);
+
+// Reads one day of the working year into DagKladRecord only (LeesDag).
+void LaadDag(std::int32_t werknemer, int dagnummer);
+
+// True when JaarDagen holds the current employee in the working year.
+bool JaarDagenGeladen();
+
+// How a save of the year buffer ended, for the calendar to act on.
+enum class TBewaarUitkomst {
+    // The changed days are stored and committed (or nothing had changed);
+    // JaarDagenOrigineel equals JaarDagen with the new stamps.
+    Opgeslagen,
+    // Another user changed the same rows first: nothing was stored, the user
+    // was told, and the year was loaded again with the other user's version.
+    Herladen,
+    // Nothing was stored and the user was told why; the day data set holds no
+    // pending change and JaarDagen still holds the user's changes, so the save
+    // can be tried again.
+    Mislukt,
+};
+
+// Writes the days that differ from the loaded copy into the day rows, all with
+// one server time stamp, and applies them inside the day transaction. Writes
+// only under the employee and year that were loaded, and only while that year
+// is the working year. Any failure rolls the day transaction back and cancels
+// the cached day changes (the approval stamps of StempelDagen among them).
+TBewaarUitkomst BewaarJaarDagen();
+
+// The text for a save that finds no day data to write to.
+QString GeenDagenadministratieTekst();

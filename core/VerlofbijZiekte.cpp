@@ -3,6 +3,7 @@
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
+#include "data/DataSet.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
 
@@ -348,4 +349,34 @@ void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron)
     for (int i = 0; i < h;) {
         i = HerberekenJaar(regels, bron, verval, i, h);
     }
+}
+
+TVerlofBijZiekteBron VerlofBijZiekteBron() {
+    TVerlofBijZiekteBron bron;
+    bron.Verlofrecht = VerlofrechtBron();
+    bron.ZoekVerlofJaar = [](std::int32_t werknemer, int jaar) {
+        return ZoekVerlofJaar(werknemer, jaar);
+    };
+    bron.BouwWerkperioden = [](TWerkperiodeTabel& uit) {
+        return BouwWerkperioden(uit);
+    };
+    data::DataSet* centraal = CentraleDatabronnen().Verlof;
+    data::DataSet* gekozen = BronVerlof();
+    if (gekozen == centraal) {
+        gekozen = nullptr;
+    }
+    const bool gekozenGefilterd = gekozen != nullptr && gekozen->isFiltered();
+    bron.ZetVerlofFilter = [centraal, gekozen, gekozenGefilterd](bool aan) {
+        if (centraal != nullptr) {
+            centraal->setFiltered(aan);
+        }
+        if (gekozen != nullptr) {
+            gekozen->setFiltered(aan && gekozenGefilterd);
+        }
+    };
+    return bron;
+}
+
+void VerlofBijZiekteTekst(QStringList& regels) {
+    VerlofBijZiekteTekst(regels, VerlofBijZiekteBron());
 }

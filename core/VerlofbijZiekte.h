@@ -52,6 +52,16 @@ void ZetVerlofBijZiekteBegin();
 // working year while it runs and restores it, also when the data layer fails.
 void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron);
 
+// The sources over the data sets KiesDatabron chose. While other years are
+// recomputed the year filter of the central module's leave rows is lifted, and
+// so is that of the chosen leave rows when they are another module's, so that
+// the row of any year of the employee can be found; both filters are put back
+// as they were.
+TVerlofBijZiekteBron VerlofBijZiekteBron();
+
+// The text of the current employee of the chosen data sets (the report value's call).
+void VerlofBijZiekteTekst(QStringList& regels);
+
 // Loads the employee's days of the year into JaarDagenReserve and appends its
 // runs to T from index c on, latest first; c is increased. The result is the
 // number appended. When the table is full the older runs are left out and

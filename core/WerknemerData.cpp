@@ -4,6 +4,9 @@
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerVelden.h"
+#include "data/ControlsDisabled.h"
+#include "data/DataSet.h"
 #include "system/Dialogs.h"
 
 #include <algorithm>
@@ -191,4 +194,108 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
         }
     }
     return m;
+}
+
+// ---- The chosen data sets --------------------------------------------------------------
+
+namespace {
+
+bool Open(const data::DataSet* ds) {
+    return ds != nullptr && ds->isActive();
+}
+
+// Walks every row shown, with the controls off, and comes back to the row it
+// started on.
+template <typename F> void LoopRijen(data::DataSet& ds, F&& perRij) {
+    const data::ControlsDisabled stil(&ds);
+    const data::Bookmark terug = ds.bookmark();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        perRij();
+    }
+    if (!terug.isNull() && ds.bookmarkValid(terug)) {
+        ds.gotoBookmark(terug);
+    }
+}
+
+} // namespace
+
+void ZetWerknemerFilter(const QString& filter) {
+    data::DataSet* werknemer = BronWerknemer();
+    if (werknemer == nullptr) {
+        return;
+    }
+    werknemer->setFiltered(false);
+    werknemer->setFilter(filter);
+    if (!filter.isEmpty()) {
+        werknemer->setFiltered(true);
+    }
+}
+
+bool ZoekCaoStil(std::int32_t caoNummer) {
+    data::DataSet* cao = BronCao();
+    return Open(cao) && cao->locate(QStringLiteral("CaoNummer"), {caoNummer});
+}
+
+bool ZoekCao(std::int32_t caoNummer) {
+    if (ZoekCaoStil(caoNummer)) {
+        return true;
+    }
+    Foutmelding(QStringLiteral("Cao niet gevonden."));
+    return false;
+}
+
+std::vector<TAanstellingRij> AanstellingRijen(data::DataSet* aanstellingen) {
+    std::vector<TAanstellingRij> rijen;
+    if (!Open(aanstellingen)) {
+        return rijen;
+    }
+    const auto getal = [&](const char* veld) {
+        return aanstellingen->fieldByName(QString::fromLatin1(veld)).asFloat();
+    };
+    LoopRijen(*aanstellingen, [&] {
+        rijen.push_back({getal("BeginDatum"), getal("EindDatum"), getal("Contracturen"),
+                         getal("FlexUren"), getal("Roosterduur"), getal("Tijdstempel")});
+    });
+    return rijen;
+}
+
+std::vector<TCaoLijstRij> CaoLijstRijen(data::DataSet* caoLijst, data::DataSet* cao) {
+    std::vector<TCaoLijstRij> rijen;
+    if (!Open(caoLijst)) {
+        return rijen;
+    }
+    // From the assignment's own lookup field when it has one, else from the arrangement.
+    const auto vanCao = [&](std::int32_t nummer, const QString& veld) {
+        if (data::Field* f = caoLijst->findField(veld)) {
+            return f->value();
+        }
+        return Open(cao) ? cao->lookup(QStringLiteral("CaoNummer"), {nummer}, veld) : fb::Value();
+    };
+    LoopRijen(*caoLijst, [&] {
+        const std::int32_t nummer = caoLijst->fieldByName(QStringLiteral("CaoNummer")).asInteger();
+        rijen.push_back({nummer, vanCao(nummer, QStringLiteral("GeldigVan")).toDouble(),
+                         vanCao(nummer, QStringLiteral("GeldigTot")).toDouble(),
+                         vanCao(nummer, QStringLiteral("Caonaam")).toString()});
+    });
+    return rijen;
+}
+
+std::int32_t LeesAanstellingen() {
+    return LeesAanstellingen(AanstellingRijen(BronAanstellingen()));
+}
+
+std::int32_t LaadJaarAanstellingen(int jaar) {
+    return LaadJaarAanstellingen(jaar, AanstellingRijen(BronAanstellingen()));
+}
+
+void LeesCaoLijst(TCaoLijstTabel& tabel, std::int32_t& aantal) {
+    LeesCaoLijst(CaoLijstRijen(BronCaoLijst(), BronCao()), tabel, aantal);
+}
+
+std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit) {
+    const TVeldLezer werknemer = HuidigeRij(BronWerknemer());
+    const QString naam = werknemer(QStringLiteral("Voornaam")).toString() + u' ' +
+                         werknemer(QStringLiteral("Naam")).toString();
+    return BouwWerkperioden(uit, naam, AanstellingRijen(BronAanstellingen()),
+                            CaoLijstRijen(BronCaoLijst(), BronCao()));
 }

@@ -1,29 +1,19 @@
 #pragma once
 
+#include "core/Databronnen.h"
 #include "core/VasteTabel.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // The current employee's appointments, assigned leave arrangements and work
 // periods as fixed tables, the input of the entitlement calculation and of
-// the calendar screens. The routines here take the rows as plain structs;
-// reading them from the chosen data sets comes with the data modules.
-//
-// Still to come with the data modules, over these:
-//   void KiesDatabron(std::uint8_t bron);   // 0 or 1: central module, 2: reports module;
-//                                           // switches the eight Bron... references
-//   void ZetWerknemerFilter(const QString& filter);
-//   std::int32_t HuidigWerknemernummer();
-//   bool ZoekCao(std::int32_t caoNummer);   // "Cao niet gevonden." when absent
-//   std::int32_t LeesAanstellingen();
-//   std::int32_t LaadJaarAanstellingen(int jaar);
-//   void LeesCaoLijst(TCaoLijstTabel& tabel, std::int32_t& aantal);
-//   std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit);
-// each reading the rows of BronAanstellingen, BronCaoLijst and the name of
-// BronWerknemer ("Voornaam" + " " + "Naam") and calling the forms below.
+// the calendar screens. The routines first take the rows as plain structs;
+// those at the end of this header read them from the data sets that
+// KiesDatabron chose, the central data module's or the reports module's.
 
 struct TAanstellingRecord {
     double Begindatum = 0.0;
@@ -112,3 +102,30 @@ bool AanstellingenOpVolgorde(const TAanstellingTabel& tabel, int& index);
 std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
                               std::span<const TAanstellingRij> aanstellingen,
                               std::span<const TCaoLijstRij> caoLijst);
+
+// ---- Over the data sets KiesDatabron chose (core/Databronnen.h) ----------------------
+
+// On BronWerknemer: filtering off, the filter text set, filtering on again
+// only when the text is not empty.
+void ZetWerknemerFilter(const QString& filter);
+
+// Positions BronCao on the arrangement with that number. When there is none:
+// "Cao niet gevonden." and false.
+bool ZoekCao(std::int32_t caoNummer);
+// The same without a message, for callers that tell the user themselves.
+bool ZoekCaoStil(std::int32_t caoNummer);
+
+// The rows of an appointments or assigned-arrangements data set in its order,
+// as the plain routines above take them. The walk disables the data set's
+// controls and puts its cursor back where it was. A missing or closed data
+// set has no rows. An assignment's validity and name are its looked-up
+// fields, or, in a data set without them, those of its arrangement in `cao`.
+std::vector<TAanstellingRij> AanstellingRijen(data::DataSet* aanstellingen);
+std::vector<TCaoLijstRij> CaoLijstRijen(data::DataSet* caoLijst, data::DataSet* cao);
+
+// The routines above over the rows of BronAanstellingen and BronCaoLijst, with
+// the employee's name ("Voornaam" + " " + "Naam" of BronWerknemer).
+std::int32_t LeesAanstellingen();
+std::int32_t LaadJaarAanstellingen(int jaar);
+void LeesCaoLijst(TCaoLijstTabel& tabel, std::int32_t& aantal);
+std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit);

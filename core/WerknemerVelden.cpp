@@ -1,5 +1,8 @@
 #include "core/WerknemerVelden.h"
 
+#include "core/WerknemerData.h"
+#include "data/DataSet.h"
+
 namespace {
 
 double Getal(const TVeldLezer& rij, const QString& veld) {
@@ -114,4 +117,89 @@ void LeesVerlofAfronding(const TVeldLezer& cao, TAfrondRegels& regels) {
 void LeesATVAfronding(const TVeldLezer& cao, TAfrondRegels& regels) {
     regels.ATV1 = LeesAfrondRegel(cao, QStringLiteral("ATV"), 1);
     regels.ATV2 = LeesAfrondRegel(cao, QStringLiteral("ATV"), 2);
+}
+
+// ---- Over the data sets KiesDatabron chose --------------------------------------------
+
+TVeldLezer HuidigeRij(const data::DataSet* ds) {
+    return [ds](const QString& veld) {
+        if (ds == nullptr || !ds->isActive()) {
+            return fb::Value();
+        }
+        return ds->fieldByName(veld).value();
+    };
+}
+
+QString WerknemerNaam() {
+    return WerknemerNaam(HuidigeRij(BronWerknemer()));
+}
+
+double Geboortedatum() {
+    return Geboortedatum(HuidigeRij(BronWerknemer()));
+}
+
+std::int32_t ZiektedagenTot1Jan() {
+    return ZiektedagenTot1Jan(HuidigeRij(BronVerlof()));
+}
+
+std::int32_t LeesGrondslag() {
+    return LeesGrondslag(HuidigeRij(BronVerlof()));
+}
+
+void LeesVerlofSaldi(TVerlofSaldi& saldi) {
+    LeesVerlofSaldi(HuidigeRij(BronVerlof()), saldi);
+}
+
+bool ZoekVerlofJaar(std::int32_t werknemer, int jaar) {
+    data::DataSet* verlof = BronVerlof();
+    return verlof != nullptr && verlof->isActive() &&
+           verlof->locate(QStringLiteral("WerknemerNummer;Jaar"), {werknemer, jaar});
+}
+
+void LeesZiekteData(TZiekteData& data) {
+    LeesZiekteData(HuidigeRij(BronZiek()), data);
+}
+
+double FulltimeUren() {
+    return FulltimeUren(HuidigeRij(BronCao()));
+}
+
+double BasisUrenVerlof() {
+    return BasisUrenVerlof(HuidigeRij(BronCao()));
+}
+
+double BasisUrenATV() {
+    return BasisUrenATV(HuidigeRij(BronCao()));
+}
+
+double WetVerlof() {
+    return WetVerlof(HuidigeRij(BronCao()));
+}
+
+std::int32_t WerkperiodeAfronden() {
+    return WerkperiodeAfronden(HuidigeRij(BronCao()));
+}
+
+std::int32_t WerkperiodeAfrondenATV() {
+    return WerkperiodeAfrondenATV(HuidigeRij(BronCao()));
+}
+
+double ZiekteverlofUren(int n) {
+    return ZiekteverlofUren(HuidigeRij(BronCao()), n);
+}
+
+std::int32_t SoortZiekteverlof(int n) {
+    return SoortZiekteverlof(HuidigeRij(BronCao()), n);
+}
+
+double LeeftijdsVerhoging(int leeftijd) {
+    return LeeftijdsVerhoging(HuidigeRij(BronCao()), HuidigeRij(BronWerknemer()), leeftijd);
+}
+
+void LeesVerlofAfronding(TAfrondRegels& regels) {
+    LeesVerlofAfronding(HuidigeRij(BronCao()), regels);
+}
+
+void LeesATVAfronding(TAfrondRegels& regels) {
+    LeesATVAfronding(HuidigeRij(BronCao()), regels);
 }

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <functional>
 
+namespace data {
+class DataSet;
+}
+
 // One-field readers over the current rows of the employee data: the
 // calculations ask for a birth date or an arrangement's full-time hours
 // through these, never through a data set, so that the same calculation runs
 // on the central data module and on the reports module. A reader gets the
 // current row as a field reader (names compare without regard to case; a
-// null field reads as 0 or an empty text).
-//
-// Still to come with the data modules: the forms without a reader, each
-// passing the current row of BronWerknemer, BronVerlof, BronZiek or BronCao
-// as KiesDatabron chose them, and
-//   bool ZoekVerlofJaar(std::int32_t werknemer, int jaar); // locate on "WerknemerNummer;Jaar"
+// null field reads as 0 or an empty text). The forms at the end of this
+// header read the current rows of the data sets that KiesDatabron chose.
 using TVeldLezer = std::function<fb::Value(const QString& veldnaam)>;
 
 struct TZiekteData {
@@ -83,3 +83,39 @@ double LeeftijdsVerhoging(const TVeldLezer& cao, const TVeldLezer& werknemer, in
 // the other two are left as they are.
 void LeesVerlofAfronding(const TVeldLezer& cao, TAfrondRegels& regels);
 void LeesATVAfronding(const TVeldLezer& cao, TAfrondRegels& regels);
+
+// ---- Over the data sets KiesDatabron chose --------------------------------------------
+
+// A field reader over the current row of a data set: null without a data set,
+// while it is closed or without a current row; a field the data set does not
+// have is an error.
+TVeldLezer HuidigeRij(const data::DataSet* ds);
+
+// BronWerknemer.
+QString WerknemerNaam();
+double Geboortedatum();
+
+// BronVerlof.
+std::int32_t ZiektedagenTot1Jan();
+std::int32_t LeesGrondslag();
+void LeesVerlofSaldi(TVerlofSaldi& saldi);
+// Positions BronVerlof on the row of the employee and year ("WerknemerNummer;Jaar",
+// exact); false when there is none.
+bool ZoekVerlofJaar(std::int32_t werknemer, int jaar);
+
+// BronZiek.
+void LeesZiekteData(TZiekteData& data);
+
+// BronCao, positioned on the work period's arrangement first (ZoekCao).
+double FulltimeUren();
+double BasisUrenVerlof();
+double BasisUrenATV();
+double WetVerlof();
+std::int32_t WerkperiodeAfronden();
+std::int32_t WerkperiodeAfrondenATV();
+double ZiekteverlofUren(int n);
+std::int32_t SoortZiekteverlof(int n);
+// With the current employee of BronWerknemer.
+double LeeftijdsVerhoging(int leeftijd);
+void LeesVerlofAfronding(TAfrondRegels& regels);
+void LeesATVAfronding(TAfrondRegels& regels);

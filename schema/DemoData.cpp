@@ -550,9 +550,12 @@ std::vector<Persoon> demoPersonen(int year) {
 
 std::vector<Cao> demoCaos(int year) {
     const QDate sinds(2000, 1, 1);
+    // The entitlement looks an arrangement up by its validity period, so the
+    // current ones run to a date far ahead rather than being stored open-ended.
+    const QDate totWederopzegging(2099, 12, 31);
     Cao algemeen{QStringLiteral("Algemene regeling kantoor"),
                  sinds,
-                 sinds,
+                 totWederopzegging,
                  38,
                  0,
                  40,
@@ -580,7 +583,7 @@ std::vector<Cao> demoCaos(int year) {
             {0, 0, 0, 0, 0}};
     Cao nieuw{QStringLiteral("Productie en magazijn vanaf juli ") + QString::number(year),
               QDate(year, 7, 1),
-              QDate(year, 7, 1),
+              totWederopzegging,
               40,
               96,
               32,
@@ -713,6 +716,24 @@ void bereidVoor(fb::Attachment& attachment, const QString& file) {
     WerkSchemaBij(aux);
 }
 
+// The indexes were made on empty tables; without fresh statistics the server
+// would choose poor plans (the date index for one employee's year).
+void vernieuwStatistieken(fb::Attachment& attachment) {
+    fb::Transaction tx(attachment);
+    QStringList indexen;
+    fb::Statement lijst(tx, QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES "
+                                           "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    lijst.execute();
+    while (lijst.fetch()) {
+        indexen.append(lijst.value(0).toString());
+    }
+    for (const QString& index : indexen) {
+        // The names come from the database's own catalogue.
+        fb::execute(tx, QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(index));
+    }
+    tx.commit();
+}
+
 } // namespace
 
 void MaakDemoDatabase(const QString& templateFile, const QString& target, int year) {
@@ -732,6 +753,7 @@ void MaakDemoDatabase(const QString& templateFile, const QString& target, int ye
         fb::Transaction tx(attachment);
         schrijfToegang(tx, personen);
         tx.commit();
+        vernieuwStatistieken(attachment);
     }
     voltooi(tmp, target);
 }
@@ -757,6 +779,7 @@ void MaakGroteDatabase(const QString& templateFile, const QString& target, int e
             personen.push_back(p);
         }
         schrijfPersonen(attachment, personen, caos, firstYear, lastYear, {});
+        vernieuwStatistieken(attachment);
     }
     voltooi(tmp, target);
 }

@@ -27,9 +27,9 @@ protected:
 };
 
 TEST_F(DagRijen, ADayWithoutRowsIsEmptyButForItsWeekendBit) {
-    LeesDag(maandag, {});
+    LeesDag(maandag, std::vector<TDagRij>{});
     EXPECT_EQ(DagKladRecord, TDagRecord{});
-    LeesDag(zaterdag, {});
+    LeesDag(zaterdag, std::vector<TDagRij>{});
     EXPECT_EQ(DagKladRecord.Vlaggen, Vlag(tsWeekend));
 }
 

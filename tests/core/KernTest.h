@@ -23,6 +23,25 @@ inline double T(int uur, int minuut) {
     return (uur * 60 + minuut) / 1440.0;
 }
 
+// Empties the year buffers, the scratch day and the employee tables, and
+// forgets which year was loaded.
+inline void WisDagenEnTabellen() {
+    DagKladRecord = {};
+    JaarDagen.fill({});
+    JaarDagenOrigineel.fill({});
+    JaarDagenReserve.fill({});
+    GeladenWerknemernummer = 0;
+    GeladenJaar = 0;
+    JaarDagenHouder = {};
+    AanstellingTabel.Wis();
+    AantalAanstellingen = 0;
+    JaarAanstellingTabel.Wis();
+    AantalJaarAanstellingen = 0;
+    CaoLijstTabel.Wis();
+    Werkperioden.Wis();
+    AantalWerkperioden = 0;
+}
+
 // Puts the shared globals of the core back to a known state (working year
 // 2008, the default holiday selection, empty buffers and tables) and answers
 // every message from a script.
@@ -35,20 +54,7 @@ protected:
         FeestdagenJaar = 0;
         FeestdagenMasker = 0;
         ZetWerkjaarGrenzen(2008);
-        DagKladRecord = {};
-        JaarDagen.fill({});
-        JaarDagenOrigineel.fill({});
-        JaarDagenReserve.fill({});
-        GeladenWerknemernummer = 0;
-        GeladenJaar = 0;
-        JaarDagenHouder = {};
-        AanstellingTabel.Wis();
-        AantalAanstellingen = 0;
-        JaarAanstellingTabel.Wis();
-        AantalJaarAanstellingen = 0;
-        CaoLijstTabel.Wis();
-        Werkperioden.Wis();
-        AantalWerkperioden = 0;
+        WisDagenEnTabellen();
     }
 
     testutils::ScriptedDialogs dialogen;

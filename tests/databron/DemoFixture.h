@@ -1,0 +1,150 @@
+#pragma once
+
+#include "cdu/CduFixture.h"
+#include "core/DagRijen.h"
+#include "core/Databronnen.h"
+#include "core/JaarDagen.h"
+#include "core/KernTest.h"
+#include "core/WerknemerData.h"
+#include "testutils/TestPaths.h"
+
+#include <QHash>
+
+#include <map>
+#include <vector>
+
+namespace databrontest {
+
+using cdutest::Datum;
+
+inline double Tijd(int uur, int minuut) {
+    return (uur * 60 + minuut) / 1440.0;
+}
+
+// A row as another user reads it: fields by column name, upper case.
+using TRuweRij = QHash<QString, fb::Value>;
+
+// The first day number on which two year buffers differ; -1 when they are equal.
+inline int EersteVerschil(const TJaarDagen& a, const TJaarDagen& b) {
+    for (std::size_t d = 0; d < a.size(); ++d) {
+        if (a[d] != b[d]) {
+            return static_cast<int>(d);
+        }
+    }
+    return -1;
+}
+
+// The central data module opened as the administrator on a private copy of
+// the demo database, in the demo's last year (the one its day rows reach).
+class DemoTest : public cdutest::CduTest {
+protected:
+    void SetUp() override {
+        CduTest::SetUp();
+        WisKern();
+        // The demo stores its open-ended arrangements with an end equal to
+        // their begin; the work periods read an arrangement's end as it is
+        // stored, so the copy gets an explicit end.
+        Vul(db, {"update CAO set GELDIGTOT = '2099-12-31' where GELDIGTOT = GELDIGVAN"});
+        jaar = Waarde(db, QStringLiteral("select max(extract(year from DAG)) from DAG")).toInt();
+        sys::setFixedNow(QDateTime(QDate(jaar, 6, 15), QTime(10, 0)));
+        ASSERT_TRUE(Open(db)) << dialogs.texts().join('|').toStdString();
+        ASSERT_EQ(Werkjaar, jaar);
+        // As at start-up: the leave rows filtered on the working year.
+        ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+        dialogs.clear();
+    }
+    void TearDown() override {
+        WisKern();
+        CduTest::TearDown();
+    }
+
+    static void WisKern() {
+        KiesDatabron(0);
+        RapportDatabronnen = nullptr;
+        kerntest::WisDagenEnTabellen();
+    }
+
+    // Makes the employee with this surname the current one of the central data
+    // module; returns the employee's number.
+    std::int32_t Kies(const QString& naam) {
+        EXPECT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {naam})) << naam.toStdString();
+        return CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    }
+
+    // Rows of a query as another user sees the database.
+    std::vector<TRuweRij> Rijen(const QString& sql, const std::vector<fb::Value>& parameters = {}) {
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        fb::Statement s(tx, sql);
+        s.execute(parameters);
+        std::vector<TRuweRij> rijen;
+        while (s.fetch()) {
+            TRuweRij rij;
+            for (int c = 0; c < s.columnCount(); ++c) {
+                rij.insert(s.columnName(c), s.value(c));
+            }
+            rijen.push_back(rij);
+        }
+        return rijen;
+    }
+
+    // The employee's stored day rows of the year, as another user reads them.
+    std::vector<TDagRij> OpgeslagenDagRijen(std::int32_t werknemer) {
+        std::vector<TDagRij> uit;
+        for (const TRuweRij& r :
+             Rijen(QStringLiteral("select * from DAG where WERKNEMERNUMMER = ? and DAG between ? "
+                                  "and ? order by DAG, TIJDSOORT"),
+                   {werknemer, fb::Value::date(Datum(jaar, 1, 1)),
+                    fb::Value::date(Datum(jaar, 12, 31))})) {
+            uit.push_back({r.value("WERKNEMERNUMMER").toInt(), r.value("DAG").toDouble(),
+                           r.value("TIJDSOORT").toInt(), r.value("BEGINTIJD").toDouble(),
+                           r.value("EINDTIJD").toDouble(), r.value("TIJDSTEMPEL").toDouble()});
+        }
+        return uit;
+    }
+
+    // The year as the stored rows make it, read without the data sets.
+    TJaarDagen OpgeslagenJaar(std::int32_t werknemer) {
+        const TJaarDagen bewaard = JaarDagen;
+        const TJaarDagen origineel = JaarDagenOrigineel;
+        const auto houder = JaarDagenHouder;
+        const auto geladen = std::pair(GeladenWerknemernummer, GeladenJaar);
+        TJaarDagen jaarDagen{};
+        LaadJaarDagen(werknemer, jaar, jaarDagen, OpgeslagenDagRijen(werknemer));
+        JaarDagen = bewaard;
+        JaarDagenOrigineel = origineel;
+        JaarDagenHouder = houder;
+        std::tie(GeladenWerknemernummer, GeladenJaar) = geladen;
+        return jaarDagen;
+    }
+
+    // Runs statements as another user and commits.
+    void AndereGebruiker(const QString& sql, const std::vector<fb::Value>& parameters) {
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        fb::execute(tx, sql, parameters);
+        tx.commit();
+    }
+
+    // The day numbers of the first working days of a month on which only work
+    // and its break are booked.
+    std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) const {
+        std::vector<int> dagen;
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dagen.size() < aantal; ++d) {
+            const TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
+            if (fb::serialToDate(WerkjaarBegin + d).month() == maand &&
+                dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
+                dagen.push_back(d);
+            }
+        }
+        EXPECT_EQ(dagen.size(), aantal);
+        return dagen;
+    }
+
+    testutils::TestDatabase db{testutils::demoFile()};
+    int jaar = 0;
+};
+
+} // namespace databrontest

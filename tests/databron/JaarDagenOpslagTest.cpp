@@ -1,0 +1,258 @@
+#include "DemoFixture.h"
+
+#include "data/DataSet.h"
+
+#include <bit>
+#include <functional>
+
+namespace {
+
+using databrontest::Datum;
+using databrontest::DemoTest;
+using databrontest::EersteVerschil;
+using databrontest::Tijd;
+
+TDagRecord& Dag(int d) {
+    return JaarDagen[static_cast<std::size_t>(d)];
+}
+
+class JaarDagenOpslag : public DemoTest {
+protected:
+    // The stored end time of a kind on a day of the loaded year.
+    fb::Value Eindtijd(std::int32_t werknemer, int d, int tijdsoort) {
+        const auto rijen =
+            Rijen(QStringLiteral("select EINDTIJD from DAG where WERKNEMERNUMMER = ? "
+                                 "and DAG = ? and TIJDSOORT = ?"),
+                  {werknemer, fb::Value::date(Datum(jaar, 1, 1) + d), tijdsoort});
+        return rijen.empty() ? fb::Value() : rijen.front().value("EINDTIJD");
+    }
+    std::int64_t RijenMetStempel(double stempel) {
+        return Waarde(db, QStringLiteral("select count(*) from DAG where TIJDSTEMPEL = ?"),
+                      {fb::Value::timestamp(stempel)})
+            .toInt64();
+    }
+};
+
+TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStamp) {
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    LaadJaarDagen(jansen, jaar, JaarDagen);
+    // One range lookup reads exactly the employee's rows of the year.
+    ASSERT_EQ(EersteVerschil(JaarDagen, OpgeslagenJaar(jansen)), -1);
+    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+    EXPECT_TRUE(JaarDagenGeladen());
+    EXPECT_FALSE(JaarDagenGewijzigd());
+
+    const auto dagen = GewoneWerkdagen(3, 3);
+    Dag(dagen[0]).Zet(tsVerlof); // a new row
+    Dag(dagen[0]).Verlof = {Tijd(8, 0), Tijd(12, 30), 0.0};
+    Dag(dagen[1]).Werk.Eind = Tijd(17, 0); // an edited row
+    Dag(dagen[2]).Wis(tsWerkonderbreking); // a deleted row
+    Dag(dagen[2]).Onderbreking = {};
+    ASSERT_TRUE(JaarDagenGewijzigd());
+    // The save writes under the employee that was loaded, whoever is current now.
+    const std::int32_t vries = Kies(QStringLiteral("Vries"));
+    EXPECT_FALSE(JaarDagenGeladen());
+
+    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen)
+        << dialogs.texts().join('|').toStdString();
+
+    EXPECT_TRUE(dialogs.shown().empty());
+    const double stempel = Dag(dagen[0]).Verlof.Tijdstempel;
+    EXPECT_GT(stempel, 0.0);
+    EXPECT_EQ(Dag(dagen[1]).Werk.Tijdstempel, stempel);
+    EXPECT_EQ(Dag(dagen[2]).Onderbreking.Tijdstempel, 0.0);
+    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+    EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+    EXPECT_FALSE(CDU->TranDag->inTransaction());
+    // The database holds the buffer, and only the inserted and the edited row got the stamp.
+    EXPECT_EQ(EersteVerschil(OpgeslagenJaar(jansen), JaarDagen), -1);
+    EXPECT_EQ(RijenMetStempel(stempel), 2);
+    EXPECT_EQ(Waarde(db,
+                     QStringLiteral("select count(*) from DAG where TIJDSTEMPEL = ? and "
+                                    "WERKNEMERNUMMER <> ?"),
+                     {fb::Value::timestamp(stempel), jansen})
+                  .toInt64(),
+              0);
+    EXPECT_NE(vries, jansen);
+
+    // Nothing changed: nothing is written, and the buffers stay equal.
+    const std::vector<TDagRij> opgeslagen = OpgeslagenDagRijen(jansen);
+    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen);
+    EXPECT_EQ(OpgeslagenDagRijen(jansen), opgeslagen);
+    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+}
+
+TEST_F(JaarDagenOpslag, AConflictWithAnotherUserCancelsEverythingIsToldOnceAndReloads) {
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    LaadJaarDagen(jansen, jaar, JaarDagen);
+    const auto dagen = GewoneWerkdagen(4, 2);
+    const double eerder = Dag(dagen[0]).Werk.Eind;
+    Dag(dagen[0]).Werk.Eind = Tijd(17, 0);
+    Dag(dagen[1]).Werk.Eind = Tijd(17, 0);
+    AndereGebruiker(QStringLiteral("update DAG set EINDTIJD = '18:00' where WERKNEMERNUMMER = ? "
+                                   "and DAG = ? and TIJDSOORT = 1"),
+                    {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
+
+    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Herladen);
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding());
+    EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
+    // The day written before the conflict was rolled back with the rest.
+    EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(eerder));
+    EXPECT_EQ(Eindtijd(jansen, dagen[1], 1), fb::Value::time(Tijd(18, 0)));
+    // The user now sees the other user's version, and nothing waits to be saved.
+    EXPECT_EQ(Dag(dagen[0]).Werk.Eind, eerder);
+    EXPECT_EQ(Dag(dagen[1]).Werk.Eind, Tijd(18, 0));
+    EXPECT_EQ(EersteVerschil(JaarDagen, OpgeslagenJaar(jansen)), -1);
+    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+    EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+}
+
+TEST_F(JaarDagenOpslag, ARefusedRowRollsBackTellsWhyAndKeepsTheUsersChangesForAnotherTry) {
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    LaadJaarDagen(jansen, jaar, JaarDagen);
+    const TJaarDagen geladen = JaarDagen;
+    const auto dagen = GewoneWerkdagen(5, 2);
+    const double eerder = Dag(dagen[0]).Werk.Eind;
+    Dag(dagen[0]).Werk.Eind = Tijd(17, 0); // written first, then taken back
+    Dag(dagen[1]).Zet(tsVerlof);
+    Dag(dagen[1]).Verlof = {Tijd(8, 0), Tijd(12, 30), 0.0};
+    // Another user booked leave on that day first: the new row is a duplicate key.
+    const QString andereVerlof = QStringLiteral("insert into DAG values (?, ?, 4, '13:00', "
+                                                "'16:30', current_timestamp)");
+    AndereGebruiker(andereVerlof, {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
+    const TJaarDagen gewijzigd = JaarDagen;
+
+    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Mislukt);
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.\r\n"
+                       "Deze gegevens komen al voor.")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(eerder));
+    EXPECT_EQ(Eindtijd(jansen, dagen[1], 4), fb::Value::time(Tijd(16, 30)));
+    // Nothing waits in the day data, and the buffer still holds what the user did.
+    EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+    EXPECT_FALSE(CDU->TranDag->inTransaction());
+    EXPECT_EQ(JaarDagen, gewijzigd);
+    EXPECT_EQ(JaarDagenOrigineel, geladen);
+    EXPECT_TRUE(JaarDagenGewijzigd());
+
+    // Once the other user's row is gone, the same changes are saved.
+    AndereGebruiker(QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG = ? and "
+                                   "TIJDSOORT = 4"),
+                    {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
+    dialogs.clear();
+    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen)
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(Tijd(17, 0)));
+    EXPECT_EQ(Eindtijd(jansen, dagen[1], 4), fb::Value::time(Tijd(12, 30)));
+    EXPECT_EQ(EersteVerschil(OpgeslagenJaar(jansen), JaarDagen), -1);
+}
+
+// Saves that are refused before anything reaches the database.
+struct TWeigering {
+    const char* naam;
+    std::function<void()> voorbereiding;
+    std::function<QString()> melding; // the message, or the beginning of it
+};
+
+TEST_F(JaarDagenOpslag, SavesThatCannotWriteTellWhyAndKeepTheChanges) {
+    const TWeigering gevallen[] = {
+        {"another working year than the one loaded",
+         [this] { ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar - 1)); },
+         JaarDagenNietGeladenTekst},
+        {"no day data", [] { CDU->TbDag->close(); }, GeenDagenadministratieTekst},
+        {"day data the user may not change", [] { CDU->TbDag->setReadOnly(true); },
+         [] {
+             return QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet "
+                                   "opgeslagen.\r\n");
+         }},
+    };
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    for (const TWeigering& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
+        if (!CDU->TbDag->isActive()) {
+            CDU->TbDag->open();
+        }
+        CDU->TbDag->setReadOnly(false);
+        LaadJaarDagen(jansen, jaar, JaarDagen);
+        const int d = GewoneWerkdagen(6, 1).front();
+        const double eerder = Dag(d).Werk.Eind;
+        Dag(d).Werk.Eind = Tijd(17, 0);
+        const TJaarDagen gewijzigd = JaarDagen;
+        geval.voorbereiding();
+        dialogs.clear();
+
+        EXPECT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Mislukt);
+
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(geval.melding()))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_EQ(JaarDagen, gewijzigd);
+        EXPECT_NE(JaarDagenOrigineel, JaarDagen);
+        if (CDU->TbDag->isActive()) {
+            EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+        }
+        EXPECT_EQ(Eindtijd(jansen, d, 1), fb::Value::time(eerder));
+    }
+}
+
+TEST_F(JaarDagenOpslag, OneDayFunctionsWorkOnTheDayDataAndLeaveTheirRange) {
+    const std::int32_t peters = Kies(QStringLiteral("Peters"));
+    LaadJaarDagen(peters, jaar, JaarDagen);
+    const double maandag =
+        Datum(jaar, 3, 2) - (fb::serialToDate(Datum(jaar, 3, 2)).dayOfWeek() - 1);
+    const double zondag = maandag + 6;
+    const auto week = Rijen(QStringLiteral("select count(*) AANTAL from DAG where "
+                                           "WERKNEMERNUMMER = ? and DAG between ? and ?"),
+                            {peters, fb::Value::date(maandag), fb::Value::date(zondag)});
+    const int weekRijen = week.front().value("AANTAL").toInt();
+    ASSERT_GT(weekRijen, 5);
+    const int d = static_cast<int>(maandag - WerkjaarBegin);
+    const TTijdvak onderbreking = Dag(d).Onderbreking;
+
+    // The approval stamp reaches every row of the week, and Werk of its days.
+    const double stempel = Datum(jaar, 6, 1) + Tijd(9, 15);
+    StempelDagen(peters, stempel, maandag, zondag);
+    data::DataSet& tbDag = *CDU->TbDag;
+    EXPECT_EQ(tbDag.recordCount(), weekRijen);
+    for (tbDag.first(); !tbDag.eof(); tbDag.next()) {
+        EXPECT_EQ(tbDag.fieldByName(QStringLiteral("TIJDSTEMPEL")).asDateTime(), stempel);
+    }
+    for (int i = 0; i < 5; ++i) { // Monday to Friday: the days with rows
+        EXPECT_EQ(Dag(d + i).Werk.Tijdstempel, stempel);
+    }
+    EXPECT_EQ(Dag(d + 5).Werk.Tijdstempel, 0.0);
+    EXPECT_EQ(Dag(d).Onderbreking, onderbreking);
+
+    // One day read back from the cached rows, with the range left on that day.
+    LeesDag(peters, maandag);
+    EXPECT_EQ(DagKladRecord.Werk.Tijdstempel, stempel);
+    EXPECT_EQ(DagKladRecord.Vlaggen, Dag(d).Vlaggen);
+    EXPECT_EQ(tbDag.recordCount(), static_cast<int>(std::popcount(Dag(d).Vlaggen)));
+
+    // One day written: its break goes, and so does the break's stamp in the buffer.
+    DagKladRecord.Wis(tsWerkonderbreking);
+    SchrijfDag(peters, maandag, stempel + 1.0);
+    EXPECT_EQ(Dag(d).Onderbreking.Tijdstempel, 0.0);
+    EXPECT_EQ(tbDag.recordCount(), static_cast<int>(std::popcount(Dag(d).Vlaggen)) - 1);
+    Dag(d).Wis(tsWerkonderbreking);
+
+    // The save applies what these left in the change log along with the buffer.
+    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen)
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Waarde(db,
+                     QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ? and DAG "
+                                    "between ? and ? and TIJDSTEMPEL = ?"),
+                     {peters, fb::Value::date(maandag), fb::Value::date(zondag),
+                      fb::Value::timestamp(stempel)})
+                  .toInt64(),
+              weekRijen - 1);
+    EXPECT_EQ(Eindtijd(peters, d, 1024), fb::Value());
+}
+
+} // namespace

@@ -166,19 +166,19 @@ QStringList ToegangsrechtenRegels(const QString& rol, int gegevenstoegang,
     }
 
     regels << QString() << QStringLiteral("U kunt rapporteren over");
-    if ((lees & LeesNAW) != 0) {
+    if ((lees & LeesrechtNAW) != 0) {
         regels << kBasisgegevens1 << kBasisgegevens2;
     }
-    if ((lees & LeesAanstellingen) != 0) {
+    if ((lees & LeesrechtAanstellingen) != 0) {
         regels << QStringLiteral("- Werknemer aanstellingsgegevens.");
     }
-    if ((lees & LeesVerlof) != 0) {
+    if ((lees & LeesrechtVerlof) != 0) {
         regels << kVerlof;
     }
-    if ((lees & LeesZiekte) != 0) {
+    if ((lees & LeesrechtZiekte) != 0) {
         regels << kZiekte;
     }
-    if ((lees & LeesDagen) != 0 && rol == QStringLiteral("Rapporteur Inroostering")) {
+    if ((lees & LeesrechtDagen) != 0 && rol == QStringLiteral("Rapporteur Inroostering")) {
         regels << QStringLiteral("- Werknemergegevens over inroostering.");
     }
 

@@ -2,11 +2,13 @@
 
 #include "core/BackUp.h"
 #include "core/CDU_SA.h"
+#include "core/CheckRooster.h"
 #include "core/Datumfuncties.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
 #include "core/Werknemerselectie.h"
 #include "data/ControlsDisabled.h"
 #include "data/Error.h"
@@ -25,7 +27,6 @@
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
 #include "ui/DZoeken.h"
-#include "ui/Dagvoorbereiding.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormJaarkeuze.h"
 #include "ui/Hulp.h"
@@ -822,7 +823,7 @@ void TFWerknemer::FormCreate() {
     DBGAanstellingsgegevens->setToolTip(
         QStringLiteral("Diverse aanstellingsgegevens\n(Selecteer een veld en druk op\nF1 voor "
                        "meer toelichting)"));
-    WisLaatsteRoosterbuffer();
+    LaatsteRoosterbuffer.Wis();
     PCAanstellingen->setCurrentWidget(TSAanstellingen);
     int breedte = 12;
     for (const widgets::GridColumn& kolom : DBGAanstellingsgegevens->columns()) {
@@ -1015,7 +1016,7 @@ void TFWerknemer::BereidDagenadministratie() {
     }
     data::DataSet& dag = *CDU->TbDag;
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
-    LaadJaarDagenUit(dag, nummer, Werkjaar);
+    LaadJaarDagen(nummer, Werkjaar, JaarDagen);
 
     dag.cancelRange();
     if (dag.isEmpty()) {
@@ -1033,9 +1034,7 @@ void TFWerknemer::BereidDagenadministratie() {
         }
     }
 
-    if (CDU->TbAanstellingen) {
-        LaadJaarAanstellingenUit(*CDU->TbAanstellingen, Werkjaar);
-    }
+    LaadJaarAanstellingen(Werkjaar);
     const QString naam = w->fieldByName(QStringLiteral("NAAM")).asString() + QStringLiteral(", ") +
                          w->fieldByName(QStringLiteral("VOORNAAM")).asString();
     if (KalenderKoppeling != nullptr) {

@@ -1,6 +1,7 @@
 #include "HoofdvensterFixture.h"
 
 #include "core/JaarDagen.h"
+#include "core/WerknemerData.h"
 #include "ui/DBDateTimePicker.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
@@ -449,7 +450,9 @@ TEST_F(HoofdvensterTest, TheYearChoiceAppliesTheYearAndReloadsTheDays) {
 TEST_F(HoofdvensterTest, TheDayAdministrationLoadsTheEmployeesYear) {
     Druk(Nav::Next); // Berg, one appointment
     venster->BDagenadministratie->click();
-    EXPECT_TRUE(JaarDagenGeladen(Nummer()));
+    EXPECT_TRUE(JaarDagenGeladen());
+    EXPECT_EQ(GeladenWerknemernummer, Nummer());
+    EXPECT_EQ(AantalJaarAanstellingen, 1);
     EXPECT_FALSE(CDU->TbDag->hasRange());
     int gevuld = 0;
     for (const TDagRecord& d : JaarDagen) {

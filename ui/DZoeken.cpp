@@ -4,15 +4,18 @@
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
+#include "ui/Hulp.h"
 #include "ui/Vensterhulp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWhatsThis>
 
 #include <exception>
 
@@ -39,7 +42,7 @@ TFZoeken::TFZoeken(QWidget* parent)
     setWindowTitle(QStringLiteral("Zoeken werknemer"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setProperty("helpContext", HelpContext);
+    ZetHelpContext(*this, HelpContext);
     CBZoekenOp->addItems({QStringLiteral("Naam"), QStringLiteral("Voornaam"),
                           QStringLiteral("Personeel ID"), QStringLiteral("Afdeling"),
                           QStringLiteral("Label")});
@@ -69,6 +72,7 @@ TFZoeken::TFZoeken(QWidget* parent)
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    HulpBijF1(*this);
     FormCreate();
 }
 
@@ -77,6 +81,15 @@ void TFZoeken::FormCreate() {
     EZoekenNaar->setText(ZoekTekst);
     CBHoofdletterongevoelig->setChecked((ZoekOpties & ZoekHoofdletterongevoelig) != 0);
     CBEersteDeel->setChecked((ZoekOpties & ZoekEersteDeel) != 0);
+}
+
+bool TFZoeken::event(QEvent* event) {
+    if (event->type() == QEvent::EnterWhatsThisMode) {
+        QWhatsThis::leaveWhatsThisMode();
+        sys::help().showContext(HelpContext);
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void TFZoeken::done(int result) {

@@ -40,6 +40,10 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
+protected:
+    // The help button of the caption asks for the dialog's help.
+    bool event(QEvent* event) override;
+
 private:
     void FormCreate();
     // Closing with OK: searches; false (the dialog stays open) when nothing was found.

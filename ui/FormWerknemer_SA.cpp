@@ -55,6 +55,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -133,6 +134,18 @@ QWidget* Knoppenkolom(QWidget* ouder, std::initializer_list<QPushButton*> knoppe
     l->addStretch();
     return kolom;
 }
+
+// The application's style with hints that show after half a second.
+class THintStijl final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* optie, const QWidget* widget,
+                  QStyleHintReturn* terug) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) {
+            return 500;
+        }
+        return QProxyStyle::styleHint(hint, optie, widget, terug);
+    }
+};
 
 } // namespace
 
@@ -815,6 +828,9 @@ QPushButton* TFWerknemer::HelpKnop(const char* naam, QWidget* ouder, int context
 
 void TFWerknemer::FormCreate() {
     // It touches no data: the data module is made after the window.
+    if (dynamic_cast<THintStijl*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new THintStijl);
+    }
     BVerlofbijziekte->setText(
         QStringLiteral("&Verlofberekening (disabled)\nbij langdurige ziekte"));
     BVerlofbijziekte->setVisible(false);

@@ -3,6 +3,7 @@
 #include "core/CDU_SA.h"
 #include "core/Werkjaar.h"
 #include "system/Help.h"
+#include "system/ShowException.h"
 #include "ui/CentralCommandUnit.h"
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
@@ -11,6 +12,8 @@
 #include "ui/Productbeeld.h"
 
 #include <QApplication>
+
+#include <exception>
 
 namespace {
 
@@ -27,7 +30,9 @@ void RuimOp() {
 
 } // namespace
 
-int KVSAHoofdblok(QApplication& app) {
+namespace {
+
+int Hoofdblok() {
     // Only the NT family of the original platform could run the program; here it runs wherever
     // it was built, so there is nothing to check before the main block.
 
@@ -71,7 +76,20 @@ int KVSAHoofdblok(QApplication& app) {
         QApplication::exec();
         resultaat = 1;
     }
-    (void)app;
     RuimOp();
     return resultaat;
+}
+
+} // namespace
+
+int KVSAHoofdblok(QApplication& app) {
+    (void)app;
+    try {
+        return Hoofdblok();
+    } catch (const std::exception& e) {
+        // Nothing could be started as it should: say why and end.
+        sys::showException(e);
+        RuimOp();
+        return 1;
+    }
 }

@@ -340,6 +340,12 @@ bool TCDU::OpenDatabase() {
         TbWerknemer->open();
         if (TbVerlof) {
             TbVerlof->fieldByName(QStringLiteral("WET_VERLOFTEGOED")).setDefaultValue(0.0);
+            // Hours of the leave balances show with two decimals.
+            for (const auto* uren : {"TEGOEDVERLOFUREN", "VERLOFTOESLAG", "UITBETAALDEATV",
+                                     "UITBETAALDVERLOF", "WET_VERLOFTEGOED"}) {
+                TbVerlof->fieldByName(QString::fromLatin1(uren))
+                    .setDisplayFormat(QStringLiteral("0.00"));
+            }
         }
         {
             // Every department already in use, in the order first met.

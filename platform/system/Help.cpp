@@ -26,10 +26,20 @@ public:
 
 Help* g_replacement = nullptr; // not owned
 
+QString& applicationHelpFile() {
+    static QString file;
+    return file;
+}
+
 } // namespace
 
+void Help::showContents() {
+    showContext(0);
+}
+
 QString helpPage(int helpContext) {
-    return programFolder() + QStringLiteral("/Help/") + QString::number(helpContext) +
+    return programFolder() + QStringLiteral("/Help/") +
+           (helpContext == 0 ? QStringLiteral("index") : QString::number(helpContext)) +
            QStringLiteral(".html");
 }
 
@@ -43,6 +53,14 @@ Help& help() {
 
 void setHelp(Help* replacement) {
     g_replacement = replacement;
+}
+
+QString helpFile() {
+    return applicationHelpFile();
+}
+
+void setHelpFile(const QString& file) {
+    applicationHelpFile() = file;
 }
 
 } // namespace sys

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/DataSet.h"
+
+#include <QString>
+#include <QStringList>
+
+// The employee selection of the main window: one condition on one employee field, chosen
+// from a fixed list of fields, compared with the text the user typed. The condition is a
+// typed predicate over the employee rows; what the user types is only ever a value, never
+// part of a filter text.
+
+enum class TVergelijking { Gelijk, Groter, Kleiner, GroterOfGelijk, KleinerOfGelijk };
+
+struct TWerknemerSelectie {
+    QString Veld; // the employee field ("Sofinummer" for "Personeel ID")
+    TVergelijking Vergelijking = TVergelijking::Gelijk;
+    QString Waarde; // as typed; "M" or "V" for Geslacht
+
+    bool operator==(const TWerknemerSelectie&) const = default;
+};
+
+// The fields the selection offers, as the selection dialog lists them.
+QStringList SelectieVeldnamen();
+
+// The condition the selection dialog's entries make: the field name as shown (without
+// regard to case), the index of the chosen comparison (0 "=", 1 ">", 2 "<", 3 ">=", 4 "<=",
+// anything else "=") and the text. For Geslacht the comparison is "=" and the text becomes
+// "M" when its upper-case form sorts before "V", else "V"; `tekst` receives that. A field
+// outside the list raises data::Error.
+TWerknemerSelectie MaakWerknemerSelectie(const QString& veldnaam, int vergelijking, QString& tekst);
+
+// The condition as the user reads it, such as "Naam >= 'N'" (quotes inside doubled).
+QString SelectieTekst(const TWerknemerSelectie& selectie);
+
+// The predicate over the rows of the employee data set. The text must be a value of the
+// field's type (a date "dd-mm-yyyy" for Geboortedatum), else data::Error. A row whose field
+// is empty satisfies no comparison; text compares in the program's fixed order, case
+// included.
+data::FilterCallback SelectieFilter(const TWerknemerSelectie& selectie,
+                                    const data::DataSet& werknemers);

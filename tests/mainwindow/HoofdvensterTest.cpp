@@ -1,0 +1,633 @@
+#include "HoofdvensterFixture.h"
+
+#include "core/JaarDagen.h"
+#include "core/WerknemerData.h"
+#include "ui/DBDateTimePicker.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLineEdit.h"
+#include "widgets/DBRadioGroup.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace hoofdvenstertest {
+namespace {
+
+using Nav = widgets::DBNavigator::Button;
+
+TEST_F(HoofdvensterTest, NavigatingShowsEachEmployeeInTheBoundControls) {
+    // The employee list is sorted on name and first name.
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Bakker"));
+    EXPECT_EQ(venster->DBEVoornaam->text(), QStringLiteral("Fatima"));
+    EXPECT_EQ(venster->LRecNo->text(), QStringLiteral("Nr = 1"));
+    const QString plaats = venster->DBEPlaats->text();
+    EXPECT_FALSE(plaats.isEmpty());
+
+    Druk(Nav::Next);
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(venster->DBEVoornaam->text(), QStringLiteral("Pieter"));
+    EXPECT_EQ(venster->DBEVoorletters->text(), QStringLiteral("P.J."));
+    EXPECT_EQ(venster->DBEAfdeling->currentText(), QStringLiteral("Productie"));
+    EXPECT_EQ(venster->EGeboortedatum->text(), QStringLiteral("23-06-1984"));
+    EXPECT_EQ(venster->DBRGGeslacht->itemIndex(), 0); // M
+    EXPECT_EQ(venster->LRecNo->text(), QStringLiteral("Nr = 2"));
+    EXPECT_EQ(venster->DBGAanstellingsgegevens->model()->rowCount(), 1);
+    EXPECT_EQ(venster->DBGCao->model()->rowCount(), 2); // the two production arrangements
+
+    Druk(Nav::Last);
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Wit"));
+    EXPECT_EQ(venster->DBRGGeslacht->itemIndex(), 1); // V
+    Druk(Nav::First);
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Bakker"));
+    EXPECT_EQ(venster->DBEPlaats->text(), plaats);
+    // The departments in use, once each, in the list's own order.
+    EXPECT_EQ(venster->DBEAfdeling->items(),
+              (QStringList{QStringLiteral("Administratie"), QStringLiteral("Magazijn"),
+                           QStringLiteral("Productie"), QStringLiteral("Verkoop")}));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(HoofdvensterTest, AnEditedNameIsInTheDatabaseAfterMovingOn) {
+    const int nummer = Nummer();
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("-Groen"));
+    Druk(Nav::Next);
+
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakker-Groen"));
+    EXPECT_FALSE(CDU->TranWerknemer.inTransaction());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(HoofdvensterTest, PostStoresTheRecordAndItsAddressAtOnce) {
+    const int nummer = Nummer();
+    venster->PCAanstellingen->setCurrentWidget(venster->TSNAW);
+    Focus(venster->DBEPlaats);
+    QTest::keyClick(venster->DBEPlaats, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(venster->DBEPlaats, QStringLiteral("Ede"));
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("s"));
+    Druk(Nav::Post);
+
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakkers"));
+    EXPECT_EQ(Waarde(QStringLiteral("select PLAATS from NAW where WERKNEMERNUMMER = ?"), {nummer})
+                  .toString(),
+              QStringLiteral("Ede"));
+}
+
+TEST_F(HoofdvensterTest, AnInsertedEmployeeIsStoredByPost) {
+    Druk(Nav::Insert);
+    const int nummer = Nummer();
+    EXPECT_GT(nummer, 0); // from the database's number procedure
+    Focus(venster->ENaam);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("Nieuwkomer"));
+    Druk(Nav::Post);
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Nieuwkomer"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(HoofdvensterTest, AConflictWithAnotherUserIsToldAndTheMoveGoesOn) {
+    const int nummer = Nummer();
+    {
+        fb::Attachment ander;
+        ander.connect(db.params());
+        fb::Transaction tx(ander);
+        fb::execute(tx,
+                    QStringLiteral("update WERKNEMER set NAAM = 'Bakker-Ander' where "
+                                   "WERKNEMERNUMMER = ?"),
+                    {nummer});
+        tx.commit();
+    }
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("-Mijn"));
+    Druk(Nav::Next);
+
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                   "Wijzigingen aan het vorige record konden niet doorgevoerd "
+                                   "worden")});
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakker-Ander"));
+    Druk(Nav::Prior); // the other user's name shows
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Bakker-Ander"));
+    EXPECT_FALSE(CDU->TranWerknemer.inTransaction());
+}
+
+TEST_F(HoofdvensterTest, CancelRevertsTheCurrentEmployeeOnly) {
+    // An edit of the next employee that was posted but not yet applied stays.
+    Druk(Nav::Next);
+    Werknemers().edit();
+    Werknemers().fieldByName(QStringLiteral("LABEL")).setAsString(QStringLiteral("nieuw"));
+    Werknemers().post();
+    Druk(Nav::Prior); // applies it
+    ASSERT_EQ(Werknemers().changeCount(), 0);
+
+    // Posted, not applied, then typed again: Cancel takes both back.
+    Werknemers().edit();
+    Werknemers().fieldByName(QStringLiteral("VOORNAAM")).setAsString(QStringLiteral("Fenna"));
+    Werknemers().post();
+    Focus(venster->ENaam);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("xyz"));
+    ASSERT_EQ(Werknemers().state(), data::DataSetState::Edit);
+    Druk(Nav::Cancel);
+
+    EXPECT_EQ(Werknemers().state(), data::DataSetState::Browse);
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Bakker"));
+    EXPECT_EQ(venster->DBEVoornaam->text(), QStringLiteral("Fatima"));
+    Druk(Nav::Next);
+    EXPECT_EQ(venster->DBELabel->text(), QStringLiteral("nieuw"));
+}
+
+TEST_F(HoofdvensterTest, DeleteAnsweredOtherThanYesDeletesNothing) {
+    for (sys::Button antwoord : {sys::Button::No, sys::Button::Cancel}) {
+        dialogs.clear();
+        const int aantal = Werknemers().recordCount();
+        dialogs.answer(antwoord);
+        Druk(Nav::Delete);
+
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Weet u zeker dat u ALLE gegevens van "
+                                                          "werknemer Bakker wilt verwijderen?"));
+        EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Werknemergegevens wissen"));
+        EXPECT_EQ(dialogs.shown()[0].buttons,
+                  sys::Button::Yes | sys::Button::No | sys::Button::Cancel);
+        EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Wissen werknemer afgebroken."));
+        EXPECT_EQ(Werknemers().recordCount(), aantal);
+        EXPECT_EQ(Werknemers().changeCount(), 0);
+        EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Bakker"));
+    }
+}
+
+TEST_F(HoofdvensterTest, DeleteAnsweredYesGoesWithTheNextMove) {
+    const int nummer = Nummer();
+    dialogs.answer(sys::Button::Yes);
+    Druk(Nav::Delete);
+    EXPECT_EQ(venster->ENaam->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select count(*) from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toInt(),
+        1); // cached until the next apply
+    Druk(Nav::Next);
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select count(*) from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toInt(),
+        0);
+    EXPECT_EQ(Waarde(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ?"), {nummer})
+                  .toInt(),
+              0);
+}
+
+TEST_F(HoofdvensterTest, TheDatePickerPostsAndResets) {
+    const int nummer = Nummer();
+    Focus(venster->EGeboortedatum);
+    QTest::keyClick(venster->EGeboortedatum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(venster->EGeboortedatum, QStringLiteral("02-02-1990"));
+    EXPECT_EQ(Werknemers().state(), data::DataSetState::Edit);
+    QTest::keyClick(venster->EGeboortedatum, Qt::Key_Escape);
+    EXPECT_EQ(venster->EGeboortedatum->date(), QDate(1991, 1, 30));
+
+    QTest::keyClick(venster->EGeboortedatum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(venster->EGeboortedatum, QStringLiteral("02-02-1990"));
+    Druk(Nav::Post);
+    EXPECT_EQ(fb::serialToDate(Waarde(QStringLiteral("select GEBOORTEDATUM from WERKNEMER "
+                                                     "where WERKNEMERNUMMER = ?"),
+                                      {nummer})
+                                   .toDouble()),
+              QDate(1990, 2, 2));
+}
+
+TEST_F(HoofdvensterTest, TheHelpFileFollowsTheContext) {
+    const struct {
+        int context;
+        const char* bestand;
+    } gevallen[] = {{5500, "/KervamoCS.chm"},
+                    {5000, "/KVHtmlHelp.chm"},
+                    {6000, "/KVHtmlHelp.chm"},
+                    {5001, "/KervamoCS.chm"}};
+    for (const auto& g : gevallen) {
+        venster->FormHelp(g.context);
+        ASSERT_FALSE(hulp.verzoeken.empty());
+        EXPECT_EQ(hulp.verzoeken.back(),
+                  std::make_pair(QString(map.path() + QString::fromLatin1(g.bestand)), g.context));
+    }
+    // The page help buttons and F1 on a control go the same way.
+    QTest::mouseClick(venster->BhelpVerlof, Qt::LeftButton);
+    EXPECT_EQ(hulp.verzoeken.back().second, 3910);
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_F1);
+    EXPECT_EQ(hulp.verzoeken.back(),
+              std::make_pair(QString(map.path() + QStringLiteral("/KVHtmlHelp.chm")), 3880));
+}
+
+TEST_F(HoofdvensterTest, CtrlPPrintsTheWindow) {
+    printer.pdf = QDir(map.path()).filePath(QStringLiteral("venster.pdf"));
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printer.gevraagd, 1);
+    EXPECT_GT(QFileInfo(printer.pdf).size(), 1000);
+    EXPECT_EQ(Werknemers().state(), data::DataSetState::Browse); // no character was typed
+}
+
+TEST_F(HoofdvensterTest, SortItemsSetTheOrderAndTheCaption) {
+    const struct {
+        QAction* item;
+        const char* volgorde;
+        const char* titel;
+        const char* eerste;
+    } gevallen[] = {
+        {venster->MISorterenOpLabel, "Label;Naam;Voornaam", "Sorteren op Label", "Bakker"},
+        {venster->MISorterenopafdeling, "Afdeling;Naam;Voornaam", "Sorteren op Afdeling", "Groot"},
+        {venster->MISorterenopGeboortedatum, "Geboortedatum;Naam;Voornaam",
+         "Sorteren op Geboortedatum", "Mulder"},
+        {venster->MISorterenopnaam, "Naam;Voornaam", "Sorteren op Naam", "Bakker"},
+    };
+    for (const auto& g : gevallen) {
+        g.item->trigger();
+        EXPECT_EQ(Werknemers().indexFieldNames(), QString::fromLatin1(g.volgorde));
+        EXPECT_TRUE(g.item->isChecked());
+        EXPECT_EQ(venster->MISorteren->title(), QString::fromLatin1(g.titel));
+        Werknemers().first();
+        EXPECT_EQ(venster->ENaam->text(), QString::fromLatin1(g.eerste)) << g.volgorde;
+    }
+}
+
+TEST_F(HoofdvensterTest, TheSelectionFiltersTheEmployees) {
+    TFWerknemerselectie& s = *FWerknemerselectie;
+    const struct {
+        const char* veld;
+        int vergelijking;
+        const char* tekst;
+        const char* tekstNa;
+        const char* hint;
+        int aantal;
+    } gevallen[] = {
+        {"Geslacht", 0, "vrouw", "V", "Geslacht = 'V'", 12},
+        {"Naam", 3, "S", "S", "Naam >= 'S'", 6},
+        {"Geboortedatum", 2, "01-01-1965", "01-01-1965", "Geboortedatum < '01-01-1965'", 3},
+        {"Afdeling", 0, "verkoop", "verkoop", "Afdeling = 'verkoop'", 0}, // case counts
+        {"Naam", 0, "", "", "", 25}, // an empty text switches the selection off
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.tekst);
+        opDialoog = [&](QDialog&) {
+            s.CBVeldnaam->setEditText(QString::fromLatin1(g.veld));
+            s.CBVergelijking->setCurrentIndex(g.vergelijking);
+            s.ESelectie->setText(QString::fromLatin1(g.tekst));
+            QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+            return s.result();
+        };
+        venster->MIWerknemerSelectie->trigger();
+        EXPECT_EQ(Werknemers().recordCount(), g.aantal);
+        EXPECT_EQ(s.ESelectie->text(), QString::fromLatin1(g.tekstNa));
+        EXPECT_EQ(venster->MIWerknemerSelectie->isChecked(), g.aantal != 25);
+        EXPECT_EQ(venster->MIWerknemerSelectie->statusTip(), QString::fromLatin1(g.hint));
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+
+    // A field outside the list or a date that is no date changes nothing and says why.
+    venster->MIWerknemerSelectie->trigger(); // back to "Geslacht = 'V'"
+    opDialoog = [&](QDialog&) {
+        s.CBVeldnaam->setEditText(QStringLiteral("Geslacht"));
+        s.ESelectie->setText(QStringLiteral("v"));
+        QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+        return s.result();
+    };
+    venster->MIWerknemerSelectie->trigger();
+    ASSERT_EQ(Werknemers().recordCount(), 12);
+    for (const auto& [veld, tekst] :
+         {std::pair{"Werknemernummer", "1"}, std::pair{"Geboortedatum", "gisteren"}}) {
+        opDialoog = [&](QDialog&) {
+            s.CBVeldnaam->setEditText(QString::fromLatin1(veld));
+            s.ESelectie->setText(QString::fromLatin1(tekst));
+            QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+            return s.result();
+        };
+        dialogs.clear();
+        venster->MIWerknemerSelectie->trigger();
+        EXPECT_EQ(dialogs.shown().size(), 1u) << veld;
+        EXPECT_EQ(Werknemers().recordCount(), 12) << veld;
+        EXPECT_EQ(venster->MIWerknemerSelectie->statusTip(), QStringLiteral("Geslacht = 'V'"));
+    }
+    // "Selectie Uit" switches it off.
+    opDialoog = [&](QDialog&) {
+        QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
+        return s.result();
+    };
+    venster->MIWerknemerSelectie->trigger();
+    EXPECT_EQ(Werknemers().recordCount(), 25);
+    EXPECT_FALSE(venster->MIWerknemerSelectie->isChecked());
+}
+
+TEST_F(HoofdvensterTest, TheMenuHoldsEveryItemAndLaterCommandsAreDisabled) {
+    const struct {
+        const char* naam;
+        const char* tekst;
+        bool beschikbaar;
+    } items[] = {
+        {"MINieuwleegdatabestand1", "Nieuw leeg databestand", true},
+        {"MIJaarkeuze", "Jaarkeuze", true},
+        {"MIOpties", "Opties", true},
+        {"ImporteerCAOverlofregeling1", "Importeer CAO-verlofregeling ..", false},
+        {"ExporteerCAOverlofregeling1", "Exporteer CAO-verlofregeling ..", false},
+        {"Backupmaken1", "Backup maken", false},
+        {"Backupterugzetten1", "Backup terugzetten", false},
+        {"ValideerRepareer1", "Valideer && Repareer", false},
+        {"Kengetallen1", "Kengetallen", false},
+        {"MIJaarovergang", "Overgang naar nieuw jaar", false},
+        {"MIAfsluiten", "Afsluiten", true},
+        {"Zoeken1", "Zoeken", true},
+        {"MIVerlofregelingenAssistent1", "Verlofregelingen Assistent", false},
+        {"MIRapportgenerator", "Rapport generator", false},
+        {"MIInroostering", "Inroostering vandaag", false},
+        {"MIBeschikbaarheid", "Beschikbaarheid vandaag", false},
+        {"Verlofkaarten1", "Verlofkaarten", false},
+        {"MIVerlof", "Verlofoverzicht", false},
+        {"MIZiektegegevens", "Ziektegegevens", false},
+        {"MIAanstellingen", "&Aanstellingen werknemers", false},
+        {"MICaogegevens", "CAO-verlofregelingen", false},
+        {"MIZoeken", "Zoeken Werknemer", true},
+        {"MIWerknemerSelectie", "Selecteer Werknemers ...", true},
+        {"MISorterenopnaam", "op Naam", true},
+        {"MISorterenopafdeling", "op Afdeling", true},
+        {"MISorterenOpLabel", "op Label", true},
+        {"MISorterenOpSofinummer", "op Personeel ID", true},
+        {"MISorterenopGeboortedatum", "op Geboortedatum", true},
+        {"MISorterenopGeslacht", "op Geslacht", true},
+        {"Inhoud1", "Inhoud", true},
+        {"Index1", "Hulp voor beginners", true},
+        {"Rondleiding1", "Rondleiding", true},
+        {"Hoekanik1", "Hoe kan ik?", true},
+        {"MIHulpperEmail1", "Hulp per E-mail ", true},
+        {"Over1", "Over ...", true},
+    };
+    for (const auto& i : items) {
+        auto* a = Kind<QAction>(i.naam);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.tekst)) << i.naam;
+        EXPECT_EQ(a->isEnabled(), i.beschikbaar) << i.naam;
+        EXPECT_TRUE(a->isVisible()) << i.naam;
+    }
+    QStringList menus;
+    for (QAction* a : venster->menuBar()->actions()) {
+        menus << a->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"Bestand", "Bewerken", "Rapport", "&Selectie", "Help"}));
+    EXPECT_EQ(venster->MIRapportgenerator->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(venster->MIZoeken->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(venster->MINaarWWW->text().startsWith(QStringLiteral("Naar ")));
+}
+
+TEST_F(HoofdvensterTest, WebAndMailGoToTheDesktopAndAFailureIsTold) {
+    venster->MINaarWWW->trigger();
+    venster->MIHulpperEmail1->trigger();
+    ASSERT_EQ(shell.geopend.size(), 2);
+    EXPECT_TRUE(shell.geopend[0].endsWith(QStringLiteral("/kervamo.htm")));
+    EXPECT_EQ(shell.geopend[1], QStringLiteral("mailto: ") + SupportadresMaker() +
+                                    QStringLiteral(" ?Subject=Vraag Kervamo: "));
+    EXPECT_TRUE(dialogs.shown().empty());
+    shell.lukt = false;
+    venster->MINaarWWW->trigger();
+    venster->MIHulpperEmail1->trigger();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Kan webpagina niet openen"),
+                                            QStringLiteral("Kan mailprogramma niet openen")}));
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Kervamo"));
+}
+
+TEST_F(HoofdvensterTest, TheYearChoiceAppliesTheYearAndReloadsTheDays) {
+    const int vorig = jaar - 1;
+    opDialoog = [&](QDialog& d) {
+        auto* spin = d.findChild<QSpinBox*>(QStringLiteral("SEJaarkeuze"));
+        EXPECT_EQ(spin->value(), jaar);
+        EXPECT_EQ(spin->minimum(), 2000);
+        spin->setValue(vorig);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Bok")), Qt::LeftButton);
+        return d.result();
+    };
+    venster->MIJaarkeuze->trigger();
+    EXPECT_EQ(Werkjaar, vorig);
+    EXPECT_EQ(venster->windowTitle(),
+              QStringLiteral("Kervamo SA Werknemergegevens ") + QString::number(vorig));
+    EXPECT_EQ(venster->Lverloftoeslag->text(),
+              QStringLiteral("&Verloftoeslag in uren ") + QString::number(vorig));
+    data::DataSet& dag = *CDU->TbDag;
+    ASSERT_FALSE(dag.isEmpty());
+    dag.first();
+    EXPECT_EQ(fb::serialToDate(dag.fieldByName(QStringLiteral("DAG")).asDateTime()).year(), vorig);
+
+    // Cancelled: nothing changes.
+    opDialoog = nullptr;
+    venster->MIJaarkeuze->trigger();
+    EXPECT_EQ(Werkjaar, vorig);
+}
+
+TEST_F(HoofdvensterTest, TheDayAdministrationLoadsTheEmployeesYear) {
+    Druk(Nav::Next); // Berg, one appointment
+    venster->BDagenadministratie->click();
+    EXPECT_TRUE(JaarDagenGeladen());
+    EXPECT_EQ(GeladenWerknemernummer, Nummer());
+    EXPECT_EQ(AantalJaarAanstellingen, 1);
+    EXPECT_FALSE(CDU->TbDag->hasRange());
+    int gevuld = 0;
+    for (const TDagRecord& d : JaarDagen) {
+        gevuld += d != TDagRecord{} ? 1 : 0;
+    }
+    EXPECT_GT(gevuld, 200); // a working year of booked days
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(HoofdvensterTest, ANewEmptyDatabaseIsACopyOfTheTemplate) {
+    ASSERT_TRUE(QDir().mkpath(map.filePath(QStringLiteral("DATASTRUC"))));
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(),
+                            map.filePath(QStringLiteral("DATASTRUC/DATASTRUC_KV.kdb"))));
+    const QString nieuw = map.filePath(QStringLiteral("nieuw.kdb"));
+
+    dialogs.answerFile(nieuw);
+    venster->MINieuwleegdatabestand1->trigger();
+    EXPECT_EQ(QFileInfo(nieuw).size(), QFileInfo(testutils::templateFile()).size());
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith(
+        QStringLiteral("Het nieuwe, lege databestand is aangemaakt.\n\rNaam: ") + nieuw));
+
+    // The open database is never replaced.
+    dialogs.clear();
+    dialogs.answerFile(db.path());
+    venster->MINieuwleegdatabestand1->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("is het geopende databestand")));
+    EXPECT_TRUE(CDU->TbWerknemer->recordCount() > 0);
+    EXPECT_EQ(QFileInfo(db.path()).size(), QFileInfo(testutils::demoFile()).size());
+
+    // An existing file stays when the answer is No; a cancelled choice does nothing.
+    QFile::resize(nieuw, 10);
+    dialogs.clear();
+    dialogs.answerFile(nieuw);
+    dialogs.answer(sys::Button::No);
+    venster->MINieuwleegdatabestand1->trigger();
+    EXPECT_EQ(QFileInfo(nieuw).size(), 10);
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Bestand ") + nieuw +
+                                           QStringLiteral(" bestaat al. Mag deze gewist worden?"));
+    dialogs.clear();
+    venster->MINieuwleegdatabestand1->trigger();
+    EXPECT_EQ(dialogs.shown().size(), 1u); // the save dialog only
+}
+
+TEST_F(HoofdvensterTest, TheOptionButtonsShowTheOptionsOnTheirPage) {
+    QStringList paginas;
+    opDialoog = [&](QDialog& d) {
+        EXPECT_EQ(&d, DOpties.get());
+        paginas << DOpties->PCOpties->currentWidget()->objectName();
+        return QDialog::Rejected;
+    };
+    QTest::mouseClick(venster->BOpties, Qt::LeftButton);
+    QTest::mouseClick(venster->Opties2, Qt::LeftButton);
+    venster->MIOpties->trigger();
+    EXPECT_EQ(paginas, (QStringList{QStringLiteral("TSAlgemeen"), QStringLiteral("TSZiektedagen"),
+                                    QStringLiteral("TSZiektedagen")}));
+}
+
+TEST_F(HoofdvensterTest, ClosingSavesWhatIsPendingAndClosesTheDatabase) {
+    const int nummer = Nummer();
+    DOpties->SEDuurTaakcyclus->setValue(3); // changed in the dialog, stored on closing
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("-Vos"));
+    venster->MIAfsluiten->trigger();
+    EXPECT_FALSE(venster->isVisible());
+    EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakker-Vos"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// ---- A role that may only read ---------------------------------------------------------------
+
+class AlleenLezenTest : public HoofdvensterTest {
+protected:
+    QString Gebruiker() const override { return QStringLiteral("RAPPORT"); }
+};
+
+TEST_F(AlleenLezenTest, NoControlAndNoNavigatorButtonChangesAnything) {
+    // "Rapporteur Verlofdagen": reads employees, appointments, leave and days; writes nothing.
+    EXPECT_EQ(venster->PCAanstellingen->count(), 4);
+    EXPECT_EQ(venster->PCAanstellingen->indexOf(venster->TSZiektegegevens), -1);
+    const QString naam = venster->ENaam->text();
+
+    for (QTabWidget* tabs : {venster->PCAanstellingen}) {
+        for (int p = 0; p < tabs->count(); ++p) {
+            tabs->setCurrentIndex(p);
+            QApplication::processEvents();
+            for (auto* e : venster->findChildren<widgets::DBLineEdit*>()) {
+                if (!e->isVisible()) {
+                    continue;
+                }
+                Focus(e);
+                QTest::keyClicks(e, QStringLiteral("12"));
+                QTest::keyClick(e, Qt::Key_Delete);
+                EXPECT_TRUE(e->isReadOnly() || !e->field() || e->field()->isReadOnly() ||
+                            !e->dataLink()->canModify())
+                    << e->objectName().toStdString();
+            }
+            for (auto* r : venster->findChildren<widgets::DBRadioGroup*>()) {
+                if (r->isVisible()) {
+                    QTest::mouseClick(r->button(r->items().size() - 1), Qt::LeftButton);
+                    QTest::mouseClick(r->button(0), Qt::LeftButton);
+                }
+            }
+            for (auto* d : venster->findChildren<TDBDateTimePicker*>()) {
+                if (d->isVisible()) {
+                    Focus(d);
+                    QTest::keyClick(d, Qt::Key_Up);
+                    QTest::keyClicks(d, QStringLiteral("01-01-2000"));
+                }
+            }
+            for (auto* g : venster->findChildren<widgets::DBGrid*>()) {
+                if (g->isVisible() && g->model()->rowCount() > 0) {
+                    Focus(g);
+                    g->setCurrentIndex(g->model()->index(0, 1));
+                    QTest::keyClick(g, Qt::Key_F2);
+                    QTest::keyClicks(g->viewport(), QStringLiteral("5"));
+                    QTest::keyClick(g, Qt::Key_Return);
+                }
+            }
+            auto* afdeling = venster->DBEAfdeling;
+            Focus(afdeling);
+            QTest::keyClicks(afdeling, QStringLiteral("Balie"));
+            EXPECT_EQ(Werknemers().state(), data::DataSetState::Browse);
+        }
+    }
+    for (Nav k : {Nav::Insert, Nav::Delete, Nav::Edit}) {
+        EXPECT_FALSE(venster->DBNWerknemer->button(k)->isEnabled());
+        dialogs.answer(sys::Button::Yes);
+        venster->DBNWerknemer->click(k);
+    }
+    Druk(Nav::Next);
+    Druk(Nav::Prior);
+
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_EQ(Werknemers().state(), data::DataSetState::Browse);
+    EXPECT_EQ(Werknemers().recordCount(), 25);
+    EXPECT_EQ(venster->ENaam->text(), naam);
+    EXPECT_EQ(Waarde(QStringLiteral("select count(*) from WERKNEMER")).toInt(), 25);
+    // Read-only data shows in the sand colour; what the role may not read is gone.
+    EXPECT_EQ(venster->ENaam->palette().color(QPalette::Base), QColor(255, 255, 225));
+    EXPECT_FALSE(venster->BBewerk->isVisible());
+    EXPECT_FALSE(venster->MIZiektegegevens->isVisible());
+    EXPECT_FALSE(venster->MIInroostering->isVisible());
+    EXPECT_TRUE(venster->BDagenadministratie->isVisible());
+}
+
+class EigenGegevensTest : public HoofdvensterTest {
+protected:
+    QString Gebruiker() const override { return QStringLiteral("MEDEWERKER"); }
+};
+
+TEST_F(EigenGegevensTest, OwnRecordOnlyHidesSearchSelectionAndLabel) {
+    EXPECT_EQ(Werknemers().recordCount(), 1);
+    EXPECT_FALSE(venster->MISelectie->menuAction()->isVisible());
+    EXPECT_FALSE(venster->MIZoeken->isEnabled() && venster->MISelectie->menuAction()->isEnabled());
+    EXPECT_FALSE(venster->SBZoeken->isVisible());
+    EXPECT_FALSE(venster->LLabel->isVisible());
+    EXPECT_FALSE(venster->DBELabel->isVisible());
+    EXPECT_FALSE(venster->MIRapporten1->menuAction()->isVisible());
+    EXPECT_FALSE(venster->sbRapGen->isVisible());
+    EXPECT_FALSE(venster->BDagenadministratie->isVisible());
+    EXPECT_FALSE(venster->MINieuwleegdatabestand1->isEnabled()); // for the administrator only
+    // Only the name-and-address page is left.
+    ASSERT_EQ(venster->PCAanstellingen->count(), 1);
+    EXPECT_EQ(venster->PCAanstellingen->widget(0), venster->TSNAW);
+    // F3 finds no search.
+    QTest::keyClick(venster->ENaam, Qt::Key_F3);
+    EXPECT_EQ(dialogen, 0);
+}
+
+} // namespace
+} // namespace hoofdvenstertest

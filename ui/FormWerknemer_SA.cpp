@@ -1,0 +1,1357 @@
+#include "ui/FormWerknemer_SA.h"
+
+#include "core/BackUp.h"
+#include "core/CDU_SA.h"
+#include "core/CheckRooster.h"
+#include "core/Datumfuncties.h"
+#include "core/Inlogwaarden.h"
+#include "core/JaarDagen.h"
+#include "core/UNieuwDatabestand.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "core/Werknemerselectie.h"
+#include "data/Error.h"
+#include "fb/DateTimeSerial.h"
+#include "system/Clock.h"
+#include "system/Dialogs.h"
+#include "system/FileCopy.h"
+#include "system/Folders.h"
+#include "system/FormPrint.h"
+#include "system/Help.h"
+#include "system/ModalDialogs.h"
+#include "system/Shell.h"
+#include "system/ShowException.h"
+#include "ui/CentralCommandUnit.h"
+#include "ui/DBDateTimePicker.h"
+#include "ui/DOptie.h"
+#include "ui/DSelectie.h"
+#include "ui/DZoeken.h"
+#include "ui/FormAanstelling.h"
+#include "ui/FormJaarkeuze.h"
+#include "ui/Hulp.h"
+#include "ui/Productbeeld.h"
+#include "ui/Vensterhulp.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLineEdit.h"
+#include "widgets/DBRadioGroup.h"
+#include "widgets/DataSource.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using NavKnop = widgets::DBNavigator::Button;
+
+// The system's info background (clInfoBk): data that the user may read but not change.
+const QColor kAlleenLezen(255, 255, 225);
+const QString kWebhost = QStringLiteral("www.morvelsoftware.example");
+
+data::DataSet* Werknemers() {
+    return CDU ? CDU->TbWerknemer.get() : nullptr;
+}
+
+// Runs a command of the window: an error is shown as the application shows errors and never
+// leaves the handler.
+void VoerUit(const std::function<void()>& opdracht) {
+    try {
+        opdracht();
+    } catch (const std::exception& e) {
+        sys::showException(e);
+    }
+}
+
+QPushButton* Drukknop(const QString& tekst, const char* naam, QWidget* ouder,
+                      const QString& hint = {}, bool beschikbaar = true) {
+    auto* k = new QPushButton(tekst, ouder);
+    k->setObjectName(QString::fromLatin1(naam));
+    k->setToolTip(hint);
+    k->setEnabled(beschikbaar);
+    return k;
+}
+
+QLabel* Label(const QString& tekst, const char* naam, QWidget* ouder, QWidget* buddy = nullptr) {
+    auto* l = new QLabel(tekst, ouder);
+    l->setObjectName(QString::fromLatin1(naam));
+    if (buddy != nullptr) {
+        l->setBuddy(buddy);
+    }
+    return l;
+}
+
+template <typename T>
+T* Gebonden(T* control, const char* naam, widgets::DataSource* bron, const char* veld,
+            const QString& hint) {
+    control->setObjectName(QString::fromLatin1(naam));
+    control->setDataSource(bron);
+    control->setDataField(QString::fromLatin1(veld));
+    control->setToolTip(hint);
+    return control;
+}
+
+QWidget* Knoppenkolom(QWidget* ouder, std::initializer_list<QPushButton*> knoppen) {
+    auto* kolom = new QWidget(ouder);
+    auto* l = new QVBoxLayout(kolom);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    for (QPushButton* k : knoppen) {
+        k->setParent(kolom);
+        l->addWidget(k);
+    }
+    l->addStretch();
+    return kolom;
+}
+
+// The application's style with hints that show after half a second.
+class THintStijl final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* optie, const QWidget* widget,
+                  QStyleHintReturn* terug) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) {
+            return 500;
+        }
+        return QProxyStyle::styleHint(hint, optie, widget, terug);
+    }
+};
+
+} // namespace
+
+QString WebadresMaker() {
+    return QStringLiteral("https://") + kWebhost + QStringLiteral("/kervamo.htm");
+}
+
+QString SupportadresMaker() {
+    return QStringLiteral("support@morvelsoftware.example");
+}
+
+// A new database file is for the database administrator.
+bool MagNieuwLeegDatabestand() {
+    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
+}
+
+// ---- Construction ------------------------------------------------------------------------
+
+TFWerknemer::TFWerknemer(QWidget* parent)
+    : QMainWindow(parent)
+    , DSWerknemer(new widgets::DataSource(this))
+    , DSAanstellingen(new widgets::DataSource(this))
+    , DSVerlof(new widgets::DataSource(this))
+    , DSCaoLijst(new widgets::DataSource(this))
+    , DSNAW(new widgets::DataSource(this))
+    , DSZiek(new widgets::DataSource(this)) {
+    setObjectName(QStringLiteral("FWerknemer"));
+    DSWerknemer->setObjectName(QStringLiteral("DSWerknemer"));
+    DSAanstellingen->setObjectName(QStringLiteral("DSAanstellingen"));
+    DSVerlof->setObjectName(QStringLiteral("DSVerlof"));
+    DSCaoLijst->setObjectName(QStringLiteral("DSCaoLijst"));
+    DSNAW->setObjectName(QStringLiteral("DSNAW"));
+    DSZiek->setObjectName(QStringLiteral("DSZiek"));
+
+    QFont lettertype(QStringLiteral("Arial"));
+    lettertype.setPixelSize(11);
+    setFont(lettertype);
+    setWindowTitle(QStringLiteral("Kervamo SA"));
+    setWindowIcon(Programmaicoon());
+    ZetHelpContext(*this, HelpContext);
+
+    MaakMenu();
+    MaakNavigatorpaneel();
+    MaakBasisgegevens();
+    MaakPaginas();
+
+    auto* midden = new QWidget(this);
+    midden->setObjectName(QStringLiteral("Midden"));
+    auto* kolom = new QVBoxLayout(midden);
+    kolom->setContentsMargins(0, 0, 0, 0);
+    kolom->setSpacing(0);
+    kolom->addWidget(Pdbnavigator);
+    kolom->addWidget(Panel4);
+    kolom->addWidget(PageControl1, 1);
+    setCentralWidget(midden);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        auto* paneel = new QLabel(statusBar());
+        paneel->setObjectName(QStringLiteral("StatusBar1Paneel%1").arg(i));
+        paneel->setFixedWidth(270);
+        paneel->setFrameShape(QFrame::Panel);
+        paneel->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(paneel);
+        StatusBar1[static_cast<std::size_t>(i)] = paneel;
+    }
+
+    auto* printen = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    printen->setContext(Qt::WindowShortcut);
+    connect(printen, &QShortcut::activated, this, [this] { VoerUit([this] { PrintForm(); }); });
+    HulpBijF1(*this, [this](int context) { VoerUit([this, context] { FormHelp(context); }); });
+
+    FormCreate();
+
+    // One fixed size that shows every control whole: at least the client area the
+    // window was designed for.
+    const QSize nodig = sizeHint();
+    setFixedSize(qMax(541, nodig.width()),
+                 qMax(407 + menuBar()->sizeHint().height(), nodig.height()));
+    CentreerOpScherm(*this);
+
+    HoofdvensterKoppeling = this;
+}
+
+TFWerknemer::~TFWerknemer() {
+    if (HoofdvensterKoppeling == this) {
+        HoofdvensterKoppeling = nullptr;
+    }
+    if (FWerknemer == this) {
+        FWerknemer = nullptr;
+    }
+}
+
+void TFWerknemer::MaakMenu() {
+    QMenuBar* balk = menuBar();
+    balk->setObjectName(QStringLiteral("MainMenu1"));
+    const auto menu = [this, balk](const QString& titel, const char* naam, int help) {
+        QMenu* m = balk->addMenu(titel);
+        m->setObjectName(QString::fromLatin1(naam));
+        if (help != 0) {
+            ZetHelpContext(*m, help);
+        }
+        return m;
+    };
+    const auto item = [this](QMenu* m, const char* naam, const QString& tekst,
+                             bool beschikbaar = true) {
+        auto* a = new QAction(tekst, this);
+        a->setObjectName(QString::fromLatin1(naam));
+        a->setEnabled(beschikbaar);
+        m->addAction(a);
+        return a;
+    };
+
+    Bestand = menu(QStringLiteral("Bestand"), "Bestand", 1510);
+    MINieuwleegdatabestand1 =
+        item(Bestand, "MINieuwleegdatabestand1", QStringLiteral("Nieuw leeg databestand"));
+    Bestand->addSeparator();
+    MIJaarkeuze = item(Bestand, "MIJaarkeuze", QStringLiteral("Jaarkeuze"));
+    Bestand->addSeparator();
+    // The items that run an action of the command unit take its caption; they follow the
+    // action once the command unit is there (KoppelActies).
+    MIOpties = item(Bestand, "MIOpties", QStringLiteral("Opties"), false);
+    Bestand->addSeparator();
+    // The commands below come with the leave-arrangement exchange, the database
+    // administration tool and the year transition: present, and disabled until then.
+    ImporteerCAOverlofregeling1 = item(Bestand, "ImporteerCAOverlofregeling1",
+                                       QStringLiteral("Importeer CAO-verlofregeling .."), false);
+    ExporteerCAOverlofregeling1 = item(Bestand, "ExporteerCAOverlofregeling1",
+                                       QStringLiteral("Exporteer CAO-verlofregeling .."), false);
+    Bestand->addSeparator();
+    Backupmaken1 = item(Bestand, "Backupmaken1", QStringLiteral("Backup maken"), false);
+    Backupterugzetten1 =
+        item(Bestand, "Backupterugzetten1", QStringLiteral("Backup terugzetten"), false);
+    ValideerRepareer1 =
+        item(Bestand, "ValideerRepareer1", QStringLiteral("Valideer && Repareer"), false);
+    Kengetallen1 = item(Bestand, "Kengetallen1", QStringLiteral("Kengetallen"), false);
+    Bestand->addSeparator();
+    MIJaarovergang =
+        item(Bestand, "MIJaarovergang", QStringLiteral("Overgang naar nieuw jaar"), false);
+    QAction* scheiding = Bestand->addSeparator();
+    scheiding->setProperty("helpContext", 2020);
+    MIAfsluiten = item(Bestand, "MIAfsluiten", QStringLiteral("Afsluiten"));
+
+    MIBewerken = menu(QStringLiteral("Bewerken"), "MIBewerken", 0);
+    Zoeken1 = item(MIBewerken, "Zoeken1", QStringLiteral("Zoeken"));
+    MIVerlofregelingenAssistent1 = item(MIBewerken, "MIVerlofregelingenAssistent1",
+                                        QStringLiteral("Verlofregelingen Assistent"), false);
+
+    // The reports come with the report runner: present, and disabled until then.
+    MIRapporten1 = menu(QStringLiteral("Rapport"), "MIRapporten1", 1530);
+    MIRapportgenerator =
+        item(MIRapporten1, "MIRapportgenerator", QStringLiteral("Rapport generator"), false);
+    MIRapportgenerator->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    MIScheid6 = MIRapporten1->addSeparator();
+    MIScheid6->setObjectName(QStringLiteral("MIScheid6"));
+    MIInroostering =
+        item(MIRapporten1, "MIInroostering", QStringLiteral("Inroostering vandaag"), false);
+    MIBeschikbaarheid =
+        item(MIRapporten1, "MIBeschikbaarheid", QStringLiteral("Beschikbaarheid vandaag"), false);
+    MIRapporten1->addSeparator();
+    Verlofkaarten1 = item(MIRapporten1, "Verlofkaarten1", QStringLiteral("Verlofkaarten"), false);
+    MIVerlof = item(MIRapporten1, "MIVerlof", QStringLiteral("Verlofoverzicht"), false);
+    MIZiektegegevens =
+        item(MIRapporten1, "MIZiektegegevens", QStringLiteral("Ziektegegevens"), false);
+    MIRapporten1->addSeparator();
+    MIAanstellingen =
+        item(MIRapporten1, "MIAanstellingen", QStringLiteral("&Aanstellingen werknemers"), false);
+    MICaogegevens =
+        item(MIRapporten1, "MICaogegevens", QStringLiteral("CAO-verlofregelingen"), false);
+
+    MISelectie = menu(QStringLiteral("&Selectie"), "MISelectie", 8720);
+    MIZoeken = item(MISelectie, "MIZoeken", QStringLiteral("Zoeken Werknemer"));
+    MIZoeken->setShortcut(QKeySequence(Qt::Key_F3));
+    MIWerknemerSelectie =
+        item(MISelectie, "MIWerknemerSelectie", QStringLiteral("Selecteer Werknemers ..."));
+    MIWerknemerSelectie->setStatusTip(QStringLiteral("Werknemerselectie"));
+    MIWerknemerSelectie->setCheckable(true);
+    MISelectie->addSeparator();
+    MISorteren = MISelectie->addMenu(QStringLiteral("Sorteren op Naam"));
+    MISorteren->setObjectName(QStringLiteral("MISorteren"));
+    Sorteergroep = new QActionGroup(this);
+    Sorteergroep->setObjectName(QStringLiteral("Sorteergroep"));
+    Sorteergroep->setExclusive(true);
+    const auto sorteer = [this, &item](const char* naam, const QString& tekst) {
+        QAction* a = item(MISorteren, naam, tekst);
+        a->setCheckable(true);
+        Sorteergroep->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, a] { VoerUit([this, a] { MISorterenopafdelingClick(a); }); });
+        return a;
+    };
+    MISorterenopnaam = sorteer("MISorterenopnaam", QStringLiteral("op Naam"));
+    MISorterenopafdeling = sorteer("MISorterenopafdeling", QStringLiteral("op Afdeling"));
+    MISorterenOpLabel = sorteer("MISorterenOpLabel", QStringLiteral("op Label"));
+    MISorterenOpSofinummer = sorteer("MISorterenOpSofinummer", QStringLiteral("op Personeel ID"));
+    MISorterenopGeboortedatum =
+        sorteer("MISorterenopGeboortedatum", QStringLiteral("op Geboortedatum"));
+    MISorterenopGeslacht = sorteer("MISorterenopGeslacht", QStringLiteral("op Geslacht"));
+    MISorterenopnaam->setChecked(true);
+
+    Help1 = menu(QStringLiteral("Help"), "Help1", 1540);
+    Inhoud1 = item(Help1, "Inhoud1", QStringLiteral("Inhoud"));
+    Index1 = item(Help1, "Index1", QStringLiteral("Hulp voor beginners"));
+    Rondleiding1 = item(Help1, "Rondleiding1", QStringLiteral("Rondleiding"));
+    Hoekanik1 = item(Help1, "Hoekanik1", QStringLiteral("Hoe kan ik?"));
+    Help1->addSeparator();
+    MIHulpperEmail1 = item(Help1, "MIHulpperEmail1", QStringLiteral("Hulp per E-mail "));
+    MINaarWWW = item(Help1, "MINaarWWW", QStringLiteral("Naar ") + kWebhost);
+    Help1->addSeparator();
+    Over1 = item(Help1, "Over1", QStringLiteral("Over ..."), false);
+
+    PMRapportSelectie = new QMenu(this);
+    PMRapportSelectie->setObjectName(QStringLiteral("PMRapportSelectie"));
+    MIDezewerknemer1 =
+        item(PMRapportSelectie, "MIDezewerknemer1", QStringLiteral("Deze &werknemer"), false);
+    MIAllewerknemers1 =
+        item(PMRapportSelectie, "MIAllewerknemers1", QStringLiteral("&Alle werknemers"), false);
+    MIPerdatum1 =
+        item(PMRapportSelectie, "MIPerdatum1", QStringLiteral("&Aanstellingen werknemers"), false);
+
+    const auto koppel = [this](QAction* a, void (TFWerknemer::*handler)()) {
+        connect(a, &QAction::triggered, this,
+                [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
+    };
+    koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    koppel(MIJaarkeuze, &TFWerknemer::MIJaarkeuzeClick);
+    koppel(MIAfsluiten, &TFWerknemer::MIAfsluitenClick);
+    koppel(Zoeken1, &TFWerknemer::MIZoekenClick);
+    koppel(MIZoeken, &TFWerknemer::MIZoekenClick);
+    koppel(MIWerknemerSelectie, &TFWerknemer::MIWerknemerSelectieClick);
+    koppel(Inhoud1, &TFWerknemer::Inhoud1Click);
+    koppel(MIHulpperEmail1, &TFWerknemer::MIHulpperEmail1Click);
+    koppel(MINaarWWW, &TFWerknemer::MINaarWWWClick);
+    connect(Index1, &QAction::triggered, this, [this] { VoerUit([this] { FormHelp(1000); }); });
+    connect(Rondleiding1, &QAction::triggered, this,
+            [this] { VoerUit([this] { FormHelp(8100); }); });
+    connect(Hoekanik1, &QAction::triggered, this, [this] { VoerUit([this] { FormHelp(3830); }); });
+}
+
+void TFWerknemer::KoppelActies(TCCU& ccu) {
+    // The item shows the action's caption and state and runs it.
+    const auto volg = [this](QAction* item, QAction* actie) {
+        const auto werkBij = [item, actie] {
+            item->setText(actie->text());
+            // A hidden item (the user's rights) stays unusable.
+            item->setEnabled(actie->isEnabled() && item->isVisible());
+        };
+        werkBij();
+        connect(actie, &QAction::changed, item, werkBij);
+        connect(item, &QAction::triggered, actie, &QAction::trigger);
+    };
+    volg(MIOpties, ccu.AOpties);
+    volg(Verlofkaarten1, ccu.ARapportverlofkaarten);
+    volg(MIVerlof, ccu.ARapportVerlofAlle);
+    volg(MIZiektegegevens, ccu.ARapportZiekteAlle);
+    volg(MIAanstellingen, ccu.ARapportAanstellingen);
+    volg(MIPerdatum1, ccu.ARapportAanstellingen);
+    volg(Over1, ccu.AOver);
+}
+
+void TFWerknemer::MaakNavigatorpaneel() {
+    Pdbnavigator = new QFrame(this);
+    Pdbnavigator->setObjectName(QStringLiteral("Pdbnavigator"));
+    Pdbnavigator->setFrameShape(QFrame::StyledPanel);
+    ZetHelpContext(*Pdbnavigator, 1410);
+
+    DBNWerknemer = new widgets::DBNavigator(Pdbnavigator);
+    DBNWerknemer->setObjectName(QStringLiteral("DBNWerknemer"));
+    ZetHelpContext(*DBNWerknemer, 1410);
+    DBNWerknemer->setDataSource(DSWerknemer);
+    DBNWerknemer->setHints(
+        {QStringLiteral("Eerste werknemerrecord"), QStringLiteral("Vorige werknemerrecord"),
+         QStringLiteral("Volgende werknemerrecord"), QStringLiteral("Laatste werknemerrecord"),
+         QStringLiteral("Voeg werknemerrecord toe"), QStringLiteral("Wis huidige werknemerrecord"),
+         QStringLiteral("Bewerk huidig werknemerrecord"),
+         QStringLiteral("Verwerk bewerkingen werknemerrecord"),
+         QStringLiteral("Annuleer bewerkingen werknemerrecord"),
+         QStringLiteral("Ververs werknemerrecord")});
+    DBNWerknemer->setBeforeAction([this](NavKnop k) { return DBNWerknemerBeforeAction(k); });
+    connect(DBNWerknemer, &widgets::DBNavigator::clicked, this,
+            [this](NavKnop k) { VoerUit([this, k] { DBNWerknemerClick(k); }); });
+
+    SBZoeken = new QToolButton(Pdbnavigator);
+    SBZoeken->setObjectName(QStringLiteral("SBZoeken"));
+    SBZoeken->setToolTip(QStringLiteral("Werknemer zoeken"));
+    SBZoeken->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    SBZoeken->setAutoRaise(true);
+    connect(SBZoeken, &QToolButton::clicked, this,
+            [this] { VoerUit([this] { MIZoekenClick(); }); });
+
+    sbRapGen = new QToolButton(Pdbnavigator);
+    sbRapGen->setObjectName(QStringLiteral("sbRapGen"));
+    sbRapGen->setToolTip(QStringLiteral("Rapportengenerator"));
+    sbRapGen->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    sbRapGen->setAutoRaise(true);
+    sbRapGen->setEnabled(false); // the report generator comes with the reports
+
+    BHelp = HelpKnop("BHelp", Pdbnavigator, 4210);
+
+    auto* rij = new QHBoxLayout(Pdbnavigator);
+    rij->setContentsMargins(4, 3, 4, 3);
+    rij->setSpacing(4);
+    rij->addWidget(DBNWerknemer);
+    rij->addSpacing(8);
+    rij->addWidget(SBZoeken);
+    rij->addWidget(sbRapGen);
+    rij->addStretch();
+    rij->addWidget(BHelp);
+}
+
+void TFWerknemer::MaakBasisgegevens() {
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFrameShape(QFrame::StyledPanel);
+    ZetHelpContext(*Panel4, 3880);
+
+    ENaam = Gebonden(new widgets::DBLineEdit(Panel4), "ENaam", DSWerknemer, "Naam",
+                     QStringLiteral("Naam werknemer (tekstveld)"));
+    DBEVoornaam = Gebonden(new widgets::DBLineEdit(Panel4), "DBEVoornaam", DSWerknemer, "Voornaam",
+                           QStringLiteral("Voornaam (tekstveld)"));
+    ESofinummer =
+        Gebonden(new widgets::DBLineEdit(Panel4), "ESofinummer", DSWerknemer, "Sofinummer",
+                 QStringLiteral("Sofinummer werknemer of andere identificatie (tekstveld)"));
+    EGeboortedatum =
+        Gebonden(new TDBDateTimePicker(Panel4), "EGeboortedatum", DSWerknemer, "Geboortedatum",
+                 QStringLiteral("Geboortedatum werknemer, format dd-mm-jj"));
+    DBRGGeslacht = Gebonden(new widgets::DBRadioGroup(Panel4), "DBRGGeslacht", DSWerknemer,
+                            "Geslacht", QStringLiteral("Man of Vrouw / Heer of Mevrouw"));
+    DBRGGeslacht->setTitle(QStringLiteral("Geslacht"));
+    DBRGGeslacht->setColumns(2);
+    DBRGGeslacht->setItems({QStringLiteral("M"), QStringLiteral("V")});
+    DBEAfdeling = Gebonden(new widgets::DBComboBox(Panel4), "DBEAfdeling", DSWerknemer, "Afdeling",
+                           QStringLiteral("Afdeling (tekstveld)"));
+    DBEAfdeling->setSorted(true);
+    DBEAfdeling->setAutoDropDown(true);
+    DBDateTimePicker1 =
+        Gebonden(new TDBDateTimePicker(Panel4), "DBDateTimePicker1", DSWerknemer, "INDIENSTTREDING",
+                 QStringLiteral("Geboortedatum werknemer, format dd-mm-jj"));
+    DBELabel = Gebonden(
+        new widgets::DBLineEdit(Panel4), "DBELabel", DSWerknemer, "Label",
+        QStringLiteral(
+            "Label om werknemer te identificeren t.b.v. selectie en sortering (tekstveld)"));
+    QPalette navy = DBELabel->palette();
+    navy.setColor(QPalette::Text, QColor(0, 0, 128));
+    DBELabel->setPalette(navy);
+
+    LNaam = Label(QStringLiteral("&Naam"), "LNaam", Panel4, ENaam);
+    LVoornaam = Label(QStringLiteral("Voornaam"), "LVoornaam", Panel4, DBEVoornaam);
+    LSofinummer = Label(QStringLiteral("&Personeel ID"), "LSofinummer", Panel4, ESofinummer);
+    LGeboortedatum =
+        Label(QStringLiteral("&Geboortedatum"), "LGeboortedatum", Panel4, EGeboortedatum);
+    LAfdeling = Label(QStringLiteral("&Afdeling"), "LAfdeling", Panel4, DBEAfdeling);
+    LIndienst = Label(QStringLiteral("In dienst sinds"), "LIndienst", Panel4, DBDateTimePicker1);
+    LLabel = Label(QStringLiteral("&Label"), "LLabel", Panel4, DBELabel);
+    LRecNo = Label(QStringLiteral("Nr"), "LRecNo", Panel4);
+    LRecNo->setToolTip(QStringLiteral("Volgordenummer in databestand"));
+    BDagenadministratie =
+        Drukknop(QStringLiteral("&Dagenadministratie"), "BDagenadministratie", Panel4);
+    BDagenadministratie->setToolTip(
+        QStringLiteral("Open de dagenadministratie van deze werknemer"));
+    connect(BDagenadministratie, &QPushButton::clicked, this,
+            [this] { VoerUit([this] { BDagenadministratieClick(); }); });
+
+    auto* g = new QGridLayout(Panel4);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(1);
+    g->addWidget(LNaam, 0, 0);
+    g->addWidget(LVoornaam, 0, 1);
+    g->addWidget(LSofinummer, 0, 2);
+    g->addWidget(LLabel, 0, 3);
+    g->addWidget(ENaam, 1, 0);
+    g->addWidget(DBEVoornaam, 1, 1);
+    g->addWidget(ESofinummer, 1, 2);
+    g->addWidget(DBELabel, 1, 3);
+    g->setRowMinimumHeight(2, 4);
+    g->addWidget(LGeboortedatum, 3, 0, Qt::AlignBottom);
+    g->addWidget(LIndienst, 3, 1, Qt::AlignBottom);
+    g->addWidget(LAfdeling, 3, 2, Qt::AlignBottom);
+    g->addWidget(EGeboortedatum, 4, 0);
+    g->addWidget(DBDateTimePicker1, 4, 1);
+    g->addWidget(DBEAfdeling, 4, 2);
+    g->addWidget(DBRGGeslacht, 3, 3, 2, 1);
+    g->setRowMinimumHeight(5, 4);
+    g->addWidget(LRecNo, 6, 0);
+    g->addWidget(BDagenadministratie, 6, 2, 1, 2, Qt::AlignRight);
+    g->setColumnStretch(0, 4);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(2, 3);
+    g->setColumnStretch(3, 3);
+}
+
+void TFWerknemer::MaakPaginas() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->hide(); // the one page shows no tab
+    PageControl1->setDocumentMode(true);
+    TSGegevens = new QWidget(PageControl1);
+    TSGegevens->setObjectName(QStringLiteral("TSGegevens"));
+    PageControl1->addTab(TSGegevens, QString());
+
+    PCAanstellingen = new QTabWidget(TSGegevens);
+    PCAanstellingen->setObjectName(QStringLiteral("PCAanstellingen"));
+    ZetHelpContext(*PCAanstellingen, 3890);
+    auto* l = new QVBoxLayout(TSGegevens);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(PCAanstellingen);
+
+    PCAanstellingen->addTab(MaakAanstellingenpagina(), QStringLiteral("Aanstellingen"));
+    PCAanstellingen->addTab(MaakNAWpagina(), QStringLiteral("NAW"));
+    PCAanstellingen->setTabToolTip(1, QStringLiteral("Naam Adres Woonplaats"));
+    PCAanstellingen->addTab(MaakVerlofpagina(), QStringLiteral("Verlof"));
+    PCAanstellingen->addTab(MaakCAOpagina(), QStringLiteral("CAO-verlofregeling"));
+    PCAanstellingen->addTab(MaakZiektepagina(), QStringLiteral("Ziektegegevens"));
+}
+
+QWidget* TFWerknemer::MaakAanstellingenpagina() {
+    TSAanstellingen = new QWidget(PCAanstellingen);
+    TSAanstellingen->setObjectName(QStringLiteral("TSAanstellingen"));
+    sbWerknemergegevens = new QScrollArea(TSAanstellingen);
+    sbWerknemergegevens->setObjectName(QStringLiteral("sbWerknemergegevens"));
+    sbWerknemergegevens->setFrameShape(QFrame::NoFrame);
+    sbWerknemergegevens->setWidgetResizable(true);
+    auto* inhoud = new QWidget(sbWerknemergegevens);
+
+    GBwerkperioden = new QGroupBox(QStringLiteral("&Aanstellingsgegevens"), inhoud);
+    GBwerkperioden->setObjectName(QStringLiteral("GBwerkperioden"));
+    ZetHelpContext(*GBwerkperioden, 1610);
+    GBwerkperioden->installEventFilter(this);
+    DBGAanstellingsgegevens = new widgets::DBGrid(GBwerkperioden);
+    DBGAanstellingsgegevens->setObjectName(QStringLiteral("DBGAanstellingsgegevens"));
+    DBGAanstellingsgegevens->setDataSource(DSAanstellingen);
+    DBGAanstellingsgegevens->setColumns(
+        {{QStringLiteral("BEGINDATUM"), QStringLiteral("Begindatum"), 70, {}, false},
+         {QStringLiteral("EINDDATUM"), QStringLiteral("Einddatum"), 70, {}, false},
+         {QStringLiteral("SOORT"),
+          QStringLiteral("Soort"),
+          62,
+          {QStringLiteral("Vast"), QStringLiteral("Tijdelijk"), QStringLiteral("Oproep"),
+           QStringLiteral("Min/Max"), QStringLiteral("Uitzendkracht"),
+           QStringLiteral("Gedetacheerd"), QStringLiteral("WSW-verband")},
+          false},
+         {QStringLiteral("CONTRACTUREN"), QStringLiteral("Contracturen"), 70, {}, false},
+         {QStringLiteral("FLEXUREN"), QStringLiteral("Flexuren"), 52, {}, false},
+         {QStringLiteral("ROOSTERDUUR"), QStringLiteral("Roosterduur"), 69, {}, false}});
+    // The kind of appointment changes only through its pick list or the dialog.
+    DBGAanstellingsgegevens->setKeyPressHook([this](const QKeyEvent&) {
+        const data::Field* veld = DBGAanstellingsgegevens->selectedField();
+        return veld != nullptr && veld->dataType() == data::FieldType::String;
+    });
+    connect(DBGAanstellingsgegevens, &widgets::DBGrid::doubleClickedRecord, this,
+            [this] { VoerUit([this] { DBGAanstellingsgegevensDblClick(); }); });
+    auto* gl = new QVBoxLayout(GBwerkperioden);
+    gl->setContentsMargins(4, 4, 4, 4);
+    gl->addWidget(DBGAanstellingsgegevens);
+
+    // The page's commands come with the appointment functions; present, disabled till then.
+    BBewerk = Drukknop(QStringLiteral("&Bewerk"), "BBewerk", inhoud,
+                       QStringLiteral("Bewerken van de aanstellingsgegevens "), false);
+    BAanstellingsrapport =
+        Drukknop(QStringLiteral("Rapport"), "BAanstellingsrapport", inhoud,
+                 QStringLiteral("Tonen/afdrukken van de aanstellingsgegevens"), false);
+    BOpties = Drukknop(QStringLiteral("&Opties"), "BOpties", inhoud,
+                       QStringLiteral("Opties bij het roosteren"));
+    connect(BOpties, &QPushButton::clicked, this, [this] { VoerUit([this] { BOptiesClick(); }); });
+    BHelpAanstellingen = HelpKnop("BHelpAanstellingen", inhoud, 3890);
+
+    auto* rij = new QHBoxLayout(inhoud);
+    rij->setContentsMargins(2, 2, 2, 2);
+    rij->addWidget(GBwerkperioden);
+    rij->addWidget(
+        Knoppenkolom(inhoud, {BBewerk, BAanstellingsrapport, BOpties, BHelpAanstellingen}));
+    sbWerknemergegevens->setWidget(inhoud);
+    auto* pl = new QVBoxLayout(TSAanstellingen);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(sbWerknemergegevens);
+    return TSAanstellingen;
+}
+
+QWidget* TFWerknemer::MaakNAWpagina() {
+    TSNAW = new QWidget(PCAanstellingen);
+    TSNAW->setObjectName(QStringLiteral("TSNAW"));
+    ZetHelpContext(*TSNAW, 3900);
+    DBEVoorletters = Gebonden(new widgets::DBLineEdit(TSNAW), "DBEVoorletters", DSNAW,
+                              "Voorletters", QStringLiteral("Voorletters van de werknemer"));
+    DBETitel = Gebonden(new widgets::DBLineEdit(TSNAW), "DBETitel", DSNAW, "Titel",
+                        QStringLiteral("Titel van de werknemer (Bijv. De heer, Mevr., Mr, Drs, "
+                                       "Ing)"));
+    DBEAdres = Gebonden(new widgets::DBLineEdit(TSNAW), "DBEAdres", DSNAW, "Adres",
+                        QStringLiteral("Huisadres van de werknemer"));
+    DBEPostcode = Gebonden(new widgets::DBLineEdit(TSNAW), "DBEPostcode", DSNAW, "Postcode",
+                           QStringLiteral("Postcode van het huisadres"));
+    DBEPlaats = Gebonden(new widgets::DBLineEdit(TSNAW), "DBEPlaats", DSNAW, "Plaats",
+                         QStringLiteral("Woonplaats van de werknemer"));
+    DBETelefoon = Gebonden(new widgets::DBLineEdit(TSNAW), "DBETelefoon", DSNAW, "Telefoon",
+                           QStringLiteral("Telefoonnummer thuis van de werknemer"));
+    DBEEmail = Gebonden(new widgets::DBLineEdit(TSNAW), "DBEEmail", DSNAW, "Email",
+                        QStringLiteral("Email adres van de werknemer"));
+    BNAWRapport = Drukknop(QStringLiteral("Rapport"), "BNAWRapport", TSNAW,
+                           QStringLiteral("Afdrukken van de Naam, Adres en Woonplaats gegevens"));
+    BNAWRapport->setEnabled(false); // comes with the reports
+    BhelpNAW = HelpKnop("BhelpNAW", TSNAW, 3900);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    const auto rij = [this, g](int r, int k, const QString& tekst, const char* naam, QWidget* veld,
+                               int breed = 1) {
+        g->addWidget(Label(tekst, naam, TSNAW, veld), r, k * 2);
+        g->addWidget(veld, r, k * 2 + 1, 1, breed);
+    };
+    rij(0, 0, QStringLiteral("Voorletters"), "LVoorletters", DBEVoorletters);
+    rij(0, 1, QStringLiteral("Titel"), "LTitel", DBETitel);
+    rij(1, 0, QStringLiteral("Adres"), "LAdres", DBEAdres, 3);
+    rij(2, 0, QStringLiteral("Postcode"), "LPostcode", DBEPostcode);
+    rij(2, 1, QStringLiteral("Plaats"), "LPlaats", DBEPlaats);
+    rij(3, 0, QStringLiteral("Telefoon"), "LTelefoon", DBETelefoon);
+    rij(4, 0, QStringLiteral("Email"), "LEmail", DBEEmail, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 2);
+    g->setRowStretch(5, 1);
+    auto* hl = new QHBoxLayout(TSNAW);
+    hl->setContentsMargins(6, 6, 6, 6);
+    hl->addLayout(g, 1);
+    hl->addSpacing(8);
+    hl->addWidget(Knoppenkolom(TSNAW, {BNAWRapport, BhelpNAW}));
+    return TSNAW;
+}
+
+QWidget* TFWerknemer::MaakVerlofpagina() {
+    TSVerlof = new QWidget(PCAanstellingen);
+    TSVerlof->setObjectName(QStringLiteral("TSVerlof"));
+    ZetHelpContext(*TSVerlof, 3910);
+    EWet_verloftegoed = Gebonden(
+        new widgets::DBLineEdit(TSVerlof), "EWet_verloftegoed", DSVerlof, "WET_VERLOFTEGOED",
+        QStringLiteral("Tegoed aan wettelijk verlof opgebouwd in het voorafgaande jaar"));
+    ETegoedverlofuren = Gebonden(
+        new widgets::DBLineEdit(TSVerlof), "ETegoedverlofuren", DSVerlof, "Tegoedverlofuren",
+        QStringLiteral("Tegoed aanverlof opgebouwd in voorafgaande jaren"));
+    EUitbetaaldverlof = Gebonden(
+        new widgets::DBLineEdit(TSVerlof), "EUitbetaaldverlof", DSVerlof, "Uitbetaaldverlof",
+        QStringLiteral("Aantal uren verlof dat uitbetaald is en dus niet langer opneembaar."));
+    EVerloftoeslag = Gebonden(
+        new widgets::DBLineEdit(TSVerlof), "EVerloftoeslag", DSVerlof, "Verloftoeslag",
+        QStringLiteral("Extra uren verlof die aan deze werknemer zijn toegekend (tijdsduur "
+                       "veld, format uu:mm). Deze toeslag kan ook negatief zijn."));
+    EUitbetaaldeATV = Gebonden(
+        new widgets::DBLineEdit(TSVerlof), "EUitbetaaldeATV", DSVerlof, "UitbetaaldeATV",
+        QStringLiteral("Aantal uren ATV dat uitbetaald is en dus niet langer opneembaar."));
+    // The working year puts itself into these texts once it is applied.
+    LWet_tegoed = Label(QStringLiteral("&Wettelijk tegoed verlofuren per 1 januari (geldig tot 1 "
+                                       "juli) "),
+                        "LWet_tegoed", TSVerlof, EWet_verloftegoed);
+    Ltegoedverlofuren = Label(QStringLiteral("Bovenwettelijk &tegoed verlofuren per 1 januari"),
+                              "Ltegoedverlofuren", TSVerlof, ETegoedverlofuren);
+    Luitbetaaldeverlofuren = Label(QStringLiteral("&Uitbetaalde verlofuren"),
+                                   "Luitbetaaldeverlofuren", TSVerlof, EUitbetaaldverlof);
+    Lverloftoeslag =
+        Label(QStringLiteral("&Verloftoeslag in uren"), "Lverloftoeslag", TSVerlof, EVerloftoeslag);
+    LuitbetaaldeATV = Label(QStringLiteral("&Uitbetaalde ATV-uren"), "LuitbetaaldeATV", TSVerlof,
+                            EUitbetaaldeATV);
+
+    RGFlexVerlof =
+        Gebonden(new widgets::DBRadioGroup(TSVerlof), "RGFlexVerlof", DSVerlof, "Grondslag",
+                 QStringLiteral("Wijze waarop het verlofrecht berekend wordt"));
+    RGFlexVerlof->setTitle(QStringLiteral("Flexuren en verlofberekening"));
+    RGFlexVerlof->setItems(
+        {QStringLiteral("Flexuren worden volledig uitbetaald en niet meegeteld bij de "
+                        "verlofberekening"),
+         QStringLiteral("Flexuren worden verrekend met verlofuren (Netto flexuren worden bij het "
+                        "verlofrecht opgeteld)"),
+         QStringLiteral("Ingeroosterde flexuren tellen mee bij de verlofberekening")});
+    RGFlexVerlof->setValues({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+
+    // The entitlement comes with the leave functions; the report with the reports.
+    BBereken = Drukknop(QStringLiteral("&Bereken"), "BBereken", TSVerlof,
+                        QStringLiteral("Bereken het bruto en netto verlof- en ATV-recht."), false);
+    ZetHelpContext(*BBereken, 1050);
+    BVerlofRapport = Drukknop(
+        QStringLiteral("&Rapport"), "BVerlofRapport", TSVerlof,
+        QStringLiteral("Tonen/afdrukken van de verlofberekeningen en opgenomen verlof"), false);
+    BhelpVerlof = HelpKnop("BhelpVerlof", TSVerlof, 3910);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    VulRijen(*g, {{LWet_tegoed, EWet_verloftegoed},
+                  {Ltegoedverlofuren, ETegoedverlofuren},
+                  {Luitbetaaldeverlofuren, EUitbetaaldverlof},
+                  {Lverloftoeslag, EVerloftoeslag},
+                  {LuitbetaaldeATV, EUitbetaaldeATV}});
+    for (QWidget* veld :
+         {static_cast<QWidget*>(EWet_verloftegoed), static_cast<QWidget*>(ETegoedverlofuren),
+          static_cast<QWidget*>(EUitbetaaldverlof), static_cast<QWidget*>(EVerloftoeslag),
+          static_cast<QWidget*>(EUitbetaaldeATV)}) {
+        veld->setFixedWidth(64);
+    }
+    g->setColumnStretch(2, 1);
+    auto* boven = new QHBoxLayout;
+    boven->addLayout(g, 1);
+    boven->addWidget(Knoppenkolom(TSVerlof, {BBereken, BVerlofRapport, BhelpVerlof}));
+    auto* vl = new QVBoxLayout(TSVerlof);
+    vl->setContentsMargins(6, 4, 6, 4);
+    vl->setSpacing(2);
+    vl->addLayout(boven);
+    vl->addWidget(RGFlexVerlof);
+    vl->addStretch();
+    return TSVerlof;
+}
+
+QWidget* TFWerknemer::MaakCAOpagina() {
+    TSCAO = new QWidget(PCAanstellingen);
+    TSCAO->setObjectName(QStringLiteral("TSCAO"));
+    ZetHelpContext(*TSCAO, 3920);
+    DBGCao = new widgets::DBGrid(TSCAO);
+    DBGCao->setObjectName(QStringLiteral("DBGCao"));
+    DBGCao->setDataSource(DSCaoLijst);
+    DBGCao->setReadOnly(true);
+    DBGCao->setColumns({{QStringLiteral("CAONAAM"), {}, 232, {}, true},
+                        {QStringLiteral("Geldigvan"), {}, 0, {}, true},
+                        {QStringLiteral("Geldigtot"), {}, 0, {}, true}});
+    // The arrangement commands come with the leave-arrangement functions and the reports.
+    BCao = Drukknop(QStringLiteral("Bewerk &Cao"), "BCao", TSCAO,
+                    QStringLiteral("Bewerken en toekennen van de CAO-gegevens"), false);
+    ZetHelpContext(*BCao, 1060);
+    BRapportCao = Drukknop(QStringLiteral("&Rapport CAO's"), "BRapportCao", TSCAO,
+                           QStringLiteral("Tonen/afdrukken van alle CAO-verlofregelingen"), false);
+    bhelpCAO = HelpKnop("bhelpCAO", TSCAO, 3920);
+
+    auto* hl = new QHBoxLayout(TSCAO);
+    hl->setContentsMargins(6, 6, 6, 6);
+    hl->addWidget(DBGCao, 1);
+    hl->addWidget(Knoppenkolom(TSCAO, {BCao, BRapportCao, bhelpCAO}));
+    return TSCAO;
+}
+
+QWidget* TFWerknemer::MaakZiektepagina() {
+    TSZiektegegevens = new QWidget(PCAanstellingen);
+    TSZiektegegevens->setObjectName(QStringLiteral("TSZiektegegevens"));
+    ZetHelpContext(*TSZiektegegevens, 3930);
+    EZiektedagen1jan =
+        Gebonden(new widgets::DBLineEdit(TSZiektegegevens), "EZiektedagen1jan", DSVerlof,
+                 "Ziektedagentot1jan",
+                 QStringLiteral("Aaneengesloten ziektedagen aan het eind van het vorige jaar"));
+    EZiektedagen1jan->setFixedWidth(64);
+    LZiekte1jan = Label(QStringLiteral("&Aantal aaneengesloten ziektedagen vòòr 1 jan"),
+                        "LZiekte1jan", TSZiektegegevens, EZiektedagen1jan);
+    BZiekteRapport =
+        Drukknop(QStringLiteral("&Rapport Ziektegegevens"), "BZiekteRapport", TSZiektegegevens);
+    BZiekteRapport->setEnabled(false); // comes with the reports
+    BVerlofbijziekte = Drukknop(QString(), "BVerlofbijziekte", TSZiektegegevens);
+    Opties2 = Drukknop(QStringLiteral("&Opties"), "Opties2", TSZiektegegevens,
+                       QStringLiteral("Opties bij het roosteren"));
+    connect(Opties2, &QPushButton::clicked, this, [this] { VoerUit([this] { Opties2Click(); }); });
+    bhelpZiekte = HelpKnop("bhelpZiekte", TSZiektegegevens, 3930);
+
+    auto* veld = new QHBoxLayout;
+    veld->addWidget(LZiekte1jan);
+    veld->addWidget(EZiektedagen1jan);
+    veld->addStretch();
+    auto* links = new QVBoxLayout;
+    links->addLayout(veld);
+    links->addStretch();
+    auto* hl = new QHBoxLayout(TSZiektegegevens);
+    hl->setContentsMargins(6, 6, 6, 6);
+    hl->addLayout(links, 1);
+    hl->addWidget(
+        Knoppenkolom(TSZiektegegevens, {BZiekteRapport, BVerlofbijziekte, Opties2, bhelpZiekte}));
+    return TSZiektegegevens;
+}
+
+QPushButton* TFWerknemer::HelpKnop(const char* naam, QWidget* ouder, int context) {
+    QPushButton* k = Drukknop(QStringLiteral("&Help"), naam, ouder,
+                              QStringLiteral("Hulp invoeren werknemergegevens"));
+    connect(k, &QPushButton::clicked, this,
+            [this, context] { VoerUit([this, context] { FormHelp(context); }); });
+    return k;
+}
+
+void TFWerknemer::FormCreate() {
+    // It touches no data: the data module is made after the window.
+    if (dynamic_cast<THintStijl*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new THintStijl);
+    }
+    BVerlofbijziekte->setText(
+        QStringLiteral("&Verlofberekening (disabled)\nbij langdurige ziekte"));
+    BVerlofbijziekte->setVisible(false);
+    BVerlofbijziekte->setEnabled(false);
+    sys::setHelpFile(sys::programFolder() + QStringLiteral("/KVHtmlHelp.chm"));
+    DBGAanstellingsgegevens->setToolTip(
+        QStringLiteral("Diverse aanstellingsgegevens\n(Selecteer een veld en druk op\nF1 voor "
+                       "meer toelichting)"));
+    LaatsteRoosterbuffer.Wis();
+    PCAanstellingen->setCurrentWidget(TSAanstellingen);
+    int breedte = 12;
+    for (const widgets::GridColumn& kolom : DBGAanstellingsgegevens->columns()) {
+        breedte += kolom.width + 1;
+    }
+    GBwerkperioden->setFixedWidth(breedte + 20);
+}
+
+void TFWerknemer::KoppelGegevens() {
+    const auto zet = [](widgets::DataSource* bron, const std::unique_ptr<data::DataSet>& ds) {
+        bron->setDataSet(ds.get());
+    };
+    if (!CDU) {
+        return;
+    }
+    zet(DSWerknemer, CDU->TbWerknemer);
+    zet(DSAanstellingen, CDU->TbAanstellingen);
+    zet(DSVerlof, CDU->TbVerlof);
+    zet(DSCaoLijst, CDU->TbCaoLijst);
+    zet(DSNAW, CDU->TbNAW);
+    zet(DSZiek, CDU->TbZiek);
+    MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+}
+
+// ---- Closing -----------------------------------------------------------------------------
+
+void TFWerknemer::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (!gesloten_) {
+        gesloten_ = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+bool TFWerknemer::FormCloseQuery() {
+    return true;
+}
+
+void TFWerknemer::ApplyWerknemers(int maxFouten, bool terugdraaienBijFout) {
+    data::DataSet& w = *CDU->TbWerknemer;
+    fb::Transaction& t = CDU->TranWerknemer;
+    try {
+        t.ensureStarted();
+        const int fouten = w.applyUpdates(maxFouten);
+        // A save that failed is undone whole: the refused changes stay in the cache to be put
+        // right, and what the database did accept is sent again with them.
+        if (fouten == 0 || !terugdraaienBijFout) {
+            t.commit();
+        } else {
+            t.rollback();
+        }
+    } catch (const std::exception&) {
+        if (t.inTransaction()) {
+            t.rollback();
+        }
+        throw;
+    }
+}
+
+void TFWerknemer::FormClose() {
+    const bool verbonden = CDU && CDU->IBDatabase1.isConnected();
+    try {
+        data::DataSet* w = Werknemers();
+        if (verbonden && w->isActive()) {
+            try {
+                if (w->state() != data::DataSetState::Browse) {
+                    w->post();
+                }
+                if (w->changeCount() > 0) {
+                    ApplyWerknemers(-1, true);
+                }
+                if (CDU->TranWerknemer.inTransaction()) {
+                    CDU->TranWerknemer.commit();
+                }
+            } catch (const std::exception& e) {
+                sys::showException(e);
+            }
+            // What the database refused was reported; it goes with the program.
+            if (w->changeCount() > 0) {
+                w->cancelUpdates();
+            }
+        }
+        if (Ingelogd && verbonden && DOpties) {
+            DOpties->BewaarOpties();
+        }
+        if (verbonden) {
+            CDU->SluitDatabase();
+        }
+    } catch (const std::exception& e) {
+        sys::showException(e);
+    }
+    if (!CDU || !CDU->IBDatabase1.isConnected()) {
+        AutomatischeBackup();
+    }
+}
+
+// ---- Help and printing -------------------------------------------------------------------
+
+void TFWerknemer::FormHelp(int context) {
+    const bool gegevens = PageControl1->isVisible() && context >= 5001 && context <= 5999;
+    sys::setHelpFile(sys::programFolder() + (gegevens ? QStringLiteral("/KervamoCS.chm")
+                                                      : QStringLiteral("/KVHtmlHelp.chm")));
+    sys::help().showContext(context);
+}
+
+void TFWerknemer::PrintForm() {
+    sys::printForm(*this);
+}
+
+// ---- Navigator ---------------------------------------------------------------------------
+
+bool TFWerknemer::DBNWerknemerBeforeAction(NavKnop knop) {
+    data::DataSet* w = Werknemers();
+    if (w == nullptr || !w->isActive()) {
+        return true;
+    }
+    switch (knop) {
+    case NavKnop::First:
+    case NavKnop::Prior:
+    case NavKnop::Next:
+    case NavKnop::Last:
+        if (w->state() == data::DataSetState::Edit || w->state() == data::DataSetState::Insert) {
+            w->post();
+        }
+        if (w->changeCount() > 0) {
+            ReconcileMelding =
+                QStringLiteral("Wijzigingen aan het vorige record konden niet doorgevoerd worden");
+            // The move goes on also when the save failed; what failed was told.
+            try {
+                ApplyWerknemers(-1, true);
+            } catch (const std::exception& e) {
+                sys::showException(e);
+            }
+        }
+        return true;
+    case NavKnop::Delete: {
+        const sys::Button antwoord = sys::dialogs().messageBox(
+            QStringLiteral("Weet u zeker dat u ALLE gegevens van werknemer ") +
+                w->fieldByName(QStringLiteral("NAAM")).asString() +
+                QStringLiteral(" wilt verwijderen?"),
+            QStringLiteral("Werknemergegevens wissen"),
+            sys::Button::Yes | sys::Button::No | sys::Button::Cancel,
+            sys::MessageKind::Confirmation);
+        if (antwoord != sys::Button::Yes) {
+            throw data::Error(QStringLiteral("Wissen werknemer afgebroken"));
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
+    data::DataSet* w = Werknemers();
+    if (w == nullptr || !w->isActive()) {
+        return;
+    }
+    if (knop == NavKnop::Post && w->changeCount() > 0) {
+        ReconcileMelding = StandaardReconcileMelding();
+        ApplyWerknemers(0, true);
+    } else if (knop == NavKnop::Cancel) {
+        w->revertRecord();
+    }
+}
+
+// ---- Day administration ------------------------------------------------------------------
+
+void TFWerknemer::BDagenadministratieClick() {
+    BereidDagenadministratie();
+    const double vandaag = fb::dateToSerial(sys::today());
+    if (KalenderKoppeling == nullptr) {
+        return; // the calendar comes with its own work
+    }
+    if (vandaag >= WerkjaarBegin && vandaag <= WerkjaarEinde) {
+        const QDate d = sys::today();
+        KalenderKoppeling->SelecteerDag(d.day(), d.month());
+    }
+    KalenderKoppeling->ToonModaal();
+}
+
+void TFWerknemer::BereidDagenadministratie() {
+    data::DataSet* w = Werknemers();
+    if (w == nullptr || !w->isActive() || !CDU->TbDag || !CDU->TbDag->isActive()) {
+        return;
+    }
+    data::DataSet& dag = *CDU->TbDag;
+    const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    LaadJaarDagen(nummer, Werkjaar, JaarDagen);
+
+    dag.cancelRange();
+    if (dag.isEmpty()) {
+        // No day rows at all: an empty year with only its weekends and holidays.
+        JaarDagen = TJaarDagen{};
+        InitJaarVlaggen();
+        if (KalenderKoppeling != nullptr) {
+            KalenderKoppeling->ToonAlleDagen();
+        }
+        JaarDagenOrigineel = TJaarDagen{};
+    } else if (KalenderKoppeling != nullptr) {
+        for (int d = 0; d <= DagenInJaar(Werkjaar); ++d) {
+            const int ddmm = DDMMVanDagnummer(Werkjaar, d);
+            KalenderKoppeling->ToonDagCel(ddmm / 100, ddmm % 100);
+        }
+    }
+
+    LaadJaarAanstellingen(Werkjaar);
+    const QString naam = w->fieldByName(QStringLiteral("NAAM")).asString() + QStringLiteral(", ") +
+                         w->fieldByName(QStringLiteral("VOORNAAM")).asString();
+    if (KalenderKoppeling != nullptr) {
+        KalenderKoppeling->ZetWerknemer(naam,
+                                        QStringLiteral("Dagenadministratie ") +
+                                            QString::number(Werkjaar) + QLatin1Char(' ') + naam,
+                                        w->fieldByName(QStringLiteral("GESLACHT")).asString() ==
+                                            QStringLiteral("V"));
+    }
+}
+
+// ---- Appointments ------------------------------------------------------------------------
+
+bool TFWerknemer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GBwerkperioden && event->type() == QEvent::MouseButtonDblClick) {
+        VoerUit([this] { DBGAanstellingsgegevensDblClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFWerknemer::DBGAanstellingsgegevensDblClick() {
+    if (!dubbelklikAanstellingen_ || FAanstelling != nullptr || !CDU || !CDU->TbAanstellingen ||
+        !CDU->TbAanstellingen->isActive() || CDU->TbAanstellingen->isEmpty()) {
+        return;
+    }
+    TFAanstelling dialoog(this);
+    FAanstelling = &dialoog;
+    try {
+        sys::execModal(dialoog);
+    } catch (...) {
+        FAanstelling = nullptr;
+        throw;
+    }
+    FAanstelling = nullptr;
+}
+
+void TFWerknemer::BOptiesClick() {
+    if (DOpties) {
+        DOpties->PCOpties->setCurrentWidget(DOpties->TSAlgemeen);
+        sys::execModal(*DOpties);
+    }
+}
+
+void TFWerknemer::Opties2Click() {
+    if (DOpties) {
+        DOpties->PCOpties->setCurrentWidget(DOpties->TSZiektedagen);
+        sys::execModal(*DOpties);
+    }
+}
+
+// ---- Main menu ---------------------------------------------------------------------------
+
+void TFWerknemer::MINieuwleegdatabestand1Click() {
+    if (!MagNieuwLeegDatabestand()) {
+        sys::dialogs().messageDlg(
+            QStringLiteral("Alleen een databasebeheerder kan een nieuw databestand aanmaken."),
+            sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
+    const QString sjabloon =
+        QFileInfo(sys::programFolder() + QStringLiteral("/DATASTRUC/DATASTRUC_KV.kdb"))
+            .absoluteFilePath();
+    const std::optional<QString> keuze = sys::dialogs().saveFileName(
+        QString(), QString(), QStringLiteral("Kervamo bestand (*.kdb)|*.kdb"),
+        QStringLiteral("kdb"));
+    if (!keuze || keuze->isEmpty()) {
+        return;
+    }
+    const QString naam = *keuze;
+    // Never over the open database or the template itself.
+    const QStringList geopend{Databasebestand,
+                              CDU ? CDU->IBDatabase1.params().database : QString()};
+    const QString bezwaar = BezwaarTegenNieuwDatabestand(naam, sjabloon, geopend);
+    if (!bezwaar.isEmpty()) {
+        sys::dialogs().messageDlg(bezwaar, sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
+    if (QFileInfo::exists(naam)) {
+        if (sys::dialogs().messageDlg(QStringLiteral("Bestand ") + naam +
+                                          QStringLiteral(" bestaat al. Mag deze gewist worden?"),
+                                      sys::MessageKind::Warning,
+                                      sys::Button::Yes | sys::Button::No | sys::Button::Cancel) !=
+            sys::Button::Yes) {
+            return;
+        }
+        if (!QFile::remove(naam)) {
+            sys::dialogs().messageDlg(QStringLiteral("Bestand ") + naam +
+                                          QStringLiteral(" kon niet gewist worden."),
+                                      sys::MessageKind::Error, sys::Button::Ok);
+            return;
+        }
+    }
+    if (sys::copyFile(sjabloon, naam, sys::CopyMode::Overwrite).ok()) {
+        sys::dialogs().messageDlg(
+            QStringLiteral("Het nieuwe, lege databestand is aangemaakt.\n\rNaam: ") + naam +
+                QStringLiteral("\n\r") +
+                QStringLiteral("U kunt nu het programma afsluiten en opnieuw starten met het "
+                               "nieuwe databestand."),
+            sys::MessageKind::Information, sys::Button::Ok);
+    } else {
+        sys::dialogs().messageDlg(QStringLiteral("Het bestand ") + naam +
+                                      QStringLiteral(" kon niet gemaakt worden."),
+                                  sys::MessageKind::Error, sys::Button::Ok);
+    }
+}
+
+void TFWerknemer::MIJaarkeuzeClick() {
+    TFJaarkeuze dialoog(this);
+    const int laagste = JaarVanDatum(RoosterBasisDatum);
+    dialoog.SEJaarkeuze->setMinimum(laagste);
+    dialoog.SEJaarkeuze->setValue(qMax<int>(Werkjaar, laagste));
+    if (sys::execModal(dialoog) != QDialog::Accepted) {
+        return;
+    }
+    const int jaar = dialoog.SEJaarkeuze->value();
+    data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
+    if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
+        // Pending day changes are saved whole or not at all; the new year comes in any case.
+        fb::Transaction& t = *CDU->TranDag;
+        try {
+            t.ensureStarted();
+            DagConflicten = 0;
+            if (dag->applyUpdates(0) == 0) {
+                t.commit();
+            } else {
+                t.rollback();
+            }
+        } catch (const std::exception& e) {
+            if (t.inTransaction()) {
+                t.rollback();
+            }
+            sys::showException(e);
+        }
+    }
+    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+    if (dag != nullptr && Ingelogd) {
+        dag->close();
+        CDU->TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
+        CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));
+        dag->open();
+    }
+}
+
+void TFWerknemer::MIAfsluitenClick() {
+    close();
+}
+
+void TFWerknemer::MIZoekenClick() {
+    TFZoeken dialoog(this);
+    sys::execModal(dialoog);
+}
+
+void TFWerknemer::MIWerknemerSelectieClick() {
+    if (FWerknemerselectie == nullptr) {
+        return;
+    }
+    TFWerknemerselectie& s = *FWerknemerselectie;
+    const bool ok = sys::execModal(s) == QDialog::Accepted;
+    data::DataSet* w = Werknemers();
+    if (ok && !s.ESelectie->text().isEmpty()) {
+        QString tekst = s.ESelectie->text();
+        const TWerknemerSelectie selectie = MaakWerknemerSelectie(
+            s.CBVeldnaam->currentText(), s.CBVergelijking->currentIndex(), tekst);
+        s.ESelectie->setText(tekst);
+        if (w != nullptr) {
+            // The condition is checked against the field before anything changes.
+            data::FilterCallback filter = SelectieFilter(selectie, *w);
+            w->setFilterCallback(std::move(filter));
+            w->setFiltered(true);
+        }
+        const QString hint = SelectieTekst(selectie);
+        MIWerknemerSelectie->setStatusTip(hint);
+        MIWerknemerSelectie->setToolTip(hint);
+        MIWerknemerSelectie->setChecked(true);
+    } else {
+        MIWerknemerSelectie->setStatusTip(QString());
+        MIWerknemerSelectie->setToolTip(QString());
+        MIWerknemerSelectie->setChecked(false);
+        if (w != nullptr) {
+            w->setFiltered(false);
+            w->setFilterCallback({});
+            w->setFilter(QString());
+        }
+    }
+}
+
+void TFWerknemer::MISorterenopafdelingClick(QAction* item) {
+    const QString naam = item->objectName();
+    QString velden = QStringLiteral("Naam;Voornaam");
+    if (naam == QStringLiteral("MISorterenopafdeling")) {
+        velden = QStringLiteral("Afdeling;Naam;Voornaam");
+    } else if (naam == QStringLiteral("MISorterenopGeboortedatum")) {
+        velden = QStringLiteral("Geboortedatum;Naam;Voornaam");
+    } else if (naam == QStringLiteral("MISorterenOpLabel")) {
+        velden = QStringLiteral("Label;Naam;Voornaam");
+    } else if (naam == QStringLiteral("MISorterenOpSofinummer")) {
+        velden = QStringLiteral("Sofinummer;Naam;Voornaam");
+    } else if (naam == QStringLiteral("MISorterenopGeslacht")) {
+        velden = QStringLiteral("Geslacht;Naam;Voornaam");
+    }
+    if (data::DataSet* w = Werknemers()) {
+        w->setIndexFieldNames(velden);
+    }
+    item->setChecked(true);
+    MISorteren->setTitle(QStringLiteral("Sorteren ") + item->text());
+}
+
+void TFWerknemer::Inhoud1Click() {
+    sys::setHelpFile(sys::programFolder() + QStringLiteral("/KVHtmlHelp.chm"));
+    sys::help().showContents();
+}
+
+void TFWerknemer::MIHulpperEmail1Click() {
+    if (!sys::shell().open(QStringLiteral("mailto: ") + SupportadresMaker() +
+                           QStringLiteral(" ?Subject=Vraag Kervamo: "))) {
+        sys::dialogs().messageBox(QStringLiteral("Kan mailprogramma niet openen"),
+                                  QStringLiteral("Kervamo"), sys::Button::Ok,
+                                  sys::MessageKind::Information);
+    }
+}
+
+void TFWerknemer::MINaarWWWClick() {
+    if (!sys::shell().open(WebadresMaker())) {
+        sys::dialogs().messageBox(QStringLiteral("Kan webpagina niet openen"),
+                                  QStringLiteral("Kervamo"), sys::Button::Ok,
+                                  sys::MessageKind::Information);
+    }
+}
+
+// ---- What the data module sets -----------------------------------------------------------
+
+QStringList TFWerknemer::Afdelingslijst() const {
+    return DBEAfdeling->items();
+}
+
+void TFWerknemer::VoegAfdelingToe(const QString& afdeling) {
+    DBEAfdeling->setItems(DBEAfdeling->items() << afdeling);
+}
+
+void TFWerknemer::ZetRecordnummer(const QString& tekst) {
+    LRecNo->setText(tekst);
+}
+
+void TFWerknemer::WisStatuspanelen() {
+    for (QLabel* paneel : StatusBar1) {
+        paneel->clear();
+    }
+}
+
+void TFWerknemer::Verberg(const QString& component) {
+    if (auto* menu = findChild<QMenu*>(component)) {
+        menu->menuAction()->setVisible(false);
+        menu->menuAction()->setEnabled(false);
+    } else if (auto* actie = findChild<QAction*>(component)) {
+        // A hidden command is no command: its shortcut goes too.
+        actie->setVisible(false);
+        actie->setEnabled(false);
+    } else if (auto* widget = findChild<QWidget*>(component)) {
+        widget->setVisible(false);
+        widget->setEnabled(false);
+    }
+}
+
+void TFWerknemer::VerwijderTabblad(const QString& tabblad) {
+    if (auto* pagina = findChild<QWidget*>(tabblad)) {
+        const int plaats = PCAanstellingen->indexOf(pagina);
+        if (plaats >= 0) {
+            PCAanstellingen->removeTab(plaats);
+        }
+    }
+}
+
+void TFWerknemer::ZetAlleenLezenKleur(const QString& component) {
+    QWidget* w = findChild<QWidget*>(component);
+    if (auto* e = qobject_cast<widgets::DBLineEdit*>(w)) {
+        e->setReadOnlyColor(kAlleenLezen);
+    } else if (auto* c = qobject_cast<widgets::DBComboBox*>(w)) {
+        c->setReadOnlyColor(kAlleenLezen);
+    } else if (auto* d = qobject_cast<TDBDateTimePicker*>(w)) {
+        d->setReadOnlyColor(kAlleenLezen);
+    } else if (auto* r = qobject_cast<widgets::DBRadioGroup*>(w)) {
+        r->setReadOnlyColor(kAlleenLezen);
+    } else if (auto* g = qobject_cast<widgets::DBGrid*>(w)) {
+        g->setReadOnlyColor(kAlleenLezen);
+    }
+}
+
+void TFWerknemer::Sorteer(const QString& sorteeritem) {
+    if (auto* item = findChild<QAction*>(sorteeritem);
+        item != nullptr && Sorteergroep->actions().contains(item)) {
+        MISorterenopafdelingClick(item);
+    }
+}
+
+void TFWerknemer::VerwijderDubbelklik(const QString& component) {
+    if (component == QStringLiteral("DBGAanstellingsgegevens")) {
+        dubbelklikAanstellingen_ = false;
+    }
+}
+
+void TFWerknemer::ZetTitel(const QString& titel) {
+    setWindowTitle(titel);
+}
+
+void TFWerknemer::ZetLabeltekst(const QString& label, const QString& tekst) {
+    if (auto* l = findChild<QLabel*>(label)) {
+        l->setText(tekst);
+    }
+}

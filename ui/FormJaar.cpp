@@ -10,8 +10,6 @@
 #include "core/WerknemerData.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
-#include "fb/DateTimeSerial.h"
-#include "system/Clock.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ModalDialogs.h"
@@ -71,14 +69,6 @@ void LaadJaar(std::int32_t werknemer) {
 
 TBewaarUitkomst BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
-}
-
-void LaadAanstellingen() {
-    if (KalenderDagendiensten.LaadJaarAanstellingen) {
-        KalenderDagendiensten.LaadJaarAanstellingen(Werkjaar);
-    } else {
-        LaadJaarAanstellingen(Werkjaar);
-    }
 }
 
 } // namespace
@@ -232,10 +222,28 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
         ToonAlleDagen();
         SGkalender->setFocus();
     };
+    KalenderKoppeling = this;
 }
 
 TFDagenkalender::~TFDagenkalender() {
     KalenderFeestdagenBijwerken = nullptr;
+    if (KalenderKoppeling == this) {
+        KalenderKoppeling = nullptr;
+    }
+}
+
+void TFDagenkalender::ZetWerknemer(const QString& naam, const QString& titel, bool bevalling) {
+    KalenderNaam = naam;
+    setWindowTitle(titel);
+    MIbevalling->setEnabled(bevalling);
+}
+
+void TFDagenkalender::SelecteerDag(int dag, int maand) {
+    SGkalender->setCurrent(dag, maand);
+}
+
+void TFDagenkalender::ToonModaal() {
+    sys::execModal(*this);
 }
 
 void TFDagenkalender::Voer(const std::function<void()>& opdracht) {
@@ -469,7 +477,10 @@ void TFDagenkalender::VolgendeWerknemer(bool vooruit) {
         } else {
             werknemers->prior();
         }
-        BereidDagenadministratie();
+        // The main window loads the new employee's year into the calendar.
+        if (FWerknemer != nullptr) {
+            FWerknemer->BereidDagenadministratie();
+        }
         update();
         ZetVerwerken(false);
     }
@@ -568,44 +579,4 @@ void TFDagenkalender::done(int resultaat) {
     if (sluiten) {
         QDialog::done(resultaat);
     }
-}
-
-// ---- The main window's command ----------------------------------------------------------------
-
-void BereidDagenadministratie() {
-    if (!FDagenkalender) {
-        return;
-    }
-    TFDagenkalender& kalender = *FDagenkalender;
-    LaadJaar(KalenderWerknemernummer());
-    data::DataSet* dagen = KalenderDagen();
-    if (dagen && dagen->isActive()) {
-        dagen->cancelRange();
-    }
-    if (dagen && dagen->isActive() && dagen->isEmpty()) {
-        // A database without any day: the weekends and holidays of the year to start with.
-        JaarDagen = TJaarDagen{};
-        InitJaarVlaggen();
-        JaarDagenOrigineel = TJaarDagen{};
-    }
-    kalender.ToonAlleDagen();
-    LaadAanstellingen();
-    kalender.KalenderNaam =
-        WerknemerVeld("NAAM") + QStringLiteral(", ") + WerknemerVeld("VOORNAAM");
-    kalender.setWindowTitle(QStringLiteral("Dagenadministratie ") + QString::number(Werkjaar) +
-                            QLatin1Char(' ') + kalender.KalenderNaam);
-    kalender.MIbevalling->setEnabled(WerknemerVeld("GESLACHT") == QStringLiteral("V"));
-}
-
-void ToonDagenadministratie() {
-    if (!FDagenkalender) {
-        FDagenkalender = std::make_unique<TFDagenkalender>();
-    }
-    BereidDagenadministratie();
-    const double vandaag = fb::dateToSerial(sys::today());
-    if (vandaag >= WerkjaarBegin && vandaag <= WerkjaarEinde) {
-        const QDate datum = sys::today();
-        FDagenkalender->SGkalender->setCurrent(datum.day(), datum.month());
-    }
-    sys::execModal(*FDagenkalender);
 }

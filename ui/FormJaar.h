@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JaarDagen.h"
+#include "ui/FormWerknemer_SA.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,8 +26,8 @@ class StringGrid;
 // with the letter and colour of the kinds of time booked on it and its roster status. The
 // calendar and its dialogs change only the year buffer JaarDagen; the days reach the
 // database when the calendar is closed with OK, saved with SBVerwerken or saved after the
-// question "Wijzigingen opslaan?".
-class TFDagenkalender : public QDialog {
+// question "Wijzigingen opslaan?". While it exists it is the main window's calendar.
+class TFDagenkalender : public QDialog, public TKalenderKoppeling {
     Q_OBJECT
 public:
     explicit TFDagenkalender(QWidget* parent = nullptr);
@@ -34,11 +35,18 @@ public:
 
     // ---- Operations the main window and the calendar's dialogs use ----------------------
     // Recomputes the letter of a cell from its day record; a cell that is no day is emptied.
-    void ToonDagCel(int kolom, int rij);
+    void ToonDagCel(int kolom, int rij) override;
     // ToonDagCel for the day numbers eerste..laatste of the working year.
     void ToonDagReeks(int eerste, int laatste);
     // Every day of the working year, then repaints.
-    void ToonAlleDagen();
+    void ToonAlleDagen() override;
+    // The employee shown: KalenderNaam, the caption, and whether pregnancy leave may be
+    // registered.
+    void ZetWerknemer(const QString& naam, const QString& titel, bool bevalling) override;
+    // Puts the cursor on a day (column = day of the month, row = month).
+    void SelecteerDag(int dag, int maand) override;
+    // Shows the calendar modally.
+    void ToonModaal() override;
     // Stores begin and end in the kind's time triple of that day (see Kalenderlogica.h).
     void ZetTijdsoortTijden(int dagnummer, int soort, double begin, double eind);
     // Removes a kind from the days eerste..laatste and refreshes their letters.
@@ -122,16 +130,6 @@ private:
 // The calendar; made once at start-up after the data module (tests make and drop their own).
 inline std::unique_ptr<TFDagenkalender> FDagenkalender;
 
-// Loads the current employee's working year into the year buffer and the calendar: the day
-// records, the letters, the appointments of the year, the name and caption, and whether
-// pregnancy leave may be registered.
-void BereidDagenadministratie();
-
-// The day administration of the current employee: prepares the calendar, puts the cursor on
-// today when today lies in the working year and shows it modally (the main window's
-// "&Dagenadministratie"). Makes the calendar first when it does not exist yet.
-void ToonDagenadministratie();
-
 // ---- Loading and saving the year -----------------------------------------------------------
 // The calendar loads and saves the year buffer through these; tests put their own in place.
 // An empty function stands for the day-row layer's own routine.
@@ -140,7 +138,5 @@ struct TKalenderDagendiensten {
     std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
     // BewaarJaarDagen.
     std::function<TBewaarUitkomst()> Bewaar;
-    // LaadJaarAanstellingen(jaar) from the current employee's appointments.
-    std::function<void(int jaar)> LaadJaarAanstellingen;
 };
 inline TKalenderDagendiensten KalenderDagendiensten;

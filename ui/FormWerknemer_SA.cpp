@@ -1038,7 +1038,8 @@ void TFWerknemer::BereidDagenadministratie() {
         }
         JaarDagenOrigineel = TJaarDagen{};
     } else if (KalenderKoppeling != nullptr) {
-        for (int d = 0; d <= DagenInJaar(Werkjaar); ++d) {
+        // Only the days of the year: a day number past 31 December is no cell of the calendar.
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
             const int ddmm = DDMMVanDagnummer(Werkjaar, d);
             KalenderKoppeling->ToonDagCel(ddmm / 100, ddmm % 100);
         }

@@ -8,6 +8,7 @@
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
 #include "ui/FSplash.h"
+#include "ui/FormJaar.h"
 #include "ui/FormWerknemer_SA.h"
 #include "ui/Productbeeld.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 // Frees what the main block made, the main window first (closing it saved the data).
 void RuimOp() {
+    FDagenkalender.reset();
     delete FWerknemer; // with it the forms it owns, the selection dialog among them
     FWerknemer = nullptr;
     FWerknemerselectie = nullptr;
@@ -57,7 +59,8 @@ int Hoofdblok() {
     ZetWerkjaar(Werkjaar);
     CCU = new TCCU;
     FWerknemer->KoppelActies(*CCU);
-    // The year calendar and the current-date dialog follow here when they are there.
+    FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
+    // The current-date dialog follows here when it is there.
     FWerknemerselectie = new TFWerknemerselectie(FWerknemer);
     // Then the purge dialog, the database administration tool with its options, log-in and
     // user dialogs, when they are there.

@@ -1,14 +1,16 @@
-#include "databron/DemoFixture.h"
+#include "HoofdvensterFixture.h"
 
+#include "core/BerekenWerknemer.h"
 #include "core/Datumfuncties.h"
-#include "core/FormRoosterresultaat.h"
+#include "core/JaarDagen.h"
+#include "core/WerknemerData.h"
 #include "data/DataSet.h"
-#include "system/ModalDialogs.h"
-#include "testutils/TestPaths.h"
+#include "ui/DOptie.h"
 #include "ui/Daglogica.h"
 #include "ui/FormJaar.h"
 #include "ui/Formdag.h"
 #include "ui/Kalenderlogica.h"
+#include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 
 #include <QCheckBox>
@@ -16,33 +18,41 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 
 #include <functional>
 
 namespace {
 
-using databrontest::Datum;
-using databrontest::DemoTest;
-using databrontest::EersteVerschil;
-
 TDagRecord& Dag(int d) {
     return JaarDagen[static_cast<std::size_t>(d)];
 }
 
-// The calendar and the day editor on a private copy of the demo database, in its last
-// year, run the way the main window runs them; the user's hands are the functions below.
-class KalenderDemo : public DemoTest {
+// The first day numbers on which two year buffers differ; -1 when they are equal.
+int EersteVerschil(const TJaarDagen& a, const TJaarDagen& b) {
+    for (std::size_t d = 0; d < a.size(); ++d) {
+        if (a[d] != b[d]) {
+            return static_cast<int>(d);
+        }
+    }
+    return -1;
+}
+
+// The calendar and the day editor on a private copy of the demo database, opened from the
+// main window as the user does; the user's hands in them are the functions below.
+class KalenderDemo : public hoofdvenstertest::HoofdvensterTest {
 protected:
     void SetUp() override {
-        DemoTest::SetUp();
-        sys::setModalHandler([this](QDialog& form) { return Modaal(form); });
+        HoofdvensterTest::SetUp();
+        ZetInvulling(0);
+        FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
+        opDialoog = [this](QDialog& form) {
+            return Modaal(form);
+        };
     }
     void TearDown() override {
         FDagenkalender.reset();
-        sys::setModalHandler({});
-        DemoTest::TearDown();
+        HoofdvensterTest::TearDown();
     }
 
     int Modaal(QDialog& form) {
@@ -55,15 +65,50 @@ protected:
             ADD_FAILURE() << "unexpected dialog " << form.objectName().toStdString();
             return QDialog::Rejected;
         }
-        form.show();
         if (*hand) {
             (*hand)(form);
         }
         if (form.isVisible()) {
             ADD_FAILURE() << form.objectName().toStdString() << " was left open";
-            form.hide();
         }
         return form.result();
+    }
+
+    // The entry mode of the day editor as the options dialog shows it; no default begin time.
+    static void ZetInvulling(int modus) {
+        DOpties->RGInvullen->ZetItemIndex(modus);
+        DOpties->CBDefBegintijd->setChecked(false);
+    }
+
+    // Makes the employee with this surname the current one; returns the employee's number.
+    std::int32_t Kies(const QString& naam) {
+        EXPECT_TRUE(Werknemers().locate(QStringLiteral("NAAM"), {naam})) << naam.toStdString();
+        return Nummer();
+    }
+    // The main window's "&Dagenadministratie".
+    void OpenKalender() { venster->BDagenadministratie->click(); }
+
+    // The first working days of a month on which only work and its break are booked.
+    std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) const {
+        std::vector<int> dagen;
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dagen.size() < aantal; ++d) {
+            const TDagRecord& dag = Dag(d);
+            if (fb::serialToDate(WerkjaarBegin + d).month() == maand &&
+                dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
+                dagen.push_back(d);
+            }
+        }
+        EXPECT_EQ(dagen.size(), aantal);
+        return dagen;
+    }
+
+    // Runs a statement as another user and commits.
+    void AndereGebruiker(const QString& sql, const std::vector<fb::Value>& parameters) {
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        fb::execute(tx, sql, parameters);
+        tx.commit();
     }
 
     // The cell of a day number.
@@ -101,7 +146,7 @@ TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
         EXPECT_EQ(k.windowTitle(), QStringLiteral("Dagenadministratie %1 Jansen, Jan").arg(jaar));
-        EXPECT_EQ(k.SBPaneel0->text(), QStringLiteral("maandag 15 juni %1").arg(jaar))
+        EXPECT_EQ(k.SBPaneel0->text(), KalenderDatumTekst(DatumVanJMD(jaar, 3, 15)))
             << "the cursor starts on today";
         dag = GewoneWerkdagen(3, 1).front();
         const TTijdvak werk = Dag(dag).Werk;
@@ -139,18 +184,19 @@ TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain
         EXPECT_EQ(k.SGkalender->cell(kolom, rij), QStringLiteral("v"));
         QTest::mouseClick(k.Bok, Qt::LeftButton);
     };
-    ToonDagenadministratie();
+    OpenKalender();
     ASSERT_GE(dag, 0);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 
-    const auto rijen = Rijen(QStringLiteral("select BEGINTIJD, EINDTIJD, TIJDSTEMPEL from DAG "
-                                            "where WERKNEMERNUMMER = ? and DAG = ? and "
-                                            "TIJDSOORT = 4"),
-                             {jansen, fb::Value::date(WerkjaarBegin + dag)});
-    ASSERT_EQ(rijen.size(), 1u);
-    EXPECT_EQ(TijdTekst(rijen[0].value("BEGINTIJD").toDouble()), begin);
-    EXPECT_EQ(TijdTekst(rijen[0].value("EINDTIJD").toDouble()), eind);
-    EXPECT_GT(rijen[0].value("TIJDSTEMPEL").toDouble(), 0.0);
+    const auto veld = [&](const char* kolom) {
+        return Waarde(QStringLiteral("select %1 from DAG where WERKNEMERNUMMER = ? and DAG = ? "
+                                     "and TIJDSOORT = 4")
+                          .arg(QString::fromLatin1(kolom)),
+                      {jansen, fb::Value::date(WerkjaarBegin + dag)});
+    };
+    EXPECT_EQ(TijdTekst(veld("BEGINTIJD").toDouble()), begin);
+    EXPECT_EQ(TijdTekst(veld("EINDTIJD").toDouble()), eind);
+    EXPECT_GT(veld("TIJDSTEMPEL").toDouble(), 0.0);
 
     // The next showing loads the year again: the stored day is there.
     JaarDagen = TJaarDagen{};
@@ -163,13 +209,13 @@ TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain
         EXPECT_TRUE(Dag(dag).Heeft(tsVerlof));
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };
-    ToonDagenadministratie();
+    OpenKalender();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(KalenderDemo, CancelAfterThreeNextPressesRestoresAllThreeDays) {
     Kies(QStringLiteral("Jansen"));
-    Opties.InvullenAutoupdate = 1; // begin and end typed, the duration worked out
+    ZetInvulling(1); // begin and end typed, the duration worked out
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
         const int eerste = GewoneWerkdagen(3, 1).front();
@@ -197,7 +243,7 @@ TEST_F(KalenderDemo, CancelAfterThreeNextPressesRestoresAllThreeDays) {
         EXPECT_FALSE(k.SBVerwerken->isEnabled());
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };
-    ToonDagenadministratie();
+    OpenKalender();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
@@ -211,8 +257,9 @@ TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
             Dag(d).Werk.Eind = 16.0 / 24;
             AndereGebruiker(QStringLiteral("update DAG set EINDTIJD = ?, TIJDSTEMPEL = ? where "
                                            "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1"),
-                            {fb::Value::time(15.0 / 24), fb::Value::timestamp(Datum(jaar, 6, 1)),
-                             jansen, fb::Value::date(WerkjaarBegin + d)});
+                            {fb::Value::time(15.0 / 24),
+                             fb::Value::timestamp(DatumVanJMD(jaar, 6, 1)), jansen,
+                             fb::Value::date(WerkjaarBegin + d)});
         }
         k.SBVerwerken->setEnabled(true);
         QTest::mouseClick(k.SBVerwerken, Qt::LeftButton);
@@ -224,7 +271,7 @@ TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
         EXPECT_FALSE(k.SBVerwerken->isEnabled());
         QTest::mouseClick(k.Bok, Qt::LeftButton);
     };
-    ToonDagenadministratie();
+    OpenKalender();
     EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
 }
 
@@ -252,14 +299,14 @@ TEST_F(KalenderDemo, TheCalendarOfASickEmployeeIsPaintedFromItsYear) {
         EXPECT_GT(ziek, 20);
         EXPECT_GT(vrij, 5);
         EXPECT_GT(werk, 100);
-        const QString map = testutils::testOutputDir();
-        QDir().mkpath(map);
-        EXPECT_TRUE(k.grab().save(map + QStringLiteral("/kalender.png")));
+        const QString uitvoer = testutils::testOutputDir();
+        QDir().mkpath(uitvoer);
+        EXPECT_TRUE(k.grab().save(uitvoer + QStringLiteral("/kalender.png")));
 
         dageditor = [&](QDialog& e) {
             TFDag& f = Editor(e);
             EXPECT_TRUE(f.CBVerlof->isChecked());
-            EXPECT_TRUE(f.grab().save(map + QStringLiteral("/dageditor.png")));
+            EXPECT_TRUE(f.grab().save(uitvoer + QStringLiteral("/dageditor.png")));
             QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         };
         for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
@@ -270,7 +317,48 @@ TEST_F(KalenderDemo, TheCalendarOfASickEmployeeIsPaintedFromItsYear) {
         }
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };
-    ToonDagenadministratie();
+    OpenKalender();
+}
+
+TEST_F(KalenderDemo, AnotherEmployeeIsLoadedAfterTheQuestionToSaveAndTheEndsOnlyBeep) {
+    Werknemers().last();
+    Werknemers().prior();
+    const std::int32_t eerste = Nummer();
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        const int dag = GewoneWerkdagen(5, 1).front();
+        Dag(dag).Werk.Eind -= 1.0 / 24;
+        const QString eind = TijdTekst(Dag(dag).Werk.Eind);
+        dialogs.answer(sys::Button::Yes);
+        QTest::mouseClick(k.SBVolgende, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Wijzigingen opslaan?"));
+        EXPECT_EQ(TijdTekst(Waarde(QStringLiteral("select EINDTIJD from DAG where "
+                                                  "WERKNEMERNUMMER = ? and DAG = ? and "
+                                                  "TIJDSOORT = 1"),
+                                   {eerste, fb::Value::date(WerkjaarBegin + dag)})
+                                .toDouble()),
+                  eind);
+        const QString laatste = Veld("NAAM") + QStringLiteral(", ") + Veld("VOORNAAM");
+        EXPECT_NE(Nummer(), eerste);
+        EXPECT_EQ(k.KalenderNaam, laatste);
+        EXPECT_EQ(k.windowTitle(), QStringLiteral("Dagenadministratie %1 ").arg(jaar) + laatste);
+        EXPECT_EQ(JaarDagenHouder.Werknemernummer, Nummer());
+        EXPECT_FALSE(k.SBVerwerken->isEnabled());
+
+        // On the last employee the data set cannot move on: the same employee again, then
+        // only a beep.
+        QTest::mouseClick(k.SBVolgende, Qt::LeftButton);
+        EXPECT_EQ(k.KalenderNaam, laatste);
+        EXPECT_EQ(dialogs.beeps(), 0);
+        QTest::mouseClick(k.SBVolgende, Qt::LeftButton);
+        EXPECT_EQ(dialogs.beeps(), 1);
+        QTest::mouseClick(k.SBVorige, Qt::LeftButton);
+        EXPECT_EQ(Nummer(), eerste);
+        EXPECT_EQ(JaarDagenHouder.Werknemernummer, eerste);
+        QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
+    };
+    OpenKalender();
+    EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('|').toStdString();
 }
 
 } // namespace

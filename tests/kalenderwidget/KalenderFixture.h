@@ -61,7 +61,6 @@ protected:
             }
             return opslag;
         };
-        KalenderDagendiensten.LaadJaarAanstellingen = {};
         sys::setModalHandler([this](QDialog& form) { return Modaal(form); });
     }
 

@@ -34,6 +34,21 @@ inline int EersteVerschil(const TJaarDagen& a, const TJaarDagen& b) {
     return -1;
 }
 
+// The day numbers of the first working days of a month of the loaded year on which only
+// work and its break are booked.
+inline std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) {
+    std::vector<int> dagen;
+    for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dagen.size() < aantal; ++d) {
+        const TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
+        if (fb::serialToDate(WerkjaarBegin + d).month() == maand &&
+            dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
+            dagen.push_back(d);
+        }
+    }
+    EXPECT_EQ(dagen.size(), aantal);
+    return dagen;
+}
+
 // The central data module opened as the administrator on a private copy of
 // the demo database, in the demo's last year (the one its day rows reach).
 class DemoTest : public cdutest::CduTest {
@@ -128,19 +143,8 @@ protected:
         tx.commit();
     }
 
-    // The day numbers of the first working days of a month on which only work
-    // and its break are booked.
     std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) const {
-        std::vector<int> dagen;
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dagen.size() < aantal; ++d) {
-            const TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
-            if (fb::serialToDate(WerkjaarBegin + d).month() == maand &&
-                dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
-                dagen.push_back(d);
-            }
-        }
-        EXPECT_EQ(dagen.size(), aantal);
-        return dagen;
+        return databrontest::GewoneWerkdagen(maand, aantal);
     }
 
     testutils::TestDatabase db{testutils::demoFile()};

@@ -1,4 +1,5 @@
 #include "HoofdvensterFixture.h"
+#include "databron/DemoFixture.h"
 
 #include "core/BerekenWerknemer.h"
 #include "core/Datumfuncties.h"
@@ -24,18 +25,11 @@
 
 namespace {
 
+using databrontest::EersteVerschil;
+using databrontest::GewoneWerkdagen;
+
 TDagRecord& Dag(int d) {
     return JaarDagen[static_cast<std::size_t>(d)];
-}
-
-// The first day numbers on which two year buffers differ; -1 when they are equal.
-int EersteVerschil(const TJaarDagen& a, const TJaarDagen& b) {
-    for (std::size_t d = 0; d < a.size(); ++d) {
-        if (a[d] != b[d]) {
-            return static_cast<int>(d);
-        }
-    }
-    return -1;
 }
 
 // The calendar and the day editor on a private copy of the demo database, opened from the
@@ -87,20 +81,6 @@ protected:
     }
     // The main window's "&Dagenadministratie".
     void OpenKalender() { venster->BDagenadministratie->click(); }
-
-    // The first working days of a month on which only work and its break are booked.
-    std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) const {
-        std::vector<int> dagen;
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dagen.size() < aantal; ++d) {
-            const TDagRecord& dag = Dag(d);
-            if (fb::serialToDate(WerkjaarBegin + d).month() == maand &&
-                dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
-                dagen.push_back(d);
-            }
-        }
-        EXPECT_EQ(dagen.size(), aantal);
-        return dagen;
-    }
 
     // Runs a statement as another user and commits.
     void AndereGebruiker(const QString& sql, const std::vector<fb::Value>& parameters) {

@@ -83,28 +83,6 @@ int dayToChange(std::int32_t employee) {
     return -1;
 }
 
-// The generator fills the tables after their indexes were made, so the
-// indexes still carry the selectivity of empty tables and the server would
-// read a whole year of every employee through the date index. A database in
-// use has had its statistics renewed; so does this copy.
-void renewStatistics(fb::Attachment& attachment) {
-    fb::Transaction tx(attachment);
-    QStringList indexes;
-    {
-        fb::Statement s(tx, QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where "
-                                           "RDB$RELATION_NAME = 'DAG'"));
-        s.execute();
-        while (s.fetch()) {
-            indexes << s.value(0).toString();
-        }
-    }
-    for (const QString& index : indexes) {
-        // The names come from the system table, not from outside.
-        fb::execute(tx, QStringLiteral("set statistics index ") + index);
-    }
-    tx.commit();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +97,6 @@ int main(int argc, char** argv) {
     try {
         fb::Attachment raw;
         raw.connect(params);
-        renewStatistics(raw);
         const int year = lastYearWithDays(raw);
         sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
         const double begin = fb::dateToSerial(QDate(year, 1, 1));

@@ -4,13 +4,13 @@
 
 namespace report {
 
-QFont makeFont(const FontSpec& spec) {
-    QFont font(spec.family);
+QFont makeFont(const FontSpec& style) {
+    QFont font(style.family);
     // Points to hundredths of a millimetre: 1 pt = 25.4 / 72 mm.
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.pointSize * 2540.0 / 72.0))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.pointSize * 2540.0 / 72.0))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     // The same outlines on screen, paper and PDF: no hinting, no bitmaps.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::ForceOutline);

@@ -16,7 +16,7 @@ inline constexpr double kTextPadMm = 0.5;
 inline constexpr double kTextPadTopMm = 0.2;
 
 // The font of a style, sized in hundredths of a millimetre.
-QFont makeFont(const FontSpec& spec);
+QFont makeFont(const FontSpec& style);
 
 // Breaks a text into the lines drawn in a box of the given inner width (in
 // hundredths of a millimetre): at line breaks, and between words when wrap

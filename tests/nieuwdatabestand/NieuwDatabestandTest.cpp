@@ -58,7 +58,7 @@ protected:
             return stap(f);
         });
         ASSERT_TRUE(Open(db));
-        Wachtwoord = QStringLiteral("masterkey");
+        Wachtwoord = QStringLiteral("proef-wachtwoord");
     }
     void TearDown() override {
         sys::setModalHandler({});
@@ -234,7 +234,7 @@ TEST_F(NieuwDatabestandTest, TheOldFileIsOpenedAgainWhenTheNewOneCannotBe) {
                                 db.path() + " is weer geopend.");
     DemoIsOpen();
     EXPECT_EQ(Gebruikersnaam, QStringLiteral("SYSDBA"));
-    EXPECT_EQ(Wachtwoord, QStringLiteral("masterkey"));
+    EXPECT_EQ(Wachtwoord, QStringLiteral("proef-wachtwoord"));
 }
 
 TEST_F(NieuwDatabestandTest, OnlyTheDatabaseAdministratorMayMakeOne) {

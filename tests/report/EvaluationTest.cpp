@@ -182,14 +182,14 @@ TEST(ReportEvaluation, ABandTallerThanAPageIsSplitBetweenLines) {
     Report report;
     int asked = 0;
     report.setValueHandler([&](const QString& name, QVariant& value) {
-        if (name == QLatin1String("SPEC")) {
+        if (name == QLatin1String("OMSCHRIJVING")) {
             ++asked;
             value = lines.join(QStringLiteral("\r\n"));
         }
     });
     const auto prepared = prepareXml(report, QStringLiteral(R"(<report><page size="A5"/>
         <master><band height="10">
-          <memo x="0" y="2" width="80" height="6" stretch="true" frame="all">[SPEC]</memo>
+          <memo x="0" y="2" width="80" height="6" stretch="true" frame="all">[OMSCHRIJVING]</memo>
           <memo x="90" y="0" width="30" height="5">naast</memo>
         </band></master>
         <summary height="5">%1</summary></report>)")

@@ -20,7 +20,7 @@ fb::ConnectParams TestDatabase::params(const QString& user) const {
     fb::ConnectParams p;
     p.database = path_;
     p.user = user;
-    p.password = QStringLiteral("masterkey");
+    p.password = QStringLiteral("proef-wachtwoord");
     return p;
 }
 

@@ -7,8 +7,9 @@ cd "$root"
 bash scripts/deps.sh
 
 build="${KV_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
-cmake --build "$build"
+# The same build folder as the tests; only the program and what it needs beside it are built.
+cmake -S "$root" -B "$build" -G Ninja
+cmake --build "$build" --target KVSA kv_template kv_demo
 
 program="$build/bin/KVSA"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -32,6 +32,13 @@ bool Error::isForeignKeyViolation() const {
     return hasCode(isc_foreign_key);
 }
 
+bool Error::isValidationSummary() const {
+    // The validation utility's message 24, "Summary of validation errors"; the
+    // client headers name no constant for it.
+    constexpr std::intptr_t kValidationSummary = 335740952;
+    return hasCode(kValidationSummary);
+}
+
 bool Error::isPermissionDenied() const {
     return hasCode(isc_no_priv);
 }

@@ -27,6 +27,9 @@ public:
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
     bool isPermissionDenied() const;
+    // A validation or repair service ended with its "Summary of validation
+    // errors": the findings, not a failure of the service.
+    bool isValidationSummary() const;
 
 private:
     QString message_;

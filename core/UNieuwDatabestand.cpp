@@ -4,6 +4,7 @@
 #include "core/Feestdagen.h"
 #include "core/IBDBnameUtils.h"
 #include "core/Inlogwaarden.h"
+#include "core/NieuwDatabestandServer.h"
 #include "fb/FbError.h"
 #include "system/Dialogs.h"
 #include "system/FileCopy.h"
@@ -320,24 +321,40 @@ void NieuwDatabestandAanmaken() {
                                   sys::MessageKind::Warning) != sys::Button::Yes) {
         return;
     }
-    // Copied beside the target and renamed over it when complete: a failed copy leaves
-    // an existing file as it was. The template must not be open in an engine meanwhile.
-    const sys::CopyResult kopie =
-        sys::copyFile(sjabloon, doel.absoluteFilePath(), sys::CopyMode::Overwrite, true);
-    if (!kopie.ok()) {
-        QString tekst = QStringLiteral("Bestand kon niet worden gekopieerd.");
-        if (kopie.status == sys::CopyResult::Status::SourceInUse) {
-            tekst += kCrLf + QStringLiteral("Het sjabloon ") + sjabloon +
-                     QStringLiteral(" is in gebruik.");
-        } else if (!kopie.error.isEmpty()) {
-            tekst += kCrLf + kopie.error;
+    // A database reached through a server gets its new file through that server, which then
+    // owns it; the user's log-on values are the server's log-in.
+    const QString server = ServerVanOpenDatabase();
+    QString aanmelden = naam;
+    if (!server.isEmpty()) {
+        try {
+            MaakDatabestandViaServer(sjabloon, server, naam, Gebruikersnaam, Wachtwoord,
+                                     doel.exists());
+        } catch (const std::exception& e) {
+            ToonFout(QStringLiteral("Het databestand kon niet op de server worden aangemaakt.") +
+                     kCrLf + Foutmelding(e));
+            return;
         }
-        ToonFout(tekst);
-        return;
+        aanmelden = server + QLatin1Char(':') + naam;
+    } else {
+        // Copied beside the target and renamed over it when complete: a failed copy leaves
+        // an existing file as it was. The template must not be open in an engine meanwhile.
+        const sys::CopyResult kopie =
+            sys::copyFile(sjabloon, doel.absoluteFilePath(), sys::CopyMode::Overwrite, true);
+        if (!kopie.ok()) {
+            QString tekst = QStringLiteral("Bestand kon niet worden gekopieerd.");
+            if (kopie.status == sys::CopyResult::Status::SourceInUse) {
+                tekst += kCrLf + QStringLiteral("Het sjabloon ") + sjabloon +
+                         QStringLiteral(" is in gebruik.");
+            } else if (!kopie.error.isEmpty()) {
+                tekst += kCrLf + kopie.error;
+            }
+            ToonFout(tekst);
+            return;
+        }
     }
 
     if (dialoog.CBInloggen->isChecked() && CDU) {
-        LogOpNieuwBestand(naam, dialoog.LEGebruiker->text(), dialoog.LEWachtwoord->text());
+        LogOpNieuwBestand(aanmelden, dialoog.LEGebruiker->text(), dialoog.LEWachtwoord->text());
     }
 }
 

@@ -28,6 +28,7 @@
 #include "ui/DZoeken.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormJaarkeuze.h"
+#include "ui/frmAdminToolU.h"
 #include "ui/Hulp.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
@@ -264,8 +265,9 @@ void TFWerknemer::MaakMenu() {
     // action once the command unit is there (KoppelActies).
     MIOpties = item(Bestand, "MIOpties", QStringLiteral("Opties"), false);
     Bestand->addSeparator();
-    // The commands below come with the leave-arrangement exchange, the database
-    // administration tool and the year transition: present, and disabled until then.
+    // The exchange commands come with the leave-arrangement exchange: present, and disabled
+    // until then. The administration commands are enabled for the database administrator
+    // (KoppelGegevens); the year transition comes with its own work.
     ImporteerCAOverlofregeling1 = item(Bestand, "ImporteerCAOverlofregeling1",
                                        QStringLiteral("Importeer CAO-verlofregeling .."), false);
     ExporteerCAOverlofregeling1 = item(Bestand, "ExporteerCAOverlofregeling1",
@@ -366,6 +368,15 @@ void TFWerknemer::MaakMenu() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    // The administration tool, each on its own page.
+    const auto beheer = [this](QAction* a, TBeheerPagina pagina) {
+        connect(a, &QAction::triggered, this,
+                [pagina] { VoerUit([pagina] { ToonBeheerInstrument(pagina); }); });
+    };
+    beheer(Backupmaken1, TBeheerPagina::Backup);
+    beheer(Backupterugzetten1, TBeheerPagina::Terugzetten);
+    beheer(ValideerRepareer1, TBeheerPagina::Valideren);
+    beheer(Kengetallen1, TBeheerPagina::Kengetallen);
     koppel(MIJaarkeuze, &TFWerknemer::MIJaarkeuzeClick);
     koppel(MIAfsluiten, &TFWerknemer::MIAfsluitenClick);
     koppel(Zoeken1, &TFWerknemer::MIZoekenClick);
@@ -856,6 +867,10 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    // Backup, restore, validation and statistics are for the database administrator.
+    for (QAction* a : {Backupmaken1, Backupterugzetten1, ValideerRepareer1, Kengetallen1}) {
+        a->setEnabled(MagNieuwLeegDatabestand());
+    }
 }
 
 // ---- Closing -----------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "ui/FormJaar.h"
 #include "ui/FormWerknemer_SA.h"
 #include "ui/Productbeeld.h"
+#include "ui/frmAdminToolU.h"
+#include "ui/frmOpties.h"
 
 #include <QApplication>
 
@@ -21,8 +23,10 @@ namespace {
 // Frees what the main block made, the main window first (closing it saved the data).
 void RuimOp() {
     FDagenkalender.reset();
-    delete FWerknemer; // with it the forms it owns, the selection dialog among them
+    delete FWerknemer; // with it the forms it owns: selection, administration tool, options
     FWerknemer = nullptr;
+    frmAdminTool = nullptr;
+    FAdminOpties = nullptr;
     FWerknemerselectie = nullptr;
     delete CCU;
     CCU = nullptr;
@@ -62,8 +66,10 @@ int Hoofdblok() {
     FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
     // The current-date dialog follows here when it is there.
     FWerknemerselectie = new TFWerknemerselectie(FWerknemer);
-    // Then the purge dialog, the database administration tool with its options, log-in and
-    // user dialogs, when they are there.
+    // Then the purge dialog when it is there, and the database administration tool with its
+    // options (both owned by the main window).
+    frmAdminTool = new TfrmAdminTool(FWerknemer);
+    FAdminOpties = new TFAdminOpties(FWerknemer);
 
     int resultaat = 0;
     if (geopend) {

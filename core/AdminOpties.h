@@ -20,8 +20,8 @@ struct TServiceOptieRij {
 
 // What the dialog shows and gives back. Options that no row shows keep their value.
 struct TOptieWaarden {
-    unsigned Vlaggen = 0; // the mode's option set (backup, restore or validation options)
-    bool Verslag = true;  // report on screen (backup and restore)
+    unsigned Vlaggen = 0;     // the mode's option set (backup, restore or validation options)
+    bool Verslag = true;      // report on screen (backup and restore)
     int Paginagrootte = 8192; // restore
 };
 

@@ -88,8 +88,7 @@ bool IsLokaalOpServer(const QString& naam, QString& lokaalPad) {
     TDatabasenaamDelen delen;
     OntleedDatabasenaam(naam, delen);
     lokaalPad = delen.LokaalPad;
-    if (delen.Server.isEmpty() ||
-        delen.Server.compare(AdminServerName, Qt::CaseInsensitive) == 0) {
+    if (delen.Server.isEmpty() || delen.Server.compare(AdminServerName, Qt::CaseInsensitive) == 0) {
         return true;
     }
     sys::dialogs().messageDlg(QStringLiteral("De bestandsnaam \"") + delen.Bestand +
@@ -145,7 +144,8 @@ fb::StatisticsOption KengetalOptie(const QString& tekst) {
 
 QStringList ServerEigenschappen(const fb::ServerProperties& p, QString& databasebestand) {
     QStringList regels;
-    regels << QStringLiteral("Locaal adres Interbase = ") + QDir::toNativeSeparators(p.rootDirectory)
+    regels << QStringLiteral("Locaal adres Interbase = ") +
+                  QDir::toNativeSeparators(p.rootDirectory)
            << QStringLiteral("Security Database met login-gegevens = ") +
                   QDir::toNativeSeparators(p.securityDatabase)
            << QStringLiteral("Totaal aantal actieve verbindingen = ") +

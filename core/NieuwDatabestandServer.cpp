@@ -22,10 +22,10 @@ void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, co
     const sys::CopyResult gekopieerd =
         sys::copyFile(sjabloon, kopie, sys::CopyMode::Overwrite, true);
     if (!gekopieerd.ok()) {
-        throw std::runtime_error(
-            QString(QStringLiteral("Het sjabloon ") + sjabloon +
-                    QStringLiteral(" kon niet worden gelezen. ") + gekopieerd.error)
-                .toStdString());
+        throw std::runtime_error(QString(QStringLiteral("Het sjabloon ") + sjabloon +
+                                         QStringLiteral(" kon niet worden gelezen. ") +
+                                         gekopieerd.error)
+                                     .toStdString());
     }
     const QString backup = map.filePath(QStringLiteral("sjabloon.gbk"));
     {
@@ -44,11 +44,11 @@ void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, co
     }
     fb::ServiceManager daar;
     daar.attach(fb::ServiceLogin{server, gebruiker, wachtwoord});
-    daar.start(fb::ServiceRequest::restore(
-        QStringLiteral("stdin"), pad,
-        vervang ? fb::RestoreOptions(fb::RestoreOption::Replace)
-                : fb::RestoreOptions(fb::RestoreOption::CreateNewDB),
-        0, false));
+    daar.start(fb::ServiceRequest::restore(QStringLiteral("stdin"), pad,
+                                           vervang
+                                               ? fb::RestoreOptions(fb::RestoreOption::Replace)
+                                               : fb::RestoreOptions(fb::RestoreOption::CreateNewDB),
+                                           0, false));
     daar.feed(gegevens, [](const QString&) {});
 }
 

@@ -117,7 +117,8 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     , SESchoonvegen(new QSpinBox(tabValidate))
     , Button2(Knop(QStringLiteral("Instellen"), "Button2", tabValidate))
     , bNuOpschonen(Knop(QStringLiteral("Nu opschonen"), "bNuOpschonen", tabValidate))
-    , BValideringsOpties(Knop(QStringLiteral("Valideringsopties"), "BValideringsOpties", tabValidate))
+    , BValideringsOpties(
+          Knop(QStringLiteral("Valideringsopties"), "BValideringsOpties", tabValidate))
     , BValideer(Knop(QStringLiteral("&Valideer"), "BValideer", tabValidate))
     , BReparatieOpties(Knop(QStringLiteral("Reparatieopties"), "BReparatieOpties", tabValidate))
     , BRepareer(Knop(QStringLiteral("&Repareer"), "BRepareer", tabValidate))
@@ -154,7 +155,9 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     ZetHelpContext(*tabValidate, 5270);
     ZetHelpContext(*tabStatistics, 5230);
 
-    MaakService = [] { return std::make_unique<fb::ServiceManager>(); };
+    MaakService = [] {
+        return std::make_unique<fb::ServiceManager>();
+    };
 
     // Backup.
     edtDatabaseName->setReadOnly(true);
@@ -162,9 +165,9 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         auto* g = new QGridLayout(tabBackup);
         g->addWidget(new QLabel(QStringLiteral("Database naam"), tabBackup), 0, 0, 1, 2);
         g->addWidget(edtDatabaseName, 1, 0, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Bestandsnaam van Backup (lokaal op server)"),
-                                tabBackup),
-                     2, 0, 1, 2);
+        g->addWidget(
+            new QLabel(QStringLiteral("Bestandsnaam van Backup (lokaal op server)"), tabBackup), 2,
+            0, 1, 2);
         g->addWidget(EBackup, 3, 0);
         g->addWidget(BBackupLookup, 3, 1);
         auto* lokaal = new QHBoxLayout;
@@ -219,8 +222,7 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         o->addLayout(regel, 0, 0, 1, 3);
         o->addWidget(Button2, 1, 0);
         o->addWidget(bNuOpschonen, 1, 2);
-        auto* valideren =
-            new QGroupBox(QStringLiteral(" Valideren && Repareren "), tabValidate);
+        auto* valideren = new QGroupBox(QStringLiteral(" Valideren && Repareren "), tabValidate);
         auto* v = new QGridLayout(valideren);
         v->addWidget(BValideringsOpties, 0, 0);
         v->addWidget(BValideer, 0, 2);
@@ -242,8 +244,6 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     sgStats->setRowCount(1);
     sgStats->horizontalHeader()->hide();
     sgStats->verticalHeader()->hide();
-    sgStats->setColumnWidth(0, 137);
-    sgStats->setColumnWidth(1, 116);
     sgStats->setCellWidget(0, 0, pnlStats);
     sgStats->setCellWidget(0, 1, cbStats);
     cbStats->setEditable(true);
@@ -394,9 +394,9 @@ void TfrmAdminTool::ZetBezig(bool bezig, TfrmVerbose* verslag) {
     }
 }
 
-std::exception_ptr TfrmAdminTool::Voer(
-    const std::function<void(fb::Service&, const TRegelOntvanger&)>& werk,
-    const TRegelOntvanger& regel, TfrmVerbose* verslag) {
+std::exception_ptr
+TfrmAdminTool::Voer(const std::function<void(fb::Service&, const TRegelOntvanger&)>& werk,
+                    const TRegelOntvanger& regel, TfrmVerbose* verslag) {
     const std::unique_ptr<fb::Service> service = MaakService();
     const fb::ServiceLogin login = AdminServiceLogin();
     sys::BusyCursor zandloper;
@@ -438,8 +438,7 @@ void TfrmAdminTool::BHelpClick() {
 
 void TfrmAdminTool::btnDatabaseLookupClick(QPushButton* knop) {
     if (knop == BBackupLookup) {
-        const QString standaard =
-            StandaardBackupnaam(edtDatabaseName->text(), sys::now());
+        const QString standaard = StandaardBackupnaam(edtDatabaseName->text(), sys::now());
         EBackup->setText(standaard);
         const std::optional<QString> keuze =
             sys::dialogs().saveFileName(QString(), standaard, kBackupFilter, QStringLiteral("gbk"));
@@ -503,8 +502,8 @@ void TfrmAdminTool::BackupExecute() {
         fb::ServiceRequest::backup(AdminDatabaseFile, lokaal, BackupOpties, BackupVerslag);
     std::exception_ptr fout;
     if (BackupVerslag) {
-        QPointer<TfrmVerbose> verslag(NieuwVerslag(
-            QStringLiteral("Backup verslag"), QStringLiteral("Backup verslag ") + Nu()));
+        QPointer<TfrmVerbose> verslag(NieuwVerslag(QStringLiteral("Backup verslag"),
+                                                   QStringLiteral("Backup verslag ") + Nu()));
         fout = Voer(
             [&](fb::Service& s, const TRegelOntvanger& r) {
                 s.start(opdracht);
@@ -559,9 +558,9 @@ void TfrmAdminTool::RestoreExecute() {
     const fb::ServiceRequest opdracht = fb::ServiceRequest::restore(
         backup, doel, RestoreOpties, RestorePaginagrootte, RestoreVerslag);
     if (RestoreVerslag) {
-        QPointer<TfrmVerbose> verslag(NieuwVerslag(
-            QStringLiteral("Verslag terugzetten databastand"),
-            QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu()));
+        QPointer<TfrmVerbose> verslag(
+            NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),
+                         QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu()));
         const std::exception_ptr fout = Voer(
             [&](fb::Service& s, const TRegelOntvanger& r) {
                 s.start(opdracht);
@@ -617,11 +616,11 @@ void TfrmAdminTool::BRestoreOptionsClick() {
 namespace {
 
 // A validation or repair run into its report window. True when the server found something.
-bool ValideerNaarVerslag(
-    const std::function<std::exception_ptr(
-        const std::function<void(fb::Service&, const TRegelOntvanger&)>&,
-        const TRegelOntvanger&, TfrmVerbose*)>& voer,
-    TfrmVerbose* venster, const fb::ServiceRequest& opdracht, const QString& nietsGevonden) {
+bool ValideerNaarVerslag(const std::function<std::exception_ptr(
+                             const std::function<void(fb::Service&, const TRegelOntvanger&)>&,
+                             const TRegelOntvanger&, TfrmVerbose*)>& voer,
+                         TfrmVerbose* venster, const fb::ServiceRequest& opdracht,
+                         const QString& nietsGevonden) {
     QPointer<TfrmVerbose> verslag(venster);
     int uitvoer = 0;
     const std::exception_ptr fout = voer(
@@ -659,12 +658,11 @@ void TfrmAdminTool::ValidateExecute() {
     auto* verslag = NieuwVerslag(QStringLiteral("Verslag validering"),
                                  QStringLiteral("Verslag validering ") + Nu());
     verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
-    const bool gevonden = ValideerNaarVerslag(
-        [this](const auto& werk, const auto& regel, TfrmVerbose* v) {
-            return Voer(werk, regel, v);
-        },
-        verslag, fb::ServiceRequest::repair(AdminDatabaseFile, ValidateOptions),
-        QStringLiteral("Er zijn bij de validering geen fouten gevonden."));
+    const bool gevonden =
+        ValideerNaarVerslag([this](const auto& werk, const auto& regel,
+                                   TfrmVerbose* v) { return Voer(werk, regel, v); },
+                            verslag, fb::ServiceRequest::repair(AdminDatabaseFile, ValidateOptions),
+                            QStringLiteral("Er zijn bij de validering geen fouten gevonden."));
     BRepareer->setEnabled(gevonden);
 }
 
@@ -672,12 +670,10 @@ void TfrmAdminTool::BRepareerClick() {
     auto* verslag = NieuwVerslag(QStringLiteral("Verslag reparatie"),
                                  QStringLiteral("Verslag reparatie ") + Nu());
     verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
-    ValideerNaarVerslag(
-        [this](const auto& werk, const auto& regel, TfrmVerbose* v) {
-            return Voer(werk, regel, v);
-        },
-        verslag, fb::ServiceRequest::repair(AdminDatabaseFile, RepairOptions),
-        QStringLiteral("Er was niets om te repareren."));
+    ValideerNaarVerslag([this](const auto& werk, const auto& regel,
+                               TfrmVerbose* v) { return Voer(werk, regel, v); },
+                        verslag, fb::ServiceRequest::repair(AdminDatabaseFile, RepairOptions),
+                        QStringLiteral("Er was niets om te repareren."));
 }
 
 void TfrmAdminTool::BValideringsOptiesClick() {
@@ -737,6 +733,14 @@ void TfrmAdminTool::VulKengetallenKeuze() {
     sgStats->verticalHeader()->setDefaultSectionSize(cbStats->sizeHint().height());
     sgStats->setRowCount(1);
     pnlStats->setText(QStringLiteral("Toon de kengetallen van:"));
+    // One row, wide enough for its texts.
+    sgStats->setColumnWidth(0, qMax(137, pnlStats->sizeHint().width() + 8));
+    sgStats->setColumnWidth(1, qMax(116, cbStats->sizeHint().width()));
+    sgStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgStats->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgStats->setFixedSize(sgStats->columnWidth(0) + sgStats->columnWidth(1) +
+                              2 * sgStats->frameWidth(),
+                          cbStats->sizeHint().height() + 2 * sgStats->frameWidth());
     cbStats->clear();
     for (const TKengetal& k : Kengetallen()) {
         cbStats->addItem(QString::fromUtf8(k.Tekst));
@@ -764,9 +768,9 @@ void TfrmAdminTool::StatisticsExecute() {
     venster->VoegToe(QStringLiteral("Kenmerken server ") + AdminServerName + QLatin1Char(' ') +
                      Nu());
     fb::ServerProperties eigenschappen;
-    std::exception_ptr fout = Voer(
-        [&](fb::Service& s, const TRegelOntvanger&) { eigenschappen = s.serverProperties(); },
-        [](const QString&) {}, nullptr);
+    std::exception_ptr fout =
+        Voer([&](fb::Service& s, const TRegelOntvanger&) { eigenschappen = s.serverProperties(); },
+             [](const QString&) {}, nullptr);
     if (fout) {
         delete venster;
         ToonFout(fout);

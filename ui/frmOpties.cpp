@@ -86,8 +86,7 @@ void TFAdminOpties::ToonBackupOpties(fb::BackupOptions opties, bool verslag) {
     Vul(TOptieModus::Backup, {static_cast<unsigned>(opties.toInt()), verslag, PageSize});
 }
 
-void TFAdminOpties::ToonTerugzetOpties(int paginagrootte, fb::RestoreOptions opties,
-                                       bool verslag) {
+void TFAdminOpties::ToonTerugzetOpties(int paginagrootte, fb::RestoreOptions opties, bool verslag) {
     setWindowTitle(QStringLiteral("Backup terugzet opties"));
     PageSize = paginagrootte;
     RestoreFlags = opties;

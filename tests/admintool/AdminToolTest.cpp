@@ -1,5 +1,5 @@
-#include "FakeService.h"
 #include "core/AdminTool.h"
+#include "FakeService.h"
 #include "core/UGetShareInfo.h"
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
@@ -42,8 +42,11 @@ protected:
         QFile db(AdminDatabaseFile);
         ASSERT_TRUE(db.open(QIODevice::WriteOnly));
         tool = std::make_unique<TfrmAdminTool>();
-        tool->MaakService = [s = script] { return std::make_unique<FakeService>(s); };
-        sys::setModalHandler([this](QDialog& d) { return opties ? opties(d) : int(QDialog::Rejected); });
+        tool->MaakService = [s = script] {
+            return std::make_unique<FakeService>(s);
+        };
+        sys::setModalHandler(
+            [this](QDialog& d) { return opties ? opties(d) : int(QDialog::Rejected); });
     }
     void TearDown() override {
         sys::setModalHandler({});
@@ -127,7 +130,8 @@ TEST_F(AdminToolTest, SweepTellsSuccessOnlyWhenItSucceeded) {
     script->error = fb::Error(QStringLiteral("database shutdown"), 0, {1});
     tool->bNuOpschonen->click();
     ASSERT_EQ(dialogs.shown().size(), 1U);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("database shutdown Opschonen niet geslaagd."));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("database shutdown Opschonen niet geslaagd."));
     EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Kervamo foutmelding"));
 }
 
@@ -156,8 +160,7 @@ TEST_F(AdminToolTest, StatisticsReport) {
     EXPECT_EQ(r[1], QStringLiteral("Locaal adres Interbase = /usr/lib/firebird/3.0"));
     EXPECT_TRUE(r.contains(QStringLiteral("Databestandkengetallen ") + kTijd));
     EXPECT_TRUE(r.contains(QStringLiteral("Database Stats - ") + AdminDatabaseName));
-    EXPECT_EQ(r.mid(r.size() - 2),
-              (QStringList{"Database header page information:", "Done"}));
+    EXPECT_EQ(r.mid(r.size() - 2), (QStringList{"Database header page information:", "Done"}));
     EXPECT_EQ(script->requests.back().options,
               static_cast<unsigned>(fb::StatisticsOption::HeaderPages));
 
@@ -231,10 +234,10 @@ TEST_F(AdminToolTest, RestoreNeverReplacesTheOpenDatabase) {
     tool->BTerugzetten->click();
     ASSERT_EQ(script->requests.size(), 1U);
     EXPECT_EQ(script->requests[0].database, doel);
-    EXPECT_EQ(script->requests[0].options,
-              static_cast<unsigned>((fb::RestoreOption::OneRelationAtATime |
-                                     fb::RestoreOption::CreateNewDB)
-                                        .toInt()));
+    EXPECT_EQ(
+        script->requests[0].options,
+        static_cast<unsigned>(
+            (fb::RestoreOption::OneRelationAtATime | fb::RestoreOption::CreateNewDB).toInt()));
     EXPECT_EQ(LaatsteVerslag()->windowTitle(), QStringLiteral("Verslag terugzetten databastand"));
 }
 
@@ -302,11 +305,10 @@ TEST_F(AdminToolTest, ScreenshotOfEachPage) {
     ASSERT_TRUE(QDir().mkpath(uit));
     tool->edtDatabaseName->setText(AdminDatabaseName);
     tool->show();
-    const std::vector<std::pair<QWidget*, QString>> paginas{
-        {tool->tabBackup, "backup"},
-        {tool->tabRestore, "terugzetten"},
-        {tool->tabValidate, "valideren"},
-        {tool->tabStatistics, "kengetallen"}};
+    const std::vector<std::pair<QWidget*, QString>> paginas{{tool->tabBackup, "backup"},
+                                                            {tool->tabRestore, "terugzetten"},
+                                                            {tool->tabValidate, "valideren"},
+                                                            {tool->tabStatistics, "kengetallen"}};
     for (const auto& [pagina, naam] : paginas) {
         tool->PCAdmin->setCurrentWidget(pagina);
         QApplication::processEvents();

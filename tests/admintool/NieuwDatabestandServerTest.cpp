@@ -44,9 +44,8 @@ TEST(NieuwDatabestandServer, MadeByTheServer) {
                                           pad, QStringLiteral("SYSDBA"), server.adminPassword(),
                                           false),
                  fb::Error);
-    EXPECT_NO_THROW(MaakDatabestandViaServer(testutils::templateFile(),
-                                             QStringLiteral("127.0.0.1"), pad,
-                                             QStringLiteral("SYSDBA"), server.adminPassword(),
+    EXPECT_NO_THROW(MaakDatabestandViaServer(testutils::templateFile(), QStringLiteral("127.0.0.1"),
+                                             pad, QStringLiteral("SYSDBA"), server.adminPassword(),
                                              true));
 }
 

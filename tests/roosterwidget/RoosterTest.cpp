@@ -10,6 +10,7 @@
 #include "ui/FormControleerRoostering.h"
 #include "ui/FormJaar.h"
 #include "ui/FormRooster.h"
+#include "ui/Formdag.h"
 #include "widgets/StringGrid.h"
 
 #include <QCheckBox>
@@ -148,6 +149,27 @@ TEST_F(RoosterTest, AReadingUserCannotApproveInTheBatchCheck) {
         EXPECT_EQ(f->CBPerioden->itemText(1), QStringLiteral(" 01-01-2008 t/m 31-12-2008"));
     };
     Kalender().BControleer->click();
+    EXPECT_TRUE(gezien);
+}
+
+TEST_F(RoosterTest, TheDayEditorKeepsTheBoundsOfAPeriodThatDoesNotFit) {
+    // An appointment of ten days with a one-week roster: the cycle of 7 January runs past
+    // its end, so 9 January has no roster period; its bounds are the cycle's start.
+    JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarBegin + 9, 36 * 60, 0, 1, 1, 10.0};
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFDag*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        f->CBWijzig->setChecked(true);
+        EXPECT_EQ(f->EersteRoosterdag, 6);
+        EXPECT_EQ(f->LaatsteRoosterdag, 6);
+        f->BVorige->click();
+        EXPECT_EQ(f->HuidigeDag, 7) << "the previous day stays within reach";
+        f->BitBtn1->click();
+    };
+    Kalender().SGkalender->setCurrent(9, 1);
+    Q_EMIT Kalender().SGkalender->doubleClicked();
     EXPECT_TRUE(gezien);
 }
 

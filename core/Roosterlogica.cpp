@@ -122,9 +122,9 @@ void KnipOfVolg(TDagRecord& dag, TTijdvak& vak, TTijdsoort soort, bool bestGuess
 void PasRoosterdagToe(TDagRecord& D, const TRoosterdag& r, std::uint8_t soorten, bool bestGuess,
                       double stempel) {
     // 1. Every kind of the day is written anew.
-    for (TTijdvak* vak : {&D.Werk, &D.Onderbreking, &D.Overwerk, &D.Verlof, &D.ATV,
-                          &D.BijzonderVerlof, &D.Ziekte, &D.Bevallingsverlof,
-                          &D.Ouderschapsverlof, &D.Flex, &D.Onderbreking2}) {
+    for (TTijdvak* vak :
+         {&D.Werk, &D.Onderbreking, &D.Overwerk, &D.Verlof, &D.ATV, &D.BijzonderVerlof, &D.Ziekte,
+          &D.Bevallingsverlof, &D.Ouderschapsverlof, &D.Flex, &D.Onderbreking2}) {
         vak->Tijdstempel = stempel;
     }
     // 2. The working time before and after.
@@ -449,7 +449,8 @@ TRoosterzicht BepaalRoosterzicht(int modus, int meeroosteren, int invullen, int 
     zicht.Invulkolommen = zicht.Kolommen;
     for (int s = 0; s < AantalRoosterslots; ++s) {
         if (invullen == 2) {
-            zicht.Invulkolommen &= ~(1u << RoosterKolom(s, rdBegin) | 1u << RoosterKolom(s, rdEind));
+            zicht.Invulkolommen &=
+                ~(1u << RoosterKolom(s, rdBegin) | 1u << RoosterKolom(s, rdEind));
         } else if (invullen == 1) {
             zicht.Invulkolommen &= ~(1u << RoosterKolom(s, rdDuur));
         }
@@ -682,12 +683,12 @@ std::array<QString, 3> RoosterInfoTeksten(const TRoosterbuffer& buffer, int weke
         teksten[0] = QStringLiteral("Contracturen per week: ") + T(C) + QStringLiteral(" UU:MM");
         break;
     case rmAutoContractFlex:
-        teksten[0] = QStringLiteral("Contract & Flex per week: ") + T(C) + QStringLiteral(" & ") +
-                     T(F);
+        teksten[0] =
+            QStringLiteral("Contract & Flex per week: ") + T(C) + QStringLiteral(" & ") + T(F);
         break;
     case rmContractPlusFlex:
-        teksten[0] = QStringLiteral("Contract + Flex per week: ") + T(C) + QStringLiteral(" + ") +
-                     T(F);
+        teksten[0] =
+            QStringLiteral("Contract + Flex per week: ") + T(C) + QStringLiteral(" + ") + T(F);
         break;
     default:
         teksten[0] = QStringLiteral("Max Flexuren per week: ") + T(F) + QStringLiteral(" UU:MM");
@@ -839,8 +840,8 @@ QString RoosterperiodeTeKortTekst() {
     return QStringLiteral("Roosterperiode te kort om rooster te reconstrueren");
 }
 
-QString ReconstructieWaarschuwing(int periodedagen, int weken, std::int32_t werk,
-                                  std::int32_t flex, std::int32_t C, std::int32_t F) {
+QString ReconstructieWaarschuwing(int periodedagen, int weken, std::int32_t werk, std::int32_t flex,
+                                  std::int32_t C, std::int32_t F) {
     QString tekst;
     if (periodedagen != 7 * weken) {
         tekst = QStringLiteral("De lengte van het opgevraagde rooster is onjuist.");
@@ -881,11 +882,10 @@ TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
     std::int32_t flex = 0;
     VulRoosterUitDagen(werk, flex, uit.Eerste, uit.Laatste, w, buffer, dagen);
     const std::int32_t C = w * aanstelling.Contractminuten;
-    const std::int32_t F =
-        modus == rmAutoContractFlex || modus == rmContractPlusFlex ? w * aanstelling.Flexminuten
-                                                                   : 0;
-    uit.Waarschuwing =
-        ReconstructieWaarschuwing(uit.Laatste - uit.Eerste + 1, w, werk, flex, C, F);
+    const std::int32_t F = modus == rmAutoContractFlex || modus == rmContractPlusFlex
+                               ? w * aanstelling.Flexminuten
+                               : 0;
+    uit.Waarschuwing = ReconstructieWaarschuwing(uit.Laatste - uit.Eerste + 1, w, werk, flex, C, F);
     GeroosterdeTijdsoorten(buffer, w, uit.Soorten);
     return uit;
 }

@@ -1,8 +1,8 @@
 #include "ui/FormControleerRoostering.h"
 
 #include "core/CDU_SA.h"
-#include "core/Databronnen.h"
 #include "core/DagRijen.h"
+#include "core/Databronnen.h"
 #include "core/Datumfuncties.h"
 #include "core/Roostercontrole.h"
 #include "core/WerknemerData.h"

@@ -34,8 +34,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -586,8 +586,8 @@ void TFDagenkalender::BRoosterClick() {
                                               QStringLiteral(" t/m ") +
                                               KorteDatumTekst(a.Einddatum));
         }
-        int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen,
-                                HuidigeRoosterdatum);
+        int p =
+            PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
         if (p == 0) {
             p = 1;
         }

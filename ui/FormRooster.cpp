@@ -96,8 +96,7 @@ QLabel* Label(const char* naam, const QString& tekst, QWidget* ouder) {
     return label;
 }
 
-QComboBox* Keuze(const char* naam, const QStringList& items, const QString& hint,
-                 QWidget* ouder) {
+QComboBox* Keuze(const char* naam, const QStringList& items, const QString& hint, QWidget* ouder) {
     auto* keuze = new QComboBox(ouder);
     keuze->setObjectName(QString::fromLatin1(naam));
     keuze->addItems(items);
@@ -113,8 +112,8 @@ QAction* Item(QMenu* menu, const char* naam, const QString& tekst, const QString
     return item;
 }
 
-const QString kMeeroosterHint = QStringLiteral(
-    "Selecteer welke mee te roosteren tijden zichtbaar zijn in de roostertabel..");
+const QString kMeeroosterHint =
+    QStringLiteral("Selecteer welke mee te roosteren tijden zichtbaar zijn in de roostertabel..");
 
 // The server's time for the stamps of an apply; the program's clock without a database.
 double Tijdstempel() {
@@ -147,16 +146,14 @@ TFRooster::TFRooster(QWidget* parent)
                           GroupBox1))
     , GBRoosteren(new QGroupBox(QStringLiteral("Roosteren"), Panel1))
     , Label4(Label("Label4", QStringLiteral("Rooster"), GBRoosteren))
-    , CBRooster(Keuze("CBRooster",
-                      {QStringLiteral(" Alleen Contracturen"),
-                       QStringLiteral(" Auto Contracturen & Flexuren"),
-                       QStringLiteral(" Contracturen + Flexuren"),
-                       QStringLiteral(" Alleen Flexuren")},
-                      QStringLiteral("Selecteer soort werkuren om te roosteren."), GBRoosteren))
+    , CBRooster(Keuze(
+          "CBRooster",
+          {QStringLiteral(" Alleen Contracturen"), QStringLiteral(" Auto Contracturen & Flexuren"),
+           QStringLiteral(" Contracturen + Flexuren"), QStringLiteral(" Alleen Flexuren")},
+          QStringLiteral("Selecteer soort werkuren om te roosteren."), GBRoosteren))
     , Label3(Label("Label3", QStringLiteral("Toon meeroostering"), GBRoosteren))
     , CBMeeroosteren(Keuze("CBMeeroosteren",
-                           {QStringLiteral(" < NIETS  >"),
-                            QStringLiteral(" Werkonderbreking (WO)"),
+                           {QStringLiteral(" < NIETS  >"), QStringLiteral(" Werkonderbreking (WO)"),
                             QStringLiteral(" Arbeidstijdverkorting (ATV)"),
                             QStringLiteral(" Partieel ziekteverlof (PZV)"),
                             QStringLiteral(" 2de Werkonderbreking (WO2)"),
@@ -186,8 +183,8 @@ TFRooster::TFRooster(QWidget* parent)
                     QStringLiteral("Kopieer weken binnen huidige rooster"), PRoosterB))
     , BBestaandRooster(Knop("BBestaandRooster", QStringLiteral("&Bestaand Rooster"),
                             QStringLiteral("Reconstrueer of wis roostertabel"), PRoosterB))
-    , BHelp(Knop("BHelp", QStringLiteral("&Help"), QStringLiteral("Hulp invoeren werknemergegevens"),
-                 PRoosterB))
+    , BHelp(Knop("BHelp", QStringLiteral("&Help"),
+                 QStringLiteral("Hulp invoeren werknemergegevens"), PRoosterB))
     , BRoosterToepassen(Knop("BRoosterToepassen", QStringLiteral("&Toepassen"),
                              QStringLiteral("Pas de roostering toe, maar sluit het venster niet."),
                              PRoosterB))
@@ -204,7 +201,8 @@ TFRooster::TFRooster(QWidget* parent)
                               QStringLiteral("Roostertabel &Leegmaken"),
                               QStringLiteral("Alle reeds ingevulde getallen wissen")))
     , MIHuidigedatum(Item(PMRooster, "MIHuidigedatum",
-                          QStringLiteral("&Huidige Roosterdatum instellen (01-01-2002)"), QString())) {
+                          QStringLiteral("&Huidige Roosterdatum instellen (01-01-2002)"),
+                          QString())) {
     setObjectName(QStringLiteral("FRooster"));
     setWindowTitle(QStringLiteral("Basisrooster"));
     QFont lettertype(QStringLiteral("Arial"));
@@ -234,8 +232,8 @@ TFRooster::TFRooster(QWidget* parent)
     gegevens->addWidget(BVerlofRapport, 1, 4);
 
     GBRoosteren->setObjectName(QStringLiteral("GBRoosteren"));
-    GBRoosteren->setToolTip(QStringLiteral(
-        "Soort werkuren bepalen en welk deel van de roostertabel getoond wordt."));
+    GBRoosteren->setToolTip(
+        QStringLiteral("Soort werkuren bepalen en welk deel van de roostertabel getoond wordt."));
     QPalette creme = CBBestaandRoosterOverschrijven->palette();
     creme.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
     creme.setColor(QPalette::Button, QColor(0xFF, 0xFB, 0xF0));
@@ -274,9 +272,8 @@ TFRooster::TFRooster(QWidget* parent)
     SGRooster->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     SGRooster->setMinimumSize(SGRooster->colWidth(0) + 6 * (SGRooster->defaultColWidth() + 1),
                               8 * (SGRooster->defaultRowHeight() + 1));
-    SGRooster->setEditMaskHandler([](int kolom, int) {
-        return kolom > 0 ? QStringLiteral("90:00;_") : QString();
-    });
+    SGRooster->setEditMaskHandler(
+        [](int kolom, int) { return kolom > 0 ? QStringLiteral("90:00;_") : QString(); });
     SGRooster->setSelectCellHandler([this](int k, int r) { return SGRoosterSelectCell(k, r); });
     SGRooster->setDrawCellHandler(
         [this](QPainter& p, int k, int r, const QRect& rect, widgets::StringGrid::CellState s) {
@@ -329,7 +326,8 @@ TFRooster::TFRooster(QWidget* parent)
     vorm->addWidget(PRoosterB);
 
     const auto klik = [this](QPushButton* knop, void (TFRooster::*handler)()) {
-        connect(knop, &QPushButton::clicked, this, [this, handler] { Voer([&] { (this->*handler)(); }); });
+        connect(knop, &QPushButton::clicked, this,
+                [this, handler] { Voer([&] { (this->*handler)(); }); });
     };
     klik(BOpties, &TFRooster::BOptiesClick);
     klik(BRoosterRoteer, &TFRooster::BRoosterRoteerClick);
@@ -340,7 +338,8 @@ TFRooster::TFRooster(QWidget* parent)
     klik(BVerlofRapport, &TFRooster::BVerlofRapportClick);
     connect(BRoosterCancel, &QPushButton::clicked, this, &QDialog::reject);
     const auto item = [this](QAction* actie, void (TFRooster::*handler)()) {
-        connect(actie, &QAction::triggered, this, [this, handler] { Voer([&] { (this->*handler)(); }); });
+        connect(actie, &QAction::triggered, this,
+                [this, handler] { Voer([&] { (this->*handler)(); }); });
     };
     item(MIBestaandroosteropvragen, &TFRooster::MIBestaandroosteropvragenClick);
     item(MILaatste, &TFRooster::MILaatsteClick);
@@ -562,7 +561,8 @@ void TFRooster::ZetZichtbaarheid() {
 void TFRooster::WerkRoosterBij() {
     const TRoosteropties opties = RoosterOpties();
     TRoostertabel tabel = Tabel();
-    ::WerkRoosterBij(tabel, {opties.Invullen, opties.DefaultBegintijdBool, opties.DefaultBegintijd});
+    ::WerkRoosterBij(tabel,
+                     {opties.Invullen, opties.DefaultBegintijdBool, opties.DefaultBegintijd});
     ZetTabel(tabel);
 }
 
@@ -578,9 +578,9 @@ void TFRooster::ToonRoosterInfo() {
     const int n = GetCBRoosterlengte();
     const TAanstellingRecord& e = JaarAanstellingTabel[Aanstelling()];
     SoortTotalen = TelSoortTotalen(buffer, n);
-    const auto teksten = RoosterInfoTeksten(buffer, n, CBRooster->currentIndex(),
-                                            CBMeeroosteren->currentIndex(), e.Contractminuten,
-                                            e.Flexminuten);
+    const auto teksten =
+        RoosterInfoTeksten(buffer, n, CBRooster->currentIndex(), CBMeeroosteren->currentIndex(),
+                           e.Contractminuten, e.Flexminuten);
     for (std::size_t i = 0; i < teksten.size(); ++i) {
         SBPanelen[i]->setText(teksten[i]);
     }
@@ -591,8 +591,8 @@ bool TFRooster::EersteRoosterperiode(int& eerste, int& laatste) {
 }
 
 int TFRooster::CyclusnummerHuidigeDatum() {
-    return CyclusnummerVanDatum(GetCBRoosterlengte(), JaarAanstellingTabel[Aanstelling()].Begindatum,
-                                HuidigeRoosterdatum);
+    return CyclusnummerVanDatum(
+        GetCBRoosterlengte(), JaarAanstellingTabel[Aanstelling()].Begindatum, HuidigeRoosterdatum);
 }
 
 void TFRooster::ZetHuidigedatumCaption() {
@@ -763,11 +763,11 @@ void TFRooster::ReconstrueerRooster() {
         return;
     }
     const int modus = CBRooster->currentIndex();
-    const TReconstructie r =
-        ::ReconstrueerRooster(e, HuidigeRoosterdatum, modus, Roosterbuffer);
+    const TReconstructie r = ::ReconstrueerRooster(e, HuidigeRoosterdatum, modus, Roosterbuffer);
     if (!r.Gelukt) {
-        sys::dialogs().messageBox(RoosterperiodeTeKortTekst(), QStringLiteral("Kervamo foutmelding"),
-                                  sys::Button::Ok, sys::MessageKind::Error);
+        sys::dialogs().messageBox(RoosterperiodeTeKortTekst(),
+                                  QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
+                                  sys::MessageKind::Error);
         return;
     }
     if (!r.Waarschuwing.isEmpty()) {
@@ -822,10 +822,10 @@ void TFRooster::BRoosterToepassenClick() {
         return;
     }
     GeroosterdeTijdsoorten(Roosterbuffer, n, GeroosterdeSoorten);
-    const int eerste = static_cast<int>(std::trunc(DTPRoosterstart->dateTime()) -
-                                        std::trunc(WerkjaarBegin));
-    const int laatste = static_cast<int>(std::trunc(DTPRoostereinde->dateTime()) -
-                                         std::trunc(WerkjaarBegin));
+    const int eerste =
+        static_cast<int>(std::trunc(DTPRoosterstart->dateTime()) - std::trunc(WerkjaarBegin));
+    const int laatste =
+        static_cast<int>(std::trunc(DTPRoostereinde->dateTime()) - std::trunc(WerkjaarBegin));
     if (laatste < eerste) {
         sys::dialogs().messageDlg(QStringLiteral("De begindatum van het rooster ligt na de "
                                                  "einddatum. Er is niets geroosterd."),

@@ -26,7 +26,9 @@ protected:
             }
         }
         bron.Aantal = AantalJaarAanstellingen;
-        diensten.Tijdstempel = [this] { return ++stempels + 1000.0; };
+        diensten.Tijdstempel = [this] {
+            return ++stempels + 1000.0;
+        };
         diensten.Keur = [this](double begin, double eind, double stempel) {
             goedgekeurd.emplace_back(begin, eind, stempel);
         };
@@ -45,8 +47,9 @@ protected:
 
 TEST_F(Roostercontrole, AnAppointmentWithoutErrorsIsListedAndApproved) {
     const auto uit = Run(1, 50);
-    QStringList verwacht = {QStringLiteral("Controle rooster Jansen, Jan"), QString(),
-                            QStringLiteral("Controle periode van 01-01-2007 tot en met 28-02-2007")};
+    QStringList verwacht = {
+        QStringLiteral("Controle rooster Jansen, Jan"), QString(),
+        QStringLiteral("Controle periode van 01-01-2007 tot en met 28-02-2007")};
     for (int w = 0; w < 8; ++w) {
         verwacht << QStringLiteral("Controle roosterperiode van %1 t/m %2")
                         .arg(KorteDatumTekst(D(2007, 1, 1) + 7 * w),
@@ -77,7 +80,8 @@ TEST_F(Roostercontrole, AllPeriodsCarryTheCountOnAndStopAtTheMaximum) {
                   "In de gecontroleerde roosterperioden zijn in totaal 2 fouten gevonden.")),
               1);
     // Empty periods show the two information lines before the hours finding.
-    const qsizetype info = uit.Regels.indexOf(QStringLiteral("Geroosterde werkuren zijn niet correct."));
+    const qsizetype info =
+        uit.Regels.indexOf(QStringLiteral("Geroosterde werkuren zijn niet correct."));
     ASSERT_GE(info, 0);
     EXPECT_EQ(uit.Regels[info + 1],
               QStringLiteral("Geroosterde werktijd : 00:00 UU:MM. + Geroosterde flexuren : 00:00 "
@@ -103,9 +107,9 @@ TEST_F(Roostercontrole, NothingCheckedIsNeverApproved) {
     EXPECT_TRUE(goedgekeurd.empty());
     // An appointment too short for one whole cycle is not approved either.
     JaarAanstellingTabel[1].Einddatum = D(2007, 1, 3);
-    EXPECT_EQ(Run(1, 50, false).Regels.count(
-                  QStringLiteral("Er is geen roosterperiode gecontroleerd.")),
-              1);
+    EXPECT_EQ(
+        Run(1, 50, false).Regels.count(QStringLiteral("Er is geen roosterperiode gecontroleerd.")),
+        1);
     // Nor one whose roster has a length the system cannot hold.
     JaarAanstellingTabel[1].Einddatum = D(2007, 2, 28);
     JaarAanstellingTabel[1].Roosterduur = 12;

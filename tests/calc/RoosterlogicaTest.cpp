@@ -24,9 +24,8 @@ constexpr int kMaandag = 35;
 
 TEST(Roosterlogica, LengthsOfferTheDivisorsOfTheAppointmentsRoster) {
     const std::vector<std::pair<int, QList<int>>> cases = {
-        {1, {1}},       {2, {1, 2}},       {3, {1, 3}}, {4, {1, 2, 4}}, {5, {1, 5}},
-        {6, {1, 2, 3, 6}}, {7, {1, 7}},    {8, {1, 2, 4, 8}}, {0, {1}},     {9, {1}},
-        {-3, {1}},
+        {1, {1}},    {2, {1, 2}},       {3, {1, 3}}, {4, {1, 2, 4}}, {5, {1, 5}}, {6, {1, 2, 3, 6}},
+        {7, {1, 7}}, {8, {1, 2, 4, 8}}, {0, {1}},    {9, {1}},       {-3, {1}},
     };
     for (const auto& [weken, lengtes] : cases) {
         EXPECT_EQ(Roosterlengtes(weken), lengtes) << weken;
@@ -140,13 +139,12 @@ TEST(Roosterlogica, TheCursorSkipsHiddenRowsAndClosedColumnsWrappingRound) {
         int naarKolom, naarRij;
     };
     const Case cases[] = {
-        {1, 1, true, 1, 1},
-        {3, 1, false, 7, 1},   // the duration is worked out: on to WO begin
-        {9, 2, false, 1, 3},   // past the last column: the first one of the next row
-        {24, 5, false, 1, 8},  // Friday's end: the weekend is hidden, next Monday
-        {2, 6, false, 2, 8},   // a Saturday: the next shown row, same column
-        {7, 13, false, 8, 1},  // past the last shown row: wraps to row 1, one column on
-        {8, 40, false, 1, 1},  // a week beyond the length
+        {1, 1, true, 1, 1},   {3, 1, false, 7, 1}, // the duration is worked out: on to WO begin
+        {9, 2, false, 1, 3},  // past the last column: the first one of the next row
+        {24, 5, false, 1, 8}, // Friday's end: the weekend is hidden, next Monday
+        {2, 6, false, 2, 8},  // a Saturday: the next shown row, same column
+        {7, 13, false, 8, 1}, // past the last shown row: wraps to row 1, one column on
+        {8, 40, false, 1, 1}, // a week beyond the length
     };
     for (const Case& c : cases) {
         int k = c.kolom;
@@ -161,9 +159,9 @@ TEST(Roosterlogica, WeekTabsAndCycleNumbers) {
     // The cycle holding 1 January 2007 for 2 weeks began on 25 December 2006.
     EXPECT_EQ(RoosterWeekstart(2, D(2007, 1, 1), 1), D(2006, 12, 25));
     EXPECT_EQ(RoosterWeekstart(2, D(2007, 1, 1), 2), D(2007, 1, 8));
-    EXPECT_EQ(RoosterWeektabs(2, D(2007, 1, 8), true),
-              (QStringList{QStringLiteral("Week 1: 08-01-2007"),
-                           QStringLiteral("Week 2: 15-01-2007")}));
+    EXPECT_EQ(
+        RoosterWeektabs(2, D(2007, 1, 8), true),
+        (QStringList{QStringLiteral("Week 1: 08-01-2007"), QStringLiteral("Week 2: 15-01-2007")}));
     EXPECT_EQ(RoosterWeektabs(3, 0.0, false),
               (QStringList{QStringLiteral("Week 1"), QStringLiteral("Week 2"),
                            QStringLiteral("Week 3")}));
@@ -177,7 +175,9 @@ TEST(Roosterlogica, WeekTabsAndCycleNumbers) {
 class Roosterbewerking : public CalcTest {
 protected:
     // The cell text of slot s, part p of a row.
-    QString& Cel(int slot, int deel, int rij = 1) { return tabel.Cel(RoosterKolom(slot, deel), rij); }
+    QString& Cel(int slot, int deel, int rij = 1) {
+        return tabel.Cel(RoosterKolom(slot, deel), rij);
+    }
 
     TRoostertabel tabel = LegeRoostertabel(rmContractPlusFlex);
 };
@@ -305,10 +305,12 @@ TEST(Roosterlogica, InformationBarPerMode) {
     const auto auto1 = RoosterInfoTeksten(buffer, 1, 1, 7, 36 * 60, 4 * 60);
     EXPECT_EQ(auto1[0], QStringLiteral("Contract & Flex per week: 36:00 & 04:00"));
     EXPECT_EQ(auto1[1], QStringLiteral("Roosterduur: 1 weken = 36:00 - 40:00"));
-    EXPECT_EQ(auto1[2], QStringLiteral("Ingevoerd: Contract & Flexuren 36:00, Meegeroosterd 03:00"));
+    EXPECT_EQ(auto1[2],
+              QStringLiteral("Ingevoerd: Contract & Flexuren 36:00, Meegeroosterd 03:00"));
     const auto twee = RoosterInfoTeksten(buffer, 1, 2, 2, 36 * 60, 4 * 60);
     EXPECT_EQ(twee[0], QStringLiteral("Contract + Flex per week: 36:00 + 04:00"));
-    EXPECT_EQ(twee[2].toStdString(), std::string("Ingevoerd: Contracturen 34:00 Flex 02:00, Meegeroosterd 01:00"));
+    EXPECT_EQ(twee[2].toStdString(),
+              std::string("Ingevoerd: Contracturen 34:00 Flex 02:00, Meegeroosterd 01:00"));
     EXPECT_EQ(RoosterInfoTeksten(buffer, 1, 0, 0, 36 * 60, 0)[0],
               QStringLiteral("Contracturen per week: 36:00 UU:MM"));
     EXPECT_EQ(RoosterInfoTeksten(buffer, 1, 3, 0, 0, 4 * 60)[0],

@@ -33,7 +33,8 @@ namespace {
 void Schermafdruk(QWidget& w, const QString& naam) {
     const QString map = testutils::testOutputDir();
     QDir().mkpath(map);
-    EXPECT_TRUE(w.grab().save(map + QLatin1Char('/') + naam + QStringLiteral(".png"))) << map.toStdString();
+    EXPECT_TRUE(w.grab().save(map + QLatin1Char('/') + naam + QStringLiteral(".png")))
+        << map.toStdString();
 }
 
 // The roster editor and the batch check on a private copy of the demo database, opened from
@@ -58,7 +59,9 @@ protected:
         DOpties->RGZatZondag->ZetItemIndex(2);
         DOpties->CBDefBegintijd->setChecked(false);
         FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
-        opDialoog = [this](QDialog& form) { return Modaal(form); };
+        opDialoog = [this](QDialog& form) {
+            return Modaal(form);
+        };
     }
     void TearDown() override {
         FDagenkalender.reset();
@@ -148,8 +151,9 @@ TEST_F(RoosterDemo, ATwoWeekRosterAppliedOverAPeriodIsSavedAsDayRows) {
             f.WerkRoosterBij();
             f.ToonRoosterInfo();
             EXPECT_EQ(f.SGRooster->cell(3, RoosterRij(2, 4)), QStringLiteral("09:00"));
-            EXPECT_EQ(f.SBPanelen[2]->text(),
-                      QStringLiteral("Ingevoerd: Contracturen 76:00 Flex 00:00, Meegeroosterd 00:00"));
+            EXPECT_EQ(
+                f.SBPanelen[2]->text(),
+                QStringLiteral("Ingevoerd: Contracturen 76:00 Flex 00:00, Meegeroosterd 00:00"));
             f.DTPRoosterstart->ZetDatum(eerste);
             f.DTPRoostereinde->ZetDatum(laatste);
             Schermafdruk(f, QStringLiteral("RoostereditorAlleenContracturen"));
@@ -207,7 +211,8 @@ TEST_F(RoosterDemo, ATwoWeekRosterAppliedOverAPeriodIsSavedAsDayRows) {
 TEST_F(RoosterDemo, TheBatchCheckListsItsFindingsAndCanBePrinted) {
     Kies(QStringLiteral("Jansen"));
     hoofdvenstertest::NepPrinter pdfPrinter;
-    pdfPrinter.pdf = QDir(testutils::testOutputDir()).filePath(QStringLiteral("Roostercontrole.pdf"));
+    pdfPrinter.pdf =
+        QDir(testutils::testOutputDir()).filePath(QStringLiteral("Roostercontrole.pdf"));
     QString tekst;
     kalender = [&](QDialog& form) {
         auto& k = static_cast<TFDagenkalender&>(form);
@@ -226,9 +231,11 @@ TEST_F(RoosterDemo, TheBatchCheckListsItsFindingsAndCanBePrinted) {
         k.BitBtn1->click();
     };
     venster->BDagenadministratie->click();
-    EXPECT_TRUE(tekst.startsWith(QStringLiteral("Controle rooster Jansen\n\nControle periode van ")))
+    EXPECT_TRUE(
+        tekst.startsWith(QStringLiteral("Controle rooster Jansen\n\nControle periode van ")))
         << tekst.toStdString();
-    EXPECT_TRUE(tekst.contains(QStringLiteral("Controle roosterperiode van "))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Controle roosterperiode van ")))
+        << tekst.toStdString();
     EXPECT_EQ(pdfPrinter.gevraagd, 1);
     EXPECT_TRUE(QFileInfo(pdfPrinter.pdf).size() > 0);
 }

@@ -73,7 +73,9 @@ protected:
 
 TEST_F(RoosterTest, TheEditorDoesNotOpenOnANonDateNorWithoutAppointment) {
     bool geopend = false;
-    hand = [&](QDialog&) { geopend = true; };
+    hand = [&](QDialog&) {
+        geopend = true;
+    };
     Kalender().SGkalender->setCurrent(31, 2); // 31 February
     Kalender().BRooster->click();
     EXPECT_EQ(dialogs.beeps(), 1);
@@ -83,7 +85,8 @@ TEST_F(RoosterTest, TheEditorDoesNotOpenOnANonDateNorWithoutAppointment) {
     Kalender().SGkalender->setCurrent(3, 3);
     Kalender().BRooster->click();
     EXPECT_FALSE(geopend);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Geen aanstelling gevonden voor dit jaar.")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Geen aanstelling gevonden voor dit jaar.")});
 }
 
 TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {

@@ -118,19 +118,60 @@ Table::Table(const QString& folder, const QString& name)
         throw unreadable(doc_->lastError());
     }
     records_.resize(static_cast<qsizetype>(rows) * recordSize_);
+    if (!readByBlocks(rows)) {
+        // Record by record: pxlib finds each one from the start of the chain.
+        for (int r = 0; r < rows; ++r) {
+            int deleted = 0;
+            char* record = records_.data() + static_cast<qsizetype>(r) * recordSize_;
+            if (PX_get_record2(doc, r, record, &deleted, nullptr) == nullptr) {
+                throw unreadable(QStringLiteral("record %1 ontbreekt").arg(r + 1));
+            }
+        }
+    }
     order_.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        int deleted = 0;
-        char* record = records_.data() + static_cast<qsizetype>(r) * recordSize_;
-        if (PX_get_record2(doc, r, record, &deleted, nullptr) == nullptr) {
-            throw unreadable(QStringLiteral("record %1 ontbreekt").arg(r + 1));
-        }
         order_.push_back(r);
     }
     sortOnKey();
 }
 
 Table::~Table() = default;
+
+bool Table::readByBlocks(int rows) {
+    // pxlib keeps the chain of data blocks (in the table's order) in its index; reading
+    // each block's records in one go keeps a large table linear to read.
+    pxdoc_t* doc = doc_->get();
+    const auto* blocks = static_cast<const pxpindex_t*>(doc->px_indexdata);
+    if (blocks == nullptr || doc->px_pindex != nullptr) {
+        return false;
+    }
+    const pxhead_t* head = doc->px_head;
+    long total = 0;
+    for (int i = 0; i < doc->px_indexdatalen; ++i) {
+        total += std::max(0, blocks[i].numrecords);
+    }
+    if (total != rows) {
+        return false;
+    }
+    constexpr long kBlockHeader = 6; // next, previous, size of the data
+    const long blockSize = static_cast<long>(head->px_maxtablesize) * 0x400;
+    char* into = records_.data();
+    for (int i = 0; i < doc->px_indexdatalen; ++i) {
+        const int count = blocks[i].numrecords;
+        if (count <= 0) {
+            continue;
+        }
+        const long position = head->px_headersize + (blocks[i].blocknumber - 1) * blockSize + kBlockHeader;
+        const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(recordSize_);
+        if (count * recordSize_ > blockSize - kBlockHeader ||
+            doc->seek(doc, doc->px_stream, position, SEEK_SET) < 0 ||
+            doc->read(doc, doc->px_stream, bytes, into) != bytes) {
+            return false;
+        }
+        into += bytes;
+    }
+    return true;
+}
 
 int Table::fieldIndex(const QString& fieldName) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {

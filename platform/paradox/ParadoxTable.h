@@ -88,6 +88,7 @@ public:
     const std::vector<int>& rowsWhere(int field, const fb::Value& key) const;
 
 private:
+    bool readByBlocks(int rows);
     const char* fieldData(int row, int field) const;
     void sortOnKey();
 

@@ -310,27 +310,44 @@ void Table::sortOnKey() {
     if (keyFields_ == 0 || order_.size() < 2) {
         return;
     }
-    // Decode the key once per row, then order the rows; equal keys keep the file's order.
-    std::vector<std::vector<fb::Value>> keys(order_.size());
-    for (std::size_t r = 0; r < order_.size(); ++r) {
-        keys[r].reserve(static_cast<std::size_t>(keyFields_));
+    const auto keyOf = [this](int row) {
+        std::vector<fb::Value> key;
+        key.reserve(static_cast<std::size_t>(keyFields_));
         for (int k = 0; k < keyFields_; ++k) {
-            keys[r].push_back(value(static_cast<int>(r), k));
+            key.push_back(value(row, k));
         }
-    }
-    std::vector<int> positions(order_.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        positions[i] = static_cast<int>(i);
-    }
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        const auto& x = keys[static_cast<std::size_t>(a)];
-        const auto& y = keys[static_cast<std::size_t>(b)];
+        return key;
+    };
+    const auto before = [](const std::vector<fb::Value>& x, const std::vector<fb::Value>& y) {
         for (std::size_t k = 0; k < x.size(); ++k) {
             if (const int c = compareKey(x[k], y[k]); c != 0) {
                 return c < 0;
             }
         }
         return false;
+    };
+    // A table the older edition wrote keeps its blocks in key order already: look first.
+    bool ordered = true;
+    std::vector<fb::Value> previous = keyOf(0);
+    for (int r = 1; r < rowCount() && ordered; ++r) {
+        std::vector<fb::Value> current = keyOf(r);
+        ordered = !before(current, previous);
+        previous = std::move(current);
+    }
+    if (ordered) {
+        return;
+    }
+    // Decode the key once per row, then order the rows; equal keys keep the file's order.
+    std::vector<std::vector<fb::Value>> keys(order_.size());
+    for (std::size_t r = 0; r < order_.size(); ++r) {
+        keys[r] = keyOf(static_cast<int>(r));
+    }
+    std::vector<int> positions(order_.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = static_cast<int>(i);
+    }
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        return before(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
     });
     std::vector<int> sorted;
     sorted.reserve(order_.size());

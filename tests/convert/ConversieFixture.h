@@ -56,10 +56,7 @@ protected:
     // The rows of a query on a file, as another connection sees them.
     Rijen Lees(const QString& bestand, const QString& sql) {
         fb::Attachment a;
-        fb::ConnectParams p;
-        p.database = bestand;
-        p.user = "SYSDBA";
-        a.connect(p);
+        Verbind(a, bestand);
         fb::Transaction tx(a);
         fb::Statement s(tx, sql);
         s.execute();
@@ -69,17 +66,21 @@ protected:
         }
         return rijen;
     }
+    // Runs statements on a file as another connection and commits them.
     void Voer(const QString& bestand, std::initializer_list<const char*> sql) {
         fb::Attachment a;
-        fb::ConnectParams p;
-        p.database = bestand;
-        p.user = "SYSDBA";
-        a.connect(p);
+        Verbind(a, bestand);
         fb::Transaction tx(a);
         for (const char* s : sql) {
             fb::execute(tx, QString::fromUtf8(s));
         }
         tx.commit();
+    }
+    static void Verbind(fb::Attachment& a, const QString& bestand) {
+        fb::ConnectParams p;
+        p.database = bestand;
+        p.user = "SYSDBA";
+        a.connect(p);
     }
 
     QTemporaryDir map;

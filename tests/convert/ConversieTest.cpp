@@ -360,10 +360,7 @@ TEST_F(ConversieTest, PreparationRefusesWhatCannotBeDone) {
     QFile(doelbestand()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     {
         fb::Attachment inGebruik;
-        fb::ConnectParams p;
-        p.database = doelbestand();
-        p.user = "SYSDBA";
-        inGebruik.connect(p);
+        Verbind(inGebruik, doelbestand());
         dialogs.clear();
         dialogs.answer(sys::Button::Yes);
         EXPECT_FALSE(Converteer(AanmakenNieuw));
@@ -435,10 +432,7 @@ TEST_F(ConversieTest, AConvertedFileOpensInTheDataModule) {
     dialogs.clear();
 
     CDU = std::make_unique<TCDU>();
-    fb::ConnectParams p;
-    p.database = doelbestand();
-    p.user = "SYSDBA";
-    CDU->IBDatabase1.connect(p);
+    Verbind(CDU->IBDatabase1, doelbestand());
     Gebruikersnaam = "SYSDBA";
     Databasebestand = doelbestand();
     Ingelogd = true;

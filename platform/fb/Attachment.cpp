@@ -80,12 +80,12 @@ void Attachment::disconnect() {
     if (handle_ == nullptr) {
         return;
     }
-    // Dependents remove themselves while they let go; walk a copy.
+    // Dependents stay registered for their lifetime, so that they are told again when a
+    // reconnected attachment closes; walk a copy, as one may go while it lets go.
     const auto dependents = dependents_;
     for (auto* d : dependents) {
         d->attachmentClosing();
     }
-    dependents_.clear();
     Status status;
     handle_->detach(&status);
     if (status.failed()) {

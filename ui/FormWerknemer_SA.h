@@ -76,6 +76,10 @@ public:
     // Main menu.
     void MINieuwleegdatabestand1Click();
     void MIJaarkeuzeClick();
+    void MIRapportgeneratorClick();
+    void MIInroosteringClick();
+    void MIBeschikbaarheidClick();
+    void BRapportCaoClick();
     void MIAfsluitenClick();
     void MIZoekenClick();
     void MIWerknemerSelectieClick();

@@ -18,9 +18,20 @@
 
 namespace {
 
+// The decimal points of the numbers in a formatted text become decimal commas;
+// the full stops of the text stay.
+QString Komma(QString tekst) {
+    for (qsizetype i = 1; i + 1 < tekst.size(); ++i) {
+        if (tekst[i] == u'.' && tekst[i - 1].isDigit() && tekst[i + 1].isDigit()) {
+            tekst[i] = u',';
+        }
+    }
+    return tekst;
+}
+
 // A number as Delphi's Format writes it with "%w.df", with the decimal comma.
 QString F(const char* patroon, double waarde) {
-    return QString::asprintf(patroon, waarde).replace(u'.', u',');
+    return Komma(QString::asprintf(patroon, waarde));
 }
 
 QString D(const char* patroon, int waarde) {
@@ -629,8 +640,8 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
             const TWerkperiode& p = Werkperioden[i];
             u << QStringLiteral("Van ") + KorteDatumTekst(p.Begin) + QStringLiteral(" tot ") +
                      KorteDatumTekst(p.Eind) + QStringLiteral(" Contracturen: ") +
-                     FloatTekst(6, 2, p.Contractminuten / 60.0) + QStringLiteral(" Flexuren: ") +
-                     FloatTekst(6, 2, p.Flexminuten / 60.0) + QStringLiteral(". Cao: ") + p.CaoNaam;
+                     Komma(FloatTekst(6, 2, p.Contractminuten / 60.0)) + QStringLiteral(" Flexuren: ") +
+                     Komma(FloatTekst(6, 2, p.Flexminuten / 60.0)) + QStringLiteral(". Cao: ") + p.CaoNaam;
             if (nieuw && Rapportdatum >= std::trunc(p.Begin) && Rapportdatum <= std::trunc(p.Eind)) {
                 WeekContracturen += p.Contractminuten / 60.0;
                 WeekFlexuren += p.Flexminuten / 60.0;
@@ -639,18 +650,15 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         const double verlof = (R.WettelijkVerlofMinuten + R.BovenwettelijkVerlofMinuten) / 60.0;
         u << QString()
           << F("Gemiddeld aantal contracturen op jaarbasis: %7.2f uren", R.Contractminuten / 60.0);
-        u << QString::asprintf("Dit jaar ingeroosterd: %3d dagen, %7.2f uren, inclusief %7.2f "
+        u << Komma(QString::asprintf("Dit jaar ingeroosterd: %3d dagen, %7.2f uren, inclusief %7.2f "
                                "flexuren",
-                               R.GewerkteDagen, R.GewerkteMinuten / 60.0, R.Flexminuten / 60.0)
-                 .replace(u'.', u',')
+                               R.GewerkteDagen, R.GewerkteMinuten / 60.0, R.Flexminuten / 60.0))
           << QString();
         if (R.ATVMinuten != 0) {
-            u << QString::asprintf("Totaal verlofrecht: %7.2f uren, ATV-recht: %7.2f uren", verlof,
-                                   R.ATVMinuten / 60.0)
-                     .replace(u'.', u',');
+            u << Komma(QString::asprintf("Totaal verlofrecht: %7.2f uren, ATV-recht: %7.2f uren", verlof,
+                                   R.ATVMinuten / 60.0));
         } else {
-            u << QString::asprintf("Totaal verlofrecht %d: %7.2f uren", int{Werkjaar}, verlof)
-                     .replace(u'.', u',');
+            u << Komma(QString::asprintf("Totaal verlofrecht %d: %7.2f uren", int{Werkjaar}, verlof));
         }
         if (w == 1) {
             u << F("Met verlof compenseerbare flexuren: %7.2f uren", R.Flexminuten / 60.0);
@@ -659,10 +667,9 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
             u << F("Aftrek wegens ziekmeldingen: %7.2f uren", R.ZiekteaftrekMinuten / 60.0);
         }
         if (R.ATVMinuten != 0) {
-            u << QString::asprintf("Nettototaal verlof tegoed: %7.2f uren, Totaal ATV tegoed: "
+            u << Komma(QString::asprintf("Nettototaal verlof tegoed: %7.2f uren, Totaal ATV tegoed: "
                                    "%7.2f uren",
-                                   R.TotaalVerlofMinuten / 60.0, R.TotaalATVMinuten / 60.0)
-                     .replace(u'.', u',');
+                                   R.TotaalVerlofMinuten / 60.0, R.TotaalATVMinuten / 60.0));
         } else {
             u << F("Nettototaal verlof tegoed: %7.2f uren", R.TotaalVerlofMinuten / 60.0);
         }
@@ -681,16 +688,14 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         }
         const double rest = R.TotaalVerlofMinuten / 60.0 - 24 * S.JaarOpgenomenVerlof;
         u << QString()
-          << QString::asprintf("Dit jaar opgenomen verlof: %7.2f uren. Resterend verlof: %7.2f uren",
-                               24 * S.JaarOpgenomenVerlof, rest)
-                 .replace(u'.', u',')
+          << Komma(QString::asprintf("Dit jaar opgenomen verlof: %7.2f uren. Resterend verlof: %7.2f uren",
+                               24 * S.JaarOpgenomenVerlof, rest))
           << F("Dit jaar opgenomen bijzonder verlof: %7.2f uren.", 24 * S.JaarOpgenomenBijzVerlof);
         double restATV = 0.0;
         if (S.JaarOpgenomenATV != 0) {
             restATV = R.TotaalATVMinuten / 60.0 - 24 * S.JaarOpgenomenATV;
-            u << QString::asprintf("Dit jaar opgenomen ATV:   %7.2f uren. Resterende ATV: %7.2f uren",
-                                   24 * S.JaarOpgenomenATV, restATV)
-                     .replace(u'.', u',');
+            u << Komma(QString::asprintf("Dit jaar opgenomen ATV:   %7.2f uren. Resterende ATV: %7.2f uren",
+                                   24 * S.JaarOpgenomenATV, restATV));
         }
         u << QString() << QStringLiteral("Specificatie opgenomen verlof van ") + P;
 
@@ -1085,9 +1090,8 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
                 const QString a = c == 0 ? QStringLiteral("> ") : QStringLiteral("  ");
                 if (T > 0 && r.Heeft(tsWerk)) {
                     regel(a, t,
-                          QString::asprintf("ziektedag, verzuimuren %5.2f (%5.2f%%)", 24 * S,
-                                            100 * S / T)
-                              .replace(u'.', u','),
+                          Komma(QString::asprintf("ziektedag, verzuimuren %5.2f (%5.2f%%)", 24 * S,
+                                            100 * S / T)),
                           m);
                 } else if (a == u"> " || !m.isEmpty()) {
                     regel(a, t, QStringLiteral("ziektedag"), m);
@@ -1123,9 +1127,8 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
             if (Rapportsoort == 8) {
                 if (T > 0 && r.Heeft(tsWerk)) {
                     regel(a, t,
-                          QString::asprintf("zw/b-verlof, verzuim %5.2f uren (%5.2f%%)", 24 * Q,
-                                            100 * Q / T)
-                              .replace(u'.', u','),
+                          Komma(QString::asprintf("zw/b-verlof, verzuim %5.2f uren (%5.2f%%)", 24 * Q,
+                                            100 * Q / T)),
                           m);
                 } else if (a == u"> " || !m.isEmpty()) {
                     regel(a, t, QStringLiteral("zw/b-verlof"), m);

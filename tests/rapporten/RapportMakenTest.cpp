@@ -323,7 +323,10 @@ TEST_F(GoldenRapporten, VerlofkaartEnVerlofoverzichtVanEenWerknemer) {
         uit.write(csv.toUtf8());
         uit.close();
         QFile golden(QStringLiteral(KV_RAPPORTEN_GOLDEN "/") + QString::fromLatin1(g.bestand));
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
+        if (!golden.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no golden file " << golden.fileName().toStdString();
+            continue;
+        }
         EXPECT_EQ(csv.toStdString(), QString::fromUtf8(golden.readAll()).toStdString())
             << "written: " << uit.fileName().toStdString();
     }

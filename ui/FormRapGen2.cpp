@@ -44,7 +44,12 @@ public:
     explicit Kiezer(QDateEdit& edit)
         : edit_(edit) {}
     double MinDatum() const override { return Serieel(edit_.minimumDate()); }
-    double MaxDatum() const override { return Serieel(edit_.maximumDate()); }
+    // A picker without a highest date of its own says 0, as the one of the
+    // original platform did: its range then opens on the highest date.
+    double MaxDatum() const override {
+        return edit_.maximumDate() == QDate(9999, 12, 31) ? 0.0
+                                                                : Serieel(edit_.maximumDate());
+    }
     double Datum() const override { return Serieel(edit_.date()); }
     void ZetMinDatum(double datum) override { edit_.setMinimumDate(::Datum(datum)); }
     void ZetMaxDatum(double datum) override { edit_.setMaximumDate(::Datum(datum)); }

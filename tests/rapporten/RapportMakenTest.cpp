@@ -212,6 +212,26 @@ TEST_F(Rapporten, AlleenWerknemersMetZiektedagen) {
     EXPECT_LT(getoondeWerknemers, CDU->TbWerknemer->recordCount());
 }
 
+TEST_F(Rapporten, EenRolZonderZiektegegevens) {
+    // A leave reporter reads no sickness data: the module's sets lack it, the
+    // leave reports still run and the sickness reports are refused.
+    DMRapporten.reset();
+    CDU.reset();
+    ASSERT_TRUE(Open(db, QStringLiteral("RAPPORT"))) << dialogs.texts().join('|').toStdString();
+    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+    DMRapporten = std::make_unique<TDMRapporten>();
+    dialogs.clear();
+    ASSERT_NE(DMRapporten->TbWerknemer, nullptr);
+    EXPECT_EQ(DMRapporten->TbWerknemer->findField(QStringLiteral("TbWerknemerTbPZiek")), nullptr);
+    EXPECT_EQ(DMRapporten->TbZiek, nullptr);
+    EXPECT_NE(DMRapporten->TbVerlof, nullptr);
+    RapportMaken(1, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_EQ(getoond.size(), 1u);
+    RapportMaken(1, 5, 0, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_EQ(getoond.size(), 1u);
+    EXPECT_EQ(dialogs.texts(), QStringList{GeenRapportrechtTekst()});
+}
+
 class NepVoortgang final : public TRapportVoortgang {
 public:
     explicit NepVoortgang(int stopBij, std::vector<std::pair<int, int>>& stappen)

@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
         const double rawTime = rawFetch(raw, employees, begin, end, rows);
 
         std::optional<report::PreparedReport> kaarten;
-        ToonRapportvoorbeeld = [&kaarten](report::PreparedReport r) { kaarten = std::move(r); };
+        ToonRapportvoorbeeld = [&kaarten](report::PreparedReport r) {
+            kaarten = std::move(r);
+        };
         QElapsedTimer t;
         t.start();
         RapportMaken(1, 3, -1, begin, end);

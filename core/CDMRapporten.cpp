@@ -46,8 +46,8 @@ QString N(int breedte, int decimalen, double waarde) {
     for (int i = static_cast<int>(geheel.size()) - 3; i > 0; i -= 3) {
         geheel.insert(i, u'.');
     }
-    const bool negatief =
-        waarde < 0 && std::any_of(tekst.begin(), tekst.end(), [](QChar c) { return c > u'0' && c <= u'9'; });
+    const bool negatief = waarde < 0 && std::any_of(tekst.begin(), tekst.end(),
+                                                    [](QChar c) { return c > u'0' && c <= u'9'; });
     QString uit = (negatief ? QStringLiteral("-") : QString()) + geheel;
     if (decimalen > 0) {
         uit += u',' + breuk;
@@ -212,7 +212,8 @@ TDMRapporten::TDMRapporten()
                     [this] { ++KruisRij; },
                     [this](bool& einde) { einde = einde || KruisRij >= AantalKruisRijen; },
                     {}})
-    , frDSCrossColumn({[this] { KruisKolom = 0; }, [this] { ++KruisKolom; },
+    , frDSCrossColumn({[this] { KruisKolom = 0; },
+                       [this] { ++KruisKolom; },
                        [this](bool& einde) { einde = einde || KruisKolom >= AantalKruisKolommen; },
                        {}})
     , frDSKalenderdagen({[this] {
@@ -245,8 +246,12 @@ TDMRapporten::TDMRapporten()
     frReport1.setSource(QStringLiteral("CrossColumn"), &frDSCrossColumn);
     frReport1.setSource(QStringLiteral("Kalenderdagen"), &frDSKalenderdagen);
 
-    RapportDatabronnen = [this] { return Databronnen(); };
-    KoppelDatasetsRapporten = [this] { KoppelDatasets(); };
+    RapportDatabronnen = [this] {
+        return Databronnen();
+    };
+    KoppelDatasetsRapporten = [this] {
+        KoppelDatasets();
+    };
     ZetWerkjaar(Werkjaar);
     KiesDatabron(0);
 }
@@ -374,8 +379,8 @@ bool TDMRapporten::KopWaarde(const QString& naam, QVariant& waarde) const {
         (werknemerBereikt_ || !overslaan)) {
         const TVeldLezer w = HuidigeRij(TbWerknemer.get());
         const QString tekst = w(QStringLiteral("NAAM")).toString() + QStringLiteral(", ") +
-                             w(QStringLiteral("VOORNAAM")).toString() + u' ' +
-                             w(QStringLiteral("TUSSENVOEGSELS")).toString();
+                              w(QStringLiteral("VOORNAAM")).toString() + u' ' +
+                              w(QStringLiteral("TUSSENVOEGSELS")).toString();
         waarde = tekst.trimmed();
     }
     return true;
@@ -535,7 +540,8 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
             waarde = QStringLiteral("Totaal");
             return;
         }
-        QString tekst = MaandVerlof > 0 ? F("Verlof %3.2f\r\n", MaandVerlof) : QStringLiteral("\r\n");
+        QString tekst =
+            MaandVerlof > 0 ? F("Verlof %3.2f\r\n", MaandVerlof) : QStringLiteral("\r\n");
         tekst += MaandATV > 0 ? F("ATV %3.2f\r\n", MaandATV) : QStringLiteral("\r\n");
         if (MaandBijzVerlof > 0) {
             tekst += F("BV %3.2f", MaandBijzVerlof);
@@ -558,8 +564,7 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
     }
 }
 
-void TDMRapporten::VulVerlofSpecificatie(int wijze, TVerlofSpecificatie& S,
-                                         bool metZiekmeldingen) {
+void TDMRapporten::VulVerlofSpecificatie(int wijze, TVerlofSpecificatie& S, bool metZiekmeldingen) {
     S = {};
     DetailRegels.clear();
     std::int32_t c = ZiektedagenTot1Jan();
@@ -631,8 +636,8 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
 
         QStringList& u = UitvoerRegels;
         u.clear();
-        u << QStringLiteral("Flexuren en verlofberekening: ") + FlexVerlofKeuzeTekst(w)
-          << QString() << QStringLiteral("Aanstellingsgegevens voor jaar ") + QString::number(Werkjaar);
+        u << QStringLiteral("Flexuren en verlofberekening: ") + FlexVerlofKeuzeTekst(w) << QString()
+          << QStringLiteral("Aanstellingsgegevens voor jaar ") + QString::number(Werkjaar);
         if (AantalWerkperioden <= 0) {
             u << QStringLiteral("Geen");
         }
@@ -640,9 +645,11 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
             const TWerkperiode& p = Werkperioden[i];
             u << QStringLiteral("Van ") + KorteDatumTekst(p.Begin) + QStringLiteral(" tot ") +
                      KorteDatumTekst(p.Eind) + QStringLiteral(" Contracturen: ") +
-                     Komma(FloatTekst(6, 2, p.Contractminuten / 60.0)) + QStringLiteral(" Flexuren: ") +
-                     Komma(FloatTekst(6, 2, p.Flexminuten / 60.0)) + QStringLiteral(". Cao: ") + p.CaoNaam;
-            if (nieuw && Rapportdatum >= std::trunc(p.Begin) && Rapportdatum <= std::trunc(p.Eind)) {
+                     Komma(FloatTekst(6, 2, p.Contractminuten / 60.0)) +
+                     QStringLiteral(" Flexuren: ") + Komma(FloatTekst(6, 2, p.Flexminuten / 60.0)) +
+                     QStringLiteral(". Cao: ") + p.CaoNaam;
+            if (nieuw && Rapportdatum >= std::trunc(p.Begin) &&
+                Rapportdatum <= std::trunc(p.Eind)) {
                 WeekContracturen += p.Contractminuten / 60.0;
                 WeekFlexuren += p.Flexminuten / 60.0;
             }
@@ -650,15 +657,17 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         const double verlof = (R.WettelijkVerlofMinuten + R.BovenwettelijkVerlofMinuten) / 60.0;
         u << QString()
           << F("Gemiddeld aantal contracturen op jaarbasis: %7.2f uren", R.Contractminuten / 60.0);
-        u << Komma(QString::asprintf("Dit jaar ingeroosterd: %3d dagen, %7.2f uren, inclusief %7.2f "
-                               "flexuren",
-                               R.GewerkteDagen, R.GewerkteMinuten / 60.0, R.Flexminuten / 60.0))
+        u << Komma(
+                 QString::asprintf("Dit jaar ingeroosterd: %3d dagen, %7.2f uren, inclusief %7.2f "
+                                   "flexuren",
+                                   R.GewerkteDagen, R.GewerkteMinuten / 60.0, R.Flexminuten / 60.0))
           << QString();
         if (R.ATVMinuten != 0) {
-            u << Komma(QString::asprintf("Totaal verlofrecht: %7.2f uren, ATV-recht: %7.2f uren", verlof,
-                                   R.ATVMinuten / 60.0));
+            u << Komma(QString::asprintf("Totaal verlofrecht: %7.2f uren, ATV-recht: %7.2f uren",
+                                         verlof, R.ATVMinuten / 60.0));
         } else {
-            u << Komma(QString::asprintf("Totaal verlofrecht %d: %7.2f uren", int{Werkjaar}, verlof));
+            u << Komma(
+                QString::asprintf("Totaal verlofrecht %d: %7.2f uren", int{Werkjaar}, verlof));
         }
         if (w == 1) {
             u << F("Met verlof compenseerbare flexuren: %7.2f uren", R.Flexminuten / 60.0);
@@ -667,9 +676,10 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
             u << F("Aftrek wegens ziekmeldingen: %7.2f uren", R.ZiekteaftrekMinuten / 60.0);
         }
         if (R.ATVMinuten != 0) {
-            u << Komma(QString::asprintf("Nettototaal verlof tegoed: %7.2f uren, Totaal ATV tegoed: "
-                                   "%7.2f uren",
-                                   R.TotaalVerlofMinuten / 60.0, R.TotaalATVMinuten / 60.0));
+            u << Komma(
+                QString::asprintf("Nettototaal verlof tegoed: %7.2f uren, Totaal ATV tegoed: "
+                                  "%7.2f uren",
+                                  R.TotaalVerlofMinuten / 60.0, R.TotaalATVMinuten / 60.0));
         } else {
             u << F("Nettototaal verlof tegoed: %7.2f uren", R.TotaalVerlofMinuten / 60.0);
         }
@@ -688,14 +698,16 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         }
         const double rest = R.TotaalVerlofMinuten / 60.0 - 24 * S.JaarOpgenomenVerlof;
         u << QString()
-          << Komma(QString::asprintf("Dit jaar opgenomen verlof: %7.2f uren. Resterend verlof: %7.2f uren",
-                               24 * S.JaarOpgenomenVerlof, rest))
+          << Komma(QString::asprintf(
+                 "Dit jaar opgenomen verlof: %7.2f uren. Resterend verlof: %7.2f uren",
+                 24 * S.JaarOpgenomenVerlof, rest))
           << F("Dit jaar opgenomen bijzonder verlof: %7.2f uren.", 24 * S.JaarOpgenomenBijzVerlof);
         double restATV = 0.0;
         if (S.JaarOpgenomenATV != 0) {
             restATV = R.TotaalATVMinuten / 60.0 - 24 * S.JaarOpgenomenATV;
-            u << Komma(QString::asprintf("Dit jaar opgenomen ATV:   %7.2f uren. Resterende ATV: %7.2f uren",
-                                   24 * S.JaarOpgenomenATV, restATV));
+            u << Komma(QString::asprintf(
+                "Dit jaar opgenomen ATV:   %7.2f uren. Resterende ATV: %7.2f uren",
+                24 * S.JaarOpgenomenATV, restATV));
         }
         u << QString() << QStringLiteral("Specificatie opgenomen verlof van ") + P;
 
@@ -933,8 +945,9 @@ void TDMRapporten::OproepbaarheidWaarde(const QString& naam, QVariant& waarde) {
         waarde = uren(AanstellingFlexuren);
         TotFlexuren += AanstellingFlexuren;
     } else if (n == u"VDAGINROOSTERING") {
-        waarde = QString(LangeTijdTekst(SpanneBegin) + QStringLiteral(" - ") +
-                         LangeTijdTekst(SpanneEind) + QStringLiteral(" Netto: ") + uren(DagNettoUren));
+        waarde =
+            QString(LangeTijdTekst(SpanneBegin) + QStringLiteral(" - ") +
+                    LangeTijdTekst(SpanneEind) + QStringLiteral(" Netto: ") + uren(DagNettoUren));
         TotDagUren += DagNettoUren;
     } else if (n == u"VWEEKINROOSTERING") {
         reeks(WeekInJaar, WeekWerkuren, WeekNettoUren, TotWeekUren);
@@ -975,7 +988,8 @@ void TDMRapporten::FlexurenWaarde(const QString& naam, QVariant& waarde) {
     const QString n = naam.toUpper();
     const auto kolom = [&](int k, bool geenTekst) {
         VerdeelKolom(3, k);
-        waarde = geenTekst && UitvoerRegels.isEmpty() ? QStringLiteral("Geen") : Tekst(UitvoerRegels);
+        waarde =
+            geenTekst && UitvoerRegels.isEmpty() ? QStringLiteral("Geen") : Tekst(UitvoerRegels);
     };
     if (n == u"VBASISBEREKENINGEN") {
         Grondslag = static_cast<std::uint16_t>(LeesGrondslag());
@@ -998,7 +1012,8 @@ void TDMRapporten::FlexurenWaarde(const QString& naam, QVariant& waarde) {
                 DetailRegels.append(KorteDatumTekst(Datum(i)) + QStringLiteral(" van ") +
                                     LangeTijdTekst(r.Flex.Begin) + QStringLiteral(" tot ") +
                                     LangeTijdTekst(r.Flex.Eind) +
-                                    QStringLiteral(". Excl. werkonderbreking: ") + LangeTijdTekst(f));
+                                    QStringLiteral(". Excl. werkonderbreking: ") +
+                                    LangeTijdTekst(f));
             }
         }
         if (nieuw) {
@@ -1091,7 +1106,7 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
                 if (T > 0 && r.Heeft(tsWerk)) {
                     regel(a, t,
                           Komma(QString::asprintf("ziektedag, verzuimuren %5.2f (%5.2f%%)", 24 * S,
-                                            100 * S / T)),
+                                                  100 * S / T)),
                           m);
                 } else if (a == u"> " || !m.isEmpty()) {
                     regel(a, t, QStringLiteral("ziektedag"), m);
@@ -1127,8 +1142,8 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
             if (Rapportsoort == 8) {
                 if (T > 0 && r.Heeft(tsWerk)) {
                     regel(a, t,
-                          Komma(QString::asprintf("zw/b-verlof, verzuim %5.2f uren (%5.2f%%)", 24 * Q,
-                                            100 * Q / T)),
+                          Komma(QString::asprintf("zw/b-verlof, verzuim %5.2f uren (%5.2f%%)",
+                                                  24 * Q, 100 * Q / T)),
                           m);
                 } else if (a == u"> " || !m.isEmpty()) {
                     regel(a, t, QStringLiteral("zw/b-verlof"), m);
@@ -1187,8 +1202,8 @@ void TDMRapporten::ZiekteSamenvatting() {
         UitvoerRegels << QString::number(t.Ziektedagen) << QString::number(t.ZiektedagenWerkweek)
                       << QString::number(t.ZiektedagenMetWerktijd) << F("%6.2f", t.Verzuimuren)
                       << procent(t.Verzuimuren) << QString::number(t.Ziekmeldingen)
-                      << QString::number(t.WerknemersMetZiekte)
-                      << QString::number(t.LangsteZiekte) << QString();
+                      << QString::number(t.WerknemersMetZiekte) << QString::number(t.LangsteZiekte)
+                      << QString();
     }
     if (Rapportsoort == 8) {
         UitvoerRegels << QString::number(t.WerknemersMetBZ) << QString::number(t.BZDagen)
@@ -1203,15 +1218,15 @@ void TDMRapporten::ZiekteWaarde(const QString& naam, QVariant& waarde) {
     const QString periode = KorteDatumTekst(Datum(EersteDag)) + QStringLiteral(" tot en met ") +
                             KorteDatumTekst(Datum(LaatsteDag));
     if (n == u"V1JAN") {
-        waarde = QString(QStringLiteral("Aaneensluitende ziektedagen ") +
-                         QString::number(Werkjaar - 1) + QStringLiteral(", direct voorafgaand aan ") +
-                         KorteDatumTekst(WerkjaarBegin) + u':');
+        waarde = QString(
+            QStringLiteral("Aaneensluitende ziektedagen ") + QString::number(Werkjaar - 1) +
+            QStringLiteral(", direct voorafgaand aan ") + KorteDatumTekst(WerkjaarBegin) + u':');
     } else if (n == u"VBASIS") {
         QStringList& u = UitvoerRegels;
         u.clear();
         if (Rapportsoort == 5) {
-            u << QString::number(ZiektedagenTot1Jan()) << QString()
-              << D("%3d", z.DagenMetWerktijd) << QString();
+            u << QString::number(ZiektedagenTot1Jan()) << QString() << D("%3d", z.DagenMetWerktijd)
+              << QString();
             for (int getal : {z.Ziektedagen, z.ZiektedagenMetWerktijd, z.ZiektedagenWerkweek,
                               z.PartieleZiektedagen, z.Ziekmeldingen, z.LangsteZiekte}) {
                 u << D("%3d", getal);
@@ -1220,7 +1235,8 @@ void TDMRapporten::ZiekteWaarde(const QString& naam, QVariant& waarde) {
               << (z.UrenMetWerktijd > 0 ? F("%6.2f", 100 * z.Verzuimuren / z.UrenMetWerktijd) + u'%'
                                         : QStringLiteral("n.v.t"));
         } else if (Rapportsoort == 8) {
-            for (int getal : {z.BZDagen, z.BZDagenMetWerktijd, z.BZDagenWerkweek, z.PartieleBZDagen}) {
+            for (int getal :
+                 {z.BZDagen, z.BZDagenMetWerktijd, z.BZDagenWerkweek, z.PartieleBZDagen}) {
                 u << D("%3d", getal);
             }
             u << F("%6.2f", z.BZUren)
@@ -1230,11 +1246,13 @@ void TDMRapporten::ZiekteWaarde(const QString& naam, QVariant& waarde) {
         waarde = Tekst(u);
     } else if (n == u"VSPEC") {
         if (Rapportsoort == 5 && z.Ziektedagen > 0) {
-            waarde = QString(QStringLiteral("Specificatie ziektedagen ") + periode +
-                             QStringLiteral("  ( > startdag ziekteperiode    < einddag ziekteperiode )"));
+            waarde = QString(
+                QStringLiteral("Specificatie ziektedagen ") + periode +
+                QStringLiteral("  ( > startdag ziekteperiode    < einddag ziekteperiode )"));
         } else if (Rapportsoort == 8 && z.BZDagen > 0) {
-            waarde = QString(QStringLiteral("Specificatie zwangerschaps/bevallingsdagen ") + periode +
-                             QStringLiteral("  ( > startdag periode    < einddag periode )"));
+            waarde =
+                QString(QStringLiteral("Specificatie zwangerschaps/bevallingsdagen ") + periode +
+                        QStringLiteral("  ( > startdag periode    < einddag periode )"));
         }
     } else if (n.startsWith(u"VOPGENOMEN") && n.size() == 11 && n[10] >= u'1' && n[10] <= u'3') {
         VerdeelKolom(3, n[10].digitValue());

@@ -161,9 +161,8 @@ public:
 
 private:
     // What the report sources walk (before the sources, which refer to them).
-    TRapportDataSet werknemer_{TbWerknemer}, naw_{TbNAW}, verlof_{TbVerlof},
-        caoLijst_{TbCaoLijst}, aanstellingen_{TbAanstellingen}, ziek_{TbZiek}, cao_{TbCao},
-        dag_{TbDag};
+    TRapportDataSet werknemer_{TbWerknemer}, naw_{TbNAW}, verlof_{TbVerlof}, caoLijst_{TbCaoLijst},
+        aanstellingen_{TbAanstellingen}, ziek_{TbZiek}, cao_{TbCao}, dag_{TbDag};
 
 public:
     report::Report frReport1;

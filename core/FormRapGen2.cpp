@@ -214,7 +214,8 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
     rapport.clearVariables();
     const QString vanTekst = DatumTekst(van);
     const QString totTekst = DatumTekst(tot);
-    const QString periode = QStringLiteral("van ") + vanTekst + QStringLiteral(" tot en met ") + totTekst;
+    const QString periode =
+        QStringLiteral("van ") + vanTekst + QStringLiteral(" tot en met ") + totTekst;
     switch (soort) {
     case 0:
         handler = &TDMRapporten::InroosteringWaarde;

@@ -47,8 +47,7 @@ public:
     // A picker without a highest date of its own says 0, as the one of the
     // original platform did: its range then opens on the highest date.
     double MaxDatum() const override {
-        return edit_.maximumDate() == QDate(9999, 12, 31) ? 0.0
-                                                                : Serieel(edit_.maximumDate());
+        return edit_.maximumDate() == QDate(9999, 12, 31) ? 0.0 : Serieel(edit_.maximumDate());
     }
     double Datum() const override { return Serieel(edit_.date()); }
     void ZetMinDatum(double datum) override { edit_.setMinimumDate(::Datum(datum)); }
@@ -74,8 +73,8 @@ QRadioButton* Knop(const QString& tekst, const char* naam, QWidget* ouder) {
     return knop;
 }
 
-TRadioGroep* Groep(const QString& titel, const QStringList& items, const char* naam,
-                   QWidget* ouder, int kolommen = 1) {
+TRadioGroep* Groep(const QString& titel, const QStringList& items, const char* naam, QWidget* ouder,
+                   int kolommen = 1) {
     auto* groep = new TRadioGroep(titel, items, ouder, kolommen);
     groep->setObjectName(QString::fromLatin1(naam));
     return groep;
@@ -101,7 +100,8 @@ public:
             dialoog_.setMaximum(std::max(1, totaal));
         }
         dialoog_.setValue(std::min(gedaan, dialoog_.maximum()));
-        dialoog_.setLabelText(QStringLiteral("Rapport wordt voorbereid: %1 van %2").arg(gedaan).arg(totaal));
+        dialoog_.setLabelText(
+            QStringLiteral("Rapport wordt voorbereid: %1 van %2").arg(gedaan).arg(totaal));
         QApplication::processEvents();
         return !dialoog_.wasCanceled();
     }
@@ -147,10 +147,10 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     RBVerlofkaarten = Knop(QStringLiteral("Verlofkaarten"), "RBVerlofkaarten", GBRapport);
     RBVerlofgegevens = Knop(QStringLiteral("Verlofoverzicht"), "RBVerlofgegevens", GBRapport);
     RBZiektegegevens = Knop(QStringLiteral("Ziektegegevens"), "RBZiektegegevens", GBRapport);
-    RGZiekteselectie = Groep(QStringLiteral("Ziektegegevens"),
-                             {QStringLiteral("Alle werknemers"),
-                              QStringLiteral("Alleen werknemers met ziektedagen")},
-                             "RGZiekteselectie", GBRapport);
+    RGZiekteselectie = Groep(
+        QStringLiteral("Ziektegegevens"),
+        {QStringLiteral("Alle werknemers"), QStringLiteral("Alleen werknemers met ziektedagen")},
+        "RGZiekteselectie", GBRapport);
     RBWerknemergegevens =
         Knop(QStringLiteral("Werknemergegevens"), "RBWerknemergegevens", GBRapport);
     RBAanstellingsgegevens =
@@ -176,23 +176,23 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
 
     // ---- Right: presets and buttons
     GBVoorselectie = new QGroupBox(QStringLiteral("Periode voorselectie"), this);
-    RGDatumSelectie = Groep(
-        QStringLiteral("Periodeselectie dit jaar"),
-        {QStringLiteral("Vandaag"), QStringLiteral("Gisteren"), QStringLiteral("Morgen"),
-         QStringLiteral("Deze week"), QStringLiteral("Vorige week"), QStringLiteral("Volgende week"),
-         QStringLiteral("Deze maand"), QStringLiteral("Vorige maand"),
-         QStringLiteral("Volgende maand"), QStringLiteral("Dit jaar"),
-         QStringLiteral("Deze roosterperiode"), QStringLiteral("Vorige roosterperiode"),
-         QStringLiteral("Volgende roosterperiode")},
-        "RGDatumSelectie", GBVoorselectie, 2);
-    RGVoorgaandjaar = Groep(
-        QStringLiteral("Periodeselectie voorgaand jaar"),
-        {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
-         QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
-         QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
-         QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December"),
-         QStringLiteral("Hele jaar")},
-        "RGVoorgaandjaar", GBVoorselectie, 2);
+    RGDatumSelectie =
+        Groep(QStringLiteral("Periodeselectie dit jaar"),
+              {QStringLiteral("Vandaag"), QStringLiteral("Gisteren"), QStringLiteral("Morgen"),
+               QStringLiteral("Deze week"), QStringLiteral("Vorige week"),
+               QStringLiteral("Volgende week"), QStringLiteral("Deze maand"),
+               QStringLiteral("Vorige maand"), QStringLiteral("Volgende maand"),
+               QStringLiteral("Dit jaar"), QStringLiteral("Deze roosterperiode"),
+               QStringLiteral("Vorige roosterperiode"), QStringLiteral("Volgende roosterperiode")},
+              "RGDatumSelectie", GBVoorselectie, 2);
+    RGVoorgaandjaar =
+        Groep(QStringLiteral("Periodeselectie voorgaand jaar"),
+              {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
+               QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
+               QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
+               QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December"),
+               QStringLiteral("Hele jaar")},
+              "RGVoorgaandjaar", GBVoorselectie, 2);
     auto* voorselectie = new QVBoxLayout(GBVoorselectie);
     voorselectie->addWidget(RGDatumSelectie);
     voorselectie->addWidget(RGVoorgaandjaar);
@@ -232,9 +232,8 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
         }
     }
     if (VerbergZiekterapporten) {
-        for (QWidget* w : std::initializer_list<QWidget*>{RBZiektegegevens, RGZiekteselectie,
-                                                          RBBevallingsgegevens,
-                                                          RGBevallingsselectie}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 RBZiektegegevens, RGZiekteselectie, RBBevallingsgegevens, RGBevallingsselectie}) {
             w->hide();
         }
     }
@@ -255,9 +254,9 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         knopKlik(RGWerknemerSelectie->Knop(i), &TFrapportGenerator::RGWerknemerSelectieClick);
     }
-    for (QRadioButton* k : {RBInroostering, RBOproepbaarheid, RBFlexuren, RBVerlofkaarten,
-                            RBVerlofgegevens, RBZiektegegevens, RBWerknemergegevens,
-                            RBAanstellingsgegevens, RBBevallingsgegevens}) {
+    for (QRadioButton* k :
+         {RBInroostering, RBOproepbaarheid, RBFlexuren, RBVerlofkaarten, RBVerlofgegevens,
+          RBZiektegegevens, RBWerknemergegevens, RBAanstellingsgegevens, RBBevallingsgegevens}) {
         knopKlik(k, &TFrapportGenerator::RapportknopClick);
     }
     connect(BAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
@@ -314,9 +313,10 @@ void TFrapportGenerator::RapportknopClick() {
 }
 
 int TFrapportGenerator::GekozenSoort() const {
-    const QRadioButton* knoppen[] = {RBInroostering,      RBOproepbaarheid,       RBFlexuren,
-                                     RBVerlofkaarten,     RBVerlofgegevens,       RBZiektegegevens,
-                                     RBWerknemergegevens, RBAanstellingsgegevens, RBBevallingsgegevens};
+    const QRadioButton* knoppen[] = {
+        RBInroostering,      RBOproepbaarheid,       RBFlexuren,
+        RBVerlofkaarten,     RBVerlofgegevens,       RBZiektegegevens,
+        RBWerknemergegevens, RBAanstellingsgegevens, RBBevallingsgegevens};
     for (int i = 0; i < 9; ++i) {
         if (knoppen[i]->isChecked()) {
             return i;

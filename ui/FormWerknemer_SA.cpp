@@ -292,15 +292,15 @@ void TFWerknemer::MaakMenu() {
     MIVerlofregelingenAssistent1 = item(MIBewerken, "MIVerlofregelingenAssistent1",
                                         QStringLiteral("Verlofregelingen Assistent"), false);
 
-    // The reports come with the report runner: present, and disabled until then.
+    // The report generator and the reports of today and of the arrangements run here; the
+    // items that follow an action of the command unit come with its report commands.
     MIRapporten1 = menu(QStringLiteral("Rapport"), "MIRapporten1", 1530);
     MIRapportgenerator =
         item(MIRapporten1, "MIRapportgenerator", QStringLiteral("Rapport generator"));
     MIRapportgenerator->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     MIScheid6 = MIRapporten1->addSeparator();
     MIScheid6->setObjectName(QStringLiteral("MIScheid6"));
-    MIInroostering =
-        item(MIRapporten1, "MIInroostering", QStringLiteral("Inroostering vandaag"));
+    MIInroostering = item(MIRapporten1, "MIInroostering", QStringLiteral("Inroostering vandaag"));
     MIBeschikbaarheid =
         item(MIRapporten1, "MIBeschikbaarheid", QStringLiteral("Beschikbaarheid vandaag"));
     MIRapporten1->addSeparator();
@@ -311,8 +311,7 @@ void TFWerknemer::MaakMenu() {
     MIRapporten1->addSeparator();
     MIAanstellingen =
         item(MIRapporten1, "MIAanstellingen", QStringLiteral("&Aanstellingen werknemers"), false);
-    MICaogegevens =
-        item(MIRapporten1, "MICaogegevens", QStringLiteral("CAO-verlofregelingen"));
+    MICaogegevens = item(MIRapporten1, "MICaogegevens", QStringLiteral("CAO-verlofregelingen"));
 
     MISelectie = menu(QStringLiteral("&Selectie"), "MISelectie", 8720);
     MIZoeken = item(MISelectie, "MIZoeken", QStringLiteral("Zoeken Werknemer"));
@@ -770,7 +769,7 @@ QWidget* TFWerknemer::MaakCAOpagina() {
     DBGCao->setColumns({{QStringLiteral("CAONAAM"), {}, 232, {}, true},
                         {QStringLiteral("Geldigvan"), {}, 0, {}, true},
                         {QStringLiteral("Geldigtot"), {}, 0, {}, true}});
-    // The arrangement commands come with the leave-arrangement functions and the reports.
+    // The arrangement editor comes with the leave-arrangement functions.
     BCao = Drukknop(QStringLiteral("Bewerk &Cao"), "BCao", TSCAO,
                     QStringLiteral("Bewerken en toekennen van de CAO-gegevens"), false);
     ZetHelpContext(*BCao, 1060);

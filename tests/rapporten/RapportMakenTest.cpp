@@ -357,8 +357,9 @@ TEST_F(GoldenRapporten, PaginasAlsPlaatjes) {
         int alle, soort, selectie;
         const char* bestand;
     };
-    for (const Geval g : {Geval{0, 3, -1, "Verlofkaart.png"}, Geval{0, 4, -1, "Verlofoverzicht.png"},
-                          Geval{1, 5, 1, "ZiekteOverzicht.png"}}) {
+    for (const Geval g :
+         {Geval{0, 3, -1, "Verlofkaart.png"}, Geval{0, 4, -1, "Verlofoverzicht.png"},
+          Geval{1, 5, 1, "ZiekteOverzicht.png"}}) {
         getoond.clear();
         RapportMaken(g.alle, g.soort, g.selectie, Datum(2025, 1, 1), Datum(2025, 12, 31));
         ASSERT_EQ(getoond.size(), 1u);

@@ -74,8 +74,8 @@ TEST_F(Waarden, CelToontVerlofATVEnBijzonderVerlofOnderElkaar) {
         {3, 3, QStringLiteral("\r\n2,00\r\n ")},
         {3, 4, QStringLiteral("\r\n\r\n3,50")},
         {3, 5, QStringLiteral("\r\n\r\n")},
-        {0, 7, QStringLiteral("7")},                   // the header row: the day
-        {2, 30, QStringLiteral("<ongewijzigd>")},      // no such date: left alone
+        {0, 7, QStringLiteral("7")},              // the header row: the day
+        {2, 30, QStringLiteral("<ongewijzigd>")}, // no such date: left alone
     };
     for (const Geval& g : gevallen) {
         EXPECT_EQ(cel(g.maand, g.dag), g.tekst) << g.maand << '-' << g.dag;
@@ -171,12 +171,12 @@ TEST_F(Waarden, OproepbaarheidsTekens) {
     };
     // A 32-hour contract with 4 flex hours: 36 hours a week.
     const Geval gevallen[] = {
-        {30, 30, 72, 5, 2, QStringLiteral("o")},   // the week is short, the roster period is not
-        {30, 30, 60, 5, 2, QStringLiteral("oo")},  // both short
-        {30, 30, 60, 7, 2, QStringLiteral("o")},   // a 7-hour span: the roster period is not tested
-        {36, 36, 60, 5, 2, QStringLiteral(" o")},  // only the roster period short
-        {30, 30, 60, 8, 2, QStringLiteral(" ")},   // a span of 8 hours or more
-        {30, 28, 60, 5, 2, QStringLiteral(" ")},   // breaks in the week: no mark
+        {30, 30, 72, 5, 2, QStringLiteral("o")},  // the week is short, the roster period is not
+        {30, 30, 60, 5, 2, QStringLiteral("oo")}, // both short
+        {30, 30, 60, 7, 2, QStringLiteral("o")},  // a 7-hour span: the roster period is not tested
+        {36, 36, 60, 5, 2, QStringLiteral(" o")}, // only the roster period short
+        {30, 30, 60, 8, 2, QStringLiteral(" ")},  // a span of 8 hours or more
+        {30, 28, 60, 5, 2, QStringLiteral(" ")},  // breaks in the week: no mark
     };
     dm->AanstellingContracturen = 32;
     dm->AanstellingFlexuren = 4;
@@ -284,8 +284,8 @@ TEST_F(Ziekte, EenPeriodeVanNulDagenBekijktDeEersteDag) {
 TEST_F(Ziekte, BasiswaardenZonderWerktijd) {
     dm->Rapportsoort = 5;
     Werknemercijfers = {};
-    const QStringList regels =
-        Waarde(*dm, &TDMRapporten::ZiekteWaarde, QStringLiteral("VBASIS")).split(QStringLiteral("\r\n"));
+    const QStringList regels = Waarde(*dm, &TDMRapporten::ZiekteWaarde, QStringLiteral("VBASIS"))
+                                   .split(QStringLiteral("\r\n"));
     ASSERT_EQ(regels.size(), 14);
     EXPECT_EQ(regels.last(), QStringLiteral("n.v.t"));
     EXPECT_EQ(regels[2], QStringLiteral("  0"));

@@ -28,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -42,33 +43,6 @@ long peakMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
-}
-
-double rawFetch(fb::Attachment& attachment, const std::vector<std::int32_t>& employees,
-                double begin, double end, long long& rows) {
-    QElapsedTimer t;
-    t.start();
-    fb::Transaction tx(attachment, fb::TransactionOptions::readCommittedNoWait());
-    fb::Statement s(tx, QStringLiteral("select WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
-                                       "EINDTIJD, TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? "
-                                       "and DAG between ? and ?"));
-    double sum = 0.0;
-    rows = 0;
-    for (std::int32_t e : employees) {
-        s.execute({e, fb::Value::date(begin), fb::Value::date(end)});
-        while (s.fetch()) {
-            ++rows;
-            for (int c = 0; c < 6; ++c) {
-                sum += s.value(c).toDouble();
-            }
-        }
-    }
-    tx.commit();
-    const double time = seconds(t);
-    if (sum < 0) {
-        std::printf("%f\n", sum); // keeps the reads
-    }
-    return time;
 }
 
 } // namespace
@@ -112,7 +86,9 @@ int main(int argc, char** argv) {
         const long startMb = peakMb();
 
         long long rows = 0;
-        const double rawTime = rawFetch(raw, employees, begin, end, rows);
+        // The best of two raw fetches: the first also warms the caches.
+        double rawTime = rawDayFetch(raw, employees, begin, end, rows);
+        rawTime = std::min(rawTime, rawDayFetch(raw, employees, begin, end, rows));
 
         std::optional<report::PreparedReport> kaarten;
         ToonRapportvoorbeeld = [&kaarten](report::PreparedReport r) {

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace {
 
 const QString kCaoNaam = QStringLiteral("CaoNaam");
@@ -48,6 +50,26 @@ bool PasToe(data::DataSet& tabel, fb::Transaction& transactie) {
         throw;
     }
     return fouten == 0;
+}
+
+// Fills the row the data set is inserting or editing, posts it and saves it; the data set
+// stays on it. A row that cannot be posted is dropped; a new row the database refused is
+// dropped too when `weigeringWeg` is set (an import: the file is still there), else it waits
+// in the cache for the user to save again.
+bool PostEnBewaar(data::DataSet& cao, const std::function<void()>& vul, bool weigeringWeg) {
+    try {
+        vul();
+        cao.post();
+    } catch (...) {
+        cao.cancel();
+        throw;
+    }
+    const data::Value nummer = cao.fieldByName(kCaoNummer).value();
+    const bool bewaard = PasToe(cao, CDU->TranCao);
+    if (cao.locate(kCaoNummer, {nummer}) && !bewaard && weigeringWeg) {
+        cao.revertRecord();
+    }
+    return bewaard;
 }
 
 bool NaamBestaat(const QString& naam) {
@@ -86,18 +108,9 @@ bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen) {
         }
         cao.insert();
     }
-    try {
-        SchermNaarCao(scherm, cao);
-        cao.post();
-    } catch (...) {
-        cao.cancel();
-        throw;
-    }
-    const data::Value nummer = cao.fieldByName(kCaoNummer).value();
-    if (!PasToe(cao, CDU->TranCao)) {
+    if (!PostEnBewaar(cao, [&] { SchermNaarCao(scherm, cao); }, false)) {
         return false;
     }
-    cao.locate(kCaoNummer, {nummer});
     Informatie(QStringLiteral("Het record is opgeslagen"));
     return true;
 }
@@ -261,24 +274,14 @@ std::optional<QString> ImporteerCaoBestand(const QString& pad) {
     const QString naam = UniekeCaoNaam(inhoud.naam, NaamBestaat, naamLengte);
 
     cao.insert();
-    try {
+    const auto vul = [&] {
         for (const auto& [kolom, waarde] : inhoud.waarden) {
             cao.fieldByName(kolom).setValue(waarde);
         }
         cao.fieldByName(QStringLiteral("CAONAAM")).setAsString(naam);
-        cao.post();
-    } catch (...) {
-        cao.cancel();
-        throw;
-    }
-    const data::Value nummer = cao.fieldByName(kCaoNummer).value();
-    if (!PasToe(cao, CDU->TranCao)) {
-        // The file is still there to import again: no half-imported row stays behind.
-        if (cao.locate(kCaoNummer, {nummer})) {
-            cao.revertRecord();
-        }
+    };
+    if (!PostEnBewaar(cao, vul, true)) {
         return std::nullopt;
     }
-    cao.locate(kCaoNummer, {nummer});
     return naam;
 }

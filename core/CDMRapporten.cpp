@@ -353,6 +353,15 @@ void TDMRapporten::KoppelDatasets() {
     }
 }
 
+void TDMRapporten::ZetCaoBereik(bool alleenHuidige) {
+    frDSCao.setRange(alleenHuidige ? report::DataSetSource::Range::CurrentRecord
+                                   : report::DataSetSource::Range::All);
+    if (alleenHuidige && TbCao && CDU && CDU->TbCao && !CDU->TbCao->isEmpty()) {
+        const data::Field& nummer = CDU->TbCao->fieldByName(QStringLiteral("CAONUMMER"));
+        TbCao->locate(QStringLiteral("CAONUMMER"), {nummer.asInteger()});
+    }
+}
+
 void TDMRapporten::BereidRapportVoor(bool enkeleWerknemer, std::int32_t selectieoptie,
                                      double rapportdatum, double eerste, double laatste) {
     EnkeleWerknemer = enkeleWerknemer;

@@ -116,6 +116,9 @@ public:
     // The period and options of the report about to run.
     void BereidRapportVoor(bool enkeleWerknemer, std::int32_t selectieoptie, double rapportdatum,
                            double eerste, double laatste);
+    // What the arrangement report (kind 9) lists: every arrangement, or only the
+    // central module's current one (the module's own cursor is moved onto it).
+    void ZetCaoBereik(bool alleenHuidige);
     // The data sets in the order KiesDatabron(2) expects them.
     TDatabronnen Databronnen() const;
 

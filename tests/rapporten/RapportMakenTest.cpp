@@ -212,6 +212,19 @@ TEST_F(Rapporten, AlleenWerknemersMetZiektedagen) {
     EXPECT_LT(getoondeWerknemers, CDU->TbWerknemer->recordCount());
 }
 
+TEST_F(Rapporten, EenOfAlleVerlofregelingen) {
+    CDU->TbCao->last();
+    DMRapporten->ZetCaoBereik(true);
+    RapportMaken(0, 9, 0, 0, 0);
+    DMRapporten->ZetCaoBereik(false);
+    RapportMaken(0, 9, 0, 0, 0);
+    ASSERT_EQ(getoond.size(), 2u);
+    const QString naam = CDU->TbCao->fieldByName(QStringLiteral("CAONAAM")).asString();
+    EXPECT_EQ(Csv(getoond[0]).count(QStringLiteral("Nummer ")), 1);
+    EXPECT_TRUE(Csv(getoond[0]).contains(naam));
+    EXPECT_EQ(Csv(getoond[1]).count(QStringLiteral("Nummer ")), CDU->TbCao->recordCount());
+}
+
 TEST_F(Rapporten, EenRolZonderZiektegegevens) {
     // A leave reporter reads no sickness data: the module's sets lack it, the
     // leave reports still run and the sickness reports are refused.

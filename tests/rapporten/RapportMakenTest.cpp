@@ -138,7 +138,6 @@ TEST_F(Rapporten, AllesWordtTeruggezet) {
     JaarDagen[40].Zet(tsVerlof); // an unsaved change of the calendar
     const TJaarDagen buffer = JaarDagen;
     const auto houder = JaarDagenHouder;
-    const std::int32_t geladen = GeladenWerknemernummer;
     const QString filter = CDU->TbWerknemer->filter();
     LangeTijdnotatie = QStringLiteral("hh:mm:ss");
 
@@ -147,7 +146,7 @@ TEST_F(Rapporten, AllesWordtTeruggezet) {
     EXPECT_GT(getoond.front().pageCount(), 1);
     EXPECT_TRUE(JaarDagen == buffer);
     EXPECT_EQ(JaarDagenHouder.Werknemernummer, houder.Werknemernummer);
-    EXPECT_EQ(GeladenWerknemernummer, geladen);
+    EXPECT_EQ(JaarDagenHouder.Jaar, houder.Jaar);
     EXPECT_EQ(LangeTijdnotatie, QStringLiteral("hh:mm:ss"));
     EXPECT_EQ(Databron, 0);
     EXPECT_EQ(HuidigWerknemernummer(), huidig);

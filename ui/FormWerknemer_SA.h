@@ -75,7 +75,14 @@ public:
 
     // Main menu.
     void MINieuwleegdatabestand1Click();
+    void MIVerlofregelingenAssistent1Click();
+    void ExporteerCAOverlofregeling1Click();
+    void ImporteerCAOverlofregeling1Click();
     void MIJaarkeuzeClick();
+    void MIRapportgeneratorClick();
+    void MIInroosteringClick();
+    void MIBeschikbaarheidClick();
+    void BRapportCaoClick();
     void MIAfsluitenClick();
     void MIZoekenClick();
     void MIWerknemerSelectieClick();

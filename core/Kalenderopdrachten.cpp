@@ -5,6 +5,8 @@
 #include "core/OptiesRecord.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,4 +387,21 @@ QString AlleWerknemersMelding(const TAlleWerknemersUitkomst& uitkomst, int totaa
             QStringLiteral("\nNiet opgeslagen bij:\n") + uitkomst.Mislukt.join(QLatin1Char('\n'));
     }
     return tekst;
+}
+
+std::vector<TWerknemerRef> WerknemersVan(const data::DataSet& werknemers) {
+    std::vector<TWerknemerRef> lijst;
+    const data::Field& nummer = werknemers.fieldByName(QStringLiteral("WERKNEMERNUMMER"));
+    const data::Field& naam = werknemers.fieldByName(QStringLiteral("NAAM"));
+    const data::Field* voornaam = werknemers.findField(QStringLiteral("VOORNAAM"));
+    const int aantal = werknemers.recordCount();
+    lijst.reserve(static_cast<std::size_t>(aantal));
+    for (int rij = 1; rij <= aantal; ++rij) {
+        QString tekst = werknemers.valueAt(rij, naam).toString();
+        if (voornaam != nullptr && !werknemers.valueAt(rij, *voornaam).toString().isEmpty()) {
+            tekst += QStringLiteral(", ") + werknemers.valueAt(rij, *voornaam).toString();
+        }
+        lijst.push_back({werknemers.valueAt(rij, nummer).toInt(), tekst});
+    }
+    return lijst;
 }

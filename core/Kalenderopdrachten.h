@@ -10,6 +10,9 @@
 #include <vector>
 
 struct TOptiesRecord;
+namespace data {
+class DataSet;
+}
 
 // The changes that the year calendar's commands make to a year buffer: the registration of
 // sickness and pregnancy/childbirth leave, free days over a period, and the erasing of kinds
@@ -149,3 +152,7 @@ TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef
 
 // The report after the loop; empty when every employee was stored.
 QString AlleWerknemersMelding(const TAlleWerknemersUitkomst& uitkomst, int totaal);
+
+// The employees of the data set in the order shown (number "WERKNEMERNUMMER", name "NAAM,
+// VOORNAAM"), read without moving its cursor.
+std::vector<TWerknemerRef> WerknemersVan(const data::DataSet& werknemers);

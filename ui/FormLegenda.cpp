@@ -33,6 +33,11 @@ QGroupBox* Groep(const QString& titel, QWidget* ouder) {
     groep->setAutoFillBackground(true);
     QPalette p = groep->palette();
     p.setColor(QPalette::Window, kCreme);
+    // Disabled, so nothing in it reacts, but as legible as the calendar itself.
+    for (const QPalette::ColorRole rol : {QPalette::WindowText, QPalette::Text}) {
+        p.setColor(QPalette::Disabled, rol, kalenderkleur::Zwart);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Base, kCreme);
     groep->setPalette(p);
     groep->setEnabled(false);
     return groep;
@@ -95,7 +100,9 @@ TFLegenda::TFLegenda(QWidget* parent)
     MLetters->setPlainText(LegendaLetterTekst());
     MLetters->setTabStopDistance(
         QFontMetricsF(MLetters->font()).horizontalAdvance(QLatin1Char('x')) * 6);
-    MLetters->setMinimumSize(380, 170);
+    MLetters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MLetters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MLetters->setMinimumSize(440, 175);
     auto* letters = new QVBoxLayout(GBLetters);
     letters->addWidget(MLetters);
 

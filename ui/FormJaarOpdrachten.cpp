@@ -122,8 +122,11 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
     const double s = bevalling ? ziek.BeginZwangerschapsverlof : ziek.Ziekmelding;
     const double b = bevalling ? ziek.EindeBevallingsverlof : ziek.Betermelding;
     const double vandaag = Vandaag();
-    const TZiekteBegin begin = BepaalZiekteBegin(JaarDagen, soort, datum, std::trunc(s),
-                                                 std::trunc(b), ZiektedagenTot1Jan(), vandaag);
+    // The sick days before 1 January are those of the leave row of the working year.
+    const std::int32_t tot1Jan =
+        ZoekVerlofJaar(KalenderWerknemernummer(), Werkjaar) ? ZiektedagenTot1Jan() : 0;
+    const TZiekteBegin begin =
+        BepaalZiekteBegin(JaarDagen, soort, datum, std::trunc(s), std::trunc(b), tot1Jan, vandaag);
 
     TFZiekmelding venster(this);
     venster.hide();

@@ -16,6 +16,7 @@
 #include "system/ShowException.h"
 #include "ui/DOptie.h"
 #include "ui/Formdag.h"
+#include "ui/Hulp.h"
 #include "ui/Kalenderdata.h"
 #include "ui/Kalenderlogica.h"
 #include "widgets/FormPrint.h"
@@ -41,6 +42,7 @@
 namespace {
 
 constexpr int kHelpcontext = 3940;
+constexpr int kHelpcontextKnoppen = 4220;
 constexpr int kKolombreedte = 18;
 
 QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
@@ -156,6 +158,11 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     SBPaneel1->setObjectName(QStringLiteral("SBPaneel1"));
 
     PKnoppen->setObjectName(QStringLiteral("PKnoppen"));
+    // F1 asks for the topic of the focused control: the buttons have the panel's own.
+    ZetHelpContext(*this, kHelpcontext);
+    ZetHelpContext(*PKnoppen, kHelpcontextKnoppen);
+    ZetHelpContext(*BHelp, kHelpcontext);
+    HulpBijF1(*this);
     PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
     MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
     MIbevalling->setObjectName(QStringLiteral("MIbevalling"));

@@ -214,6 +214,7 @@ TFWerknemer::TFWerknemer(QWidget* parent)
     HulpBijF1(*this, [this](int context) { VoerUit([this, context] { FormHelp(context); }); });
 
     FormCreate();
+    WerkOpdrachtenBij(); // no data yet: nothing to open
 
     // One fixed size that shows every control whole: at least the client area the
     // window was designed for.
@@ -856,6 +857,17 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    // The commands on the current employee follow the employee: none, a new one being
+    // entered, a stored one.
+    if (data::DataSet* w = Werknemers()) {
+        connect(w, &data::DataSet::dataChange, this, [this](const data::Field* veld) {
+            if (veld == nullptr) {
+                WerkOpdrachtenBij();
+            }
+        });
+        connect(w, &data::DataSet::stateChange, this, &TFWerknemer::WerkOpdrachtenBij);
+    }
+    WerkOpdrachtenBij();
 }
 
 // ---- Closing -----------------------------------------------------------------------------
@@ -1007,6 +1019,11 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
 // ---- Day administration ------------------------------------------------------------------
 
 void TFWerknemer::BDagenadministratieClick() {
+    if (!DagenadministratieMogelijk()) {
+        sys::dialogs().messageDlg(GeenWerknemerMelding(), sys::MessageKind::Information,
+                                  sys::Button::Ok);
+        return;
+    }
     BereidDagenadministratie();
     const double vandaag = fb::dateToSerial(sys::today());
     if (KalenderKoppeling == nullptr) {
@@ -1017,6 +1034,16 @@ void TFWerknemer::BDagenadministratieClick() {
         KalenderKoppeling->SelecteerDag(d.day(), d.month());
     }
     KalenderKoppeling->ToonModaal();
+}
+
+bool TFWerknemer::DagenadministratieMogelijk() const {
+    return CDU && CDU->TbDag && CDU->TbDag->isActive() && IsOpgeslagenWerknemer(Werknemers());
+}
+
+void TFWerknemer::WerkOpdrachtenBij() {
+    // A command the user's rights took away stays away.
+    BDagenadministratie->setEnabled(!BDagenadministratie->isHidden() &&
+                                    DagenadministratieMogelijk());
 }
 
 void TFWerknemer::BereidDagenadministratie() {

@@ -69,6 +69,9 @@ public:
     void DBNWerknemerClick(widgets::DBNavigator::Button knop);
     void BDagenadministratieClick();
     void BereidDagenadministratie();
+    // Whether the day administration has an employee to open; the button follows it.
+    bool DagenadministratieMogelijk() const;
+    void WerkOpdrachtenBij();
     void DBGAanstellingsgegevensDblClick();
     void BOptiesClick();
     void Opties2Click();

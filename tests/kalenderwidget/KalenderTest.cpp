@@ -449,4 +449,29 @@ TEST_F(KalenderTest, HelpOpensEachFormsTopic) {
     EXPECT_EQ(help.getoond, (std::vector<int>{3940, 3990}));
 }
 
+TEST_F(KalenderTest, F1OpensTheTopicOfTheFocusedPart) {
+    NepHelp help;
+    TFDagenkalender& k = Kalender();
+    // F1 works in the active window, as a user presses it.
+    const auto actief = [](QWidget& venster) {
+        venster.show();
+        QApplication::setActiveWindow(&venster);
+        return QTest::qWaitForWindowActive(&venster);
+    };
+    ASSERT_TRUE(actief(k));
+    for (QWidget* w : std::initializer_list<QWidget*>{k.SGkalender, k.BOpties, k.BHelp}) {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_F1);
+    }
+    OpenDag(1, 14, [&actief](TFDag& f) {
+        EXPECT_TRUE(actief(f));
+        f.SGDag->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.SGDag, Qt::Key_F1);
+        f.reject();
+    });
+    k.hide();
+    // The grid has the calendar's topic, a button of the panel the panel's, Help its own.
+    EXPECT_EQ(help.getoond, (std::vector<int>{3940, 4220, 3940, 3990}));
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "CduFixture.h"
 
+#include "fb/FbError.h"
+#include "system/ShowException.h"
 #include "testutils/EventLoop.h"
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestPaths.h"
@@ -168,6 +170,33 @@ TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {
         EXPECT_EQ(getoond.type, Type::MessageBox);
         EXPECT_EQ(getoond.caption, QStringLiteral("KV Client waarschuwing"));
     }
+}
+
+TEST_F(TweeGebruikers, ALostConnectionIsToldInDutchAndClosingDoesNotHang) {
+    {
+        // The administrator ends the planner's connection.
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        fb::execute(tx, QStringLiteral("delete from MON$ATTACHMENTS where MON$USER = 'PLANNER'"));
+        tx.commit();
+    }
+    QString tekst;
+    try {
+        fb::Transaction tx(CDU->IBDatabase1);
+        fb::selectRow(tx, QStringLiteral("select count(*) from WERKNEMER"));
+        ADD_FAILURE() << "the connection still works";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::ConnectionLost) << e.message().toStdString();
+        sys::showException(e);
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("De verbinding met de database is verbroken.")))
+        << dialogs.shown()[0].text.toStdString();
+    // Closing on the dead connection ends.
+    CDU->SluitDatabase();
+    CDU.reset();
 }
 
 } // namespace

@@ -39,12 +39,15 @@ void RuimOp() {
 // and makes the automatic copy.
 bool AfsluitenGevraagd = false;
 
-void SluitOpSignaal() {
+void SluitOpSignaal(int ronde = 0) {
     AfsluitenGevraagd = true;
-    if (QWidget* modaal = QApplication::activeModalWidget()) {
+    // A dialog that will not close (it asks again, say) stops holding up the end after a few
+    // rounds: quitting ends its loop as well.
+    constexpr int kRonden = 10;
+    if (QWidget* modaal = QApplication::activeModalWidget(); modaal != nullptr && ronde < kRonden) {
         modaal->close();
         // Again once the dialog's own event loop has ended.
-        QTimer::singleShot(0, [] { SluitOpSignaal(); });
+        QTimer::singleShot(0, [ronde] { SluitOpSignaal(ronde + 1); });
         return;
     }
     // During start-up the main block ends the program once everything is made.
@@ -99,8 +102,8 @@ int Hoofdblok() {
 
     int resultaat = 0;
     if (AfsluitenGevraagd) {
-        // A signal came during start-up: closing the window that never showed saves nothing
-        // yet unsaved but closes the database orderly.
+        // A signal came during start-up: the window that never showed is closed all the same,
+        // which closes the database orderly.
         splash->hide();
         delete splash;
         FWerknemer->close();

@@ -22,6 +22,11 @@ inline std::uint8_t Verbindingsprotocol = 0;
 
 // Access values, set when the database opens (TCDU::PasToegangToe).
 inline QString Gebruikersrol;
+// The role "Databasebeheerder" (the built-in administrators get it too): only it may run the
+// year transition, the purge, backup and restore and make a new database file.
+inline bool IsDatabasebeheerder() {
+    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
+}
 inline std::int32_t Gegevenstoegang = 0; // scope: 1 first department, 2 all, 3 own + departments
 inline QString Afdelingen;               // one department per line
 // Owner key of the user's options: the own employee number, or negative for the

@@ -139,6 +139,6 @@ struct TKalenderDagendiensten {
     // LaadJaarDagen(werknemer, jaar, JaarDagen).
     std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
     // BewaarJaarDagen.
-    std::function<TBewaarUitkomst()> Bewaar;
+    std::function<TOpslagResultaat()> Bewaar;
 };
 inline TKalenderDagendiensten KalenderDagendiensten;

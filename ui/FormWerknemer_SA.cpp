@@ -897,27 +897,6 @@ bool TFWerknemer::FormCloseQuery() {
     return true;
 }
 
-void TFWerknemer::ApplyWerknemers(int maxFouten, bool terugdraaienBijFout) {
-    data::DataSet& w = *CDU->TbWerknemer;
-    fb::Transaction& t = CDU->TranWerknemer;
-    try {
-        t.ensureStarted();
-        const int fouten = w.applyUpdates(maxFouten);
-        // A save that failed is undone whole: the refused changes stay in the cache to be put
-        // right, and what the database did accept is sent again with them.
-        if (fouten == 0 || !terugdraaienBijFout) {
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception&) {
-        if (t.inTransaction()) {
-            t.rollback();
-        }
-        throw;
-    }
-}
-
 void TFWerknemer::FormClose() {
     const bool verbonden = CDU && CDU->IBDatabase1.isConnected();
     try {
@@ -927,16 +906,14 @@ void TFWerknemer::FormClose() {
                 if (w->state() != data::DataSetState::Browse) {
                     w->post();
                 }
-                if (w->changeCount() > 0) {
-                    ApplyWerknemers(-1, true);
-                }
-                if (CDU->TranWerknemer.inTransaction()) {
-                    CDU->TranWerknemer.commit();
-                }
             } catch (const std::exception& e) {
                 sys::showException(e);
             }
-            // What the database refused was reported; it goes with the program.
+            // What the database accepts is committed; what it refuses is reported and goes
+            // with the program.
+            if (w->changeCount() > 0) {
+                CDU->BewaarWerknemers(-1);
+            }
             if (w->changeCount() > 0) {
                 w->cancelUpdates();
             }
@@ -986,12 +963,9 @@ bool TFWerknemer::DBNWerknemerBeforeAction(NavKnop knop) {
         if (w->changeCount() > 0) {
             ReconcileMelding =
                 QStringLiteral("Wijzigingen aan het vorige record konden niet doorgevoerd worden");
-            // The move goes on also when the save failed; what failed was told.
-            try {
-                ApplyWerknemers(-1, true);
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
+            // The move goes on also when the save failed; what failed was told and what was
+            // refused stays in the cache.
+            CDU->BewaarWerknemers(-1);
         }
         return true;
     case NavKnop::Delete: {
@@ -1019,7 +993,7 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
     }
     if (knop == NavKnop::Post && w->changeCount() > 0) {
         ReconcileMelding = StandaardReconcileMelding();
-        ApplyWerknemers(0, true);
+        CDU->BewaarWerknemers(0);
     } else if (knop == NavKnop::Cancel) {
         w->revertRecord();
     }
@@ -1185,22 +1159,9 @@ void TFWerknemer::MIJaarkeuzeClick() {
     const int jaar = dialoog.SEJaarkeuze->value();
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
-        // Pending day changes are saved whole or not at all; the new year comes in any case.
-        fb::Transaction& t = *CDU->TranDag;
-        try {
-            t.ensureStarted();
-            DagConflicten = 0;
-            if (dag->applyUpdates(0) == 0) {
-                t.commit();
-            } else {
-                t.rollback();
-            }
-        } catch (const std::exception& e) {
-            if (t.inTransaction()) {
-                t.rollback();
-            }
-            sys::showException(e);
-        }
+        // Pending day changes are saved whole or not at all; the new year comes in any case,
+        // with the day rows read again.
+        CDU->BewaarDagen();
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {

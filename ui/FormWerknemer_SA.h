@@ -263,7 +263,6 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void FormClose();
-    void ApplyWerknemers(int maxFouten, bool terugdraaienBijFout);
 
     bool dubbelklikAanstellingen_ = true;
     bool gesloten_ = false;

@@ -3,8 +3,10 @@
 #include "core/JaarDagen.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 // The year transition: the leave balances of the working year Y carried into each employee's
 // leave row of Y + 1 and the days of Y + 1 rebuilt from the roster booked at the end of Y.
@@ -50,3 +52,32 @@ double MinutenNaarUren2(std::int32_t minuten);
 QString JaarovergangVraag(int jaar, bool ziekmeldingenBijwerken);
 QString JaarovergangGeluktTekst(int nieuwJaar);
 QString JaarovergangMisluktTekst(int nieuwJaar);
+
+// ---- The run over all employees ------------------------------------------------------------
+
+// Told before each employee (n of totaal, the employee's name); false stops the run before it.
+using TJaarovergangVoortgang = std::function<bool(int n, int totaal, const QString& naam)>;
+
+struct TJaarovergangUitkomst {
+    int Verwerkt = 0; // employees whose new year was stored
+    int Totaal = 0;
+    bool Afgebroken = false; // the user stopped the run
+    QStringList Mislukt;     // "name: why" of each employee whose new year was not stored
+    bool Gelukt() const { return !Afgebroken && Mislukt.isEmpty() && Verwerkt == Totaal; }
+};
+
+// Carries every employee of the working year Y into Y + 1: the leave row of Y + 1 and the days
+// of Y + 1 (rolled forward from the last full roster cycle of Y, or removed when no appointment
+// runs on 31 December) are stored per employee in one transaction; an employee that fails is
+// listed and the run goes on. Only for a database administrator (the caller asks the
+// questions). Afterwards the working year is Y + 1 when every employee was stored, else Y.
+TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang);
+
+// The new leave row of one employee, as the transition stores it.
+struct TNieuwVerlof {
+    double WettelijkTegoed = 0;   // WET_VERLOFTEGOED, hours
+    double Tegoed = 0;            // TEGOEDVERLOFUREN, hours
+    std::int32_t Ziektedagen = 0; // ZIEKTEDAGENTOT1JAN
+    std::int32_t Grondslag = 260;
+    double Verloftoeslag = 0;
+};

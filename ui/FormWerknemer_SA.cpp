@@ -30,6 +30,7 @@
 #include "ui/FormJaarkeuze.h"
 #include "ui/FormWizard.h"
 #include "ui/Hulp.h"
+#include "ui/JaarOvergang.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
 #include "widgets/DBComboBox.h"
@@ -367,6 +368,8 @@ void TFWerknemer::MaakMenu() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    connect(MIJaarovergang, &QAction::triggered, this,
+            [this] { VoerUit([this] { MIJaarovergangClick(this); }); });
     koppel(MIVerlofregelingenAssistent1, &TFWerknemer::MIVerlofregelingenAssistent1Click);
     koppel(ExporteerCAOverlofregeling1, &TFWerknemer::ExporteerCAOverlofregeling1Click);
     koppel(ImporteerCAOverlofregeling1, &TFWerknemer::ImporteerCAOverlofregeling1Click);
@@ -860,6 +863,7 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    MIJaarovergang->setEnabled(IsDatabasebeheerder() && CDU->TbDag && CDU->TbVerlof);
     // The wizard shows and prints for everyone who sees arrangements; importing writes one.
     const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
     MIVerlofregelingenAssistent1->setEnabled(regelingen);

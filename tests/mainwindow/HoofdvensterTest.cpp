@@ -360,7 +360,7 @@ TEST_F(HoofdvensterTest, TheMenuHoldsEveryItemAndLaterCommandsAreDisabled) {
         {"Backupterugzetten1", "Backup terugzetten", false},
         {"ValideerRepareer1", "Valideer && Repareer", false},
         {"Kengetallen1", "Kengetallen", false},
-        {"MIJaarovergang", "Overgang naar nieuw jaar", false},
+        {"MIJaarovergang", "Overgang naar nieuw jaar", true},
         {"MIAfsluiten", "Afsluiten", true},
         {"Zoeken1", "Zoeken", true},
         {"MIVerlofregelingenAssistent1", "Verlofregelingen Assistent", true},

@@ -157,4 +157,4 @@ struct TKalenderDagendiensten {
 inline TKalenderDagendiensten KalenderDagendiensten;
 // Through KalenderDagendiensten.
 void LaadJaar(std::int32_t werknemer);
-TBewaarUitkomst BewaarJaar();
+TOpslagResultaat BewaarJaar();

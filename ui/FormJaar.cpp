@@ -65,6 +65,8 @@ QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hin
     return knop;
 }
 
+} // namespace
+
 void LaadJaar(std::int32_t werknemer) {
     if (KalenderDagendiensten.LaadJaar) {
         KalenderDagendiensten.LaadJaar(werknemer, Werkjaar);
@@ -76,8 +78,6 @@ void LaadJaar(std::int32_t werknemer) {
 TBewaarUitkomst BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
-
-} // namespace
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
     : QDialog(parent)
@@ -165,13 +165,9 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
     MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
     MIbevalling->setObjectName(QStringLiteral("MIbevalling"));
-    Bziekmelding->setMenu(PMziektemeldingen);
     SBVerwerken->setEnabled(false);
 
-    // The dialogs of these buttons come with their own work; until then the buttons wait.
-    for (QPushButton* knop : {BLegenda, BWissen, Bziekmelding, BVrijeDagenRoostering}) {
-        knop->setEnabled(false);
-    }
+    PasRechtenToe();
 
     connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
@@ -179,6 +175,16 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     connect(BRooster, &QPushButton::clicked, this, [this] { Voer([&] { BRoosterClick(); }); });
     connect(BControleer, &QPushButton::clicked, this,
             [this] { Voer([&] { BControleerClick(); }); });
+    connect(Bziekmelding, &QPushButton::clicked, this,
+            [this] { Voer([&] { BziekmeldingClick(); }); });
+    for (QAction* item : {MIZiekte, MIbevalling}) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { Voer([&] { MIZiekteClick(item); }); });
+    }
+    connect(BVrijeDagenRoostering, &QPushButton::clicked, this,
+            [this] { Voer([&] { BVrijeDagenRoosteringClick(); }); });
+    connect(BLegenda, &QPushButton::clicked, this, [this] { Voer([&] { BLegendaClick(); }); });
+    connect(BWissen, &QPushButton::clicked, this, [this] { Voer([&] { BWissenClick(); }); });
     connect(SBVerwerken, &QToolButton::clicked, this,
             [this] { Voer([&] { SBVerwerkenClick(); }); });
     connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });

@@ -40,8 +40,6 @@ public:
         JaarDagenOrigineel = b.JaarDagenOrigineel;
         JaarDagenReserve = b.JaarDagenReserve;
         JaarDagenHouder = houder_;
-        GeladenWerknemernummer = geladenWerknemer_;
-        GeladenJaar = geladenJaar_;
         DagKladRecord = klad_;
         AanstellingTabel = aanstellingen_;
         AantalAanstellingen = aantalAanstellingen_;
@@ -62,8 +60,6 @@ private:
     };
     std::unique_ptr<Buffers> dagen_;
     TJaarDagenHouder houder_ = JaarDagenHouder;
-    std::int32_t geladenWerknemer_ = GeladenWerknemernummer;
-    std::int32_t geladenJaar_ = GeladenJaar;
     TDagRecord klad_ = DagKladRecord;
     TAanstellingTabel aanstellingen_ = AanstellingTabel;
     std::int32_t aantalAanstellingen_ = AantalAanstellingen;

@@ -75,7 +75,7 @@ void LaadJaar(std::int32_t werknemer) {
     }
 }
 
-TBewaarUitkomst BewaarJaar() {
+TOpslagResultaat BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
 
@@ -421,18 +421,11 @@ void TFDagenkalender::ZetVerwerken(bool aan) {
 }
 
 bool TFDagenkalender::Bewaar() {
-    const TBewaarUitkomst uitkomst = BewaarJaar();
+    const TOpslagResultaat resultaat = BewaarJaar();
     ToonAlleDagen();
-    switch (uitkomst) {
-    case TBewaarUitkomst::Opgeslagen:
-    case TBewaarUitkomst::Herladen:
-        ZetVerwerken(false);
-        break;
-    case TBewaarUitkomst::Mislukt:
-        ZetVerwerken(true);
-        break;
-    }
-    return uitkomst == TBewaarUitkomst::Opgeslagen;
+    // After a conflict the other user's year is shown: nothing of the user's is left to save.
+    ZetVerwerken(resultaat.Uitkomst == TOpslagUitkomst::Mislukt);
+    return resultaat.Opgeslagen();
 }
 
 bool TFDagenkalender::VraagOpslaan() {
@@ -677,7 +670,7 @@ void TFDagenkalender::showEvent(QShowEvent* event) {
         SGkalender->setFocus();
         SGkalenderClick();
         // Whoever asks next whether the buffer holds an employee's year loads it again.
-        GeladenWerknemernummer = -1;
+        JaarDagenHouder.Verlopen = true;
         MeldGeenAanstelling();
     });
 }

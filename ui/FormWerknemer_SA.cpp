@@ -34,6 +34,7 @@
 #include "ui/FormRapGen2.h"
 #include "ui/FormWizard.h"
 #include "ui/Hulp.h"
+#include "ui/JaarOvergang.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
 #include "widgets/DBComboBox.h"
@@ -370,6 +371,8 @@ void TFWerknemer::MaakMenu() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    connect(MIJaarovergang, &QAction::triggered, this,
+            [this] { VoerUit([this] { MIJaarovergangClick(this); }); });
     koppel(MIVerlofregelingenAssistent1, &TFWerknemer::MIVerlofregelingenAssistent1Click);
     koppel(ExporteerCAOverlofregeling1, &TFWerknemer::ExporteerCAOverlofregeling1Click);
     koppel(ImporteerCAOverlofregeling1, &TFWerknemer::ImporteerCAOverlofregeling1Click);
@@ -914,6 +917,7 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    MIJaarovergang->setEnabled(IsDatabasebeheerder() && CDU->TbDag && CDU->TbVerlof);
     // The wizard shows and prints for everyone who sees arrangements; importing writes one.
     const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
     MIVerlofregelingenAssistent1->setEnabled(regelingen);
@@ -951,27 +955,6 @@ bool TFWerknemer::FormCloseQuery() {
     return true;
 }
 
-void TFWerknemer::ApplyWerknemers(int maxFouten, bool terugdraaienBijFout) {
-    data::DataSet& w = *CDU->TbWerknemer;
-    fb::Transaction& t = CDU->TranWerknemer;
-    try {
-        t.ensureStarted();
-        const int fouten = w.applyUpdates(maxFouten);
-        // A save that failed is undone whole: the refused changes stay in the cache to be put
-        // right, and what the database did accept is sent again with them.
-        if (fouten == 0 || !terugdraaienBijFout) {
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception&) {
-        if (t.inTransaction()) {
-            t.rollback();
-        }
-        throw;
-    }
-}
-
 void TFWerknemer::FormClose() {
     const bool verbonden = CDU && CDU->IBDatabase1.isConnected();
     try {
@@ -981,16 +964,14 @@ void TFWerknemer::FormClose() {
                 if (w->state() != data::DataSetState::Browse) {
                     w->post();
                 }
-                if (w->changeCount() > 0) {
-                    ApplyWerknemers(-1, true);
-                }
-                if (CDU->TranWerknemer.inTransaction()) {
-                    CDU->TranWerknemer.commit();
-                }
             } catch (const std::exception& e) {
                 sys::showException(e);
             }
-            // What the database refused was reported; it goes with the program.
+            // What the database accepts is committed; what it refuses is reported and goes
+            // with the program.
+            if (w->changeCount() > 0) {
+                CDU->BewaarWerknemers(-1);
+            }
             if (w->changeCount() > 0) {
                 w->cancelUpdates();
             }
@@ -1040,12 +1021,9 @@ bool TFWerknemer::DBNWerknemerBeforeAction(NavKnop knop) {
         if (w->changeCount() > 0) {
             ReconcileMelding =
                 QStringLiteral("Wijzigingen aan het vorige record konden niet doorgevoerd worden");
-            // The move goes on also when the save failed; what failed was told.
-            try {
-                ApplyWerknemers(-1, true);
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
+            // The move goes on also when the save failed; what failed was told and what was
+            // refused stays in the cache.
+            CDU->BewaarWerknemers(-1);
         }
         return true;
     case NavKnop::Delete: {
@@ -1073,7 +1051,7 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
     }
     if (knop == NavKnop::Post && w->changeCount() > 0) {
         ReconcileMelding = StandaardReconcileMelding();
-        ApplyWerknemers(0, true);
+        CDU->BewaarWerknemers(0);
     } else if (knop == NavKnop::Cancel) {
         w->revertRecord();
     }
@@ -1270,22 +1248,9 @@ void TFWerknemer::MIJaarkeuzeClick() {
     const int jaar = dialoog.SEJaarkeuze->value();
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
-        // Pending day changes are saved whole or not at all; the new year comes in any case.
-        fb::Transaction& t = *CDU->TranDag;
-        try {
-            t.ensureStarted();
-            DagConflicten = 0;
-            if (dag->applyUpdates(0) == 0) {
-                t.commit();
-            } else {
-                t.rollback();
-            }
-        } catch (const std::exception& e) {
-            if (t.inTransaction()) {
-                t.rollback();
-            }
-            sys::showException(e);
-        }
+        // Pending day changes are saved whole or not at all; the new year comes in any case,
+        // with the day rows read again.
+        CDU->BewaarDagen();
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {

@@ -269,7 +269,6 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void FormClose();
-    void ApplyWerknemers(int maxFouten, bool terugdraaienBijFout);
 
     bool dubbelklikAanstellingen_ = true;
     QPushButton* rapportKnop_ = nullptr; // the report button whose pop-up was shown last

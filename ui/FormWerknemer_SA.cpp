@@ -8,6 +8,7 @@
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/Periodefuncties.h"
+#include "core/Rapportcommandos.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -412,6 +413,50 @@ void TFWerknemer::KoppelActies(TCCU& ccu) {
     volg(MIAanstellingen, ccu.ARapportAanstellingen);
     volg(MIPerdatum1, ccu.ARapportAanstellingen);
     volg(Over1, ccu.AOver);
+
+    // A report button is there while its commands are; its pop-up runs them.
+    for (const TRapportKnop& r : RapportKnoppen()) {
+        auto* knop = findChild<QPushButton*>(QString::fromLatin1(r.knop));
+        auto* deze = ccu.findChild<QAction*>(QString::fromLatin1(r.dezeWerknemer));
+        auto* alle = ccu.findChild<QAction*>(QString::fromLatin1(r.alleWerknemers));
+        const auto werkBij = [knop, deze, alle] {
+            knop->setEnabled(deze->isEnabled() || alle->isEnabled());
+        };
+        werkBij();
+        connect(deze, &QAction::changed, knop, werkBij);
+        connect(alle, &QAction::changed, knop, werkBij);
+        connect(knop, &QPushButton::clicked, this,
+                [this, knop] { VoerUit([this, knop] { B_RapportClick(knop); }); });
+    }
+    const auto voerActieUit = [this, &ccu](bool alleWerknemers) {
+        const TRapportKnop* r =
+            rapportKnop_ ? ZoekRapportKnop(rapportKnop_->objectName()) : nullptr;
+        if (r == nullptr) {
+            return;
+        }
+        const char* naam = alleWerknemers ? r->alleWerknemers : r->dezeWerknemer;
+        if (auto* a = ccu.findChild<QAction*>(QString::fromLatin1(naam)); a && a->isEnabled()) {
+            a->trigger();
+        }
+    };
+    connect(MIDezewerknemer1, &QAction::triggered, this, [voerActieUit] { voerActieUit(false); });
+    connect(MIAllewerknemers1, &QAction::triggered, this, [voerActieUit] { voerActieUit(true); });
+}
+
+void TFWerknemer::B_RapportClick(QPushButton* knop) {
+    const TRapportKnop* r = ZoekRapportKnop(knop->objectName());
+    if (r == nullptr || CCU == nullptr) {
+        return;
+    }
+    rapportKnop_ = knop;
+    const auto beschikbaar = [](const char* naam) {
+        auto* a = CCU->findChild<QAction*>(QString::fromLatin1(naam));
+        return a != nullptr && a->isEnabled();
+    };
+    MIDezewerknemer1->setEnabled(beschikbaar(r->dezeWerknemer));
+    MIAllewerknemers1->setEnabled(beschikbaar(r->alleWerknemers));
+    MIPerdatum1->setVisible(knop == BAanstellingsrapport);
+    PMRapportSelectie->popup(knop->mapToGlobal(QPoint(0, knop->height())));
 }
 
 void TFWerknemer::MaakNavigatorpaneel() {
@@ -655,7 +700,7 @@ QWidget* TFWerknemer::MaakNAWpagina() {
                         QStringLiteral("Email adres van de werknemer"));
     BNAWRapport = Drukknop(QStringLiteral("Rapport"), "BNAWRapport", TSNAW,
                            QStringLiteral("Afdrukken van de Naam, Adres en Woonplaats gegevens"));
-    BNAWRapport->setEnabled(false); // comes with the reports
+    BNAWRapport->setEnabled(false); // while the command unit is not there
     BhelpNAW = HelpKnop("BhelpNAW", TSNAW, 3900);
 
     auto* g = new QGridLayout;
@@ -806,7 +851,7 @@ QWidget* TFWerknemer::MaakZiektepagina() {
                         "LZiekte1jan", TSZiektegegevens, EZiektedagen1jan);
     BZiekteRapport =
         Drukknop(QStringLiteral("&Rapport Ziektegegevens"), "BZiekteRapport", TSZiektegegevens);
-    BZiekteRapport->setEnabled(false); // comes with the reports
+    BZiekteRapport->setEnabled(false); // while the command unit is not there
     BVerlofbijziekte = Drukknop(QString(), "BVerlofbijziekte", TSZiektegegevens);
     Opties2 = Drukknop(QStringLiteral("&Opties"), "Opties2", TSZiektegegevens,
                        QStringLiteral("Opties bij het roosteren"));

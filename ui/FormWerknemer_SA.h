@@ -83,6 +83,8 @@ public:
     void MIInroosteringClick();
     void MIBeschikbaarheidClick();
     void BRapportCaoClick();
+    // Shows the report pop-up below a report button; its items run that button's commands.
+    void B_RapportClick(QPushButton* knop);
     void MIAfsluitenClick();
     void MIZoekenClick();
     void MIWerknemerSelectieClick();
@@ -269,6 +271,7 @@ private:
     void FormClose();
 
     bool dubbelklikAanstellingen_ = true;
+    QPushButton* rapportKnop_ = nullptr; // the report button whose pop-up was shown last
     bool gesloten_ = false;
 };
 

@@ -67,6 +67,8 @@ QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hin
     return knop;
 }
 
+} // namespace
+
 void LaadJaar(std::int32_t werknemer) {
     if (KalenderDagendiensten.LaadJaar) {
         KalenderDagendiensten.LaadJaar(werknemer, Werkjaar);
@@ -75,11 +77,9 @@ void LaadJaar(std::int32_t werknemer) {
     }
 }
 
-TBewaarUitkomst BewaarJaar() {
+TOpslagResultaat BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
-
-} // namespace
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
     : QDialog(parent)
@@ -172,13 +172,9 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
     MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
     MIbevalling->setObjectName(QStringLiteral("MIbevalling"));
-    Bziekmelding->setMenu(PMziektemeldingen);
     SBVerwerken->setEnabled(false);
 
-    // The dialogs of these buttons come with their own work; until then the buttons wait.
-    for (QPushButton* knop : {BLegenda, BWissen, Bziekmelding, BVrijeDagenRoostering}) {
-        knop->setEnabled(false);
-    }
+    PasRechtenToe();
 
     connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
@@ -186,6 +182,16 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     connect(BRooster, &QPushButton::clicked, this, [this] { Voer([&] { BRoosterClick(); }); });
     connect(BControleer, &QPushButton::clicked, this,
             [this] { Voer([&] { BControleerClick(); }); });
+    connect(Bziekmelding, &QPushButton::clicked, this,
+            [this] { Voer([&] { BziekmeldingClick(); }); });
+    for (QAction* item : {MIZiekte, MIbevalling}) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { Voer([&] { MIZiekteClick(item); }); });
+    }
+    connect(BVrijeDagenRoostering, &QPushButton::clicked, this,
+            [this] { Voer([&] { BVrijeDagenRoosteringClick(); }); });
+    connect(BLegenda, &QPushButton::clicked, this, [this] { Voer([&] { BLegendaClick(); }); });
+    connect(BWissen, &QPushButton::clicked, this, [this] { Voer([&] { BWissenClick(); }); });
     connect(SBVerwerken, &QToolButton::clicked, this,
             [this] { Voer([&] { SBVerwerkenClick(); }); });
     connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
@@ -422,18 +428,11 @@ void TFDagenkalender::ZetVerwerken(bool aan) {
 }
 
 bool TFDagenkalender::Bewaar() {
-    const TBewaarUitkomst uitkomst = BewaarJaar();
+    const TOpslagResultaat resultaat = BewaarJaar();
     ToonAlleDagen();
-    switch (uitkomst) {
-    case TBewaarUitkomst::Opgeslagen:
-    case TBewaarUitkomst::Herladen:
-        ZetVerwerken(false);
-        break;
-    case TBewaarUitkomst::Mislukt:
-        ZetVerwerken(true);
-        break;
-    }
-    return uitkomst == TBewaarUitkomst::Opgeslagen;
+    // After a conflict the other user's year is shown: nothing of the user's is left to save.
+    ZetVerwerken(resultaat.Uitkomst == TOpslagUitkomst::Mislukt);
+    return resultaat.Opgeslagen();
 }
 
 bool TFDagenkalender::VraagOpslaan() {
@@ -678,7 +677,7 @@ void TFDagenkalender::showEvent(QShowEvent* event) {
         SGkalender->setFocus();
         SGkalenderClick();
         // Whoever asks next whether the buffer holds an employee's year loads it again.
-        GeladenWerknemernummer = -1;
+        JaarDagenHouder.Verlopen = true;
         MeldGeenAanstelling();
     });
 }

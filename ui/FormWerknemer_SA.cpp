@@ -8,6 +8,7 @@
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/Periodefuncties.h"
+#include "core/Rapportcommandos.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -33,6 +34,7 @@
 #include "ui/FormRapGen2.h"
 #include "ui/FormWizard.h"
 #include "ui/Hulp.h"
+#include "ui/JaarOvergang.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
 #include "widgets/DBComboBox.h"
@@ -370,6 +372,8 @@ void TFWerknemer::MaakMenu() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    connect(MIJaarovergang, &QAction::triggered, this,
+            [this] { VoerUit([this] { MIJaarovergangClick(this); }); });
     koppel(MIVerlofregelingenAssistent1, &TFWerknemer::MIVerlofregelingenAssistent1Click);
     koppel(ExporteerCAOverlofregeling1, &TFWerknemer::ExporteerCAOverlofregeling1Click);
     koppel(ImporteerCAOverlofregeling1, &TFWerknemer::ImporteerCAOverlofregeling1Click);
@@ -410,6 +414,50 @@ void TFWerknemer::KoppelActies(TCCU& ccu) {
     volg(MIAanstellingen, ccu.ARapportAanstellingen);
     volg(MIPerdatum1, ccu.ARapportAanstellingen);
     volg(Over1, ccu.AOver);
+
+    // A report button is there while its commands are; its pop-up runs them.
+    for (const TRapportKnop& r : RapportKnoppen()) {
+        auto* knop = findChild<QPushButton*>(QString::fromLatin1(r.knop));
+        auto* deze = ccu.findChild<QAction*>(QString::fromLatin1(r.dezeWerknemer));
+        auto* alle = ccu.findChild<QAction*>(QString::fromLatin1(r.alleWerknemers));
+        const auto werkBij = [knop, deze, alle] {
+            knop->setEnabled(deze->isEnabled() || alle->isEnabled());
+        };
+        werkBij();
+        connect(deze, &QAction::changed, knop, werkBij);
+        connect(alle, &QAction::changed, knop, werkBij);
+        connect(knop, &QPushButton::clicked, this,
+                [this, knop] { VoerUit([this, knop] { B_RapportClick(knop); }); });
+    }
+    const auto voerActieUit = [this, &ccu](bool alleWerknemers) {
+        const TRapportKnop* r =
+            rapportKnop_ ? ZoekRapportKnop(rapportKnop_->objectName()) : nullptr;
+        if (r == nullptr) {
+            return;
+        }
+        const char* naam = alleWerknemers ? r->alleWerknemers : r->dezeWerknemer;
+        if (auto* a = ccu.findChild<QAction*>(QString::fromLatin1(naam)); a && a->isEnabled()) {
+            a->trigger();
+        }
+    };
+    connect(MIDezewerknemer1, &QAction::triggered, this, [voerActieUit] { voerActieUit(false); });
+    connect(MIAllewerknemers1, &QAction::triggered, this, [voerActieUit] { voerActieUit(true); });
+}
+
+void TFWerknemer::B_RapportClick(QPushButton* knop) {
+    const TRapportKnop* r = ZoekRapportKnop(knop->objectName());
+    if (r == nullptr || CCU == nullptr) {
+        return;
+    }
+    rapportKnop_ = knop;
+    const auto beschikbaar = [](const char* naam) {
+        auto* a = CCU->findChild<QAction*>(QString::fromLatin1(naam));
+        return a != nullptr && a->isEnabled();
+    };
+    MIDezewerknemer1->setEnabled(beschikbaar(r->dezeWerknemer));
+    MIAllewerknemers1->setEnabled(beschikbaar(r->alleWerknemers));
+    MIPerdatum1->setVisible(knop == BAanstellingsrapport);
+    PMRapportSelectie->popup(knop->mapToGlobal(QPoint(0, knop->height())));
 }
 
 void TFWerknemer::MaakNavigatorpaneel() {
@@ -653,7 +701,7 @@ QWidget* TFWerknemer::MaakNAWpagina() {
                         QStringLiteral("Email adres van de werknemer"));
     BNAWRapport = Drukknop(QStringLiteral("Rapport"), "BNAWRapport", TSNAW,
                            QStringLiteral("Afdrukken van de Naam, Adres en Woonplaats gegevens"));
-    BNAWRapport->setEnabled(false); // comes with the reports
+    BNAWRapport->setEnabled(false); // while the command unit is not there
     BhelpNAW = HelpKnop("BhelpNAW", TSNAW, 3900);
 
     auto* g = new QGridLayout;
@@ -804,7 +852,7 @@ QWidget* TFWerknemer::MaakZiektepagina() {
                         "LZiekte1jan", TSZiektegegevens, EZiektedagen1jan);
     BZiekteRapport =
         Drukknop(QStringLiteral("&Rapport Ziektegegevens"), "BZiekteRapport", TSZiektegegevens);
-    BZiekteRapport->setEnabled(false); // comes with the reports
+    BZiekteRapport->setEnabled(false); // while the command unit is not there
     BVerlofbijziekte = Drukknop(QString(), "BVerlofbijziekte", TSZiektegegevens);
     Opties2 = Drukknop(QStringLiteral("&Opties"), "Opties2", TSZiektegegevens,
                        QStringLiteral("Opties bij het roosteren"));
@@ -870,6 +918,7 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    MIJaarovergang->setEnabled(IsDatabasebeheerder() && CDU->TbDag && CDU->TbVerlof);
     // The wizard shows and prints for everyone who sees arrangements; importing writes one.
     const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
     MIVerlofregelingenAssistent1->setEnabled(regelingen);
@@ -918,27 +967,6 @@ bool TFWerknemer::FormCloseQuery() {
     return true;
 }
 
-void TFWerknemer::ApplyWerknemers(int maxFouten, bool terugdraaienBijFout) {
-    data::DataSet& w = *CDU->TbWerknemer;
-    fb::Transaction& t = CDU->TranWerknemer;
-    try {
-        t.ensureStarted();
-        const int fouten = w.applyUpdates(maxFouten);
-        // A save that failed is undone whole: the refused changes stay in the cache to be put
-        // right, and what the database did accept is sent again with them.
-        if (fouten == 0 || !terugdraaienBijFout) {
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception&) {
-        if (t.inTransaction()) {
-            t.rollback();
-        }
-        throw;
-    }
-}
-
 void TFWerknemer::FormClose() {
     const bool verbonden = CDU && CDU->IBDatabase1.isConnected();
     try {
@@ -948,16 +976,14 @@ void TFWerknemer::FormClose() {
                 if (w->state() != data::DataSetState::Browse) {
                     w->post();
                 }
-                if (w->changeCount() > 0) {
-                    ApplyWerknemers(-1, true);
-                }
-                if (CDU->TranWerknemer.inTransaction()) {
-                    CDU->TranWerknemer.commit();
-                }
             } catch (const std::exception& e) {
                 sys::showException(e);
             }
-            // What the database refused was reported; it goes with the program.
+            // What the database accepts is committed; what it refuses is reported and goes
+            // with the program.
+            if (w->changeCount() > 0) {
+                CDU->BewaarWerknemers(-1);
+            }
             if (w->changeCount() > 0) {
                 w->cancelUpdates();
             }
@@ -1007,12 +1033,9 @@ bool TFWerknemer::DBNWerknemerBeforeAction(NavKnop knop) {
         if (w->changeCount() > 0) {
             ReconcileMelding =
                 QStringLiteral("Wijzigingen aan het vorige record konden niet doorgevoerd worden");
-            // The move goes on also when the save failed; what failed was told.
-            try {
-                ApplyWerknemers(-1, true);
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
+            // The move goes on also when the save failed; what failed was told and what was
+            // refused stays in the cache.
+            CDU->BewaarWerknemers(-1);
         }
         return true;
     case NavKnop::Delete: {
@@ -1040,7 +1063,7 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
     }
     if (knop == NavKnop::Post && w->changeCount() > 0) {
         ReconcileMelding = StandaardReconcileMelding();
-        ApplyWerknemers(0, true);
+        CDU->BewaarWerknemers(0);
     } else if (knop == NavKnop::Cancel) {
         w->revertRecord();
     }
@@ -1252,22 +1275,9 @@ void TFWerknemer::MIJaarkeuzeClick() {
     const int jaar = dialoog.SEJaarkeuze->value();
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
-        // Pending day changes are saved whole or not at all; the new year comes in any case.
-        fb::Transaction& t = *CDU->TranDag;
-        try {
-            t.ensureStarted();
-            DagConflicten = 0;
-            if (dag->applyUpdates(0) == 0) {
-                t.commit();
-            } else {
-                t.rollback();
-            }
-        } catch (const std::exception& e) {
-            if (t.inTransaction()) {
-                t.rollback();
-            }
-            sys::showException(e);
-        }
+        // Pending day changes are saved whole or not at all; the new year comes in any case,
+        // with the day rows read again.
+        CDU->BewaarDagen();
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {

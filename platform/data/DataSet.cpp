@@ -1351,6 +1351,11 @@ void DataSet::cancelUpdates() {
 }
 
 int DataSet::applyUpdates(int maxErrors) {
+    std::vector<Refusal> refusals;
+    return applyUpdates(maxErrors, refusals);
+}
+
+int DataSet::applyUpdates(int maxErrors, std::vector<Refusal>& refusals) {
     requireActive();
     checkBrowseMode();
     DataSet* top = this;
@@ -1360,7 +1365,7 @@ int DataSet::applyUpdates(int maxErrors) {
     if (!top->store_) {
         return 0;
     }
-    UpdateApplier applier(maxErrors);
+    UpdateApplier applier(maxErrors, &refusals);
     return applier.run(*top->store_);
 }
 

@@ -229,8 +229,7 @@ TEST_F(Verlofrecht, TheYearBufferIsLoadedOnlyWhenItHoldsAnotherYear) {
     bron.LaadJaarDagen = [&geladen](int jaar, TJaarDagen& doel) {
         EXPECT_EQ(&doel, &JaarDagen);
         geladen.push_back(jaar);
-        GeladenWerknemernummer = 7;
-        GeladenJaar = jaar;
+        JaarDagenHouder = {7, jaar, false};
     };
     TWerkperiodeTabel P;
     P[1] = Periode(D(2007, 1, 1), D(2007, 12, 31), 2280);
@@ -241,7 +240,7 @@ TEST_F(Verlofrecht, TheYearBufferIsLoadedOnlyWhenItHoldsAnotherYear) {
 
     BerekenVerlofrecht(R, P, 1, 0, false, bron);
     EXPECT_TRUE(geladen.empty()); // the fixture holds employee 7's 2007
-    GeladenJaar = 2006;
+    JaarDagenHouder.Jaar = 2006;
     BerekenVerlofrecht(R, P, 1, 0, false, bron);
     EXPECT_EQ(geladen, std::vector<int>{2007});
 }

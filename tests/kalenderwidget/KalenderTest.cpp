@@ -310,13 +310,13 @@ TEST_F(KalenderTest, OkSavesAndAFailedSaveKeepsTheCalendarOpen) {
     TFDagenkalender& k = Kalender();
     Werkdag(JaarDag(3, 3));
     k.show();
-    opslag = TBewaarUitkomst::Mislukt;
+    opslag = TOpslagUitkomst::Mislukt;
     QTest::mouseClick(k.Bok, Qt::LeftButton);
     EXPECT_TRUE(k.isVisible());
     EXPECT_EQ(bewaard, 1);
     EXPECT_TRUE(k.SBVerwerken->isEnabled());
 
-    opslag = TBewaarUitkomst::Opgeslagen;
+    opslag = TOpslagUitkomst::Opgeslagen;
     QTest::mouseClick(k.Bok, Qt::LeftButton);
     EXPECT_FALSE(k.isVisible());
     EXPECT_EQ(k.result(), QDialog::Accepted);
@@ -339,7 +339,7 @@ TEST_F(KalenderTest, CancelAsksToSaveAndStaysWhenThatSaveFails) {
     EXPECT_EQ(bewaard, 0);
 
     k.show();
-    opslag = TBewaarUitkomst::Mislukt;
+    opslag = TOpslagUitkomst::Mislukt;
     dialogs.answer(sys::Button::Yes);
     QTest::keyClick(&k, Qt::Key_Escape);
     EXPECT_TRUE(k.isVisible());

@@ -18,6 +18,7 @@
 #include "ui/FormControleerRoostering.h"
 #include "ui/FormRooster.h"
 #include "ui/Formdag.h"
+#include "ui/Hulp.h"
 #include "ui/Kalenderdata.h"
 #include "ui/Kalenderlogica.h"
 #include "widgets/FormPrint.h"
@@ -47,6 +48,7 @@
 namespace {
 
 constexpr int kHelpcontext = 3940;
+constexpr int kHelpcontextKnoppen = 4220;
 constexpr int kKolombreedte = 18;
 
 QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
@@ -75,7 +77,7 @@ void LaadJaar(std::int32_t werknemer) {
     }
 }
 
-TBewaarUitkomst BewaarJaar() {
+TOpslagResultaat BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
 
@@ -162,6 +164,11 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     SBPaneel1->setObjectName(QStringLiteral("SBPaneel1"));
 
     PKnoppen->setObjectName(QStringLiteral("PKnoppen"));
+    // F1 asks for the topic of the focused control: the buttons have the panel's own.
+    ZetHelpContext(*this, kHelpcontext);
+    ZetHelpContext(*PKnoppen, kHelpcontextKnoppen);
+    ZetHelpContext(*BHelp, kHelpcontext);
+    HulpBijF1(*this);
     PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
     MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
     MIbevalling->setObjectName(QStringLiteral("MIbevalling"));
@@ -421,18 +428,11 @@ void TFDagenkalender::ZetVerwerken(bool aan) {
 }
 
 bool TFDagenkalender::Bewaar() {
-    const TBewaarUitkomst uitkomst = BewaarJaar();
+    const TOpslagResultaat resultaat = BewaarJaar();
     ToonAlleDagen();
-    switch (uitkomst) {
-    case TBewaarUitkomst::Opgeslagen:
-    case TBewaarUitkomst::Herladen:
-        ZetVerwerken(false);
-        break;
-    case TBewaarUitkomst::Mislukt:
-        ZetVerwerken(true);
-        break;
-    }
-    return uitkomst == TBewaarUitkomst::Opgeslagen;
+    // After a conflict the other user's year is shown: nothing of the user's is left to save.
+    ZetVerwerken(resultaat.Uitkomst == TOpslagUitkomst::Mislukt);
+    return resultaat.Opgeslagen();
 }
 
 bool TFDagenkalender::VraagOpslaan() {
@@ -677,7 +677,7 @@ void TFDagenkalender::showEvent(QShowEvent* event) {
         SGkalender->setFocus();
         SGkalenderClick();
         // Whoever asks next whether the buffer holds an employee's year loads it again.
-        GeladenWerknemernummer = -1;
+        JaarDagenHouder.Verlopen = true;
         MeldGeenAanstelling();
     });
 }

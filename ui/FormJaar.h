@@ -152,9 +152,9 @@ struct TKalenderDagendiensten {
     // LaadJaarDagen(werknemer, jaar, JaarDagen).
     std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
     // BewaarJaarDagen.
-    std::function<TBewaarUitkomst()> Bewaar;
+    std::function<TOpslagResultaat()> Bewaar;
 };
 inline TKalenderDagendiensten KalenderDagendiensten;
 // Through KalenderDagendiensten.
 void LaadJaar(std::int32_t werknemer);
-TBewaarUitkomst BewaarJaar();
+TOpslagResultaat BewaarJaar();

@@ -280,7 +280,7 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
             LaadJaar(nummer);
         };
         diensten.Bewaar = [] {
-            return BewaarJaar() == TBewaarUitkomst::Opgeslagen;
+            return BewaarJaar().Opgeslagen();
         };
         diensten.Voortgang = [&](int gedaan, int totaal) {
             voortgang.setMaximum(totaal);

@@ -18,6 +18,7 @@
 #include "system/ShowException.h"
 #include "ui/DOptie.h"
 #include "ui/FormJaar.h"
+#include "ui/Hulp.h"
 #include "ui/Kalenderdata.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
@@ -198,6 +199,8 @@ TFDag::TFDag(QWidget* parent)
     connect(BDagInfoOpties, &QPushButton::clicked, this,
             [this] { Voer([&] { BDagInfoOptiesClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [] { sys::help().showContext(kHelpcontext); });
+    ZetHelpContext(*this, kHelpcontext);
+    HulpBijF1(*this);
     BitBtn2->setDefault(true);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,8 +4,11 @@
 #include "core/CDU_SA.h"
 #include "core/FormRapGen2.h"
 #include "core/Werkjaar.h"
+#include "fb/Attachment.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
+#include "system/TerminationSignals.h"
+#include "system/Translations.h"
 #include "ui/CentralCommandUnit.h"
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
@@ -18,6 +21,7 @@
 #include "ui/frmOpties.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <exception>
 
@@ -40,13 +44,44 @@ void RuimOp() {
     CDU.reset();
 }
 
+// SIGTERM (a desktop log-out) or SIGINT ends the program as closing its main window does:
+// open dialogs are closed first, then the main window saves or reports, closes the database
+// and makes the automatic copy.
+bool AfsluitenGevraagd = false;
+
+void SluitOpSignaal(int ronde = 0) {
+    AfsluitenGevraagd = true;
+    // A dialog that will not close (it asks again, say) stops holding up the end after a few
+    // rounds: quitting ends its loop as well.
+    constexpr int kRonden = 10;
+    if (QWidget* modaal = QApplication::activeModalWidget(); modaal != nullptr && ronde < kRonden) {
+        modaal->close();
+        // Again once the dialog's own event loop has ended.
+        QTimer::singleShot(0, [ronde] { SluitOpSignaal(ronde + 1); });
+        return;
+    }
+    // During start-up the main block ends the program once everything is made.
+    if (FWerknemer != nullptr && FWerknemer->isVisible()) {
+        FWerknemer->close();
+    }
+    QCoreApplication::quit();
+}
+
 } // namespace
 
 namespace {
 
 int Hoofdblok() {
+    // The database client leaves these signals to the program, which ends orderly on them.
+    fb::leaveSignalsToProgram();
+    AfsluitenGevraagd = false;
+    sys::onTerminationSignal([](int) { SluitOpSignaal(); });
+
     // Only the NT family of the original platform could run the program; here it runs wherever
     // it was built, so there is nothing to check before the main block.
+
+    // Qt's own texts (buttons, file dialogs) in Dutch, like the program's.
+    sys::installDutchTranslations();
 
     auto* splash = new TFormSplash;
     splash->show();
@@ -77,7 +112,13 @@ int Hoofdblok() {
     FAdminOpties = new TFAdminOpties(FWerknemer);
 
     int resultaat = 0;
-    if (geopend) {
+    if (AfsluitenGevraagd) {
+        // A signal came during start-up: the window that never showed is closed all the same,
+        // which closes the database orderly.
+        splash->hide();
+        delete splash;
+        FWerknemer->close();
+    } else if (geopend) {
         FWerknemer->show();
         splash->hide();
         delete splash;

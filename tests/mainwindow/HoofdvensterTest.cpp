@@ -403,17 +403,17 @@ TEST_F(HoofdvensterTest, TheMenuHoldsEveryItemAndLaterCommandsAreDisabled) {
         {"Backupterugzetten1", "Backup terugzetten", true},
         {"ValideerRepareer1", "Valideer && Repareer", true},
         {"Kengetallen1", "Kengetallen", true},
-        {"MIJaarovergang", "Overgang naar nieuw jaar", false},
+        {"MIJaarovergang", "Overgang naar nieuw jaar", true},
         {"MIAfsluiten", "Afsluiten", true},
         {"Zoeken1", "Zoeken", true},
         {"MIVerlofregelingenAssistent1", "Verlofregelingen Assistent", true},
         {"MIRapportgenerator", "Rapport generator", true},
         {"MIInroostering", "Inroostering vandaag", true},
         {"MIBeschikbaarheid", "Beschikbaarheid vandaag", true},
-        {"Verlofkaarten1", "Verlofkaarten", false},
-        {"MIVerlof", "Verlofoverzicht", false},
-        {"MIZiektegegevens", "Ziektegegevens", false},
-        {"MIAanstellingen", "&Aanstellingen werknemers", false},
+        {"Verlofkaarten1", "Verlofkaarten", true},
+        {"MIVerlof", "Verlofoverzicht", true},
+        {"MIZiektegegevens", "Ziektegegevens", true},
+        {"MIAanstellingen", "&Aanstellingen werknemers", true},
         {"MICaogegevens", "CAO-verlofregelingen", true},
         {"MIZoeken", "Zoeken Werknemer", true},
         {"MIWerknemerSelectie", "Selecteer Werknemers ...", true},
@@ -494,7 +494,7 @@ TEST_F(HoofdvensterTest, TheDayAdministrationLoadsTheEmployeesYear) {
     Druk(Nav::Next); // Berg, one appointment
     venster->BDagenadministratie->click();
     EXPECT_TRUE(JaarDagenGeladen());
-    EXPECT_EQ(GeladenWerknemernummer, Nummer());
+    EXPECT_EQ(JaarDagenHouder.Werknemernummer, Nummer());
     EXPECT_EQ(AantalJaarAanstellingen, 1);
     EXPECT_FALSE(CDU->TbDag->hasRange());
     int gevuld = 0;
@@ -569,6 +569,39 @@ TEST_F(HoofdvensterTest, ClosingSavesWhatIsPendingAndClosesTheDatabase) {
             .toString(),
         QStringLiteral("Bakker-Vos"));
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// Closing with a refused change: the conflict is told, but the name the database accepted is
+// committed, not cancelled with the refused address.
+TEST_F(HoofdvensterTest, ClosingKeepsWhatTheDatabaseAcceptedNextToAConflict) {
+    const int nummer = Nummer();
+    venster->PCAanstellingen->setCurrentWidget(venster->TSNAW);
+    Focus(venster->DBEPlaats);
+    QTest::keyClick(venster->DBEPlaats, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(venster->DBEPlaats, QStringLiteral("Ede"));
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("-Vos"));
+    {
+        fb::Attachment ander;
+        ander.connect(db.params());
+        fb::Transaction tx(ander);
+        fb::execute(tx, QStringLiteral("update NAW set PLAATS = 'Epe' where WERKNEMERNUMMER = ?"),
+                    {nummer});
+        tx.commit();
+    }
+    venster->MIAfsluiten->trigger();
+
+    EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text, StandaardReconcileMelding());
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakker-Vos"));
+    EXPECT_EQ(Waarde(QStringLiteral("select PLAATS from NAW where WERKNEMERNUMMER = ?"), {nummer})
+                  .toString(),
+              QStringLiteral("Epe"));
 }
 
 // ---- A role that may only read ---------------------------------------------------------------

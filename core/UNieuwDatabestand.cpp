@@ -30,13 +30,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The new file is made by the server's administrator: the name the check box gives.
 const QString kBeheerder = QStringLiteral("SYSDBA");
 
-QString Foutmelding(const std::exception& e) {
-    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->message();
-    }
-    return QString::fromLocal8Bit(e.what());
-}
-
 void ToonFout(const QString& tekst) {
     sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
 }

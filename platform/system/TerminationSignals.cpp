@@ -7,7 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sys {
@@ -22,6 +24,27 @@ extern "C" void noteSignal(int signal) {
     const unsigned char number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &number, 1);
     errno = saved;
+}
+
+// The signals are blocked in the calling thread and so in every thread made after it (the
+// database engine's among them); one thread of our own takes them with sigwait. A handler
+// stays in place for the threads that were there before.
+void waitForSignals() {
+    sigset_t taken;
+    sigemptyset(&taken);
+    sigaddset(&taken, SIGTERM);
+    sigaddset(&taken, SIGINT);
+    if (::pthread_sigmask(SIG_BLOCK, &taken, nullptr) != 0) {
+        return;
+    }
+    std::thread([taken] {
+        for (;;) {
+            int signal = 0;
+            if (::sigwait(&taken, &signal) == 0) {
+                noteSignal(signal);
+            }
+        }
+    }).detach();
 }
 
 void readSignals() {
@@ -49,6 +72,7 @@ void onTerminationSignal(std::function<void(int signal)> handler) {
         for (const int signal : {SIGTERM, SIGINT}) {
             ::sigaction(signal, &action, nullptr);
         }
+        waitForSignals();
     }
     if (g_notifier.isNull() && QCoreApplication::instance() != nullptr) {
         g_notifier =

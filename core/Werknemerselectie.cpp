@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -159,4 +160,20 @@ data::FilterCallback SelectieFilter(const TWerknemerSelectie& selectie,
                    Voldoet(data::collation::compare(f.asString(), tekst), vergelijking);
         };
     }
+}
+
+QString SorteerVelden(const QString& sorteeritem) {
+    static const std::pair<const char*, const char*> kaart[] = {
+        {"MISorterenopafdeling", "Afdeling;Naam;Voornaam"},
+        {"MISorterenopGeboortedatum", "Geboortedatum;Naam;Voornaam"},
+        {"MISorterenOpLabel", "Label;Naam;Voornaam"},
+        {"MISorterenOpSofinummer", "Sofinummer;Naam;Voornaam"},
+        {"MISorterenopGeslacht", "Geslacht;Naam;Voornaam"},
+    };
+    for (const auto& [item, velden] : kaart) {
+        if (sorteeritem == QLatin1String(item)) {
+            return QString::fromLatin1(velden);
+        }
+    }
+    return QStringLiteral("Naam;Voornaam");
 }

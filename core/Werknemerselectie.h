@@ -39,3 +39,7 @@ QString SelectieTekst(const TWerknemerSelectie& selectie);
 // included.
 data::FilterCallback SelectieFilter(const TWerknemerSelectie& selectie,
                                     const data::DataSet& werknemers);
+
+// The order of the employee list for a sort item of the main menu (its component name):
+// the index field names, name and first name last. Any other item sorts by name.
+QString SorteerVelden(const QString& sorteeritem);

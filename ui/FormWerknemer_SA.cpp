@@ -11,6 +11,7 @@
 #include "core/Rapportcommandos.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerControles.h"
 #include "core/WerknemerData.h"
 #include "core/Werknemerselectie.h"
 #include "data/Error.h"
@@ -66,7 +67,10 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -151,11 +155,25 @@ public:
 } // namespace
 
 QString WebadresMaker() {
-    return QStringLiteral("https://") + kWebhost + QStringLiteral("/kervamo.htm");
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(kWebhost);
+    url.setPath(QStringLiteral("/kervamo.htm"));
+    return url.toString();
 }
 
 QString SupportadresMaker() {
     return QStringLiteral("support@morvelsoftware.example");
+}
+
+QUrl MailadresHulp() {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(SupportadresMaker());
+    QUrlQuery vraag;
+    vraag.addQueryItem(QStringLiteral("subject"), QStringLiteral("Vraag Kervamo: "));
+    url.setQuery(vraag);
+    return url;
 }
 
 // A new database file is for the database administrator.
@@ -192,6 +210,7 @@ TFWerknemer::TFWerknemer(QWidget* parent)
     MaakNavigatorpaneel();
     MaakBasisgegevens();
     MaakPaginas();
+    MaakPopupmenus();
 
     auto* midden = new QWidget(this);
     midden->setObjectName(QStringLiteral("Midden"));
@@ -509,6 +528,14 @@ void TFWerknemer::MaakNavigatorpaneel() {
     connect(sbRapGen, &QToolButton::clicked, this,
             [this] { VoerUit([this] { MIRapportgeneratorClick(); }); });
 
+    // Prints the window, as Ctrl+P does.
+    sbPrint = new QToolButton(Pdbnavigator);
+    sbPrint->setObjectName(QStringLiteral("sbPrint"));
+    sbPrint->setToolTip(QStringLiteral("Afdrukken venster"));
+    sbPrint->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    sbPrint->setAutoRaise(true);
+    connect(sbPrint, &QToolButton::clicked, this, [this] { VoerUit([this] { PrintForm(); }); });
+
     BHelp = HelpKnop("BHelp", Pdbnavigator, 4210);
 
     auto* rij = new QHBoxLayout(Pdbnavigator);
@@ -518,6 +545,7 @@ void TFWerknemer::MaakNavigatorpaneel() {
     rij->addSpacing(8);
     rij->addWidget(SBZoeken);
     rij->addWidget(sbRapGen);
+    rij->addWidget(sbPrint);
     rij->addStretch();
     rij->addWidget(BHelp);
 }
@@ -626,6 +654,14 @@ void TFWerknemer::MaakPaginas() {
     PCAanstellingen->addTab(MaakVerlofpagina(), QStringLiteral("Verlof"));
     PCAanstellingen->addTab(MaakCAOpagina(), QStringLiteral("CAO-verlofregeling"));
     PCAanstellingen->addTab(MaakZiektepagina(), QStringLiteral("Ziektegegevens"));
+    // The checks of the page being left; the change is always allowed.
+    huidigePagina_ = PCAanstellingen->currentWidget();
+    connect(PCAanstellingen, &QTabWidget::currentChanged, this, [this] {
+        QWidget* verlaten = huidigePagina_;
+        huidigePagina_ = PCAanstellingen->currentWidget();
+        VoerUit([this, verlaten] { PCAanstellingenChanging(verlaten); });
+    });
+    connect(qApp, &QApplication::focusChanged, this, &TFWerknemer::FocusVeranderd);
 }
 
 QWidget* TFWerknemer::MaakAanstellingenpagina() {
@@ -668,9 +704,10 @@ QWidget* TFWerknemer::MaakAanstellingenpagina() {
     gl->setContentsMargins(4, 4, 4, 4);
     gl->addWidget(DBGAanstellingsgegevens);
 
-    // The page's commands come with the appointment functions; present, disabled till then.
+    // Enabled once the appointments are there (KoppelGegevens).
     BBewerk = Drukknop(QStringLiteral("&Bewerk"), "BBewerk", inhoud,
                        QStringLiteral("Bewerken van de aanstellingsgegevens "), false);
+    connect(BBewerk, &QPushButton::clicked, this, [this] { VoerUit([this] { BBewerkClick(); }); });
     BAanstellingsrapport =
         Drukknop(QStringLiteral("Rapport"), "BAanstellingsrapport", inhoud,
                  QStringLiteral("Tonen/afdrukken van de aanstellingsgegevens"), false);
@@ -786,9 +823,11 @@ QWidget* TFWerknemer::MaakVerlofpagina() {
          QStringLiteral("Ingeroosterde flexuren tellen mee bij de verlofberekening")});
     RGFlexVerlof->setValues({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
 
-    // The entitlement comes with the leave functions; the report with the reports.
+    // Enabled once the data it reads is there (KoppelGegevens).
     BBereken = Drukknop(QStringLiteral("&Bereken"), "BBereken", TSVerlof,
                         QStringLiteral("Bereken het bruto en netto verlof- en ATV-recht."), false);
+    connect(BBereken, &QPushButton::clicked, this,
+            [this] { VoerUit([this] { BBerekenClick(); }); });
     ZetHelpContext(*BBereken, 1050);
     BVerlofRapport = Drukknop(
         QStringLiteral("&Rapport"), "BVerlofRapport", TSVerlof,
@@ -833,9 +872,12 @@ QWidget* TFWerknemer::MaakCAOpagina() {
     DBGCao->setColumns({{QStringLiteral("CAONAAM"), {}, 232, {}, true},
                         {QStringLiteral("Geldigvan"), {}, 0, {}, true},
                         {QStringLiteral("Geldigtot"), {}, 0, {}, true}});
-    // The arrangement editor comes with the leave-arrangement functions.
+    // Enabled once the arrangements are there (KoppelGegevens).
     BCao = Drukknop(QStringLiteral("Bewerk &Cao"), "BCao", TSCAO,
                     QStringLiteral("Bewerken en toekennen van de CAO-gegevens"), false);
+    connect(BCao, &QPushButton::clicked, this, [this] { VoerUit([this] { BCaoClick(); }); });
+    connect(DBGCao, &widgets::DBGrid::doubleClickedRecord, this,
+            [this] { VoerUit([this] { MIBewerkCAOClick(); }); });
     ZetHelpContext(*BCao, 1060);
     BRapportCao = Drukknop(QStringLiteral("&Rapport CAO's"), "BRapportCao", TSCAO,
                            QStringLiteral("Tonen/afdrukken van alle CAO-verlofregelingen"));
@@ -934,6 +976,15 @@ void TFWerknemer::KoppelGegevens() {
         a->setEnabled(MagNieuwLeegDatabestand());
     }
     MIJaarovergang->setEnabled(IsDatabasebeheerder() && CDU->TbDag && CDU->TbVerlof);
+    const auto open = [](const std::unique_ptr<data::DataSet>& ds) {
+        return ds && ds->isActive();
+    };
+    // A command the user's rights took away stays away.
+    BBewerk->setEnabled(!BBewerk->isHidden() && open(CDU->TbAanstellingen));
+    BCao->setEnabled(!BCao->isHidden() && open(CDU->TbCao));
+    BBereken->setEnabled(!BBereken->isHidden() && open(CDU->TbAanstellingen) &&
+                         open(CDU->TbCaoLijst) && open(CDU->TbCao) && open(CDU->TbVerlof));
+    WerkPopupsBij();
     // The wizard shows and prints for everyone who sees arrangements; importing writes one.
     const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
     MIVerlofregelingenAssistent1->setEnabled(regelingen);
@@ -1178,6 +1229,270 @@ void TFWerknemer::DBGAanstellingsgegevensDblClick() {
     FAanstelling = nullptr;
 }
 
+void TFWerknemer::Aanstellingsrecordtoevoegen1Click() {
+    if (FAanstelling != nullptr || !CDU || !CDU->TbAanstellingen ||
+        !CDU->TbAanstellingen->isActive() || !IsOpgeslagenWerknemer(Werknemers())) {
+        return;
+    }
+    TFAanstelling dialoog(this);
+    FAanstelling = &dialoog;
+    try {
+        VoegAanstellingToe(*CDU->TbAanstellingen,
+                           Werknemers()->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(),
+                           BeginNieuweAanstelling(fb::dateToSerial(sys::today())));
+        dialoog.setWindowTitle(QStringLiteral("Nieuwe Aanstelling Toevoegen"));
+        sys::execModal(dialoog);
+    } catch (...) {
+        FAanstelling = nullptr;
+        if (CDU->TbAanstellingen->state() == data::DataSetState::Insert) {
+            CDU->TbAanstellingen->cancel();
+        }
+        throw;
+    }
+    FAanstelling = nullptr;
+}
+
+void TFWerknemer::Aanstellingsrecordverwijderen1Click() {
+    if (!CDU || !CDU->TbAanstellingen || !CDU->TbAanstellingen->isActive() ||
+        CDU->TbAanstellingen->isEmpty()) {
+        return;
+    }
+    if (sys::dialogs().messageDlg(QStringLiteral("Record verwijderen?"),
+                                  sys::MessageKind::Confirmation,
+                                  sys::Button::Yes | sys::Button::No) == sys::Button::Yes) {
+        // Cached until the employee tree is saved.
+        CDU->TbAanstellingen->remove();
+    }
+}
+
+void TFWerknemer::BBewerkClick() {
+    WerkPopupsBij();
+    PMAanstellingen->popup(BBewerk->mapToGlobal(QPoint(0, BBewerk->height())));
+}
+
+void TFWerknemer::BCaoClick() {
+    WerkPopupsBij();
+    PMCaoLijst->popup(BCao->mapToGlobal(QPoint(0, BCao->height())));
+}
+
+namespace {
+
+// Whether the checks of a page have an employee to look at.
+bool WerknemerAanwezig() {
+    const data::DataSet* w = CDU ? CDU->TbWerknemer.get() : nullptr;
+    return w != nullptr && w->isActive() && !w->isEmpty();
+}
+
+} // namespace
+
+void TFWerknemer::PCAanstellingenChanging(QWidget* verlaten) {
+    if (verlaten == TSAanstellingen) {
+        TSAanstellingenExit();
+    } else if (verlaten == TSCAO) {
+        TSCAOExit();
+    }
+}
+
+void TFWerknemer::TSAanstellingenExit() {
+    if (WerknemerAanwezig() && CDU->TbAanstellingen && CDU->TbAanstellingen->isActive()) {
+        MeldAanstellingsfouten();
+    }
+}
+
+void TFWerknemer::TSCAOExit() {
+    if (WerknemerAanwezig() && CDU->TbCaoLijst && CDU->TbCaoLijst->isActive()) {
+        ControleerCaoDekking();
+    }
+}
+
+void TFWerknemer::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
+    // The focus leaves a page that stays shown for a control outside it: check that page.
+    // A page change checks through PCAanstellingenChanging.
+    if (oud == nullptr || nieuw == nullptr || nieuw->window() != this) {
+        return;
+    }
+    for (QWidget* pagina : {TSAanstellingen, TSCAO}) {
+        if (pagina->isAncestorOf(oud) && !pagina->isAncestorOf(nieuw) &&
+            PCAanstellingen->currentWidget() == pagina && pagina->isVisible() &&
+            PCAanstellingen->isAncestorOf(nieuw) == false) {
+            // After the focus change, not inside it: the check may show a message.
+            QTimer::singleShot(0, this, [this, pagina] {
+                VoerUit([this, pagina] {
+                    if (pagina == TSAanstellingen) {
+                        TSAanstellingenExit();
+                    } else {
+                        TSCAOExit();
+                    }
+                });
+            });
+        }
+    }
+}
+
+void TFWerknemer::BBerekenClick() {
+    const int wijze = RGFlexVerlof->itemIndex();
+    if (const std::optional<TVerlofrechtRecord> r = BerekenVerlofrechtWerknemer(wijze)) {
+        const std::array<QString, 2> teksten = VerlofrechtStatusteksten(*r);
+        StatusBar1[0]->setText(teksten[0]);
+        StatusBar1[1]->setText(teksten[1]);
+    }
+}
+
+namespace {
+
+// The arrangement of the selected assignment; none when nothing is selected.
+std::optional<std::int32_t> GeselecteerdeCao() {
+    const data::DataSet* lijst = CDU ? CDU->TbCaoLijst.get() : nullptr;
+    if (lijst == nullptr || !lijst->isActive() || lijst->isEmpty()) {
+        return std::nullopt;
+    }
+    return lijst->fieldByName(QStringLiteral("CaoNummer")).asInteger();
+}
+
+bool Schrijfbaar(const std::unique_ptr<data::DataSet>& ds) {
+    return ds && ds->isActive() && !ds->isReadOnly();
+}
+
+} // namespace
+
+void TFWerknemer::OpenCaoAssistent(WizardVoorinstelling voorinstelling, bool metKeuze) {
+    if (!CDU || !CDU->TbCao || !CDU->TbCao->isActive()) {
+        return;
+    }
+    if (metKeuze) {
+        voorinstelling.caoNummer = GeselecteerdeCao();
+    }
+    ToonVerlofregelingenAssistent(this, voorinstelling);
+}
+
+void TFWerknemer::MIBewerkCAOClick() {
+    OpenCaoAssistent({wizard::Groep::CaoBewerken, 1, {}, 0}, true);
+}
+
+void TFWerknemer::MIInsertCAOClick() {
+    OpenCaoAssistent({}, false);
+}
+
+void TFWerknemer::MICAOToewijzen1Click() {
+    const std::int32_t nummer =
+        Werknemers() ? Werknemers()->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger() : 0;
+    OpenCaoAssistent({wizard::Groep::ToekenningenBewerken, 0, {}, nummer}, false);
+}
+
+void TFWerknemer::MICAOVoegToeAlleClick() {
+    OpenCaoAssistent({wizard::Groep::ToekenningenBewerken, 0, {}, -9999}, true);
+}
+
+void TFWerknemer::MICAOVerwijderALLEClick() {
+    OpenCaoAssistent({wizard::Groep::ToekenningenBewerken, 1, {}, -9999}, true);
+}
+
+void TFWerknemer::MIVerwijderCAOClick() {
+    OpenCaoAssistent({wizard::Groep::CaoBewerken, 2, {}, 0}, true);
+}
+
+void TFWerknemer::MICAOVerwijder1Click() {
+    // No question: the deletion is cached until the employee tree is saved.
+    if (CDU && Schrijfbaar(CDU->TbCaoLijst) && !CDU->TbCaoLijst->isEmpty()) {
+        CDU->TbCaoLijst->remove();
+    }
+}
+
+void TFWerknemer::MaakPopupmenus() {
+    const auto item = [this](QMenu* m, const char* naam, const QString& tekst,
+                             void (TFWerknemer::*handler)()) {
+        auto* a = new QAction(tekst, this);
+        a->setObjectName(QString::fromLatin1(naam));
+        m->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    PMAanstellingen = new QMenu(this);
+    PMAanstellingen->setObjectName(QStringLiteral("PMAanstellingen"));
+    ZetHelpContext(*PMAanstellingen, 1610);
+    Aanstellingsrecordtoevoegen1 = item(PMAanstellingen, "Aanstellingsrecordtoevoegen1",
+                                        QStringLiteral("Aanstellingsrecord toevoegen"),
+                                        &TFWerknemer::Aanstellingsrecordtoevoegen1Click);
+    Aanstellingsgegevensbewerken1 = item(PMAanstellingen, "Aanstellingsgegevensbewerken1",
+                                         QStringLiteral("Aanstellingsgegevens bewerken"),
+                                         &TFWerknemer::DBGAanstellingsgegevensDblClick);
+    Aanstellingsgegevensbewerken1->setProperty("helpContext", 1610);
+    Aanstellingsrecordverwijderen1 = item(PMAanstellingen, "Aanstellingsrecordverwijderen1",
+                                          QStringLiteral("Aanstellingsrecord verwijderen"),
+                                          &TFWerknemer::Aanstellingsrecordverwijderen1Click);
+    Aanstellingsrecordverwijderen1->setProperty("helpContext", 1620);
+    // The pop-up belongs to the page's scroll box, its group box and the edit button.
+    for (QWidget* w :
+         {static_cast<QWidget*>(sbWerknemergegevens), static_cast<QWidget*>(GBwerkperioden)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) {
+            WerkPopupsBij();
+            PMAanstellingen->popup(w->mapToGlobal(p));
+        });
+    }
+
+    PMCaoLijst = new QMenu(this);
+    PMCaoLijst->setObjectName(QStringLiteral("PMCaoLijst"));
+    ZetHelpContext(*PMCaoLijst, 1060);
+    MIBewerkCAO = item(PMCaoLijst, "MIBewerkCAO", QStringLiteral("Bewerk geselecteerde  CAO"),
+                       &TFWerknemer::MIBewerkCAOClick);
+    MIInsertCAO =
+        item(PMCaoLijst, "MIInsertCAO", QStringLiteral("Voeg nieuwe CAO toe aan CAO-bestand"),
+             &TFWerknemer::MIInsertCAOClick);
+    MIInsertCAO->setProperty("helpContext", 2030);
+    PMCaoLijst->addSeparator();
+    MICAOToewijzen1 =
+        item(PMCaoLijst, "MICAOToewijzen1", QStringLiteral("Voeg CAO toe aan deze werknemer"),
+             &TFWerknemer::MICAOToewijzen1Click);
+    MICAOVerwijder1 = item(PMCaoLijst, "MICAOVerwijder1",
+                           QStringLiteral("Verwijder geselecteerde CAO bij deze werknemer"),
+                           &TFWerknemer::MICAOVerwijder1Click);
+    PMCaoLijst->addSeparator();
+    MICAOVoegToeAlle = item(PMCaoLijst, "MICAOVoegToeAlle",
+                            QStringLiteral("Voeg geselecteerde CAO toe bij ALLE werknemers"),
+                            &TFWerknemer::MICAOVoegToeAlleClick);
+    MICAOVerwijderALLE = item(PMCaoLijst, "MICAOVerwijderALLE",
+                              QStringLiteral("Verwijder geselecteerde CAO bij ALLE werknemers"),
+                              &TFWerknemer::MICAOVerwijderALLEClick);
+    PMCaoLijst->addSeparator();
+    MIVerwijderCAO =
+        item(PMCaoLijst, "MIVerwijderCAO", QStringLiteral("Verwijder CAO uit CAO-bestand"),
+             &TFWerknemer::MIVerwijderCAOClick);
+    MIVerwijderCAO->setProperty("helpContext", 2050);
+    DBGCao->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGCao, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        WerkPopupsBij();
+        PMCaoLijst->popup(DBGCao->viewport()->mapToGlobal(p));
+    });
+    WerkPopupsBij();
+}
+
+void TFWerknemer::WerkPopupsBij() {
+    const auto open = [](const std::unique_ptr<data::DataSet>& ds) {
+        return ds && ds->isActive();
+    };
+    const bool aanstellingen = CDU && open(CDU->TbAanstellingen);
+    const bool wijzigen = CDU && Schrijfbaar(CDU->TbAanstellingen);
+    const bool gevuld = aanstellingen && !CDU->TbAanstellingen->isEmpty();
+    Aanstellingsrecordtoevoegen1->setEnabled(wijzigen && IsOpgeslagenWerknemer(Werknemers()));
+    Aanstellingsgegevensbewerken1->setEnabled(gevuld && dubbelklikAanstellingen_);
+    Aanstellingsrecordverwijderen1->setEnabled(wijzigen && gevuld);
+
+    // The wizard shows for everyone who sees arrangements; what writes needs write rights.
+    const bool regelingen = CDU && open(CDU->TbCao);
+    const bool regelingenSchrijven = CDU && Schrijfbaar(CDU->TbCao);
+    const bool toewijzen = regelingen && CDU && Schrijfbaar(CDU->TbCaoLijst);
+    const bool gekozen = GeselecteerdeCao().has_value();
+    MIBewerkCAO->setEnabled(regelingen);
+    MIInsertCAO->setEnabled(regelingenSchrijven);
+    MICAOToewijzen1->setEnabled(toewijzen && IsOpgeslagenWerknemer(Werknemers()));
+    MICAOVerwijder1->setEnabled(toewijzen && gekozen);
+    MICAOVoegToeAlle->setEnabled(toewijzen);
+    MICAOVerwijderALLE->setEnabled(toewijzen);
+    MIVerwijderCAO->setEnabled(regelingenSchrijven);
+}
+
 void TFWerknemer::BOptiesClick() {
     if (DOpties) {
         DOpties->PCOpties->setCurrentWidget(DOpties->TSAlgemeen);
@@ -1290,9 +1605,12 @@ void TFWerknemer::MIJaarkeuzeClick() {
     const int jaar = dialoog.SEJaarkeuze->value();
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
-        // Pending day changes are saved whole or not at all; the new year comes in any case,
-        // with the day rows read again.
-        CDU->BewaarDagen();
+        // Pending day changes are saved whole or not at all. When they could not be saved
+        // the year stays, so that they are neither lost nor written into another year; the
+        // user was told why.
+        if (CDU->BewaarDagen().Uitkomst == TOpslagUitkomst::Mislukt) {
+            return;
+        }
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {
@@ -1347,21 +1665,8 @@ void TFWerknemer::MIWerknemerSelectieClick() {
 }
 
 void TFWerknemer::MISorterenopafdelingClick(QAction* item) {
-    const QString naam = item->objectName();
-    QString velden = QStringLiteral("Naam;Voornaam");
-    if (naam == QStringLiteral("MISorterenopafdeling")) {
-        velden = QStringLiteral("Afdeling;Naam;Voornaam");
-    } else if (naam == QStringLiteral("MISorterenopGeboortedatum")) {
-        velden = QStringLiteral("Geboortedatum;Naam;Voornaam");
-    } else if (naam == QStringLiteral("MISorterenOpLabel")) {
-        velden = QStringLiteral("Label;Naam;Voornaam");
-    } else if (naam == QStringLiteral("MISorterenOpSofinummer")) {
-        velden = QStringLiteral("Sofinummer;Naam;Voornaam");
-    } else if (naam == QStringLiteral("MISorterenopGeslacht")) {
-        velden = QStringLiteral("Geslacht;Naam;Voornaam");
-    }
     if (data::DataSet* w = Werknemers()) {
-        w->setIndexFieldNames(velden);
+        w->setIndexFieldNames(SorteerVelden(item->objectName()));
     }
     item->setChecked(true);
     MISorteren->setTitle(QStringLiteral("Sorteren ") + item->text());
@@ -1373,8 +1678,7 @@ void TFWerknemer::Inhoud1Click() {
 }
 
 void TFWerknemer::MIHulpperEmail1Click() {
-    if (!sys::shell().open(QStringLiteral("mailto: ") + SupportadresMaker() +
-                           QStringLiteral(" ?Subject=Vraag Kervamo: "))) {
+    if (!sys::shell().open(MailadresHulp().toString(QUrl::FullyEncoded))) {
         sys::dialogs().messageBox(QStringLiteral("Kan mailprogramma niet openen"),
                                   QStringLiteral("Kervamo"), sys::Button::Ok,
                                   sys::MessageKind::Information);
@@ -1382,7 +1686,7 @@ void TFWerknemer::MIHulpperEmail1Click() {
 }
 
 void TFWerknemer::MINaarWWWClick() {
-    if (!sys::shell().open(WebadresMaker())) {
+    if (!sys::shell().open(QUrl(WebadresMaker()).toString(QUrl::FullyEncoded))) {
         sys::dialogs().messageBox(QStringLiteral("Kan webpagina niet openen"),
                                   QStringLiteral("Kervamo"), sys::Button::Ok,
                                   sys::MessageKind::Information);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HoofdvensterKoppeling.h"
+#include "ui/FormWizard.h"
 #include "widgets/DBNavigator.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QUrl;
 class QToolButton;
 class TCCU;
 class TDBDateTimePicker;
@@ -73,6 +75,22 @@ public:
     bool DagenadministratieMogelijk() const;
     void WerkOpdrachtenBij();
     void DBGAanstellingsgegevensDblClick();
+    void Aanstellingsrecordtoevoegen1Click();
+    void Aanstellingsrecordverwijderen1Click();
+    void BBewerkClick();
+    void BCaoClick();
+    // Before the page of PCAanstellingen changes: checks the page being left.
+    void PCAanstellingenChanging(QWidget* verlaten);
+    void TSAanstellingenExit();
+    void TSCAOExit();
+    void BBerekenClick();
+    void MIBewerkCAOClick();
+    void MIInsertCAOClick();
+    void MICAOToewijzen1Click();
+    void MICAOVerwijder1Click();
+    void MICAOVoegToeAlleClick();
+    void MICAOVerwijderALLEClick();
+    void MIVerwijderCAOClick();
     void BOptiesClick();
     void Opties2Click();
 
@@ -169,11 +187,28 @@ public:
     QAction* MIAllewerknemers1;
     QAction* MIPerdatum1;
 
+    // Pop-up menu of the appointments page.
+    QMenu* PMAanstellingen;
+    QAction* Aanstellingsrecordtoevoegen1;
+    QAction* Aanstellingsgegevensbewerken1;
+    QAction* Aanstellingsrecordverwijderen1;
+
+    // Pop-up menu of the leave-arrangement page.
+    QMenu* PMCaoLijst;
+    QAction* MIBewerkCAO;
+    QAction* MIInsertCAO;
+    QAction* MICAOToewijzen1;
+    QAction* MICAOVerwijder1;
+    QAction* MICAOVoegToeAlle;
+    QAction* MICAOVerwijderALLE;
+    QAction* MIVerwijderCAO;
+
     // ---- Navigator panel --------------------------------------------------------------
     QFrame* Pdbnavigator;
     widgets::DBNavigator* DBNWerknemer;
     QToolButton* SBZoeken;
     QToolButton* sbRapGen;
+    QToolButton* sbPrint;
     QPushButton* BHelp;
     QLabel* LLabel;
     widgets::DBLineEdit* DBELabel;
@@ -260,6 +295,13 @@ protected:
 
 private:
     void MaakMenu();
+    void MaakPopupmenus();
+    // The pop-up items follow the data sets and the user's rights.
+    void WerkPopupsBij();
+    // The leave-arrangement wizard prepared as an item of PMCaoLijst asks; `metKeuze`
+    // presets the arrangement of the selected assignment.
+    void OpenCaoAssistent(WizardVoorinstelling voorinstelling, bool metKeuze);
+    void FocusVeranderd(QWidget* oud, QWidget* nieuw);
     void MaakNavigatorpaneel();
     void MaakBasisgegevens();
     void MaakPaginas();
@@ -274,6 +316,7 @@ private:
     void FormClose();
 
     bool dubbelklikAanstellingen_ = true;
+    QWidget* huidigePagina_ = nullptr;   // the page of PCAanstellingen shown last
     QPushButton* rapportKnop_ = nullptr; // the report button whose pop-up was shown last
     bool gesloten_ = false;
 };
@@ -284,5 +327,7 @@ inline TFWerknemer* FWerknemer = nullptr;
 // The maker's web page and support mail address.
 QString WebadresMaker();
 QString SupportadresMaker();
+// The mail of "Hulp per E-mail ": the support address with the subject of a question.
+QUrl MailadresHulp();
 // Whether the logged-on user may make a new database file (the database administrator).
 bool MagNieuwLeegDatabestand();

@@ -452,8 +452,10 @@ TEST_F(HoofdvensterTest, WebAndMailGoToTheDesktopAndAFailureIsTold) {
     venster->MIHulpperEmail1->trigger();
     ASSERT_EQ(shell.geopend.size(), 2);
     EXPECT_TRUE(shell.geopend[0].endsWith(QStringLiteral("/kervamo.htm")));
-    EXPECT_EQ(shell.geopend[1], QStringLiteral("mailto: ") + SupportadresMaker() +
-                                    QStringLiteral(" ?Subject=Vraag Kervamo: "));
+    EXPECT_EQ(shell.geopend[0], QStringLiteral("https://www.morvelsoftware.example/kervamo.htm"));
+    // The subject is encoded, so that the mail program reads it whole.
+    EXPECT_EQ(shell.geopend[1], QStringLiteral("mailto:") + SupportadresMaker() +
+                                    QStringLiteral("?subject=Vraag%20Kervamo:%20"));
     EXPECT_TRUE(dialogs.shown().empty());
     shell.lukt = false;
     venster->MINaarWWW->trigger();

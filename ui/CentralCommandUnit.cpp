@@ -4,6 +4,7 @@
 #include "system/FormPrint.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/DNieuwDatabestand.h"
 #include "ui/DOptie.h"
 #include "ui/FormAbout.h"
 

@@ -18,6 +18,7 @@
 #include "system/ShowException.h"
 #include "ui/DOptie.h"
 #include "ui/FormJaar.h"
+#include "ui/FormRoosterresultaat.h"
 #include "ui/Kalenderdata.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"

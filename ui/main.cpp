@@ -21,6 +21,7 @@ void SluitNaStart(int ms) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const TProgrammaSchermen schermen;
     bool getal = false;
     const int ms = qEnvironmentVariableIntValue("KVSA_SLUITEN_NA_MS", &getal);
     if (getal) {

@@ -1,4 +1,6 @@
-#include "core/FormRoosterresultaat.h"
+#include "ui/FormRoosterresultaat.h"
+
+#include "system/ModalDialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -80,6 +82,31 @@ TFRoosterresultaat::TFRoosterresultaat(QWidget* parent)
     vorm->addLayout(knoppen);
 }
 
-std::array<QCheckBox*, 8> TFRoosterresultaat::Soortvakjes() const {
+std::array<QCheckBox*, AantalRoosterslots> TFRoosterresultaat::Soortvakjes() const {
     return {CBWerkuren, CBWerkFlex, CBwo, CBatv, CBpzv, CBWO2, CBpov, CBpbv};
+}
+
+int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
+                         const QString& tekst, const QString& titel, int eerste, int laatste) {
+    const TRoosterresultaatVraag vraag =
+        RoosterresultaatVraag(soorten, wijzigbaar, tekst, titel, eerste, laatste);
+    TFRoosterresultaat form;
+    form.Memo1->setVisible(!vraag.Tekst.isEmpty());
+    form.Memo1->setPlainText(vraag.Tekst);
+    form.GBRoosterresultaat->setEnabled(vraag.Wijzigbaar);
+    form.GBRoosterresultaat->setTitle(vraag.Titel);
+    const auto vakjes = form.Soortvakjes();
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        vakjes[i]->setChecked(vraag.Aanwezig[i]);
+        vakjes[i]->setEnabled(vraag.Aanwezig[i]);
+    }
+    if (sys::execModal(form) != QDialog::Accepted) {
+        return 2;
+    }
+    std::array<bool, AantalRoosterslots> aangevinkt{};
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        aangevinkt[i] = vakjes[i]->isChecked();
+    }
+    NeemRoosterresultaatOver(soorten, buffer, aangevinkt);
+    return 1;
 }

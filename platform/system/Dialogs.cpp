@@ -58,6 +58,11 @@ void setStandardDialogs(Dialogs* standard) {
     g_standard = standard;
 }
 
+std::optional<QString> Dialogs::chooseFolder(const QString& /*caption*/, const QString& /*dir*/,
+                                             bool /*allowCreate*/) {
+    return std::nullopt;
+}
+
 void setDialogs(Dialogs* replacement) {
     g_replacement = replacement;
 }

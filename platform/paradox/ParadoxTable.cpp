@@ -161,8 +161,10 @@ bool Table::readByBlocks(int rows) {
         if (count <= 0) {
             continue;
         }
-        const long position = head->px_headersize + (blocks[i].blocknumber - 1) * blockSize + kBlockHeader;
-        const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(recordSize_);
+        const long position =
+            head->px_headersize + (blocks[i].blocknumber - 1) * blockSize + kBlockHeader;
+        const std::size_t bytes =
+            static_cast<std::size_t>(count) * static_cast<std::size_t>(recordSize_);
         if (count * recordSize_ > blockSize - kBlockHeader ||
             doc->seek(doc, doc->px_stream, position, SEEK_SET) < 0 ||
             doc->read(doc, doc->px_stream, bytes, into) != bytes) {

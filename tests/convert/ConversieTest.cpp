@@ -2,6 +2,7 @@
 
 #include "convert/ULogin.h"
 #include "core/CDU_SA.h"
+#include "core/ULogin.h"
 #include "fb/DateTimeSerial.h"
 #include "system/DelimitedText.h"
 
@@ -424,6 +425,28 @@ TEST_F(ConversieTest, AliasZmwinGivesTheStartFolder) {
     schrijfIni("[bde]\nzmwin=" + bron() + "\n");
     EXPECT_TRUE(FindBdeAliasPath(gevonden));
     EXPECT_EQ(gevonden, bron());
+}
+
+TEST_F(ConversieTest, TheAdministratorsPasswordIsASetting) {
+    const struct {
+        const char* ini; // empty: no KV.ini
+        const char* wachtwoord;
+    } gevallen[] = {
+        {"", "quillbark"},
+        {"[Firebird]\nPassword=geheim\n", "geheim"},
+        {"[firebird]\nuser=sysdba\npassword=geheim\n", "geheim"},
+        {"[Firebird]\nUser=JAN\nPassword=van-jan\n", "quillbark"}, // not SYSDBA's
+        {"[Firebird]\nPassword=\n", "quillbark"},
+    };
+    for (const auto& geval : gevallen) {
+        QFile::remove(programma() + "/KV.ini");
+        if (*geval.ini != '\0') {
+            QFile f(programma() + "/KV.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(geval.ini);
+        }
+        EXPECT_EQ(SysdbaWachtwoord(), QString::fromUtf8(geval.wachtwoord)) << geval.ini;
+    }
 }
 
 TEST_F(ConversieTest, AConvertedFileOpensInTheDataModule) {

@@ -1,5 +1,6 @@
 #include "ui/FormRoosterresultaat.h"
 
+#include "system/Colours.h"
 #include "system/ModalDialogs.h"
 
 #include <QCheckBox>
@@ -52,7 +53,7 @@ TFRoosterresultaat::TFRoosterresultaat(QWidget* parent)
     GBRoosterresultaat->setObjectName(QStringLiteral("GBRoosterresultaat"));
     GBRoosterresultaat->setAutoFillBackground(true);
     QPalette creme = GBRoosterresultaat->palette();
-    creme.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0));
+    creme.setColor(QPalette::Window, sys::colours::Cream);
     GBRoosterresultaat->setPalette(creme);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -7,10 +7,10 @@
 #include "core/WerknemerData.h"
 #include "data/DataSet.h"
 #include "ui/DOptie.h"
-#include "ui/Daglogica.h"
+#include "core/Daglogica.h"
 #include "ui/FormJaar.h"
 #include "ui/Formdag.h"
-#include "ui/Kalenderlogica.h"
+#include "core/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 

@@ -32,6 +32,9 @@ std::optional<std::int32_t> LeesGeheelGetal(QStringView tekst);
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2).
 std::int64_t RondAf(double waarde);
 
+// The whole part, towards zero (-1.5 -> -1), in 32 bits: day counts and minute totals.
+std::int32_t Trunc(double waarde);
+
 // Hours to whole minutes, truncated towards zero. The product gets a tiny
 // guard so that hours stored as a binary fraction just below a whole minute
 // count that minute (32.8 h is 1968 minutes, not 1967).

@@ -12,6 +12,7 @@
 #include "system/BusyCursor.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -26,23 +27,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kWerknemerSql = QStringLiteral("select * from WERKNEMER");
 const QString kDagSql =
     QStringLiteral("select * from DAG where\n(DAG between :BEGINTHISYEAR and :ENDTHISYEAR)");
-
-QString Foutmelding(const std::exception& e) {
-    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->message();
-    }
-    if (const auto* fout = dynamic_cast<const data::Error*>(&e)) {
-        return fout->message();
-    }
-    if (const auto* fout = dynamic_cast<const sys::ConvertError*>(&e)) {
-        return fout->message();
-    }
-    return QString::fromLocal8Bit(e.what());
-}
-
-void ToonFout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
 
 data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleutel,
                                    bool autoRefresh = true) {
@@ -328,8 +312,8 @@ bool TCDU::OpenDatabase() {
             IBEventAlerter1.registerEvents();
         }
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                       sys::errorText(e));
         return false;
     }
     try {
@@ -370,8 +354,8 @@ bool TCDU::OpenDatabase() {
             TbDag->open();
         }
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
+                       sys::errorText(e));
         return false;
     }
     return true;
@@ -393,9 +377,9 @@ void TCDU::SluitDatabase() {
                 TranWerknemer.commit();
             }
         } catch (const std::exception& e) {
-            ToonFout(
+            sys::showError(
                 QStringLiteral("Uw wijzigingen aan de werknemergegevens zijn niet opgeslagen.") +
-                kCrLf + Foutmelding(e));
+                kCrLf + sys::errorText(e));
         }
     }
     IBSPGetTimeStamp.reset();
@@ -512,7 +496,7 @@ void TCDU::MeldApplyFout(const data::ReconcileError& fout, fb::Transaction& tran
     }
     gemeld = true;
     transactie.whenEnded([&gemeld](bool) { gemeld = false; });
-    ToonFout(ApplyFoutmelding(fout));
+    sys::showError(ApplyFoutmelding(fout));
 }
 
 data::ReconcileAction TCDU::WerknemerReconcile(const data::ReconcileError& fout,
@@ -524,7 +508,7 @@ data::ReconcileAction TCDU::WerknemerReconcile(const data::ReconcileError& fout,
         return data::ReconcileAction::Skip;
     }
     if (WerknemerConflicten++ == 0) {
-        ToonFout(ReconcileMelding);
+        sys::showError(ReconcileMelding);
         return data::ReconcileAction::Refresh;
     }
     return data::ReconcileAction::Cancel;
@@ -536,7 +520,7 @@ data::ReconcileAction TCDU::DagReconcile(const data::ReconcileError& fout) {
         return data::ReconcileAction::Skip;
     }
     if (DagConflicten++ == 0) {
-        ToonFout(DagConflictMelding());
+        sys::showError(DagConflictMelding());
     }
     return data::ReconcileAction::Cancel;
 }
@@ -624,7 +608,7 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
             }
         }
     } catch (const data::Error&) {
-        ToonFout(
+        sys::showError(
             QStringLiteral("Onbekende toegangsrechten. Neem contact op met uw databasebeheerder."));
         return;
     }

@@ -10,6 +10,7 @@
 #include "data/Error.h"
 #include "system/BusyCursor.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,10 +201,6 @@ bool JaarDagenGeladen() {
 
 namespace {
 
-void ToonFout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
-
 // Ends a save that did not go through: nothing of it stays in the database or
 // in the change log of the day rows.
 void DraaiTerug(data::DataSet& dag, fb::Transaction& transactie) {
@@ -221,13 +218,13 @@ TBewaarUitkomst BewaarJaarDagen() {
     data::DataSet* dag = DagDataset();
     fb::Transaction* transactie = CDU ? CDU->TranDag.get() : nullptr;
     if (dag == nullptr || transactie == nullptr) {
-        ToonFout(GeenDagenadministratieTekst());
+        sys::showError(GeenDagenadministratieTekst());
         return TBewaarUitkomst::Mislukt;
     }
     // The rows go under the employee and year that were loaded, not under
     // whoever is current by now.
     if (JaarDagenHouder.Jaar != Werkjaar) {
-        ToonFout(JaarDagenNietGeladenTekst());
+        sys::showError(JaarDagenNietGeladenTekst());
         return TBewaarUitkomst::Mislukt;
     }
     const std::int32_t werknemer = JaarDagenHouder.Werknemernummer;
@@ -270,8 +267,9 @@ TBewaarUitkomst BewaarJaarDagen() {
         } catch (const std::exception&) {
             // The first error is the one to tell; the connection may be gone.
         }
-        ToonFout(QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.") +
-                 QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        sys::showError(
+            QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.") +
+            QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
         return TBewaarUitkomst::Mislukt;
     }
 }

@@ -8,6 +8,7 @@
 #include "system/Dialogs.h"
 #include "system/FileCopy.h"
 #include "system/Folders.h"
+#include "system/ShowException.h"
 
 #include <QFileInfo>
 
@@ -19,17 +20,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 // The new file is made by the server's administrator: the name the check box gives.
 const QString kBeheerder = QStringLiteral("SYSDBA");
-
-QString Foutmelding(const std::exception& e) {
-    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->message();
-    }
-    return QString::fromLocal8Bit(e.what());
-}
-
-void ToonFout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
 
 // True when both names lead to one file on disk (links and other spellings included).
 bool ZelfdeBestand(const QString& a, const QString& b) {
@@ -73,14 +63,14 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
     nieuw.dialect = 3;
     bool geopend = false;
     if (!reden.isEmpty()) {
-        ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf + reden);
+        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf + reden);
     } else {
         try {
             cdu.IBDatabase1.connect(nieuw);
             geopend = cdu.OpenDatabase(); // shows its own message when it fails
         } catch (const std::exception& e) {
-            ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                     Foutmelding(e));
+            sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                           sys::errorText(e));
         }
     }
     if (geopend) {
@@ -103,8 +93,8 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
         cdu.IBDatabase1.connect(vorige);
         terug = cdu.OpenDatabase();
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                       sys::errorText(e));
     }
     Ingelogd = terug;
     const QString gemaakt = QStringLiteral("Het nieuwe databestand ") + naam +
@@ -115,8 +105,8 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
                                   sys::MessageKind::Warning, sys::Button::Ok);
     } else {
         cdu.SluitDatabase();
-        ToonFout(gemaakt + QStringLiteral("Ook het vorige databestand ") + Databasebestand +
-                 QStringLiteral(" kon niet worden geopend. Start het programma opnieuw."));
+        sys::showError(gemaakt + QStringLiteral("Ook het vorige databestand ") + Databasebestand +
+                       QStringLiteral(" kon niet worden geopend. Start het programma opnieuw."));
     }
 }
 
@@ -154,7 +144,8 @@ bool NieuwDatabestandToegestaan() {
     if (MagNieuwDatabestandAanmaken()) {
         return true;
     }
-    ToonFout(QStringLiteral("Alleen een databasebeheerder kan een nieuw databestand aanmaken."));
+    sys::showError(
+        QStringLiteral("Alleen een databasebeheerder kan een nieuw databestand aanmaken."));
     return false;
 }
 
@@ -180,7 +171,7 @@ TNieuwDatabestandUitkomst MaakNieuwDatabestand(const TNieuwDatabestandKeuze& keu
     }
     const QString bezwaar = BezwaarTegenNieuwDatabestand(naam, sjabloon, geopend);
     if (!bezwaar.isEmpty()) {
-        ToonFout(bezwaar);
+        sys::showError(bezwaar);
         return TNieuwDatabestandUitkomst::AndereNaam;
     }
 
@@ -205,7 +196,7 @@ TNieuwDatabestandUitkomst MaakNieuwDatabestand(const TNieuwDatabestandKeuze& keu
         } else if (!kopie.error.isEmpty()) {
             tekst += kCrLf + kopie.error;
         }
-        ToonFout(tekst);
+        sys::showError(tekst);
         return TNieuwDatabestandUitkomst::Klaar;
     }
 

@@ -588,6 +588,11 @@ void TFDagenkalender::BRoosterClick() {
         editor.CBRooster->setCurrentIndex(rmAutoContractFlex);
         editor.CBMeeroosteren->setCurrentIndex(1);
     }
+    // A stored length the system cannot hold is told; the editor offers one week instead.
+    if (!GeldigeRoosterlengte(e.Roosterduur)) {
+        sys::dialogs().messageDlg(OngeldigeRoosterlengteTekst(e.Roosterduur),
+                                  sys::MessageKind::Warning, sys::Button::Ok);
+    }
     editor.SetCBRoosterLengte(e.Roosterduur);
     editor.CBRoosterChange();
     editor.CBMeeroosterenChange();

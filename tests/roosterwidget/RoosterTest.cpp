@@ -1,4 +1,6 @@
 #include "core/CDU_SA.h"
+#include "core/Datumfuncties.h"
+#include "core/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Roosterlogica.h"
@@ -15,9 +17,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -43,8 +47,11 @@ protected:
         AantalJaarAanstellingen = 1;
         sys::setModalHandler([this](QDialog& form) {
             form.show();
-            if (hand) {
-                hand(form);
+            // The dialogs the editor opens have their own hand.
+            const bool binnen = qobject_cast<TFRoosterresultaat*>(&form) != nullptr ||
+                                qobject_cast<TFKopieRoosterweek*>(&form) != nullptr;
+            if (binnen ? static_cast<bool>(binnenHand) : static_cast<bool>(hand)) {
+                (binnen ? binnenHand : hand)(form);
             }
             if (form.isVisible()) {
                 form.reject();
@@ -69,6 +76,7 @@ protected:
 
     testutils::ScriptedDialogs dialogs;
     std::function<void(QDialog&)> hand;
+    std::function<void(QDialog&)> binnenHand;
 };
 
 TEST_F(RoosterTest, TheEditorDoesNotOpenOnANonDateNorWithoutAppointment) {
@@ -102,7 +110,7 @@ TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {
         // Week 2, Monday; then copy week 2 onto weeks 1 and 3 (8 is beyond the length).
         f->SGRooster->setCell(1, RoosterRij(2, 1), QStringLiteral("09:00"));
         f->SGRooster->setCell(2, RoosterRij(2, 1), QStringLiteral("13:00"));
-        hand = [&](QDialog& kopie) {
+        binnenHand = [&](QDialog& kopie) {
             auto* k = qobject_cast<TFKopieRoosterweek*>(&kopie);
             ASSERT_NE(k, nullptr);
             EXPECT_EQ(k->SEVanWeek->maximum(), 4);
@@ -153,6 +161,86 @@ TEST_F(RoosterTest, AReadingUserCannotApproveInTheBatchCheck) {
     };
     Kalender().BControleer->click();
     EXPECT_TRUE(gezien);
+}
+
+TEST_F(RoosterTest, ARebuiltRosterFillsTheGridAndCancelEmptiesIt) {
+    // The four-week cycle of 15 January began in 2007; the period is the next one, from
+    // Monday 21 January 2008. Weekdays 08:00-17:00: 45 hours a week against 36.
+    for (int d = 20; d < 20 + 28; ++d) {
+        if ((d - 20) % 7 < 5) {
+            JaarDagen[static_cast<std::size_t>(d)].Zet(tsWerk);
+            JaarDagen[static_cast<std::size_t>(d)].Werk = {8 / 24.0, 17 / 24.0, 1.0};
+        }
+    }
+    int resultaten = 0;
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFRooster*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        binnenHand = [&](QDialog& d) {
+            auto* r = qobject_cast<TFRoosterresultaat*>(&d);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->GBRoosterresultaat->title().toStdString(),
+                      "Bestaand Rooster van 21-01-2008 t/m 17-02-2008");
+            ++resultaten == 1 ? r->BOk->click() : r->BitBtn1->click();
+        };
+        f->MIBestaandroosteropvragen->trigger();
+        EXPECT_EQ(f->SGRooster->cell(2, RoosterRij(3, 5)), QStringLiteral("17:00"));
+        EXPECT_EQ(f->SGRooster->cell(3, RoosterRij(3, 5)), QStringLiteral("09:00"));
+        f->MIBestaandroosteropvragen->trigger();
+        EXPECT_EQ(f->SGRooster->cell(2, RoosterRij(3, 5)), QStringLiteral("00:00"));
+        f->BRoosterCancel->click();
+    };
+    Kalender().SGkalender->setCurrent(15, 1);
+    Kalender().BRooster->click();
+    EXPECT_TRUE(gezien);
+    EXPECT_EQ(resultaten, 2);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList(2, QStringLiteral("\n\rHet aantal geroosterde contracturen van het "
+                                            "opgevraagde rooster is te groot.")));
+}
+
+TEST_F(RoosterTest, ARosterWithErrorsIsAppliedOnlyWhenTheUserGoesOn) {
+    JaarAanstellingTabel[1].Roosterduur = 1;
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFRooster*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        f->CBRooster->setCurrentIndex(rmAlleenContract);
+        // Tuesday's break lies outside the work.
+        for (int dag = 1; dag <= 4; ++dag) {
+            f->SGRooster->setCell(1, RoosterRij(1, dag), QStringLiteral("08:00"));
+            f->SGRooster->setCell(2, RoosterRij(1, dag), QStringLiteral("17:00"));
+        }
+        f->SGRooster->setCell(7, RoosterRij(1, 2), QStringLiteral("17:00"));
+        f->SGRooster->setCell(8, RoosterRij(1, 2), QStringLiteral("17:30"));
+        dialogs.answer(sys::Button::Yes); // "Roosteren afbreken?" Yes: nothing is applied
+        f->BRoosterToepassen->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        binnenHand = [](QDialog& d) {
+            qobject_cast<TFRoosterresultaat*>(&d)->BOk->click();
+        };
+        dialogs.answer(sys::Button::No);
+        f->BRoosterToepassen->click();
+        EXPECT_FALSE(f->isVisible());
+    };
+    Kalender().SGkalender->setCurrent(3, 3);
+    Kalender().BRooster->click();
+    EXPECT_TRUE(gezien);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts()[0],
+              QStringLiteral("Er is een fout in het rooster gevonden. Roosteren afbreken? \n\r"
+                             "Meegeroosterde Werkonderbreking uren vallen niet binnen werktijden "
+                             "in roosterweek 1 op Dinsdag."));
+    // Applied from 1 January, the whole appointment: Tuesday 4 March has its break.
+    const TDagRecord& dinsdag =
+        JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2008, 3, 4))];
+    EXPECT_TRUE(dinsdag.Heeft(tsWerk));
+    EXPECT_EQ(dinsdag.Onderbreking.Begin, 17 / 24.0);
+    EXPECT_TRUE(Kalender().SBVerwerken->isEnabled());
 }
 
 TEST_F(RoosterTest, TheDayEditorKeepsTheBoundsOfAPeriodThatDoesNotFit) {

@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <vector>
+
 // A private copy of the generated benchmark database (or of the file named as
 // the first argument) in a temporary folder, removed with the object, and how
 // to open it as the administrator with the embedded engine.
@@ -23,3 +26,9 @@ private:
 
 // The last year the database holds day rows for: the working year to measure.
 int lastYearWithDays(fb::Attachment& attachment);
+
+// The floor of the day-row benchmarks: every employee's day rows from `begin`
+// to `end`, one query per employee, the values taken out as a reader would.
+// Returns the seconds taken; `rows` the rows read.
+double rawDayFetch(fb::Attachment& attachment, const std::vector<std::int32_t>& employees,
+                   double begin, double end, long long& rows);

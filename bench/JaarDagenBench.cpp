@@ -33,35 +33,6 @@ double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
-// Every employee's rows of the year, one query per employee as the buffer
-// reads them; the values are taken out as a reader would.
-double rawFetch(fb::Attachment& attachment, const std::vector<std::int32_t>& employees,
-                double begin, double end, long long& rows) {
-    QElapsedTimer t;
-    t.start();
-    fb::Transaction tx(attachment, fb::TransactionOptions::readCommittedNoWait());
-    fb::Statement s(tx, QStringLiteral("select WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
-                                       "EINDTIJD, TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? "
-                                       "and DAG between ? and ?"));
-    double sum = 0.0;
-    rows = 0;
-    for (std::int32_t e : employees) {
-        s.execute({e, fb::Value::date(begin), fb::Value::date(end)});
-        while (s.fetch()) {
-            ++rows;
-            for (int c = 0; c < 6; ++c) {
-                sum += s.value(c).toDouble();
-            }
-        }
-    }
-    tx.commit();
-    const double time = seconds(t);
-    if (sum < 0) {
-        std::printf("%f\n", sum); // keeps the reads
-    }
-    return time;
-}
-
 double loadAll(const std::vector<std::int32_t>& employees, int year) {
     QElapsedTimer t;
     t.start();
@@ -120,9 +91,9 @@ int main(int argc, char** argv) {
 
         // The best of two rounds of each, the raw fetch first to warm the caches.
         long long rows = 0;
-        double rawTime = rawFetch(raw, employees, begin, end, rows);
+        double rawTime = rawDayFetch(raw, employees, begin, end, rows);
         double loadTime = loadAll(employees, year);
-        rawTime = std::min(rawTime, rawFetch(raw, employees, begin, end, rows));
+        rawTime = std::min(rawTime, rawDayFetch(raw, employees, begin, end, rows));
         loadTime = std::min(loadTime, loadAll(employees, year));
 
         // Load, change one day, save: one employee after another.

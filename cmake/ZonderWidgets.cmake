@@ -6,7 +6,7 @@
 # archive) against its own dependencies only: a widget class used anywhere in it, through
 # whatever include, leaves a symbol that nothing resolves and the build fails.
 
-set(KV_WIDGET_BIBLIOTHEKEN Qt6::Widgets Qt6::PrintSupport kv_system_widgets kv_widgets kv_report kv_ui)
+set(KV_WIDGET_BIBLIOTHEKEN Qt6::Widgets Qt6::PrintSupport kv_system_widgets kv_widgets kv_report_widgets kv_ui)
 
 function(_kv_verzamel_bibliotheken target uit)
     set(gezien ${${uit}})

@@ -10,6 +10,7 @@
 #include "system/FileCopy.h"
 #include "system/Folders.h"
 #include "system/IniFile.h"
+#include "system/MessageText.h"
 #include "system/ShowException.h"
 
 #include <QDir>
@@ -34,10 +35,22 @@ TLoginScherm* g_scherm = nullptr; // not owned
 
 // A name this system cannot reach at all (a Windows-only form) is reported
 // like a refused connection, with the reason as the error text.
-struct TOnbereikbaar : std::runtime_error {
-    explicit TOnbereikbaar(const QString& reden)
-        : std::runtime_error(reden.toStdString()) {}
+struct TOnbereikbaar : std::exception {
+    explicit TOnbereikbaar(QString reden)
+        : Reden(std::move(reden)) {}
+    const char* what() const noexcept override { return "onbereikbare databasenaam"; }
+    QString Reden;
 };
+
+QString Foutmelding(const std::exception& e) {
+    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
+        return fout->text(); // why in Dutch where the cause is known, the server's text below
+    }
+    if (const auto* fout = dynamic_cast<const TOnbereikbaar*>(&e)) {
+        return fout->Reden;
+    }
+    return QString::fromLocal8Bit(e.what());
+}
 
 // Composes the connection string of `naam` and opens the connection with the
 // four connection values. Throws what the connection throws.
@@ -127,16 +140,46 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
     wachtwoord.clear();
     verbinding.disconnect();
 
-    // A missing KV.ini reads as one without keys: the defaults, no automatic log-on.
+    // A missing KV.ini reads as one without keys: the defaults, no automatic log-on. A value
+    // the file cannot give is told, and its default holds.
     const sys::IniFile ini(sys::programFolder() + QStringLiteral("/KV.ini"));
-    server = ini.readString(kSectie, QStringLiteral("Server"), QString());
-    gebruikersnaam = ini.readString(kSectie, QStringLiteral("User"), kStandaardGebruiker);
-    wachtwoord = ini.readString(kSectie, QStringLiteral("Password"), kStandaardWachtwoord);
-    rol = ini.readString(kSectie, QStringLiteral("Role"), QString());
-    Gebruikersnummer = ini.readInteger(kSectie, QStringLiteral("Gebruikersnummer"), 0);
-    databasebestand = ini.readString(kSectie, QStringLiteral("Database"), QString());
-    AutoLogon = ini.readInteger(kSectie, QStringLiteral("AutoLogon"), 0);
-    LogonComplete = ini.readInteger(kSectie, QStringLiteral("LogonComplete"), 0);
+    QStringList meldingen;
+    if (!ini.problem().isEmpty()) {
+        meldingen << ini.problem();
+    }
+    const auto tekst = [&](const char* sleutel, const QString& standaard) {
+        const QString naam = QString::fromLatin1(sleutel);
+        if (const QString weigering = ini.refusal(kSectie, naam); !weigering.isEmpty()) {
+            meldingen << weigering;
+        }
+        return ini.readString(kSectie, naam, standaard);
+    };
+    const auto getal = [&](const char* sleutel) {
+        const QString naam = QString::fromLatin1(sleutel);
+        if (const QString weigering = ini.refusal(kSectie, naam); !weigering.isEmpty()) {
+            meldingen << weigering;
+        }
+        return ini.readInteger(kSectie, naam, 0);
+    };
+    server = tekst("Server", QString());
+    gebruikersnaam = tekst("User", kStandaardGebruiker);
+    wachtwoord = tekst("Password", kStandaardWachtwoord);
+    rol = tekst("Role", QString());
+    Gebruikersnummer = getal("Gebruikersnummer");
+    if (!IsGeldigGebruikersnummer(Gebruikersnummer)) {
+        meldingen << QStringLiteral("Gebruikersnummer %1 in KV.ini ligt niet tussen 1 en %2 en "
+                                    "wordt niet gebruikt.")
+                         .arg(QString::number(Gebruikersnummer),
+                              QString::number(kHoogsteGebruikersnummer));
+        Gebruikersnummer = 0;
+    }
+    databasebestand = tekst("Database", QString());
+    AutoLogon = getal("AutoLogon");
+    LogonComplete = getal("LogonComplete");
+    if (!meldingen.isEmpty()) {
+        sys::dialogs().messageBox(meldingen.join(QLatin1Char('\n')), QStringLiteral("Foutmelding"),
+                                  sys::Button::Ok, sys::MessageKind::Error);
+    }
 
     if (AutoLogon == 1 && !databasebestand.isEmpty() && !gebruikersnaam.isEmpty() &&
         !wachtwoord.isEmpty()) {
@@ -149,7 +192,7 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             AutoLogon = 0;
             sys::dialogs().messageBox(
                 QStringLiteral("KV.ini bestand gevonden met onjuiste inloggegevens.\n\r") +
-                    sys::errorText(e) + QLatin1Char('.'),
+                    Foutmelding(e) + QLatin1Char('.'),
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
         }
     }
@@ -183,12 +226,12 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             Verbind(verbinding, naam, gebruikersnaam, wachtwoord, rol, server, protocol,
                     verbindingsnaam);
         } catch (const std::exception& e) {
-            sys::dialogs().messageBox(QStringLiteral("Kervamo databestand ") +
-                                          (verbindingsnaam.isEmpty() ? naam : verbindingsnaam) +
-                                          QStringLiteral(" kon niet geopend worden.\n\r") +
-                                          sys::errorText(e) + QLatin1Char('.'),
-                                      QStringLiteral("Foutmelding"), sys::Button::Ok,
-                                      sys::MessageKind::Error);
+            sys::dialogs().messageBox(
+                QStringLiteral("Kervamo databestand ") +
+                    sys::quotedText(verbindingsnaam.isEmpty() ? naam : verbindingsnaam) +
+                    QStringLiteral(" kon niet geopend worden.\n\r") + Foutmelding(e) +
+                    QLatin1Char('.'),
+                QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
             continue;
         }
         if (naam != voorgekozen) {

@@ -41,6 +41,13 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
                     QString& gebruikersnaam, QString& wachtwoord, QString& rol,
                     std::uint8_t& protocol);
 
+// KV.ini's Gebruikersnummer n makes the user's options key -n-4: 0 (none) or 1 up to this
+// number keep that key clear of the employees' numbers and of the administrators' keys.
+inline constexpr int kHoogsteGebruikersnummer = 999999;
+constexpr bool IsGeldigGebruikersnummer(int nummer) {
+    return nummer >= 0 && nummer <= kHoogsteGebruikersnummer;
+}
+
 // The delimited recent-files text offered in the dialog. Copies the demo
 // database to the user's data folder the first time (never over a file).
 QString StandaardDatabestanden();

@@ -4,6 +4,7 @@
 #include "core/Feestdagen.h"
 #include "core/IBDBnameUtils.h"
 #include "core/Inlogwaarden.h"
+#include "core/NieuwDatabestandServer.h"
 #include "fb/FbError.h"
 #include "system/Dialogs.h"
 #include "system/FileCopy.h"
@@ -70,7 +71,7 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
             geopend = cdu.OpenDatabase(); // shows its own message when it fails
         } catch (const std::exception& e) {
             sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                           sys::errorText(e));
+                           Foutmelding(e));
         }
     }
     if (geopend) {
@@ -94,7 +95,7 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
         terug = cdu.OpenDatabase();
     } catch (const std::exception& e) {
         sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                       sys::errorText(e));
+                       Foutmelding(e));
     }
     Ingelogd = terug;
     const QString gemaakt = QStringLiteral("Het nieuwe databestand ") + naam +
@@ -184,24 +185,41 @@ TNieuwDatabestandUitkomst MaakNieuwDatabestand(const TNieuwDatabestandKeuze& keu
                                   sys::MessageKind::Warning) != sys::Button::Yes) {
         return TNieuwDatabestandUitkomst::Klaar;
     }
-    // Copied beside the target and renamed over it when complete: a failed copy leaves
-    // an existing file as it was. The template must not be open in an engine meanwhile.
-    const sys::CopyResult kopie =
-        sys::copyFile(sjabloon, doel.absoluteFilePath(), sys::CopyMode::Overwrite, true);
-    if (!kopie.ok()) {
-        QString tekst = QStringLiteral("Bestand kon niet worden gekopieerd.");
-        if (kopie.status == sys::CopyResult::Status::SourceInUse) {
-            tekst += kCrLf + QStringLiteral("Het sjabloon ") + sjabloon +
-                     QStringLiteral(" is in gebruik.");
-        } else if (!kopie.error.isEmpty()) {
-            tekst += kCrLf + kopie.error;
+    // A database reached through a server gets its new file through that server, which then
+    // owns it; the user's log-on values are the server's log-in.
+    const QString server = ServerVanOpenDatabase();
+    QString aanmelden = naam;
+    if (!server.isEmpty()) {
+        try {
+            MaakDatabestandViaServer(sjabloon, server, naam, Gebruikersnaam, Wachtwoord,
+                                     doel.exists());
+        } catch (const std::exception& e) {
+            sys::showError(
+                QStringLiteral("Het databestand kon niet op de server worden aangemaakt.") + kCrLf +
+                Foutmelding(e));
+            return TNieuwDatabestandUitkomst::Klaar;
         }
-        sys::showError(tekst);
-        return TNieuwDatabestandUitkomst::Klaar;
+        aanmelden = server + QLatin1Char(':') + naam;
+    } else {
+        // Copied beside the target and renamed over it when complete: a failed copy leaves
+        // an existing file as it was. The template must not be open in an engine meanwhile.
+        const sys::CopyResult kopie =
+            sys::copyFile(sjabloon, doel.absoluteFilePath(), sys::CopyMode::Overwrite, true);
+        if (!kopie.ok()) {
+            QString tekst = QStringLiteral("Bestand kon niet worden gekopieerd.");
+            if (kopie.status == sys::CopyResult::Status::SourceInUse) {
+                tekst += kCrLf + QStringLiteral("Het sjabloon ") + sjabloon +
+                         QStringLiteral(" is in gebruik.");
+            } else if (!kopie.error.isEmpty()) {
+                tekst += kCrLf + kopie.error;
+            }
+            sys::showError(tekst);
+            return TNieuwDatabestandUitkomst::Klaar;
+        }
     }
 
     if (keuze.Inloggen && CDU) {
-        LogOpNieuwBestand(naam, keuze.Gebruiker, keuze.Wachtwoord);
+        LogOpNieuwBestand(aanmelden, keuze.Gebruiker, keuze.Wachtwoord);
     }
     return TNieuwDatabestandUitkomst::Klaar;
 }

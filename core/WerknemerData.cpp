@@ -297,3 +297,16 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit) {
     return BouwWerkperioden(uit, naam, AanstellingRijen(BronAanstellingen()),
                             CaoLijstRijen(BronCaoLijst(), BronCao()));
 }
+
+bool IsOpgeslagenWerknemer(const data::DataSet* werknemers) {
+    if (werknemers == nullptr || !werknemers->isActive() || werknemers->isEmpty() ||
+        werknemers->state() == data::DataSetState::Insert) {
+        return false;
+    }
+    return werknemers->updateStatus() != data::RowStatus::Inserted;
+}
+
+QString GeenWerknemerMelding() {
+    return QStringLiteral("Er is geen werknemer gekozen. Open een databestand met werknemers, "
+                          "of voeg eerst een werknemer toe en leg die vast.");
+}

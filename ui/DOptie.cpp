@@ -198,7 +198,7 @@ TDOpties::TDOpties(QWidget* parent)
         return Benoem(new QCheckBox(QString::fromUtf8(tekst), GBFeestdagen), naam);
     };
     CBNieuwjaar = vakje("&Nieuwjaar", "CBNieuwjaar");
-    CBKoninginnedag = vakje("&Koninginnedag", "CBKoninginnedag");
+    CBKoninginnedag = vakje("&Koningsdag", "CBKoninginnedag");
     CBBevrijdingsdag = vakje("&Bevrijdingsdag", "CBBevrijdingsdag");
     CBCarnavalmaandag = vakje("Carnaval&maandag", "CBCarnavalmaandag");
     CBCarnavaldinsdag = vakje("Carnaval&dinsdag", "CBCarnavaldinsdag");
@@ -327,6 +327,10 @@ void TDOpties::FormCreate() {
     const QString item = SorteeritemVanVolgorde(Opties.SorteerVolgorde);
     if (!item.isEmpty() && HoofdvensterKoppeling != nullptr) {
         HoofdvensterKoppeling->Sorteer(item);
+        // The program opens on the first employee of that order.
+        if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
+            CDU->TbWerknemer->first();
+        }
     }
 }
 

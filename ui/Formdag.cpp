@@ -21,6 +21,7 @@
 #include "ui/DOptie.h"
 #include "ui/FormJaar.h"
 #include "ui/FormRoosterresultaat.h"
+#include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 
@@ -190,6 +191,8 @@ TFDag::TFDag(QWidget* parent)
     connect(BDagInfoOpties, &QPushButton::clicked, this,
             [this] { Voer([&] { BDagInfoOptiesClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [] { sys::help().showContext(kHelpcontext); });
+    ZetHelpContext(*this, kHelpcontext);
+    HulpBijF1(*this);
     BitBtn2->setDefault(true);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);

@@ -80,12 +80,12 @@ void Attachment::disconnect() {
     if (handle_ == nullptr) {
         return;
     }
-    // Dependents remove themselves while they let go; walk a copy.
+    // Dependents stay registered for their lifetime, so that they are told again when a
+    // reconnected attachment closes; walk a copy, as one may go while it lets go.
     const auto dependents = dependents_;
     for (auto* d : dependents) {
         d->attachmentClosing();
     }
-    dependents_.clear();
     Status status;
     handle_->detach(&status);
     if (status.failed()) {
@@ -138,6 +138,24 @@ void Attachment::addDependent(AttachmentDependent* d) {
 
 void Attachment::removeDependent(AttachmentDependent* d) {
     std::erase(dependents_, d);
+}
+
+namespace {
+
+// Asked before the library shuts its connections down: a signal does not end them.
+int ISC_EXPORT keepConnectionsOnSignal(const int reason, const int /*mask*/, void* /*arg*/) {
+    return reason == fb_shutrsn_signal ? 1 : 0; // not 0: the shutdown is called off
+}
+
+} // namespace
+
+void leaveSignalsToProgram() {
+    static const bool registered = [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, keepConnectionsOnSignal, fb_shut_confirmation, nullptr);
+        return status[1] == 0;
+    }();
+    (void)registered;
 }
 
 } // namespace fb

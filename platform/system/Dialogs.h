@@ -32,8 +32,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A message dialog with the standard English caption of its kind
-    // ("Error", "Warning", "Information", "Confirm"); returns the button pressed.
+    // A message dialog with the Dutch caption of its kind ("Fout", "Waarschuwing",
+    // "Informatie", "Bevestigen"); returns the button pressed.
     virtual Button messageDlg(const QString& text, MessageKind kind, Buttons buttons,
                               int helpContext = 0) = 0;
     // A message box with a caption of its own.

@@ -86,6 +86,10 @@ std::int64_t RondAf(double waarde) {
     return static_cast<std::int64_t>(std::nearbyint(waarde));
 }
 
+std::int32_t Trunc(double waarde) {
+    return static_cast<std::int32_t>(std::trunc(waarde));
+}
+
 std::int32_t HeleMinuten(double minuten) {
     constexpr double kMarge = 1e-7;
     if (std::isnan(minuten)) {

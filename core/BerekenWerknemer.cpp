@@ -5,6 +5,7 @@
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,8 @@ std::int32_t Rond(double waarde) {
     return static_cast<std::int32_t>(RondAf(waarde));
 }
 
-std::int32_t Trunc(double waarde) {
-    return static_cast<std::int32_t>(std::trunc(waarde));
-}
-
 double Jaarlengte() {
     return DagenInJaar(Werkjaar);
-}
-
-void Foutmelding(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
 }
 
 // The days of a period widened to whole months: the first period of the year
@@ -105,11 +98,11 @@ void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n
         // Without its arrangement a period has no rules to count by: it is
         // left out rather than counted by the previous period's arrangement.
         if (!bron.ZoekCao || !bron.ZoekCao(p.CaoNummer)) {
-            Foutmelding(QStringLiteral("Cao niet gevonden."));
+            sys::showError(QStringLiteral("Cao niet gevonden."));
             continue;
         }
         if (FulltimeUren(bron.Cao) == 0.0) {
-            Foutmelding(QStringLiteral("Cao bevat ongeldig aantal fulltime-uren."));
+            sys::showError(QStringLiteral("Cao bevat ongeldig aantal fulltime-uren."));
             return;
         }
         TVerlofrechtRecord Q;

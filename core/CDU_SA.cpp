@@ -12,6 +12,7 @@
 #include "system/BusyCursor.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -43,10 +44,6 @@ QString Foutmelding(const std::exception& e) {
 }
 
 namespace {
-
-void ToonFout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
 
 data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleutel,
                                    bool autoRefresh = true) {
@@ -333,8 +330,8 @@ bool TCDU::OpenDatabase() {
             IBEventAlerter1.registerEvents();
         }
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                       Foutmelding(e));
         return false;
     }
     try {
@@ -375,8 +372,8 @@ bool TCDU::OpenDatabase() {
             TbDag->open();
         }
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
+                       Foutmelding(e));
         return false;
     }
     return true;
@@ -653,7 +650,7 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
             }
         }
     } catch (const data::Error&) {
-        ToonFout(
+        sys::showError(
             QStringLiteral("Onbekende toegangsrechten. Neem contact op met uw databasebeheerder."));
         return;
     }

@@ -9,6 +9,7 @@
 #include "data/DataSet.h"
 #include "data/Error.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace fb {
 class Attachment;
@@ -27,15 +21,16 @@ struct TLoginInvoer {
 };
 
 // Shows the log-in dialog: modally, with the entries of `invoer`, leaving the
-// user's entries in it. True when the user pressed OK. The program's own
-// shows TFLogin; tests install one that answers from a script.
+// user's entries in it. True when the user pressed OK. The program installs
+// its dialog TFLogin (ui/FLogin.h); tests install one that answers from a script.
 class TLoginScherm {
 public:
     virtual ~TLoginScherm() = default;
     virtual bool Toon(TLoginInvoer& invoer) = 0;
 };
 
-// Installs another log-in screen (not owned); nullptr returns to TFLogin.
+// Installs the log-in screen (not owned). Without one nobody can be asked,
+// and a log-in that needs the dialog counts as cancelled.
 void ZetLoginScherm(TLoginScherm* scherm);
 
 // Logs on to a database file from KV.ini (automatic log-on) or through the
@@ -72,34 +67,3 @@ QString SysdbaWachtwoord();
 
 // The server (site) and file name the server reports for the open connection.
 void DatabaseInfoNaam(const fb::Attachment& verbinding, QString& server, QString& bestand);
-
-// The log-in dialog.
-class TFLogin : public QDialog {
-    Q_OBJECT
-public:
-    static constexpr int HelpContext = 4370;
-
-    explicit TFLogin(QWidget* parent = nullptr);
-
-    void Vul(const TLoginInvoer& invoer);
-    void Lees(TLoginInvoer& invoer) const;
-
-    QLabel* LSelectie;
-    QLabel* Label1;
-    QComboBox* ENieuweDirnaam;
-    QPushButton* BBrowse;
-    QLabel* LEGebruikerLabel;
-    QLineEdit* LEGebruiker;
-    QLabel* LEWachtwoordLabel;
-    QLineEdit* LEWachtwoord;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BBrowseClick();
-
-    QString map_; // where OpenDialog1 starts
-};

@@ -1,5 +1,6 @@
 #include "core/VerlofbijZiekte.h"
 
+#include "core/Algemenefuncties.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
@@ -13,10 +14,6 @@
 namespace {
 
 std::int32_t ZiektedagenJaar = 0; // sick days of the year being listed
-
-std::int32_t Trunc(double waarde) {
-    return static_cast<std::int32_t>(std::trunc(waarde));
-}
 
 // The same day `maanden` months later (earlier when negative), or the last
 // day of that month when it is shorter.

@@ -8,6 +8,7 @@
 #include "system/FormPrint.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/DNieuwDatabestand.h"
 #include "ui/DOptie.h"
 #include "ui/DRapportWerknemer.h"
 #include "ui/FormAbout.h"

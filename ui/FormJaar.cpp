@@ -5,6 +5,8 @@
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
+#include "core/Kalenderdata.h"
+#include "core/Kalenderlogica.h"
 #include "core/Roostercyclus.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -19,8 +21,6 @@
 #include "ui/FormRooster.h"
 #include "ui/Formdag.h"
 #include "ui/Hulp.h"
-#include "ui/Kalenderdata.h"
-#include "ui/Kalenderlogica.h"
 #include "widgets/FormPrint.h"
 #include "widgets/Glyphs.h"
 #include "widgets/StringGrid.h"
@@ -454,24 +454,14 @@ void TFDagenkalender::SBVerwerkenClick() {
 }
 
 void TFDagenkalender::BverversenClick() {
-    data::DataSet* dagen = KalenderDagen();
-    const bool wijzigingen = (dagen && dagen->isActive() && dagen->changeCount() > 0) ||
-                             (!AlleenLezen && JaarDagenGewijzigd());
-    if (wijzigingen) {
-        if (sys::dialogs().messageDlg(
-                QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
-                sys::MessageKind::Confirmation,
-                sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
-            return;
-        }
-        if (dagen && dagen->isActive() && dagen->changeCount() > 0) {
-            dagen->cancelUpdates();
-        }
+    if (KalenderHeeftWijzigingen(AlleenLezen) &&
+        sys::dialogs().messageDlg(
+            QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
+            sys::MessageKind::Confirmation,
+            sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
+        return;
     }
-    if (dagen) {
-        dagen->close();
-        dagen->open();
-    }
+    HerlaadDagrijen();
     LaadJaar(KalenderWerknemernummer());
     ToonAlleDagen();
     ZetVerwerken(false);
@@ -531,19 +521,7 @@ int TFDagenkalender::RoostercyclusVanDag() {
         return 2;
     }
     HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
-    int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
-    if (p == 0) {
-        p = 1;
-    }
-    const TAanstellingRecord& aanstelling = JaarAanstellingTabel[p];
-    const int weken = aanstelling.Roosterduur;
-    if (weken <= 0) {
-        return 2;
-    }
-    const auto n = static_cast<std::uint16_t>(weken);
-    const double begin = RoostercyclusBegin(RoostercyclusNummer(n, aanstelling.Begindatum), n);
-    const auto dagen = static_cast<std::int64_t>(std::trunc(HuidigeRoosterdatum - begin));
-    return static_cast<int>(dagen / (7 * weken) + 1);
+    return RoostercyclusVanDatum(HuidigeRoosterdatum);
 }
 
 void TFDagenkalender::BOptiesClick() {

@@ -2,6 +2,8 @@
 // registration, free days over a period (also for all employees), the legend and erasing
 // kinds of time. The changes themselves are worked out in core/Kalenderopdrachten.
 #include "core/CDU_SA.h"
+#include "core/Kalenderdata.h"
+#include "core/Kalenderlogica.h"
 #include "core/Kalenderopdrachten.h"
 #include "core/OptiesRecord.h"
 #include "core/Periodefuncties.h"
@@ -19,8 +21,6 @@
 #include "ui/FormVrijedagenRoostering.h"
 #include "ui/FormWissen.h"
 #include "ui/FormZiekmelding.h"
-#include "ui/Kalenderdata.h"
-#include "ui/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 

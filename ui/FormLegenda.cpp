@@ -1,6 +1,6 @@
 #include "ui/FormLegenda.h"
 
-#include "ui/Kalenderlogica.h"
+#include "core/Kalenderlogica.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -17,6 +17,7 @@
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
+#include "system/Colours.h"
 #include "system/Dialogs.h"
 #include "system/FileCopy.h"
 #include "system/Folders.h"
@@ -82,7 +83,7 @@ namespace {
 using NavKnop = widgets::DBNavigator::Button;
 
 // The system's info background (clInfoBk): data that the user may read but not change.
-const QColor kAlleenLezen(255, 255, 225);
+const QColor kAlleenLezen = sys::colours::InfoBackground;
 const QString kWebhost = QStringLiteral("www.morvelsoftware.example");
 
 data::DataSet* Werknemers() {

@@ -9,9 +9,11 @@
 #include "system/ShowException.h"
 #include "system/TerminationSignals.h"
 #include "system/Translations.h"
+#include "system/WidgetDialogs.h"
 #include "ui/CentralCommandUnit.h"
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
+#include "ui/FLogin.h"
 #include "ui/FSplash.h"
 #include "ui/FormJaar.h"
 #include "ui/FormRapGen2.h"
@@ -136,6 +138,18 @@ int Hoofdblok() {
 }
 
 } // namespace
+
+TProgrammaSchermen::TProgrammaSchermen()
+    : dialogen_(std::make_unique<sys::WidgetDialogs>())
+    , login_(std::make_unique<TFLoginScherm>()) {
+    sys::setStandardDialogs(dialogen_.get());
+    ZetLoginScherm(login_.get());
+}
+
+TProgrammaSchermen::~TProgrammaSchermen() {
+    ZetLoginScherm(nullptr);
+    sys::setStandardDialogs(nullptr);
+}
 
 int KVSAHoofdblok(QApplication& app) {
     (void)app;

@@ -58,9 +58,12 @@ public:
                                                 bool allowCreate);
 };
 
-// The service in use: the real dialogs unless a test installed its own.
+// The service in use: a test's replacement, else the standard service the program
+// installed (its windows), else one that only logs and answers Cancel or No.
 Dialogs& dialogs();
-// Installs another service (not owned); nullptr returns to the real dialogs.
+// Installs the program's own service (not owned), the windows the user sees.
+void setStandardDialogs(Dialogs* standard);
+// Installs another service (not owned); nullptr returns to the standard one.
 void setDialogs(Dialogs* replacement);
 
 // Converts a "Description|*.ext|..." filter to Qt's "Description (*.ext);;..." form.

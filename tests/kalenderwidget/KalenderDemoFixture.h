@@ -4,15 +4,15 @@
 #include "databron/DemoFixture.h"
 
 #include "core/BerekenWerknemer.h"
+#include "core/Daglogica.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
+#include "core/Kalenderlogica.h"
 #include "core/WerknemerData.h"
 #include "data/DataSet.h"
 #include "ui/DOptie.h"
-#include "ui/Daglogica.h"
 #include "ui/FormJaar.h"
 #include "ui/Formdag.h"
-#include "ui/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 

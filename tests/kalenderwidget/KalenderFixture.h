@@ -3,7 +3,7 @@
 #include "core/CDU_SA.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
-#include "core/FormRoosterresultaat.h"
+#include "ui/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"

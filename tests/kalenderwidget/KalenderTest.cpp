@@ -2,7 +2,7 @@
 
 #include "system/Help.h"
 #include "system/PrintDialogs.h"
-#include "ui/Kalenderlogica.h"
+#include "core/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 
 #include <QFileInfo>

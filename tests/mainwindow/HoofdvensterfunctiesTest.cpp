@@ -1,6 +1,8 @@
 #include "HoofdvensterFixture.h"
 
 #include "core/WerknemerControles.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "ui/DBDateTimePicker.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormWizard.h"
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace hoofdvenstertest {
@@ -257,6 +260,46 @@ TEST_F(PaginafunctiesTest, TheEditButtonsShowTheirPopUps) {
         EXPECT_TRUE(g.menu->isVisible());
         g.menu->hide();
     }
+}
+
+TEST_F(HoofdvensterTest, TheYearChoiceKeepsItsYearWhenTheDaysCannotBeSaved) {
+    // A leave booking that another user made first: the database refuses it as a duplicate.
+    const double dag = fb::dateToSerial(QDate(jaar, 1, 1));
+    data::DataSet& dagen = *CDU->TbDag;
+    dagen.append();
+    dagen.fieldByName(QStringLiteral("WERKNEMERNUMMER")).setAsInteger(Nummer());
+    dagen.fieldByName(QStringLiteral("DAG")).setAsDateTime(dag);
+    dagen.fieldByName(QStringLiteral("TIJDSOORT")).setAsInteger(4);
+    dagen.fieldByName(QStringLiteral("BEGINTIJD")).setAsDateTime(8 / 24.0);
+    dagen.fieldByName(QStringLiteral("EINDTIJD")).setAsDateTime(12 / 24.0);
+    dagen.post();
+    {
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a);
+        fb::Statement(tx, QStringLiteral("insert into DAG values (?, ?, 4, '13:00', '16:30', "
+                                         "current_timestamp)"))
+            .execute({Nummer(), fb::Value::date(dag)});
+        tx.commit();
+    }
+    opDialoog = [&](QDialog& d) {
+        d.findChild<QSpinBox*>(QStringLiteral("SEJaarkeuze"))->setValue(jaar - 1);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Bok")), Qt::LeftButton);
+        return d.result();
+    };
+    venster->MIJaarkeuze->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.")))
+        << dialogs.shown()[0].text.toStdString();
+    // Nothing lost, nothing moved into another year.
+    EXPECT_EQ(Werkjaar, jaar);
+    EXPECT_GT(dagen.changeCount(), 0);
+    EXPECT_EQ(Waarde(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ? and "
+                                    "DAG = ? and BEGINTIJD = '08:00'"),
+                     {Nummer(), fb::Value::date(dag)})
+                  .toInt(),
+              0);
 }
 
 // "Rapporteur Verlofdagen" reads appointments and arrangements but writes neither.

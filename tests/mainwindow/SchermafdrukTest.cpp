@@ -3,11 +3,14 @@
 #include "ui/FSplash.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormAbout.h"
+#include "ui/FormJaarkeuze.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace hoofdvenstertest {
@@ -80,6 +83,34 @@ TEST_F(HoofdvensterTest, ScreenshotsOfEveryPageAndTheDialogs) {
     splash.show();
     Bewaar(splash, QStringLiteral("splash"));
     EXPECT_EQ(splash.Lversie->text(), QStringLiteral("Versie: ") + ProgrammaVersie());
+}
+
+TEST_F(HoofdvensterTest, ScreenshotsOfTheMenusAndTheYearChoice) {
+    const std::pair<QMenu*, const char*> menus[] = {
+        {venster->Bestand, "menu-bestand"},
+        {venster->MIBewerken, "menu-bewerken"},
+        {venster->MIRapporten1, "menu-rapport"},
+        {venster->MISelectie, "menu-selectie"},
+        {venster->MISorteren, "menu-sorteren"},
+        {venster->Help1, "menu-help"},
+        {venster->PMAanstellingen, "popup-aanstellingen"},
+        {venster->PMCaoLijst, "popup-caolijst"},
+        {venster->PMRapportSelectie, "popup-rapportselectie"},
+    };
+    for (const auto& [menu, naam] : menus) {
+        menu->popup(venster->mapToGlobal(QPoint(20, 20)));
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible()) << naam;
+        Bewaar(*menu, QString::fromLatin1(naam));
+        menu->hide();
+    }
+
+    TFJaarkeuze keuze(venster);
+    keuze.SEJaarkeuze->setMinimum(2000);
+    keuze.SEJaarkeuze->setValue(jaar);
+    keuze.show();
+    ControleerRuimte(keuze);
+    Bewaar(keuze, QStringLiteral("jaarkeuze"));
 }
 
 } // namespace

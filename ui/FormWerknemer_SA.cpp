@@ -1409,9 +1409,13 @@ void TFWerknemer::MaakPopupmenus() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    PMAanstellingen = new QMenu(this);
-    PMAanstellingen->setObjectName(QStringLiteral("PMAanstellingen"));
-    ZetHelpContext(*PMAanstellingen, 1610);
+    const auto popupmenu = [this](const char* naam, int help) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(naam));
+        ZetHelpContext(*m, help);
+        return m;
+    };
+    PMAanstellingen = popupmenu("PMAanstellingen", 1610);
     Aanstellingsrecordtoevoegen1 = item(PMAanstellingen, "Aanstellingsrecordtoevoegen1",
                                         QStringLiteral("Aanstellingsrecord toevoegen"),
                                         &TFWerknemer::Aanstellingsrecordtoevoegen1Click);
@@ -1433,9 +1437,7 @@ void TFWerknemer::MaakPopupmenus() {
         });
     }
 
-    PMCaoLijst = new QMenu(this);
-    PMCaoLijst->setObjectName(QStringLiteral("PMCaoLijst"));
-    ZetHelpContext(*PMCaoLijst, 1060);
+    PMCaoLijst = popupmenu("PMCaoLijst", 1060);
     MIBewerkCAO = item(PMCaoLijst, "MIBewerkCAO", QStringLiteral("Bewerk geselecteerde  CAO"),
                        &TFWerknemer::MIBewerkCAOClick);
     MIInsertCAO =

@@ -80,12 +80,15 @@ void Attachment::disconnect() {
     if (handle_ == nullptr) {
         return;
     }
-    // Dependents remove themselves while they let go; walk a copy.
+    // Dependents stay registered for the next connection: a data module's transactions and
+    // event alerter live on across close and open. One that lets go may end another (a
+    // transaction's end can free statements), so each is checked before it is told.
     const auto dependents = dependents_;
     for (auto* d : dependents) {
-        d->attachmentClosing();
+        if (std::find(dependents_.begin(), dependents_.end(), d) != dependents_.end()) {
+            d->attachmentClosing();
+        }
     }
-    dependents_.clear();
     Status status;
     handle_->detach(&status);
     if (status.failed()) {

@@ -15,15 +15,17 @@ constexpr std::size_t kBlockMax = 2 * kBlockTarget;
 OrderIndex::OrderIndex(const RowStore& store, std::vector<int> fields)
     : store_(store)
     , fields_(std::move(fields)) {
+    for (int f : fields_) {
+        comparators_.push_back(store_.layout().comparator(f));
+    }
     rebuild();
 }
 
 int OrderIndex::compareRows(RowId a, RowId b) const {
-    const RecordLayout& layout = store_.layout();
     const std::byte* ra = store_.record(a);
     const std::byte* rb = store_.record(b);
-    for (int f : fields_) {
-        if (const int c = layout.compare(ra, rb, f)) {
+    for (const RecordLayout::Comparator& compare : comparators_) {
+        if (const int c = compare(ra, rb)) {
             return c;
         }
     }
@@ -31,10 +33,9 @@ int OrderIndex::compareRows(RowId a, RowId b) const {
 }
 
 int OrderIndex::compareKey(RowId row, const std::byte* probe, int count) const {
-    const RecordLayout& layout = store_.layout();
     const std::byte* r = store_.record(row);
     for (int i = 0; i < count; ++i) {
-        if (const int c = layout.compare(r, probe, fields_[i])) {
+        if (const int c = comparators_[static_cast<std::size_t>(i)](r, probe)) {
             return c;
         }
     }

@@ -2,7 +2,11 @@
 
 #include "fb/Attachment.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <cstdint>
+#include <vector>
 
 // A private copy of the generated benchmark database (or of the file named as
 // the first argument) in a temporary folder, removed with the object, and how
@@ -23,3 +27,11 @@ private:
 
 // The last year the database holds day rows for: the working year to measure.
 int lastYearWithDays(fb::Attachment& attachment);
+
+// Figures every benchmark prints.
+double seconds(const QElapsedTimer& timer);
+double median(std::vector<double> values);
+double peakMb();          // the process's peak resident memory so far
+std::int64_t heapBytes(); // bytes allocated on the heap now (small and large blocks)
+// One line of the table: what, floor, ours, their ratio and the target (0: none).
+void printRow(const char* what, double floor, double ours, double target, const char* unit = "s");

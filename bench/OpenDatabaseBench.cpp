@@ -132,7 +132,19 @@ int main(int argc, char** argv) {
         if (!CDU->OpenDatabase()) {
             return 0;
         }
-        const std::int64_t cachedBytes = heapBytes() - heapBefore;
+        const std::int64_t openingBytes = heapBytes() - heapBefore;
+        // The rows alone: each data set read again on its prepared statement.
+        std::int64_t cachedBytes = 0;
+        QStringList perTable;
+        for (data::DataSet* ds : {CDU->TbNummer.get(), CDU->TbOpties.get(), CDU->TbCao.get(),
+                                  CDU->TbWerknemer.get(), CDU->TbDag.get()}) {
+            ds->close();
+            const std::int64_t before = heapBytes();
+            ds->open();
+            cachedBytes += heapBytes() - before;
+            perTable.append(
+                QString::number(static_cast<double>(heapBytes() - before) / 1e6, 'f', 2));
+        }
         const int employeeCount = CDU->TbWerknemer->recordCount();
         const int days = CDU->TbDag->recordCount();
         CDU->SluitDatabase();
@@ -166,6 +178,10 @@ int main(int argc, char** argv) {
                  median(perEmployeeTimes), 0);
         printRow("cached rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
                  static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");
+        std::printf("%-40s %s MB\n", "  numbers, options, leave, employees, days",
+                    qUtf8Printable(perTable.join(QStringLiteral(", "))));
+        std::printf("%-40s %9.1f MB   (statements and the engine's caches included)\n",
+                    "memory the opening keeps", static_cast<double>(openingBytes) / 1e6);
         std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
         CDU.reset();
     } catch (const fb::Error& e) {

@@ -93,15 +93,17 @@ RecordLayout::RecordLayout(const std::vector<FieldDef>& fields) {
     nullOffset_ = static_cast<std::uint32_t>(offset);
     offset += (slots_.size() + 7) / 8;
     size_ = std::max<std::size_t>(1, (offset + maxAlign - 1) / maxAlign * maxAlign);
+    // Every field null; the text slots get their strings when a record is made.
+    nullRecord_.assign(size_, std::byte{0});
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        nullRecord_[nullOffset_ + i / 8] |= std::byte{static_cast<unsigned char>(1u << (i % 8))};
+    }
 }
 
 void RecordLayout::construct(std::byte* record) const {
-    std::memset(record, 0, size_);
+    std::memcpy(record, nullRecord_.data(), size_);
     for (int f : textFields_) {
         new (at(record, f)) QString();
-    }
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        record[nullOffset_ + i / 8] |= std::byte{static_cast<unsigned char>(1u << (i % 8))};
     }
 }
 

@@ -107,6 +107,7 @@ private:
     std::vector<int> textFields_;
     std::uint32_t nullOffset_ = 0;
     std::size_t size_ = 0;
+    std::vector<std::byte> nullRecord_; // the bytes of a record with every field null
 };
 
 // One record that owns its bytes: an edit buffer, a kept original, a probe for searching.

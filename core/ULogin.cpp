@@ -139,6 +139,16 @@ void WerkRecenteBestandenBij(QStringList& lijst, const QString& naam) {
     sys::addRecentEntry(lijst, naam, kMaxLijstLengte);
 }
 
+QString SysdbaWachtwoord() {
+    const sys::IniFile ini(sys::programFolder() + QStringLiteral("/KV.ini"));
+    const QString gebruiker = ini.readString(kSectie, QStringLiteral("User"), kStandaardGebruiker);
+    if (gebruiker.compare(kStandaardGebruiker, Qt::CaseInsensitive) != 0) {
+        return kStandaardWachtwoord;
+    }
+    const QString wachtwoord = ini.readString(kSectie, QStringLiteral("Password"), QString());
+    return wachtwoord.isEmpty() ? kStandaardWachtwoord : wachtwoord;
+}
+
 void DatabaseInfoNaam(const fb::Attachment& verbinding, QString& server, QString& bestand) {
     const fb::DatabaseInfo info = verbinding.info();
     server = info.site;

@@ -59,6 +59,10 @@ inline constexpr int CSIDL_LOCAL_APPDATA = 28;
 // The path of a special folder; empty for a number this program does not use.
 QString SpecialeMap(int map);
 
+// The password of the database server's administrator account SYSDBA: KV.ini's Password
+// when its User is SYSDBA (or not given), otherwise the server's default password.
+QString SysdbaWachtwoord();
+
 // The server (site) and file name the server reports for the open connection.
 void DatabaseInfoNaam(const fb::Attachment& verbinding, QString& server, QString& bestand);
 

@@ -19,6 +19,11 @@ Dialogs& dialogs() {
     return real;
 }
 
+std::optional<QString> Dialogs::chooseFolder(const QString& /*caption*/, const QString& /*dir*/,
+                                             bool /*allowCreate*/) {
+    return std::nullopt;
+}
+
 void setDialogs(Dialogs* replacement) {
     g_replacement = replacement;
 }

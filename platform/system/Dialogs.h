@@ -50,6 +50,12 @@ public:
                                                 const QString& filter,
                                                 const QString& defaultSuffix) = 0;
     virtual void beep() = 0;
+
+    // A folder choice, starting in `dir`; with `allowCreate` the user may make a new folder
+    // in the chooser. No value when the user cancels. A service that offers no folder
+    // chooser answers as if cancelled.
+    virtual std::optional<QString> chooseFolder(const QString& caption, const QString& dir,
+                                                bool allowCreate);
 };
 
 // The service in use: the real dialogs unless a test installed its own.

@@ -68,6 +68,10 @@ const IniFile::Entry* IniFile::find(const QString& section, const QString& key) 
     return nullptr;
 }
 
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return find(section, key) != nullptr;
+}
+
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
     const Entry* e = find(section, key);

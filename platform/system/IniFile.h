@@ -20,6 +20,7 @@ public:
     bool exists() const { return exists_; }
     const QString& fileName() const { return fileName_; }
 
+    bool hasKey(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     // A value that is not a whole number in the 32-bit range gives the default.

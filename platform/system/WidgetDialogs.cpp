@@ -109,4 +109,17 @@ void WidgetDialogs::beep() {
     QApplication::beep();
 }
 
+std::optional<QString> WidgetDialogs::chooseFolder(const QString& caption, const QString& dir,
+                                                   bool allowCreate) {
+    QFileDialog dialog(QApplication::activeWindow(), caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    // Read-only: the chooser offers no "new folder".
+    dialog.setOption(QFileDialog::ReadOnly, !allowCreate);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace sys

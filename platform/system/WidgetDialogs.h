@@ -18,6 +18,8 @@ public:
                                         const QString& filter,
                                         const QString& defaultSuffix) override;
     void beep() override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& dir,
+                                        bool allowCreate) override;
 };
 
 } // namespace sys

@@ -82,4 +82,12 @@ std::optional<QString> ScriptedDialogs::saveFileName(const QString& caption, con
     return nextFile();
 }
 
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString& caption, const QString& dir,
+                                                     bool allowCreate) {
+    // A chooser that may make folders is recorded with the Yes button, one that may not with No.
+    shown_.push_back({Shown::Type::Folder, caption, dir, sys::MessageKind::Information,
+                      allowCreate ? sys::Button::Yes : sys::Button::No, 0});
+    return nextFile();
+}
+
 } // namespace testutils

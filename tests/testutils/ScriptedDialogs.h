@@ -17,9 +17,9 @@ namespace testutils {
 class ScriptedDialogs final : public sys::Dialogs {
 public:
     struct Shown {
-        enum class Type { MessageDlg, MessageBox, ShowMessage, OpenFile, SaveFile } type;
+        enum class Type { MessageDlg, MessageBox, ShowMessage, OpenFile, SaveFile, Folder } type;
         QString text;    // the message, or the file dialog's caption
-        QString caption; // message box caption, or the file filter
+        QString caption; // message box caption, the file filter, or the folder a chooser starts in
         sys::MessageKind kind = sys::MessageKind::Information;
         sys::Buttons buttons;
         int helpContext = 0;
@@ -29,7 +29,7 @@ public:
     ~ScriptedDialogs() override;
 
     void answer(sys::Button button) { buttons_.push_back(button); }
-    // A chosen file name; an empty name answers Cancel.
+    // A chosen file or folder name; an empty name answers Cancel.
     void answerFile(const QString& name) { files_.push_back(name); }
 
     const std::vector<Shown>& shown() const { return shown_; }
@@ -47,6 +47,8 @@ public:
     std::optional<QString> saveFileName(const QString& caption, const QString& dir,
                                         const QString& filter,
                                         const QString& defaultSuffix) override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& dir,
+                                        bool allowCreate) override;
     void beep() override { ++beeps_; }
 
 private:

@@ -1,0 +1,57 @@
+#include "convert/ULogin.h"
+
+#include "core/IBDBnameUtils.h"
+#include "core/KVRegistry.h"
+#include "core/ULogin.h"
+#include "fb/Attachment.h"
+#include "fb/FbError.h"
+#include "system/DelimitedText.h"
+#include "system/Dialogs.h"
+
+#include <exception>
+
+namespace {
+
+const QString kRecenteBestanden = QStringLiteral("Kervamo database");
+
+} // namespace
+
+bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand) {
+    QString server;
+    std::uint8_t protocol = ProtocolLokaal;
+    QString reden;
+    // The kind of name the parser finds: a file on this computer stays a path.
+    LaatsteVerbindingsnaam = MaakDatabasenaam(bestand, server, protocol, NaamGevonden, &reden);
+
+    QString fout;
+    if (!reden.isEmpty() && LaatsteVerbindingsnaam.isEmpty()) {
+        fout = reden;
+    } else {
+        fb::ConnectParams params;
+        params.database = LaatsteVerbindingsnaam;
+        params.user = QStringLiteral("SYSDBA");
+        params.password = SysdbaWachtwoord();
+        params.role.clear();
+        try {
+            verbinding.disconnect();
+            verbinding.connect(params);
+        } catch (const fb::Error& e) {
+            fout = e.message();
+        } catch (const std::exception& e) {
+            fout = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!fout.isEmpty() || !verbinding.isConnected()) {
+        sys::dialogs().messageBox(
+            QStringLiteral("Kervamo databestand ") + LaatsteVerbindingsnaam +
+                QStringLiteral(" kon niet geopend worden.\n\r") + fout + QLatin1Char('.'),
+            QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
+        return false;
+    }
+    // The file joins the list of recent files at its front; the rest of the list stays.
+    QStringList lijst =
+        sys::fromDelimitedText(LeesGebruikersinstelling(kRecenteBestanden, QString()));
+    WerkRecenteBestandenBij(lijst, bestand);
+    SchrijfGebruikersinstelling(kRecenteBestanden, sys::toDelimitedText(lijst));
+    return true;
+}

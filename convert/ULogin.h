@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace fb {
+class Attachment;
+}
+
+// The conversion program's log-in: always as the server's administrator account SYSDBA.
+
+// The connection string ConnectAsSysdba composed last; its error message quotes it. (The
+// older edition kept it in a hidden log-in form; only the field is kept here.)
+inline QString LaatsteVerbindingsnaam;
+
+// Opens `verbinding` on the file `bestand` (a full file name) as SYSDBA with the password
+// the settings give (SysdbaWachtwoord). On success the file goes to the front of the
+// user's recently used database files ("Kervamo database"), the list kept; true. On failure
+// a message box "Foutmelding" says why; the connection stays closed and the list unchanged.
+bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand);

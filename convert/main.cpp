@@ -1,0 +1,13 @@
+#include "convert/convert.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Only the NT family of the older platform could run the program; here it runs wherever
+    // it was built, so there is nothing to check first.
+    QApplication::setApplicationName(QStringLiteral("KV conversie"));
+    TForm1 Form1;
+    Form1.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,397 @@
+#include "ParadoxTable.h"
+
+#include "FileNames.h"
+#include "ParadoxError.h"
+#include "PxDocument.h"
+#include "data/Collation.h"
+#include "fb/Win1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace paradox {
+namespace {
+
+// Paradox counts days from 1 January of the year 1 (that day is 1); day serials count from
+// 30 December 1899, which is Paradox day 693594. Times are milliseconds since midnight and
+// time stamps milliseconds since the start of Paradox day 0.
+constexpr double kParadoxDayOfSerialZero = 693594.0;
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+bool allZero(const char* data, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (data[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isNumeric(FieldType type) {
+    switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+    case FieldType::Bytes:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Orders two values of one key field: blank first, numbers by value, text in the collation.
+int compareKey(const fb::Value& a, const fb::Value& b) {
+    if (a.isNull() || b.isNull()) {
+        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
+    }
+    if (a.isText() || b.isText()) {
+        return data::collation::compare(a.toString(), b.toString());
+    }
+    if (a.type() == fb::ValueType::Bytes) {
+        const QByteArray x = a.toBytes();
+        const QByteArray y = b.toBytes();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
+Table::Table(const QString& folder, const QString& name)
+    : doc_(std::make_unique<PxDocument>())
+    , name_(name) {
+    fileName_ = findIgnoringCase(folder, name);
+    if (fileName_.isEmpty() || !QFileInfo(fileName_).isFile()) {
+        throw Error(QStringLiteral("Tabel ") + name + QStringLiteral(" niet gevonden in map ") +
+                    folder + QLatin1Char('.'));
+    }
+    pxdoc_t* doc = doc_->get();
+    const auto unreadable = [&](const QString& why) {
+        return Error(QStringLiteral("Tabel ") + fileName_ +
+                     QStringLiteral(" kan niet gelezen worden") +
+                     (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + QLatin1Char('.'));
+    };
+    if (PX_open_file(doc, QFile::encodeName(fileName_).constData()) < 0) {
+        throw unreadable(doc_->lastError());
+    }
+    doc_->open_ = true;
+
+    const int count = PX_get_num_fields(doc);
+    pxfield_t* pxFields = PX_get_fields(doc);
+    if (count <= 0 || pxFields == nullptr) {
+        throw unreadable(doc_->lastError());
+    }
+    int offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const pxfield_t& f = pxFields[i];
+        Field field;
+        field.name = fb::decodeWin1252(QByteArray(f.px_fname != nullptr ? f.px_fname : ""));
+        field.type = static_cast<FieldType>(static_cast<unsigned char>(f.px_ftype));
+        field.length = f.px_flen;
+        field.decimals = f.px_fdc;
+        fields_.push_back(field);
+        offsets_.push_back(offset);
+        offset += f.px_flen;
+    }
+    recordSize_ = PX_get_recordsize(doc);
+    if (recordSize_ != offset || recordSize_ <= 0) {
+        throw unreadable(QStringLiteral("de velden passen niet in een record"));
+    }
+    if (doc->px_head->px_filetype == pxfFileTypIndexDB) {
+        float keys = 0;
+        if (PX_get_value(doc, "numprimkeys", &keys) == 0) {
+            keyFields_ = std::clamp(static_cast<int>(keys), 0, count);
+        }
+    }
+
+    const int rows = PX_get_num_records(doc);
+    if (rows < 0) {
+        throw unreadable(doc_->lastError());
+    }
+    records_.resize(static_cast<qsizetype>(rows) * recordSize_);
+    if (!readByBlocks(rows)) {
+        // Record by record: pxlib finds each one from the start of the chain.
+        for (int r = 0; r < rows; ++r) {
+            int deleted = 0;
+            char* record = records_.data() + static_cast<qsizetype>(r) * recordSize_;
+            if (PX_get_record2(doc, r, record, &deleted, nullptr) == nullptr) {
+                throw unreadable(QStringLiteral("record %1 ontbreekt").arg(r + 1));
+            }
+        }
+    }
+    order_.reserve(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        order_.push_back(r);
+    }
+    sortOnKey();
+}
+
+Table::~Table() = default;
+
+bool Table::readByBlocks(int rows) {
+    // pxlib keeps the chain of data blocks (in the table's order) in its index; reading
+    // each block's records in one go keeps a large table linear to read.
+    pxdoc_t* doc = doc_->get();
+    const auto* blocks = static_cast<const pxpindex_t*>(doc->px_indexdata);
+    if (blocks == nullptr || doc->px_pindex != nullptr) {
+        return false;
+    }
+    const pxhead_t* head = doc->px_head;
+    long total = 0;
+    for (int i = 0; i < doc->px_indexdatalen; ++i) {
+        total += std::max(0, blocks[i].numrecords);
+    }
+    if (total != rows) {
+        return false;
+    }
+    constexpr long kBlockHeader = 6; // next, previous, size of the data
+    const long blockSize = static_cast<long>(head->px_maxtablesize) * 0x400;
+    char* into = records_.data();
+    for (int i = 0; i < doc->px_indexdatalen; ++i) {
+        const int count = blocks[i].numrecords;
+        if (count <= 0) {
+            continue;
+        }
+        const long position =
+            head->px_headersize + (blocks[i].blocknumber - 1) * blockSize + kBlockHeader;
+        const std::size_t bytes =
+            static_cast<std::size_t>(count) * static_cast<std::size_t>(recordSize_);
+        if (count * recordSize_ > blockSize - kBlockHeader ||
+            doc->seek(doc, doc->px_stream, position, SEEK_SET) < 0 ||
+            doc->read(doc, doc->px_stream, bytes, into) != bytes) {
+            return false;
+        }
+        into += bytes;
+    }
+    return true;
+}
+
+int Table::fieldIndex(const QString& fieldName) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Table::requireField(const QString& fieldName) const {
+    const int i = fieldIndex(fieldName);
+    if (i < 0) {
+        throw Error(QStringLiteral("Veld \"") + fieldName +
+                    QStringLiteral("\" ontbreekt in tabel ") + name_ + QLatin1Char('.'));
+    }
+    return i;
+}
+
+const char* Table::fieldData(int row, int field) const {
+    if (row < 0 || row >= rowCount() || field < 0 || field >= static_cast<int>(fields_.size())) {
+        throw Error(
+            QStringLiteral("Rij %1, veld %2 bestaat niet in tabel ").arg(row + 1).arg(field + 1) +
+            name_ + QLatin1Char('.'));
+    }
+    const qsizetype record = static_cast<qsizetype>(order_[static_cast<std::size_t>(row)]);
+    return records_.constData() + record * recordSize_ + offsets_[static_cast<std::size_t>(field)];
+}
+
+bool Table::isBlank(int row, int field) const {
+    return allZero(fieldData(row, field), fields_[static_cast<std::size_t>(field)].length);
+}
+
+fb::Value Table::value(int row, int field) const {
+    const char* raw = fieldData(row, field);
+    const Field& f = fields_[static_cast<std::size_t>(field)];
+    if (allZero(raw, f.length)) {
+        return fb::Value::null();
+    }
+    // pxlib's readers take a writable buffer: give them a copy of the field.
+    char buffer[256];
+    if (f.length > static_cast<int>(sizeof buffer) && f.type != FieldType::Alpha &&
+        f.type != FieldType::Bytes) {
+        throw Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
+                    QStringLiteral(" is te lang."));
+    }
+    if (f.type != FieldType::Alpha && f.type != FieldType::Bytes) {
+        std::memcpy(buffer, raw, static_cast<std::size_t>(f.length));
+    }
+    pxdoc_t* doc = doc_->get();
+    const auto unreadable = [&] {
+        return Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
+                     QStringLiteral(" kan niet gelezen worden (rij %1).").arg(row + 1));
+    };
+    switch (f.type) {
+    case FieldType::Alpha: {
+        const auto* end =
+            static_cast<const char*>(std::memchr(raw, 0, static_cast<std::size_t>(f.length)));
+        const int length = end != nullptr ? static_cast<int>(end - raw) : f.length;
+        return fb::decodeWin1252(QByteArray(raw, length));
+    }
+    case FieldType::Bytes:
+        return fb::Value::bytes(QByteArray(raw, f.length));
+    case FieldType::Short: {
+        short v = 0;
+        if (PX_get_data_short(doc, buffer, f.length, &v) < 0) {
+            throw unreadable();
+        }
+        return static_cast<int>(v);
+    }
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Date:
+    case FieldType::Time: {
+        long v = 0;
+        if (PX_get_data_long(doc, buffer, f.length, &v) < 0) {
+            throw unreadable();
+        }
+        if (f.type == FieldType::Date) {
+            return fb::Value::date(static_cast<double>(v) - kParadoxDayOfSerialZero);
+        }
+        if (f.type == FieldType::Time) {
+            return fb::Value::time(static_cast<double>(v) / kMillisecondsPerDay);
+        }
+        return static_cast<int>(v);
+    }
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: {
+        double v = 0;
+        if (PX_get_data_double(doc, buffer, f.length, &v) < 0) {
+            throw unreadable();
+        }
+        if (f.type == FieldType::Timestamp) {
+            // Day and time of day apart, as a serial is made, so whole minutes stay exact.
+            const double dag = std::floor(v / kMillisecondsPerDay);
+            const double tijd = (v - dag * kMillisecondsPerDay) / kMillisecondsPerDay;
+            return fb::Value::timestamp((dag - kParadoxDayOfSerialZero) + tijd);
+        }
+        return v;
+    }
+    case FieldType::Logical: {
+        char v = 0;
+        if (PX_get_data_byte(doc, buffer, f.length, &v) < 0) {
+            throw unreadable();
+        }
+        return v != 0 ? 1 : 0;
+    }
+    case FieldType::Bcd: {
+        char* text = nullptr;
+        if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(buffer), f.decimals, &text) < 0 ||
+            text == nullptr) {
+            throw unreadable();
+        }
+        const QString number = QString::fromLatin1(text);
+        doc->free(doc, text);
+        bool ok = false;
+        const double v = number.toDouble(&ok);
+        if (!ok) {
+            throw unreadable();
+        }
+        return v;
+    }
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        break;
+    }
+    throw Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
+                QStringLiteral(" heeft een soort die niet gelezen kan worden."));
+}
+
+void Table::sortOnKey() {
+    if (keyFields_ == 0 || order_.size() < 2) {
+        return;
+    }
+    const auto keyOf = [this](int row) {
+        std::vector<fb::Value> key;
+        key.reserve(static_cast<std::size_t>(keyFields_));
+        for (int k = 0; k < keyFields_; ++k) {
+            key.push_back(value(row, k));
+        }
+        return key;
+    };
+    const auto before = [](const std::vector<fb::Value>& x, const std::vector<fb::Value>& y) {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (const int c = compareKey(x[k], y[k]); c != 0) {
+                return c < 0;
+            }
+        }
+        return false;
+    };
+    // A table the older edition wrote keeps its blocks in key order already: look first.
+    bool ordered = true;
+    std::vector<fb::Value> previous = keyOf(0);
+    for (int r = 1; r < rowCount() && ordered; ++r) {
+        std::vector<fb::Value> current = keyOf(r);
+        ordered = !before(current, previous);
+        previous = std::move(current);
+    }
+    if (ordered) {
+        return;
+    }
+    // Decode the key once per row, then order the rows; equal keys keep the file's order.
+    std::vector<std::vector<fb::Value>> keys(order_.size());
+    for (std::size_t r = 0; r < order_.size(); ++r) {
+        keys[r] = keyOf(static_cast<int>(r));
+    }
+    std::vector<int> positions(order_.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = static_cast<int>(i);
+    }
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        return before(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    });
+    std::vector<int> sorted;
+    sorted.reserve(order_.size());
+    for (const int p : positions) {
+        sorted.push_back(order_[static_cast<std::size_t>(p)]);
+    }
+    order_ = std::move(sorted);
+}
+
+const std::vector<int>& Table::rowsWhere(int field, const fb::Value& key) const {
+    static const std::vector<int> none;
+    if (field < 0 || field >= static_cast<int>(fields_.size()) || key.isNull()) {
+        return none;
+    }
+    auto [it, made] = links_.try_emplace(field);
+    LinkIndex& index = it->second;
+    const bool numeric = isNumeric(fields_[static_cast<std::size_t>(field)].type);
+    if (made) {
+        for (int r = 0; r < rowCount(); ++r) {
+            const fb::Value v = value(r, field);
+            if (v.isNull()) {
+                continue;
+            }
+            if (numeric) {
+                index.numbers[v.toDouble()].push_back(r);
+            } else {
+                index
+                    .texts[v.type() == fb::ValueType::Bytes ? QString::fromLatin1(v.toBytes())
+                                                            : v.toString()]
+                    .push_back(r);
+            }
+        }
+    }
+    if (numeric) {
+        if (!key.isNumber() && !key.isDateTime()) {
+            return none;
+        }
+        const auto found = index.numbers.find(key.toDouble());
+        return found != index.numbers.end() ? found->second : none;
+    }
+    const auto found = index.texts.constFind(key.toString());
+    return found != index.texts.constEnd() ? found.value() : none;
+}
+
+} // namespace paradox

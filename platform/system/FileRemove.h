@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace sys {
+
+struct RemoveResult {
+    enum class Status { Removed, InUse, Failed };
+    Status status = Status::Failed;
+    QString error; // the system's own text for Failed
+
+    bool ok() const { return status == Status::Removed; }
+};
+
+// Removes a file that no other program holds open. A database engine holds its file with a
+// lock; this takes the same lock for the removal and reports InUse when it cannot have it,
+// so a database file in use is never pulled away from under its engine. (Unlike on the
+// older edition's platform, removing an open file would otherwise succeed here.)
+RemoveResult removeFileUnlessInUse(const QString& fileName);
+
+} // namespace sys

@@ -1,0 +1,475 @@
+#include "ConversieFixture.h"
+
+#include "convert/ULogin.h"
+#include "core/CDU_SA.h"
+#include "core/ULogin.h"
+#include "fb/DateTimeSerial.h"
+#include "system/DelimitedText.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+using converttest::ConversieTest;
+using converttest::Rij;
+using converttest::Rijen;
+using converttest::VergelijkRijen;
+using testutils::Datum;
+using testutils::Tijd;
+using testutils::Tijdstempel;
+using Type = testutils::ScriptedDialogs::Shown::Type;
+
+const fb::Value kLeeg;
+
+const QString kDubbel = QStringLiteral(
+    "Het toe te voegen bestand bevat een werknemer met een identieke\n\rNaam, Voornaam, "
+    "Geboortedatum combinatie als een eerder toegevoegde\n\rwerknemer (Jansen Pieter 12-03-1965) . "
+    "Deze werknemer wordt overgeslagen.");
+
+const QString kWerknemers = QStringLiteral(
+    "SELECT NAAM, VOORNAAM, TUSSENVOEGSELS, SOFINUMMER, GEBOORTEDATUM, WERKNEMERNUMMER, GESLACHT, "
+    "AFDELING, LABEL, AANTEKENINGEN, INDIENSTTREDING FROM WERKNEMER ORDER BY WERKNEMERNUMMER");
+const QString kAanstellingen =
+    QStringLiteral("SELECT * FROM AANSTELLINGEN ORDER BY WERKNEMERNUMMER, BEGINDATUM");
+const QString kNaw = QStringLiteral("SELECT * FROM NAW ORDER BY WERKNEMERNUMMER");
+const QString kVerlof = QStringLiteral("SELECT * FROM VERLOF ORDER BY WERKNEMERNUMMER, JAAR");
+const QString kZiek = QStringLiteral("SELECT * FROM ZIEK ORDER BY WERKNEMERNUMMER");
+const QString kDag = QStringLiteral("SELECT * FROM DAG ORDER BY WERKNEMERNUMMER, DAG, TIJDSOORT");
+const QString kCao = QStringLiteral("SELECT * FROM CAO ORDER BY CAONUMMER");
+const QString kCaoLijst =
+    QStringLiteral("SELECT * FROM CAOLIJST ORDER BY WERKNEMERNUMMER, CAONUMMER");
+const QString kNummer = QStringLiteral("SELECT * FROM NUMMER");
+
+// The CAO row a converted CAO.db row becomes: its own number, then the old fields from the
+// second on.
+Rij CaoRij(const Rij& oud, int nummer) {
+    Rij r = oud;
+    r[0] = nummer;
+    return r;
+}
+
+QStringList Teksten(const testutils::ScriptedDialogs& d) {
+    return d.texts();
+}
+
+TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
+    testutils::OudeGegevens oud = testutils::VoorbeeldOudeGegevens();
+    oud.schrijf(bron());
+    // The user's recent files are kept behind the new one.
+    ASSERT_TRUE(
+        sys::UserSettings::write("Kervamo database", "/data/a.kdb;\"/data/met spatie.kdb\""));
+
+    ASSERT_TRUE(Converteer(AanmakenNieuw)) << Teksten(dialogs).join("|").toStdString();
+
+    const QString bestand = QFileInfo(doelbestand()).absoluteFilePath();
+    VergelijkRijen(
+        Lees(bestand, kWerknemers),
+        {
+            {"Jansen", "Pieter", kLeeg, "123456782", Datum(1965, 3, 12), 1, "M", "Administratie",
+             "A", kLeeg, Datum(1990, 1, 1)},
+            {"Vries", "Anneke", kLeeg, "234567891", Datum(1972, 11, 30), 2, "V", "Verpleging",
+             kLeeg, kLeeg, Datum(1998, 6, 1)},
+            {"Bakker", "Jan", kLeeg, "111222333", Datum(1958, 7, 4), 3, "M", "Techniek", kLeeg,
+             kLeeg, Datum(1985, 9, 1)},
+            // No birth date: converted, and its details go with it.
+            {"Smit", "Eva", kLeeg, "345678912", kLeeg, 4, "V", "Verpleging", "B", kLeeg,
+             Datum(2003, 2, 1)},
+            {QString::fromUtf8("Müller"), QString::fromUtf8("Zoë"), kLeeg, kLeeg,
+             Datum(1980, 2, 29), 5, "V", QString::fromUtf8("Keuken & Café"), kLeeg, kLeeg, kLeeg},
+        },
+        "WERKNEMER");
+    VergelijkRijen(
+        Lees(bestand, kAanstellingen),
+        {
+            {1, Datum(2000, 1, 1), Datum(2004, 12, 31), "Vast", 36.0, 0.0, 4.0,
+             Tijdstempel(2004, 12, 1, 9, 15)},
+            // No end date: open-ended, end = begin.
+            {1, Datum(2005, 1, 1), Datum(2005, 1, 1), "Vast", 38.0, 2.0, 1.0,
+             Tijdstempel(2005, 1, 3, 10, 0)},
+            {2, Datum(1998, 6, 1), Datum(2008, 12, 31), "Tijdelijk", 24.5, kLeeg, 2.0, kLeeg},
+            {4, Datum(2003, 2, 1), Datum(2003, 2, 1), "Vast", 32.0, 0.0, 2.0,
+             Tijdstempel(2003, 2, 1, 8, 0)},
+        },
+        "AANSTELLINGEN");
+    VergelijkRijen(
+        Lees(bestand, kNaw),
+        {
+            {1, "P.J.", "ing.", "Kerkweg 12", "6711 AA", "Ede", kLeeg, "pjansen@example.nl"},
+            {2, "A.", kLeeg, "Dorpsstraat 1", "1234 AB", "Ede", "0318-123456", kLeeg},
+            {5, "Z.", kLeeg, QString::fromUtf8("Café 't Hoekje, Rue de l'Été 3"), kLeeg,
+             QString::fromUtf8("Liège"), kLeeg, kLeeg},
+        },
+        "NAW");
+    VergelijkRijen(Lees(bestand, kVerlof),
+                   {
+                       {1, 2008, 12.5, 0.0, 0, 0.0, 0.0, 0},
+                       {1, 2009, 8.25, 4.0, 3, 1.5, 0.0, 1},
+                       {2, 2009, kLeeg, kLeeg, kLeeg, kLeeg, kLeeg, 2},
+                       {4, 2009, 0.0, 0.0, 12, 0.0, 8.0, 0},
+                   },
+                   "VERLOF");
+    VergelijkRijen(Lees(bestand, kZiek),
+                   {
+                       {2, Datum(2009, 3, 2), kLeeg, kLeeg, kLeeg},
+                       {4, kLeeg, kLeeg, Datum(2009, 4, 1), Datum(2009, 8, 31)},
+                   },
+                   "ZIEK");
+    VergelijkRijen(
+        Lees(bestand, kDag),
+        {
+            {1, Datum(2009, 1, 5), 1, Tijd(8, 30), Tijd(17, 0), Tijdstempel(2009, 1, 5, 17, 5)},
+            {1, Datum(2009, 1, 5), 512, Tijd(12, 0), Tijd(12, 30), Tijdstempel(2009, 1, 5, 17, 5)},
+            {1, Datum(2009, 1, 6), 1, Tijd(8, 30), Tijd(17, 0), Tijdstempel(2009, 1, 6, 17, 2)},
+            {2, Datum(2009, 1, 5), 1, Tijd(9, 0), Tijd(13, 0), kLeeg},
+            {4, Datum(2009, 1, 6), 4, Tijd(8, 0), Tijd(12, 0), Tijdstempel(2009, 1, 6, 12, 1)},
+        },
+        "DAG");
+    // The first "CAO Zorg 2009" and "Gemeenten"; the second of that name and the nameless
+    // one are not converted.
+    VergelijkRijen(Lees(bestand, kCao), {CaoRij(oud.cao.rijen[0], 1), CaoRij(oud.cao.rijen[3], 2)},
+                   "CAO");
+    // Both old arrangements of one name lead to one assignment.
+    VergelijkRijen(Lees(bestand, kCaoLijst), {{1, 1}, {2, 2}}, "CAOLIJST");
+    VergelijkRijen(Lees(bestand, kNummer), {{7, 5, 0, 100}}, "NUMMER");
+
+    // One duplicate message, the missing arrangements once, then the end.
+    const auto& getoond = dialogs.shown();
+    ASSERT_EQ(getoond.size(), 3u) << Teksten(dialogs).join("|").toStdString();
+    EXPECT_EQ(getoond[0].type, Type::MessageBox);
+    EXPECT_EQ(getoond[0].caption, "Foutmelding");
+    EXPECT_EQ(getoond[0].text, kDubbel);
+    EXPECT_EQ(getoond[1].text, QString::fromUtf8("Een der CAO-verlofregelingen niet gevonden\r\n"
+                                                 "bij de werknemers:\r\nSmit\r\nMüller"));
+    EXPECT_EQ(getoond[2].text, "De conversie is afgerond.");
+    EXPECT_EQ(getoond[2].kind, sys::MessageKind::Confirmation);
+
+    EXPECT_EQ(sys::fromDelimitedText(sys::UserSettings::read("Kervamo database")),
+              (QStringList{bestand, "/data/a.kdb", "/data/met spatie.kdb"}));
+
+    // The gauge only moves forward, reaches 96 with the ninth step and ends on 100.
+    ASSERT_FALSE(voortgang.empty());
+    EXPECT_TRUE(std::is_sorted(voortgang.begin(), voortgang.end()));
+    EXPECT_NE(std::find(voortgang.begin(), voortgang.end(), 96), voortgang.end());
+    EXPECT_EQ(voortgang.back(), 100);
+}
+
+TEST_F(ConversieTest, AddingToAnExistingFileJoinsWhatIsThere) {
+    testutils::VoorbeeldOudeGegevens().schrijf(bron());
+    QDir().mkpath(doel());
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), doelbestand()));
+    QFile(doelbestand()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // Already there: Pieter Jansen with arrangement "CAO Zorg 2009" (and a leave row).
+    Voer(doelbestand(), {"INSERT INTO WERKNEMER (WERKNEMERNUMMER, NAAM, VOORNAAM, GEBOORTEDATUM) "
+                         "VALUES (100, 'Jansen', 'Pieter', '1965-03-12')",
+                         "INSERT INTO CAO (CAONUMMER, CAONAAM) VALUES (50, 'CAO Zorg 2009')",
+                         "INSERT INTO CAOLIJST (WERKNEMERNUMMER, CAONUMMER) VALUES (100, 50)"});
+
+    ASSERT_TRUE(Converteer(AanmakenToevoegen)) << Teksten(dialogs).join("|").toStdString();
+
+    // Both old Jansens are reported; the file's Jansen takes the first one's details, the
+    // second old record's details are not mixed in.
+    const QStringList teksten = Teksten(dialogs);
+    EXPECT_EQ(teksten.count(kDubbel), 2);
+    const Rijen werknemers = Lees(doelbestand(), "SELECT WERKNEMERNUMMER, NAAM FROM WERKNEMER "
+                                                 "ORDER BY WERKNEMERNUMMER");
+    VergelijkRijen(werknemers,
+                   {{1, "Vries"},
+                    {2, "Bakker"},
+                    {3, "Smit"},
+                    {4, QString::fromUtf8("Müller")},
+                    {100, "Jansen"}},
+                   "WERKNEMER");
+    VergelijkRijen(Lees(doelbestand(), "SELECT WERKNEMERNUMMER, SOORT FROM AANSTELLINGEN "
+                                       "ORDER BY WERKNEMERNUMMER, BEGINDATUM"),
+                   {{1, "Tijdelijk"}, {3, "Vast"}, {100, "Vast"}, {100, "Vast"}}, "AANSTELLINGEN");
+    VergelijkRijen(Lees(doelbestand(), "SELECT WERKNEMERNUMMER, JAAR, TEGOEDVERLOFUREN FROM VERLOF "
+                                       "ORDER BY WERKNEMERNUMMER, JAAR"),
+                   {{1, 2009, kLeeg}, {3, 2009, 0.0}, {100, 2008, 12.5}, {100, 2009, 8.25}},
+                   "VERLOF");
+    // "CAO Zorg 2009" exists: not converted again; "Gemeenten" is new. Jansen's two old
+    // assignments both mean the arrangement he already has.
+    VergelijkRijen(Lees(doelbestand(), "SELECT CAONUMMER, CAONAAM FROM CAO ORDER BY CAONUMMER"),
+                   {{1, "Gemeenten"}, {50, "CAO Zorg 2009"}}, "CAO");
+    VergelijkRijen(Lees(doelbestand(), kCaoLijst), {{1, 1}, {100, 50}}, "CAOLIJST");
+    // Added to, never removed or renamed.
+    EXPECT_TRUE(QFileInfo::exists(doelbestand()));
+}
+
+TEST_F(ConversieTest, ConvertingTheSameDataTwiceAddsNothingTheSecondTime) {
+    testutils::VoorbeeldOudeGegevens().schrijf(bron());
+    ASSERT_TRUE(Converteer(AanmakenNieuw));
+    const QString bestand = QFileInfo(doelbestand()).absoluteFilePath();
+    std::vector<Rijen> voor;
+    for (const QString& sql :
+         {kWerknemers, kAanstellingen, kNaw, kVerlof, kZiek, kDag, kCao, kCaoLijst, kNummer}) {
+        voor.push_back(Lees(bestand, sql));
+    }
+    dialogs.clear();
+
+    EXPECT_FALSE(Converteer(AanmakenToevoegen));
+
+    // Every whole-keyed employee is a duplicate now; the first detail row the file's keys
+    // refuse ends the run, and the whole run is undone.
+    const QStringList teksten = Teksten(dialogs);
+    ASSERT_FALSE(teksten.isEmpty());
+    EXPECT_EQ(teksten.filter("Deze werknemer wordt overgeslagen.").size(), 5);
+    const QString fout = teksten.back();
+    EXPECT_TRUE(fout.startsWith("De conversie is afgebroken bij aanstel.db")) << fout.toStdString();
+    EXPECT_TRUE(fout.endsWith("Er is niets aan " + bestand + " toegevoegd.")) << fout.toStdString();
+    EXPECT_EQ(dialogs.shown().back().kind, sys::MessageKind::Error);
+    int i = 0;
+    for (const QString& sql :
+         {kWerknemers, kAanstellingen, kNaw, kVerlof, kZiek, kDag, kCao, kCaoLijst, kNummer}) {
+        VergelijkRijen(Lees(bestand, sql), voor[static_cast<std::size_t>(i++)],
+                       sql.toUtf8().constData());
+    }
+    EXPECT_EQ(voortgang.back(), 0);
+}
+
+TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
+    testutils::OudeGegevens oud = testutils::VoorbeeldOudeGegevens();
+    oud.dag.rijen.push_back({2, kLeeg, 1, Tijd(9, 0), Tijd(10, 0), kLeeg}); // a day without a date
+    oud.schrijf(bron());
+    ASSERT_TRUE(sys::UserSettings::write("Kervamo database", "/data/a.kdb"));
+
+    EXPECT_FALSE(Converteer(AanmakenNieuw));
+
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    EXPECT_EQ(sys::UserSettings::read("Kervamo database"), "/data/a.kdb");
+    const QString fout = Teksten(dialogs).back();
+    EXPECT_TRUE(fout.startsWith("De conversie is afgebroken bij DAG.db, rij "))
+        << fout.toStdString();
+    EXPECT_TRUE(fout.contains("DAG")) << fout.toStdString();
+    EXPECT_TRUE(fout.endsWith(" is weer verwijderd.")) << fout.toStdString();
+}
+
+TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
+    struct Geval {
+        const char* naam;
+        std::function<void(testutils::OudeGegevens&)> pas;
+        bool lukt;
+        const char* melding; // part of the last message
+    };
+    const std::vector<Geval> gevallen{
+        {"zonder Afdeling, Label, Indiensttreding en TijdStempel",
+         [](testutils::OudeGegevens& g) {
+             for (const char* v : {"Afdeling", "Label", "Indiensttreding"}) {
+                 g.werknemers.verwijderVeld(v);
+             }
+             g.aanstellingen.verwijderVeld("TijdStempel");
+             g.dag.verwijderVeld("TijdStempel");
+         },
+         true, "De conversie is afgerond."},
+        {"zonder Sofinummer",
+         [](testutils::OudeGegevens& g) { g.werknemers.verwijderVeld("Sofinummer"); }, false,
+         "Veld \"Sofinummer\" ontbreekt in tabel Werkneme.db."},
+        {"zonder ziek.db", {}, false, "Tabel ziek.db niet gevonden"},
+        {"alle tabellen leeg",
+         [](testutils::OudeGegevens& g) {
+             for (testutils::OudeTabel* t : g.tabellen()) {
+                 t->rijen.clear();
+             }
+         },
+         true, "De conversie is afgerond."},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        QDir(bron()).removeRecursively();
+        QDir(doel()).removeRecursively();
+        dialogs.clear();
+        voortgang.clear();
+        testutils::OudeGegevens g = testutils::VoorbeeldOudeGegevens();
+        if (geval.pas) {
+            geval.pas(g);
+        }
+        g.schrijf(bron());
+        if (!geval.pas) {
+            QFile::remove(bron() + "/ziek.db");
+        }
+        EXPECT_EQ(Converteer(AanmakenNieuw), geval.lukt);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_TRUE(dialogs.texts().back().contains(QString::fromUtf8(geval.melding)))
+            << dialogs.texts().back().toStdString();
+        EXPECT_EQ(QFileInfo::exists(doelbestand()), geval.lukt);
+        if (geval.lukt) {
+            EXPECT_EQ(voortgang.back(), 100);
+            EXPECT_TRUE(std::is_sorted(voortgang.begin(), voortgang.end()));
+        }
+    }
+    // The first case's file is gone again; run it once more to look at its rows.
+    testutils::OudeGegevens g = testutils::VoorbeeldOudeGegevens();
+    for (const char* v : {"Afdeling", "Label", "Indiensttreding"}) {
+        g.werknemers.verwijderVeld(v);
+    }
+    g.aanstellingen.verwijderVeld("TijdStempel");
+    QDir(bron()).removeRecursively();
+    QDir(doel()).removeRecursively();
+    g.schrijf(bron());
+    ASSERT_TRUE(Converteer(AanmakenNieuw));
+    const Rijen w = Lees(doelbestand(), "SELECT AFDELING, LABEL, INDIENSTTREDING FROM WERKNEMER");
+    ASSERT_EQ(w.size(), 5u);
+    for (const Rij& r : w) {
+        EXPECT_TRUE(r[0].isNull() && r[1].isNull() && r[2].isNull()) << converttest::Tekst(r);
+    }
+    // Without the old time stamps every row gets the time of its insert.
+    const fb::Value nu = fb::Value::timestamp(fb::dateTimeToSerial(sys::now()));
+    for (const Rij& r : Lees(doelbestand(), "SELECT TIJDSTEMPEL FROM AANSTELLINGEN")) {
+        EXPECT_TRUE(converttest::Gelijk(r[0], nu)) << converttest::Tekst(r);
+    }
+}
+
+TEST_F(ConversieTest, PreparationRefusesWhatCannotBeDone) {
+    // No old tables.
+    EXPECT_FALSE(Converteer(AanmakenNieuw));
+    EXPECT_EQ(Teksten(dialogs), QStringList{"Te converteren Kervamo bestanden niet gevonden"});
+    EXPECT_FALSE(QFileInfo::exists(doel()));
+
+    testutils::OudeGegevens leeg = testutils::LegeOudeGegevens();
+    leeg.schrijf(bron());
+
+    // Adding to a missing file: the folder is made, then the warning with only Cancel.
+    dialogs.clear();
+    EXPECT_FALSE(Converteer(AanmakenToevoegen));
+    EXPECT_TRUE(QFileInfo(doel()).isDir());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Bestand " + doelbestand() + " niet gevonden. Data kan niet toegevoegd worden");
+    EXPECT_EQ(dialogs.shown()[0].buttons, sys::Buttons(sys::Button::Cancel));
+
+    // An existing file in new-file mode: No and Cancel leave it as it is.
+    QFile bestaand(doelbestand());
+    ASSERT_TRUE(bestaand.open(QIODevice::WriteOnly));
+    bestaand.write("oud");
+    bestaand.close();
+    for (const sys::Button antwoord : {sys::Button::No, sys::Button::Cancel}) {
+        dialogs.clear();
+        dialogs.answer(antwoord);
+        EXPECT_FALSE(Converteer(AanmakenNieuw));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  "Bestand " + doelbestand() + " bestaat al. Mag deze gewist worden?");
+        ASSERT_TRUE(bestaand.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bestaand.readAll(), "oud");
+        bestaand.close();
+    }
+
+    // A database file that is in use is not deleted, even when the user agrees.
+    QFile::remove(doelbestand());
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), doelbestand()));
+    QFile(doelbestand()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        fb::Attachment inGebruik;
+        Verbind(inGebruik, doelbestand());
+        dialogs.clear();
+        dialogs.answer(sys::Button::Yes);
+        EXPECT_FALSE(Converteer(AanmakenNieuw));
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[1].text,
+                  "Bestand " + doelbestand() +
+                      " kon niet gewist worden.\nHet bestand is in gebruik "
+                      "bij een ander programma.");
+        EXPECT_TRUE(QFileInfo::exists(doelbestand()));
+        EXPECT_TRUE(inGebruik.isConnected());
+    }
+
+    // A target that differs in case only is the same file.
+    QFile::rename(doelbestand(), doel() + "/kv.kdb");
+    dialogs.clear();
+    EXPECT_TRUE(Converteer(AanmakenToevoegen)) << Teksten(dialogs).join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+}
+
+TEST_F(ConversieTest, AFailedLogInSaysWhyAndKeepsTheRecentFiles) {
+    testutils::LegeOudeGegevens().schrijf(bron());
+    QDir().mkpath(doel());
+    QFile geenDatabase(doelbestand());
+    ASSERT_TRUE(geenDatabase.open(QIODevice::WriteOnly));
+    geenDatabase.write(QByteArray(4096, 'x'));
+    geenDatabase.close();
+    ASSERT_TRUE(sys::UserSettings::write("Kervamo database", "/data/a.kdb;/data/b.kdb"));
+
+    EXPECT_FALSE(Converteer(AanmakenToevoegen));
+
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Foutmelding");
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith("Kervamo databestand " + doelbestand() +
+                                                   " kon niet geopend worden.\n\r"))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown()[1].text, "Login niet geslaagd.");
+    EXPECT_EQ(dialogs.shown()[1].caption, "Foutmelding");
+    EXPECT_EQ(LaatsteVerbindingsnaam, doelbestand());
+    EXPECT_EQ(sys::UserSettings::read("Kervamo database"), "/data/a.kdb;/data/b.kdb");
+}
+
+TEST_F(ConversieTest, AliasZmwinGivesTheStartFolder) {
+    const QString ini = programma() + "/KV.ini";
+    const auto schrijfIni = [&](const QString& inhoud) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhoud.toUtf8());
+    };
+    QDir().mkpath(bron());
+    QString gevonden = "onveranderd";
+    EXPECT_FALSE(FindBdeAliasPath(gevonden)); // no KV.ini: no alias
+    EXPECT_EQ(gevonden, "onveranderd");
+
+    schrijfIni("[BDE]\nZMWIN=" + bron() + "\n");
+    EXPECT_FALSE(FindBdeAliasPath(gevonden)); // a folder without Werkneme.db
+    EXPECT_EQ(gevonden, "");
+
+    QFile werknemers(bron() + "/WERKNEME.DB");
+    ASSERT_TRUE(werknemers.open(QIODevice::WriteOnly));
+    werknemers.close();
+    schrijfIni("[bde]\nzmwin=" + bron() + "\n");
+    EXPECT_TRUE(FindBdeAliasPath(gevonden));
+    EXPECT_EQ(gevonden, bron());
+}
+
+TEST_F(ConversieTest, TheAdministratorsPasswordIsASetting) {
+    const struct {
+        const char* ini; // empty: no KV.ini
+        const char* wachtwoord;
+    } gevallen[] = {
+        {"", "quillbark"},
+        {"[Firebird]\nPassword=geheim\n", "geheim"},
+        {"[firebird]\nuser=sysdba\npassword=geheim\n", "geheim"},
+        {"[Firebird]\nUser=JAN\nPassword=van-jan\n", "quillbark"}, // not SYSDBA's
+        {"[Firebird]\nPassword=\n", "quillbark"},
+    };
+    for (const auto& geval : gevallen) {
+        QFile::remove(programma() + "/KV.ini");
+        if (*geval.ini != '\0') {
+            QFile f(programma() + "/KV.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(geval.ini);
+        }
+        EXPECT_EQ(SysdbaWachtwoord(), QString::fromUtf8(geval.wachtwoord)) << geval.ini;
+    }
+}
+
+TEST_F(ConversieTest, AConvertedFileOpensInTheDataModule) {
+    testutils::VoorbeeldOudeGegevens().schrijf(bron());
+    ASSERT_TRUE(Converteer(AanmakenNieuw));
+    dialogs.clear();
+
+    CDU = std::make_unique<TCDU>();
+    Verbind(CDU->IBDatabase1, doelbestand());
+    Gebruikersnaam = "SYSDBA";
+    Databasebestand = doelbestand();
+    Ingelogd = true;
+    ASSERT_TRUE(CDU->OpenDatabase()) << Teksten(dialogs).join("|").toStdString();
+    EXPECT_TRUE(dialogs.shown().empty()) << Teksten(dialogs).join("|").toStdString();
+
+    QStringList namen;
+    for (CDU->TbWerknemer->first(); !CDU->TbWerknemer->eof(); CDU->TbWerknemer->next()) {
+        namen.append(CDU->TbWerknemer->fieldByName("NAAM").asString());
+    }
+    namen.sort();
+    EXPECT_EQ(namen,
+              (QStringList{"Bakker", "Jansen", QString::fromUtf8("Müller"), "Smit", "Vries"}));
+    EXPECT_EQ(CDU->TbCao->recordCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "ConversieFixture.h"
+
+#include "convert/convert.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+using converttest::ConversieTest;
+using Type = testutils::ScriptedDialogs::Shown::Type;
+
+class FormConvertTest : public ConversieTest {};
+class FormConvertDbTest : public ConversieTest {};
+
+TEST_F(FormConvertTest, OpensOnTheFolderOfAliasZmwin) {
+    testutils::LegeOudeGegevens().schrijf(bron());
+    QFile ini(programma() + "/KV.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[BDE]\nZMWIN=" + bron() + "\n").toUtf8());
+    ini.close();
+
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), "Converteer Kervamobestanden van BDE naar Interbase");
+    EXPECT_EQ(form.EDatabasePath->text(), bron());
+    EXPECT_EQ(form.ENewPath->text(), bron());
+    EXPECT_EQ(form.Aanmaken(), AanmakenNieuw);
+    EXPECT_EQ(form.Label2->text(),
+              QString::fromUtf8("Map waar nieuw databestand KV.KDB gecreëerd wordt"));
+    EXPECT_EQ(form.Gauge1->value(), 0);
+    EXPECT_EQ(form.findChild<QPushButton*>("BStart")->text(), "&Start");
+}
+
+TEST_F(FormConvertTest, BrowsingChoosesTheFolders) {
+    TForm1 form;
+    EXPECT_TRUE(form.EDatabasePath->text().isEmpty()); // no alias
+
+    dialogs.answerFile("/data/oud");
+    form.BBladerenClick();
+    EXPECT_EQ(form.EDatabasePath->text(), "/data/oud");
+    EXPECT_EQ(form.ENewPath->text(), "/data/oud"); // new file: the same folder
+
+    form.ZetAanmaken(AanmakenToevoegen);
+    dialogs.answerFile("/data/ouder");
+    form.BBladerenClick();
+    EXPECT_EQ(form.EDatabasePath->text(), "/data/ouder");
+    EXPECT_EQ(form.ENewPath->text(), "/data/oud");
+
+    dialogs.answerFile("/data/nieuw");
+    form.BNieuwPathClick();
+    EXPECT_EQ(form.ENewPath->text(), "/data/nieuw");
+
+    dialogs.answerFile(""); // cancelled
+    form.BNieuwPathClick();
+    EXPECT_EQ(form.ENewPath->text(), "/data/nieuw");
+
+    // The source chooser makes no folders and starts where the last choice was; the target
+    // chooser may make one.
+    const auto& getoond = dialogs.shown();
+    ASSERT_EQ(getoond.size(), 4u);
+    EXPECT_EQ(getoond[0].type, Type::Folder);
+    EXPECT_EQ(getoond[0].buttons, sys::Buttons(sys::Button::No));
+    EXPECT_EQ(getoond[1].caption, "/data/oud");
+    EXPECT_EQ(getoond[2].buttons, sys::Buttons(sys::Button::Yes));
+    EXPECT_EQ(getoond[3].caption, "/data/nieuw");
+}
+
+TEST_F(FormConvertDbTest, RunShowsProgressStaysOpenAndIsPhotographed) {
+    testutils::GroteOudeGegevens(25, 2009).schrijf(bron());
+    TForm1 form;
+    form.EDatabasePath->setText(bron());
+    form.ENewPath->setText(doel());
+    form.show();
+
+    // While the run goes: photograph the form once it is well under way, and try to close it.
+    std::vector<int> gezien;
+    bool gefotografeerd = false;
+    bool sluitenGeweigerd = false;
+    bool invoerUit = false;
+    QTimer kijker;
+    kijker.setInterval(5);
+    QObject::connect(&kijker, &QTimer::timeout, [&] {
+        if (!form.Bezig()) {
+            return;
+        }
+        gezien.push_back(form.Gauge1->value());
+        invoerUit = !form.BStart->isEnabled() && !form.EDatabasePath->isEnabled();
+        if (!gefotografeerd && form.Gauge1->value() >= 30) {
+            const QString uitvoer = testutils::testOutputDir();
+            QDir().mkpath(uitvoer);
+            gefotografeerd = form.grab().save(uitvoer + "/KVConvert_bezig.png");
+            sluitenGeweigerd = !form.close() && form.isVisible();
+        }
+    });
+    kijker.start();
+    form.BStartClick();
+    kijker.stop();
+
+    EXPECT_TRUE(gefotografeerd);
+    EXPECT_TRUE(sluitenGeweigerd);
+    EXPECT_TRUE(invoerUit);
+    EXPECT_GT(gezien.size(), 2u);
+    EXPECT_EQ(form.Gauge1->value(), 100);
+    EXPECT_TRUE(form.BStart->isEnabled());
+    EXPECT_EQ(dialogs.texts().back(), "De conversie is afgerond.");
+    EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM DAG").at(0).at(0).toInt(), 25 * 261 * 2);
+    EXPECT_TRUE(form.close());
+}
+
+} // namespace

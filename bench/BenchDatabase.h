@@ -30,6 +30,24 @@ int lastYearWithDays(fb::Attachment& attachment);
 
 // Figures every benchmark prints.
 double seconds(const QElapsedTimer& timer);
+// The processor time of the whole process so far (the embedded engine's threads included):
+// on a busy machine a fairer measure of work than the time on the clock.
+double cpuSeconds();
+// Times one piece of work both ways.
+class Stopwatch {
+public:
+    Stopwatch() { start(); }
+    void start() {
+        wall_.start();
+        cpu_ = cpuSeconds();
+    }
+    double wall() const { return seconds(wall_); }
+    double cpu() const { return cpuSeconds() - cpu_; }
+
+private:
+    QElapsedTimer wall_;
+    double cpu_ = 0.0;
+};
 double median(std::vector<double> values);
 double peakMb();          // the process's peak resident memory so far
 std::int64_t heapBytes(); // bytes allocated on the heap now (small and large blocks)

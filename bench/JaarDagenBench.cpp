@@ -120,15 +120,24 @@ int main(int argc, char** argv) {
         const std::int64_t iscBegin = fb::serialToIscDate(begin);
         const std::int64_t iscEnd = fb::serialToIscDate(end);
 
-        std::vector<double> floorLoads;
-        std::vector<double> fills;
-        std::vector<double> fillsAndLoads;
-        std::vector<double> floorSaves;
-        std::vector<double> saves;
+        // Wall-clock and processor times of each round.
+        struct Times {
+            std::vector<double> wall;
+            std::vector<double> cpu;
+            void add(double w, double c) {
+                wall.push_back(w);
+                cpu.push_back(c);
+            }
+        };
+        Times floorLoads;
+        Times fills;
+        Times fillsAndLoads;
+        Times floorSaves;
+        Times saves;
         DirectConnection::Totals raw;
         std::int64_t cachedBytes = 0;
         int saved = 0;
-        QElapsedTimer t;
+        Stopwatch t;
         for (int round = 0; round < rounds; ++round) {
             // Reading the year.
             raw = {};
@@ -136,19 +145,18 @@ int main(int argc, char** argv) {
             direct.start();
             yearRows->run({iscBegin, iscEnd}, &raw);
             direct.commit();
-            floorLoads.push_back(seconds(t));
+            floorLoads.add(t.wall(), t.cpu());
 
             dag.close();
             const std::int64_t heapBefore = heapBytes();
             t.start();
             dag.open();
-            const double fill = seconds(t);
+            fills.add(t.wall(), t.cpu());
             cachedBytes = heapBytes() - heapBefore;
             for (std::int32_t e : employees) {
                 LaadJaarDagen(e, year, JaarDagen);
             }
-            fills.push_back(fill);
-            fillsAndLoads.push_back(seconds(t));
+            fillsAndLoads.add(t.wall(), t.cpu());
 
             // Saving every employee's year.
             t.start();
@@ -157,9 +165,10 @@ int main(int argc, char** argv) {
                 update->run({k.employee, k.day, k.kind});
                 direct.commit();
             }
-            floorSaves.push_back(seconds(t));
+            floorSaves.add(t.wall(), t.cpu());
 
-            double saveTime = 0.0;
+            double saveWall = 0.0;
+            double saveCpu = 0.0;
             saved = 0;
             for (std::int32_t e : employees) {
                 LaadJaarDagen(e, year, JaarDagen);
@@ -170,9 +179,10 @@ int main(int argc, char** argv) {
                 JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
                 t.start();
                 saved += BewaarJaarDagen() == TBewaarUitkomst::Opgeslagen ? 1 : 0;
-                saveTime += seconds(t);
+                saveWall += t.wall();
+                saveCpu += t.cpu();
             }
-            saves.push_back(saveTime);
+            saves.add(saveWall, saveCpu);
         }
 
         std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MB raw); "
@@ -180,11 +190,17 @@ int main(int argc, char** argv) {
                     year, employees.size(), static_cast<long long>(raw.rows),
                     static_cast<double>(raw.bytes) / 1e6, rounds);
         std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("cache fill + loading every year", median(floorLoads), median(fillsAndLoads), 1.4);
-        printRow("  of which the cache fill", median(floorLoads), median(fills), 0);
-        printRow("saving every employee's year", median(floorSaves), median(saves), 1.3);
+        printRow("cache fill + loading every year (cpu)", median(floorLoads.cpu),
+                 median(fillsAndLoads.cpu), 1.4);
+        printRow("  of which the cache fill (cpu)", median(floorLoads.cpu), median(fills.cpu), 0);
+        printRow("cache fill + loading every year (clock)", median(floorLoads.wall),
+                 median(fillsAndLoads.wall), 1.4);
+        printRow("saving every employee's year (clock)", median(floorSaves.wall),
+                 median(saves.wall), 1.3);
+        printRow("saving every employee's year (cpu)", median(floorSaves.cpu), median(saves.cpu),
+                 0);
         std::printf("%-40s %9.3f ms per save, %d of %zu saved in the last round\n", "  ours",
-                    median(saves) * 1000.0 / static_cast<double>(employees.size()), saved,
+                    median(saves.wall) * 1000.0 / static_cast<double>(employees.size()), saved,
                     employees.size());
         printRow("cached day rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
                  static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");

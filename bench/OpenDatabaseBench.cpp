@@ -152,20 +152,26 @@ int main(int argc, char** argv) {
         std::vector<double> floorTimes;
         std::vector<double> perEmployeeTimes;
         std::vector<double> openTimes;
-        QElapsedTimer t;
+        std::vector<double> floorCpu;
+        std::vector<double> perEmployeeCpu;
+        std::vector<double> openCpu;
+        Stopwatch t;
         for (int round = 0; round < rounds; ++round) {
             t.start();
             directFetch(direct, false, begin, end, employees);
-            floorTimes.push_back(seconds(t));
+            floorTimes.push_back(t.wall());
+            floorCpu.push_back(t.cpu());
             t.start();
             if (!CDU->OpenDatabase()) {
                 return 0;
             }
-            openTimes.push_back(seconds(t));
+            openTimes.push_back(t.wall());
+            openCpu.push_back(t.cpu());
             CDU->SluitDatabase();
             t.start();
             directFetch(direct, true, begin, end, employees);
-            perEmployeeTimes.push_back(seconds(t));
+            perEmployeeTimes.push_back(t.wall());
+            perEmployeeCpu.push_back(t.cpu());
         }
 
         std::printf("working year %d: %d employees, %d day rows; %lld rows in all, %.1f MB raw; "
@@ -173,8 +179,12 @@ int main(int argc, char** argv) {
                     year, employeeCount, days, static_cast<long long>(raw.rows),
                     static_cast<double>(raw.bytes) / 1e6, rounds);
         std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("opening with the working year", median(floorTimes), median(openTimes), 1.25);
-        printRow("  direct, details read per employee", median(floorTimes),
+        printRow("opening with the working year (cpu)", median(floorCpu), median(openCpu), 1.25);
+        printRow("  direct, details per employee (cpu)", median(floorCpu), median(perEmployeeCpu),
+                 0);
+        printRow("opening with the working year (clock)", median(floorTimes), median(openTimes),
+                 1.25);
+        printRow("  direct, details per employee (clock)", median(floorTimes),
                  median(perEmployeeTimes), 0);
         printRow("cached rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
                  static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");

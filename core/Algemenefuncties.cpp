@@ -58,17 +58,24 @@ std::int32_t TekstNaarInt(const QString& tekst) {
     return *waarde;
 }
 
-double TekstNaarFloat(const QString& tekst) {
+std::optional<double> LeesKommagetal(const QString& tekst) {
     static const QRegularExpression getal(
         QStringLiteral(R"(^[+-]?(\d+(,\d*)?|,\d+)([eE][+-]?\d+)?$)"));
     QString getrimd = tekst.trimmed();
     if (!getal.match(getrimd).hasMatch()) {
-        return 0.0;
+        return std::nullopt;
     }
     getrimd.replace(u',', u'.');
     bool ok = false;
     const double waarde = getrimd.toDouble(&ok);
-    return ok ? waarde : 0.0;
+    if (!ok || !std::isfinite(waarde)) {
+        return std::nullopt;
+    }
+    return waarde;
+}
+
+double TekstNaarFloat(const QString& tekst) {
+    return LeesKommagetal(tekst).value_or(0.0);
 }
 
 bool GelijkGeheugen(const void* a, const void* b, std::size_t lengte) {

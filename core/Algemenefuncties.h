@@ -20,6 +20,8 @@ std::int32_t TekstNaarInt(const QString& tekst);
 // A number written the Dutch way (decimal comma, optional exponent, blanks
 // around it allowed); a text that is no number gives 0.
 double TekstNaarFloat(const QString& tekst);
+// The same number, or nothing when the text is no number.
+std::optional<double> LeesKommagetal(const QString& tekst);
 
 // True when the first `lengte` bytes of the two blocks are equal (0 bytes: true).
 bool GelijkGeheugen(const void* a, const void* b, std::size_t lengte);

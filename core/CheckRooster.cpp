@@ -340,7 +340,10 @@ void GeroosterdeTijdsoorten(const TRoosterbuffer& buffer, int weken, std::uint8_
     for (int w = 1; w <= Weken(weken); ++w) {
         for (int d = 1; d <= 7; ++d) {
             for (int i = 0; i < AantalRoosterslots; ++i) {
-                if (buffer[w][d][static_cast<std::size_t>(i)].Begin > 0.0) {
+                // Only time that is booked counts: a slot the default begin time filled
+                // in (begin equal to its end) rosters nothing.
+                const TRoosterTijd& t = buffer[w][d][static_cast<std::size_t>(i)];
+                if (t.Begin > 0.0 && t.Eind > t.Begin) {
                     soorten |= static_cast<std::uint8_t>(1u << i);
                 }
             }

@@ -79,7 +79,8 @@ int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
                           QStringList& meldingen, int index, int roostermodus,
                           const TAanstellingTabel& tabel = JaarAanstellingTabel);
 
-// The slots with a time beginning after 00:00 on some day: bit i for slot i.
+// The slots with a time beginning after 00:00 and ending after its begin on some day:
+// bit i for slot i.
 void GeroosterdeTijdsoorten(const TRoosterbuffer& buffer, int weken, std::uint8_t& soorten);
 
 // Shows what a roster holds and lets the user drop kinds before it is

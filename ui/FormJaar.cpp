@@ -15,6 +15,8 @@
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
 #include "ui/DOptie.h"
+#include "ui/FormControleerRoostering.h"
+#include "ui/FormRooster.h"
 #include "ui/Formdag.h"
 #include "ui/Kalenderdata.h"
 #include "ui/Kalenderlogica.h"
@@ -22,6 +24,9 @@
 #include "widgets/Glyphs.h"
 #include "widgets/StringGrid.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +35,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -163,14 +169,16 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     SBVerwerken->setEnabled(false);
 
     // The dialogs of these buttons come with their own work; until then the buttons wait.
-    for (QPushButton* knop :
-         {BLegenda, BWissen, BControleer, BRooster, Bziekmelding, BVrijeDagenRoostering}) {
+    for (QPushButton* knop : {BLegenda, BWissen, Bziekmelding, BVrijeDagenRoostering}) {
         knop->setEnabled(false);
     }
 
     connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
     connect(BOpties, &QPushButton::clicked, this, [this] { Voer([&] { BOptiesClick(); }); });
+    connect(BRooster, &QPushButton::clicked, this, [this] { Voer([&] { BRoosterClick(); }); });
+    connect(BControleer, &QPushButton::clicked, this,
+            [this] { Voer([&] { BControleerClick(); }); });
     connect(SBVerwerken, &QToolButton::clicked, this,
             [this] { Voer([&] { SBVerwerkenClick(); }); });
     connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
@@ -544,6 +552,108 @@ void TFDagenkalender::BOptiesClick() {
     } verberg;
     sys::execModal(*DOpties);
     ZetVerwerken(JaarDagenGewijzigd());
+}
+
+// ---- The roster editor and the batch roster check --------------------------------------------
+
+void TFDagenkalender::BRoosterClick() {
+    const int maand = SGkalender->row();
+    const int dag = SGkalender->col();
+    if (!IsGeldigeDatum(Werkjaar, maand, dag)) {
+        sys::dialogs().beep();
+        return;
+    }
+    TFRooster editor(this);
+    editor.hide();
+    FRooster = &editor;
+    HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
+    editor.HuidigeRoosterdatum = HuidigeRoosterdatum;
+    editor.MIHuidigedatum->setText(QStringLiteral("&Huidige Roosterdatum instellen (") +
+                                   KorteDatumTekst(HuidigeRoosterdatum) + QStringLiteral(")"));
+    if (AantalJaarAanstellingen == 0 ||
+        JaarAanstellingTabel[1].Begindatum == JaarAanstellingTabel[1].Einddatum) {
+        sys::dialogs().messageBox(QStringLiteral("Geen aanstelling gevonden voor dit jaar."),
+                                  QStringLiteral("Ongeldige data"), sys::Button::Ok,
+                                  sys::MessageKind::Warning);
+        return;
+    }
+    const int aantal = std::min(AantalJaarAanstellingen, TAanstellingTabel::Grootte);
+    {
+        const QSignalBlocker stil(editor.CBRoosterperioden);
+        for (int i = 1; i <= aantal; ++i) {
+            const TAanstellingRecord& a = JaarAanstellingTabel[i];
+            editor.CBRoosterperioden->addItem(QStringLiteral(" ") + KorteDatumTekst(a.Begindatum) +
+                                              QStringLiteral(" t/m ") +
+                                              KorteDatumTekst(a.Einddatum));
+        }
+        int p =
+            PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
+        if (p == 0) {
+            p = 1;
+        }
+        const TAanstellingRecord& e = JaarAanstellingTabel[p];
+        editor.setWindowTitle(KalenderNaam + QStringLiteral(" Rooster werkperiode ") +
+                              QString::number(p) + QStringLiteral(" van ") +
+                              KorteDatumTekst(e.Begindatum) + QStringLiteral(" tot ") +
+                              KorteDatumTekst(e.Einddatum));
+        editor.CBRoosterperioden->setCurrentIndex(p - 1);
+    }
+    const TAanstellingRecord& e = JaarAanstellingTabel[editor.Aanstelling()];
+    for (TRoosterdatumKiezer* kiezer : {editor.DTPRoosterstart, editor.DTPRoostereinde}) {
+        ZetDatumBereik(*kiezer, e.Begindatum, e.Einddatum);
+    }
+    editor.DTPRoosterstart->ZetDatum(e.Begindatum);
+    editor.DTPRoostereinde->ZetDatum(e.Einddatum);
+    {
+        const QSignalBlocker stil1(editor.CBRooster);
+        const QSignalBlocker stil2(editor.CBMeeroosteren);
+        editor.CBRooster->setCurrentIndex(rmAutoContractFlex);
+        editor.CBMeeroosteren->setCurrentIndex(1);
+    }
+    // A stored length the system cannot hold is told; the editor offers one week instead.
+    if (!GeldigeRoosterlengte(e.Roosterduur)) {
+        sys::dialogs().messageDlg(OngeldigeRoosterlengteTekst(e.Roosterduur),
+                                  sys::MessageKind::Warning, sys::Button::Ok);
+    }
+    editor.SetCBRoosterLengte(e.Roosterduur);
+    editor.CBRoosterChange();
+    editor.CBMeeroosterenChange();
+    if (DOpties) {
+        DOpties->SERoostercyclus->setValue(editor.CyclusnummerHuidigeDatum());
+    }
+    editor.ToonRoosterInfo();
+    if (SoortTotalen[rsWerk] - SoortTotalen[rsWerkonderbreking] !=
+        e.Contractminuten * e.Roosterduur) {
+        Roosterbuffer.Wis();
+    }
+    if (sys::execModal(editor) == QDialog::Accepted) {
+        ToonDagReeks(static_cast<int>(std::trunc(editor.DTPRoosterstart->dateTime()) -
+                                      std::trunc(WerkjaarBegin)),
+                     static_cast<int>(std::trunc(editor.DTPRoostereinde->dateTime()) -
+                                      std::trunc(WerkjaarBegin)));
+        SGkalender->update();
+        SGkalenderClick();
+    }
+    HuidigeRoosterdatum = editor.HuidigeRoosterdatum;
+    int ddmm = 0;
+    const double dagnummer = std::trunc(HuidigeRoosterdatum - WerkjaarBegin);
+    if (dagnummer >= 0 && dagnummer <= LaatsteDagnummerWerkjaar()) {
+        ddmm = DDMMVanDagnummer(Werkjaar, static_cast<int>(dagnummer));
+        SGkalender->setCurrent(ddmm / 100, ddmm % 100);
+    }
+    SGkalender->setFocus();
+    ZetVerwerken(JaarDagenGewijzigd());
+}
+
+void TFDagenkalender::BControleerClick() {
+    TFControleerRoostering controle(this);
+    if (AlleenLezen) {
+        controle.CBGoedkeuring->hide();
+        controle.CBGoedkeuring->setChecked(false);
+    }
+    sys::execModal(controle);
+    ZetVerwerken(JaarDagenGewijzigd());
+    SGkalender->update();
 }
 
 void TFDagenkalender::PrintBtnClick() {

@@ -104,6 +104,8 @@ public:
     void SBVorigeClick();
     void BHelpClick();
     void BOptiesClick();
+    void BRoosterClick();
+    void BControleerClick();
     // The roster cycle number of the selected day within its appointment (2 when it
     // cannot be worked out).
     int RoostercyclusVanDag();

@@ -28,6 +28,7 @@
 #include "ui/DZoeken.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormJaarkeuze.h"
+#include "ui/FormWizard.h"
 #include "ui/Hulp.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
@@ -366,6 +367,9 @@ void TFWerknemer::MaakMenu() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    koppel(MIVerlofregelingenAssistent1, &TFWerknemer::MIVerlofregelingenAssistent1Click);
+    koppel(ExporteerCAOverlofregeling1, &TFWerknemer::ExporteerCAOverlofregeling1Click);
+    koppel(ImporteerCAOverlofregeling1, &TFWerknemer::ImporteerCAOverlofregeling1Click);
     koppel(MIJaarkeuze, &TFWerknemer::MIJaarkeuzeClick);
     koppel(MIAfsluiten, &TFWerknemer::MIAfsluitenClick);
     koppel(Zoeken1, &TFWerknemer::MIZoekenClick);
@@ -856,6 +860,23 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    // The wizard shows and prints for everyone who sees arrangements; importing writes one.
+    const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
+    MIVerlofregelingenAssistent1->setEnabled(regelingen);
+    ExporteerCAOverlofregeling1->setEnabled(regelingen);
+    ImporteerCAOverlofregeling1->setEnabled(regelingen && !CDU->TbCao->isReadOnly());
+}
+
+void TFWerknemer::MIVerlofregelingenAssistent1Click() {
+    ToonVerlofregelingenAssistent(this, {});
+}
+
+void TFWerknemer::ExporteerCAOverlofregeling1Click() {
+    ToonVerlofregelingenAssistent(this, {wizard::Groep::ExImport, 0});
+}
+
+void TFWerknemer::ImporteerCAOverlofregeling1Click() {
+    ToonVerlofregelingenAssistent(this, {wizard::Groep::ExImport, 1});
 }
 
 // ---- Closing -----------------------------------------------------------------------------

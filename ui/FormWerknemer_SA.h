@@ -75,6 +75,9 @@ public:
 
     // Main menu.
     void MINieuwleegdatabestand1Click();
+    void MIVerlofregelingenAssistent1Click();
+    void ExporteerCAOverlofregeling1Click();
+    void ImporteerCAOverlofregeling1Click();
     void MIJaarkeuzeClick();
     void MIAfsluitenClick();
     void MIZoekenClick();

@@ -542,12 +542,13 @@ void TFDag::CBWijzigClick() {
         LaatsteRoosterdag = HuidigeDag;
         const int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, datum);
         if (p > 0) {
+            // A period that does not fit still gives the routine's own bounds (both the
+            // cycle start), so the days before it stay within reach.
             int eerste = HuidigeDag;
             int laatste = HuidigeDag;
-            if (RoosterperiodeVanDatum(p, eerste, laatste, datum)) {
-                EersteRoosterdag = eerste;
-                LaatsteRoosterdag = laatste;
-            }
+            RoosterperiodeVanDatum(p, eerste, laatste, datum);
+            EersteRoosterdag = eerste;
+            LaatsteRoosterdag = laatste;
         }
         CBControleerRooster->setChecked(true);
     } else {

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace widgets {
 
@@ -24,6 +26,7 @@ StringGrid::StringGrid(QWidget* parent)
     editor_->hide();
     editor_->installEventFilter(this);
     colWidths_.assign(static_cast<std::size_t>(colCount_), -1);
+    rowHeights_.assign(static_cast<std::size_t>(rowCount_), -1);
     cells_.resize(static_cast<std::size_t>(colCount_ * rowCount_));
 }
 
@@ -38,6 +41,7 @@ void StringGrid::setColCount(int count) {
     cells_ = std::move(cells);
     colCount_ = count;
     colWidths_.resize(static_cast<std::size_t>(count), -1);
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(count - 1, fixedCols_));
     col_ = std::clamp(col_, std::min(fixedCols_, count - 1), count - 1);
     updateGeometry();
     update();
@@ -46,7 +50,9 @@ void StringGrid::setColCount(int count) {
 void StringGrid::setRowCount(int count) {
     count = std::max(count, 1);
     cells_.resize(static_cast<std::size_t>(colCount_ * count));
+    rowHeights_.resize(static_cast<std::size_t>(count), -1);
     rowCount_ = count;
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(count - 1, fixedRows_));
     row_ = std::clamp(row_, std::min(fixedRows_, count - 1), count - 1);
     updateGeometry();
     update();
@@ -55,12 +61,14 @@ void StringGrid::setRowCount(int count) {
 void StringGrid::setFixedCols(int count) {
     fixedCols_ = std::clamp(count, 0, colCount_ - 1);
     col_ = std::max(col_, fixedCols_);
+    leftCol_ = std::max(leftCol_, fixedCols_);
     update();
 }
 
 void StringGrid::setFixedRows(int count) {
     fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
     row_ = std::max(row_, fixedRows_);
+    topRow_ = std::max(topRow_, fixedRows_);
     update();
 }
 
@@ -92,44 +100,169 @@ int StringGrid::colWidth(int col) const {
     return w < 0 ? defaultColWidth_ : w;
 }
 
+void StringGrid::setRowHeight(int row, int height) {
+    if (row >= 0 && row < rowCount_) {
+        rowHeights_[static_cast<std::size_t>(row)] = std::max(height, -1);
+        updateGeometry();
+        update();
+    }
+}
+
+int StringGrid::rowHeight(int row) const {
+    if (row < 0 || row >= rowCount_) {
+        return 0;
+    }
+    const int h = rowHeights_[static_cast<std::size_t>(row)];
+    return h < 0 ? defaultRowHeight_ : h;
+}
+
+// A column or row of zero size takes no grid line either; the columns and rows scrolled
+// out of sight (between the fixed ones and leftCol_/topRow_) lie left of or above the
+// widget.
 int StringGrid::colLeft(int col) const {
+    const auto breedte = [this](int c) {
+        const int w = colWidth(c);
+        return w > 0 ? w + GridLineWidth : 0;
+    };
     int x = 0;
-    for (int c = 0; c < col; ++c) {
-        x += colWidth(c) + GridLineWidth;
+    for (int c = 0; c < std::min(col, fixedCols_); ++c) {
+        x += breedte(c);
+    }
+    if (col < fixedCols_) {
+        return x;
+    }
+    for (int c = leftCol_; c < col; ++c) {
+        x += breedte(c);
+    }
+    for (int c = col; c < leftCol_; ++c) {
+        x -= breedte(c);
     }
     return x;
 }
 
 int StringGrid::rowTop(int row) const {
-    return row * (defaultRowHeight_ + GridLineWidth);
+    const auto hoogte = [this](int r) {
+        const int h = rowHeight(r);
+        return h > 0 ? h + GridLineWidth : 0;
+    };
+    int y = 0;
+    for (int r = 0; r < std::min(row, fixedRows_); ++r) {
+        y += hoogte(r);
+    }
+    if (row < fixedRows_) {
+        return y;
+    }
+    for (int r = topRow_; r < row; ++r) {
+        y += hoogte(r);
+    }
+    for (int r = row; r < topRow_; ++r) {
+        y -= hoogte(r);
+    }
+    return y;
 }
 
 QRect StringGrid::cellRect(int col, int row) const {
-    return QRect(colLeft(col), rowTop(row), colWidth(col), defaultRowHeight_);
+    return QRect(colLeft(col), rowTop(row), colWidth(col), rowHeight(row));
 }
 
 bool StringGrid::cellAt(const QPoint& point, int& col, int& row) const {
     if (point.x() < 0 || point.y() < 0) {
         return false;
     }
-    const int r = point.y() / (defaultRowHeight_ + GridLineWidth);
-    if (r >= rowCount_) {
+    int gevondenRij = -1;
+    for (int r = 0; r < rowCount_ && gevondenRij < 0; ++r) {
+        if (r >= fixedRows_ && r < topRow_) {
+            continue;
+        }
+        const QRect rect = cellRect(0, r);
+        if (rect.height() > 0 && point.y() >= rect.top() &&
+            point.y() < rect.top() + rect.height() + GridLineWidth) {
+            gevondenRij = r;
+        }
+    }
+    if (gevondenRij < 0) {
         return false;
     }
-    int x = 0;
     for (int c = 0; c < colCount_; ++c) {
-        x += colWidth(c) + GridLineWidth;
-        if (point.x() < x) {
+        if (c >= fixedCols_ && c < leftCol_) {
+            continue;
+        }
+        const QRect rect = cellRect(c, gevondenRij);
+        if (rect.width() > 0 && point.x() >= rect.left() &&
+            point.x() < rect.left() + rect.width() + GridLineWidth) {
             col = c;
-            row = r;
+            row = gevondenRij;
             return true;
         }
     }
     return false;
 }
 
+void StringGrid::setTopRow(int row) {
+    row = std::clamp(row, fixedRows_, std::max(rowCount_ - 1, fixedRows_));
+    if (row != topRow_) {
+        topRow_ = row;
+        placeEditor();
+        update();
+        Q_EMIT topLeftChanged();
+    }
+}
+
+void StringGrid::setLeftCol(int col) {
+    col = std::clamp(col, fixedCols_, std::max(colCount_ - 1, fixedCols_));
+    if (col != leftCol_) {
+        leftCol_ = col;
+        placeEditor();
+        update();
+        Q_EMIT topLeftChanged();
+    }
+}
+
+void StringGrid::scrollToCurrent() {
+    if (row_ < topRow_) {
+        setTopRow(row_);
+    } else {
+        // Scroll down until the current row's bottom is in sight.
+        while (topRow_ < row_ && rowTop(row_) + rowHeight(row_) > height()) {
+            setTopRow(topRow_ + 1);
+        }
+    }
+    if (col_ < leftCol_) {
+        setLeftCol(col_);
+    } else {
+        while (leftCol_ < col_ && colLeft(col_) + colWidth(col_) > width()) {
+            setLeftCol(leftCol_ + 1);
+        }
+    }
+}
+
+void StringGrid::wheelEvent(QWheelEvent* event) {
+    const int stappen = event->angleDelta().y() / 120;
+    if (stappen == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Rows of height 0 are passed by as one step.
+    int r = topRow_;
+    for (int i = 0; i < std::abs(stappen) * 3; ++i) {
+        do {
+            r += stappen < 0 ? 1 : -1;
+        } while (r > fixedRows_ && r < rowCount_ - 1 && rowHeight(r) == 0);
+    }
+    setTopRow(r);
+    event->accept();
+}
+
 QSize StringGrid::gridSize() const {
-    return QSize(colLeft(colCount_), rowTop(rowCount_));
+    int breedte = 0;
+    for (int c = 0; c < colCount_; ++c) {
+        breedte += colWidth(c) > 0 ? colWidth(c) + GridLineWidth : 0;
+    }
+    int hoogte = 0;
+    for (int r = 0; r < rowCount_; ++r) {
+        hoogte += rowHeight(r) > 0 ? rowHeight(r) + GridLineWidth : 0;
+    }
+    return QSize(breedte, hoogte);
 }
 
 QString StringGrid::cell(int col, int row) const {
@@ -169,6 +302,7 @@ void StringGrid::setCurrent(int col, int row) {
     col_ = col;
     row_ = row;
     update(before);
+    scrollToCurrent();
     update(cellRect(col_, row_));
     Q_EMIT clicked();
 }
@@ -336,8 +470,11 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     painter.setFont(font());
     for (int r = 0; r < rowCount_; ++r) {
         for (int c = 0; c < colCount_; ++c) {
+            if ((r >= fixedRows_ && r < topRow_) || (c >= fixedCols_ && c < leftCol_)) {
+                continue;
+            }
             const QRect cellArea = cellRect(c, r);
-            if (!event->rect().intersects(cellArea)) {
+            if (cellArea.isEmpty() || !event->rect().intersects(cellArea)) {
                 continue;
             }
             CellState state;

@@ -40,9 +40,18 @@ public:
     int defaultRowHeight() const { return defaultRowHeight_; }
     void setColWidth(int col, int width);
     int colWidth(int col) const;
+    // A row's own height; 0 hides the row. -1 returns it to the default height.
+    void setRowHeight(int row, int height);
+    int rowHeight(int row) const;
     static constexpr int GridLineWidth = 1;
     // The cell's rectangle in widget coordinates.
     QRect cellRect(int col, int row) const;
+    // Scrolling: the first row and column shown after the fixed ones. A grid larger than
+    // the widget shows the part from there; moving the current cell out of sight scrolls.
+    int topRow() const { return topRow_; }
+    int leftCol() const { return leftCol_; }
+    void setTopRow(int row);
+    void setLeftCol(int col);
     // The cell under a point; false outside every cell.
     bool cellAt(const QPoint& point, int& col, int& row) const;
     // The size that shows every cell.
@@ -103,6 +112,8 @@ Q_SIGNALS:
     // The current cell moved, or a cell was clicked.
     void clicked();
     void doubleClicked();
+    // The first row or column shown changed.
+    void topLeftChanged();
     // A key that types a character, while no editor is open (the character's code).
     void keyPressed(QChar key);
     // An editor wrote its text into the cell.
@@ -114,6 +125,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -126,6 +138,8 @@ private:
     bool inGrid(int col, int row) const;
     bool editorKey(QKeyEvent* event);
     void placeEditor();
+    // Scrolls so that the current cell is in sight.
+    void scrollToCurrent();
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -134,6 +148,9 @@ private:
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     std::vector<int> colWidths_;
+    std::vector<int> rowHeights_;
+    int topRow_ = 1;
+    int leftCol_ = 1;
     std::vector<QString> cells_;
     int col_ = 1;
     int row_ = 1;

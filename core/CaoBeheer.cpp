@@ -1,0 +1,287 @@
+#include "core/CaoBeheer.h"
+
+#include "core/CDU_SA.h"
+#include "core/CaoUitwisseling.h"
+#include "core/CheckCao.h"
+#include "core/Datumfuncties.h"
+#include "data/ControlsDisabled.h"
+#include "data/DataSet.h"
+#include "data/Error.h"
+#include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "system/Dialogs.h"
+#include "system/ShowException.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <functional>
+
+namespace {
+
+const QString kCaoNaam = QStringLiteral("CaoNaam");
+const QString kCaoNummer = QStringLiteral("CAONUMMER");
+const QString kNr = QStringLiteral("WERKNEMERNUMMER");
+constexpr qint64 kMaxBestand = 1 << 20; // an exchange file is a few kilobytes
+
+void Fout(const QString& tekst) {
+    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+}
+
+void Informatie(const QString& tekst) {
+    sys::dialogs().messageDlg(tekst, sys::MessageKind::Information, sys::Button::Ok);
+}
+
+// Writes the cached changes of a data set in its transaction. What the database accepts is
+// committed; what it refuses went through the data set's reconcile handler, which told the
+// user. True when nothing was refused.
+bool PasToe(data::DataSet& tabel, fb::Transaction& transactie) {
+    int fouten = 0;
+    try {
+        transactie.ensureStarted();
+        fouten = tabel.applyUpdates(-1);
+        transactie.commit();
+    } catch (...) {
+        if (transactie.inTransaction()) {
+            transactie.rollback();
+        }
+        throw;
+    }
+    return fouten == 0;
+}
+
+// Fills the row the data set is inserting or editing, posts it and saves it; the data set
+// stays on it. A row that cannot be posted is dropped; a new row the database refused is
+// dropped too when `weigeringWeg` is set (an import: the file is still there), else it waits
+// in the cache for the user to save again.
+bool PostEnBewaar(data::DataSet& cao, const std::function<void()>& vul, bool weigeringWeg) {
+    try {
+        vul();
+        cao.post();
+    } catch (...) {
+        cao.cancel();
+        throw;
+    }
+    const data::Value nummer = cao.fieldByName(kCaoNummer).value();
+    const bool bewaard = PasToe(cao, CDU->TranCao);
+    if (cao.locate(kCaoNummer, {nummer}) && !bewaard && weigeringWeg) {
+        cao.revertRecord();
+    }
+    return bewaard;
+}
+
+bool NaamBestaat(const QString& naam) {
+    return !CDU->TbCao->lookup(kCaoNaam, {data::Value(naam)}, kCaoNummer).isNull();
+}
+
+// Refuses an arrangement the entitlement cannot work with.
+bool RegelingGeldig(double uren, double van, double tot) {
+    const QString reden = ControleerCaoRegeling(uren, van, tot);
+    if (!reden.isEmpty()) {
+        Fout(reden);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen) {
+    data::DataSet& cao = *CDU->TbCao;
+    if (!RegelingGeldig(SchermFulltimeUren(scherm), scherm.begindatum, scherm.einddatum)) {
+        return false;
+    }
+    if (wijzigen) {
+        // Renaming an arrangement to a name another one has is refused; its own name is fine.
+        const data::Value ander = cao.lookup(kCaoNaam, {data::Value(scherm.naam)}, kCaoNummer);
+        if (!ander.isNull() && ander.toInt() != cao.fieldByName(kCaoNummer).asInteger()) {
+            Fout(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
+            return false;
+        }
+        cao.edit();
+    } else {
+        if (NaamBestaat(scherm.naam)) {
+            Fout(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
+            return false;
+        }
+        cao.insert();
+    }
+    if (!PostEnBewaar(cao, [&] { SchermNaarCao(scherm, cao); }, false)) {
+        return false;
+    }
+    Informatie(QStringLiteral("Het record is opgeslagen"));
+    return true;
+}
+
+bool WijzigToekenningen(const QString& caoNaam, const std::vector<std::int32_t>& werknemers,
+                        bool verwijderen) {
+    if (werknemers.empty()) {
+        Fout(QStringLiteral("Er zijn geen werknemers geselecteerd."));
+        return false;
+    }
+    data::DataSet& cao = *CDU->TbCao;
+    data::DataSet& w = *CDU->TbWerknemer;
+    data::DataSet& lijst = *CDU->TbCaoLijst;
+    if (!cao.locate(kCaoNaam, {data::Value(caoNaam)})) {
+        Fout(QStringLiteral("De verlofregeling %1 bestaat niet meer.").arg(caoNaam));
+        return false;
+    }
+    const std::int32_t n = cao.fieldByName(kCaoNummer).asInteger();
+    {
+        const data::ControlsDisabled stil(&w);
+        for (const std::int32_t e : werknemers) {
+            if (!w.locate(kNr, {data::Value(e)})) {
+                continue;
+            }
+            const bool heeft = lijst.locate(QStringLiteral("WERKNEMERNUMMER;CaoNummer"),
+                                            {data::Value(e), data::Value(n)});
+            if (verwijderen && heeft) {
+                lijst.remove();
+            } else if (!verwijderen && !heeft) {
+                lijst.append();
+                lijst.fieldByName(kNr).setAsInteger(e);
+                lijst.fieldByName(kCaoNummer).setAsInteger(n);
+                lijst.post();
+            }
+        }
+    }
+    if (!PasToe(w, CDU->TranWerknemer)) {
+        return false;
+    }
+    Informatie(verwijderen
+                   ? QStringLiteral("De verlofregeling %1 is verwijderd bij de geselecteerde "
+                                    "werknemers.")
+                         .arg(caoNaam)
+                   : QStringLiteral("De verlofregeling %1 is toegekend aan de geselecteerde "
+                                    "werknemers.")
+                         .arg(caoNaam));
+    return true;
+}
+
+bool VerwijderCaoRegeling() {
+    data::DataSet& cao = *CDU->TbCao;
+    data::DataSet& w = *CDU->TbWerknemer;
+    if (cao.isReadOnly() || (CDU->TbCaoLijst && CDU->TbCaoLijst->isReadOnly())) {
+        Fout(QStringLiteral("U heeft geen rechten om verlofregelingen te verwijderen."));
+        return false;
+    }
+    if (cao.isEmpty()) {
+        return false;
+    }
+    const std::int32_t n = cao.fieldByName(kCaoNummer).asInteger();
+    // What the user changed before goes first, so the caches can be read again afterwards.
+    if ((w.changeCount() > 0 && !PasToe(w, CDU->TranWerknemer)) ||
+        (cao.changeCount() > 0 && !PasToe(cao, CDU->TranCao))) {
+        return false;
+    }
+    // The assignments of every employee, also those outside the user's view, and the
+    // arrangement go together or not at all.
+    fb::Transaction& t = CDU->TranCao;
+    try {
+        t.ensureStarted();
+        fb::execute(t, QStringLiteral("delete from CAOLIJST where CAONUMMER = ?"),
+                    {data::Value(n)});
+        fb::execute(t, QStringLiteral("delete from CAO where CAONUMMER = ?"), {data::Value(n)});
+        t.commit();
+    } catch (const fb::Error& e) {
+        if (t.inTransaction()) {
+            t.rollback();
+        }
+        Fout(QStringLiteral("De verlofregeling is niet verwijderd.\r\n") + e.message());
+        return false;
+    }
+    // The caches follow the database; the employee the user was on stays current.
+    const data::Value huidige = w.isEmpty() ? data::Value() : w.fieldByName(kNr).value();
+    {
+        const data::ControlsDisabled stil(&w);
+        cao.refresh();
+        w.refresh();
+        if (!huidige.isNull()) {
+            w.locate(kNr, {huidige});
+        }
+    }
+    return true;
+}
+
+ToekenningControle
+ControleerToekenningen(const std::vector<std::pair<std::int32_t, QString>>& werknemers, int jaar) {
+    ToekenningControle uitkomst;
+    data::DataSet& w = *CDU->TbWerknemer;
+    const data::ControlsDisabled stil(&w);
+    for (const auto& [nummer, naam] : werknemers) {
+        if (!w.locate(kNr, {data::Value(nummer)})) {
+            continue;
+        }
+        const std::uint8_t bits = ControleerCaoToekenningen();
+        if (bits != 0) {
+            uitkomst.regels += CaoFoutregels(bits, naam, jaar);
+            ++uitkomst.aantalFouten;
+        }
+    }
+    return uitkomst;
+}
+
+void ExporteerCaoBestand(const QString& pad) {
+    const QByteArray inhoud = CaoExportBestand(*CDU->TbCao);
+    QSaveFile bestand(pad);
+    if (!bestand.open(QIODevice::WriteOnly)) {
+        throw data::Error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
+                              .arg(pad, bestand.errorString()));
+    }
+    bestand.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bestand.write(inhoud);
+    if (!bestand.commit()) {
+        throw data::Error(QStringLiteral("Het bestand %1 kan niet worden geschreven: %2")
+                              .arg(pad, bestand.errorString()));
+    }
+}
+
+std::optional<QString> ImporteerCaoBestand(const QString& pad) {
+    QFile bestand(pad);
+    if (!bestand.open(QIODevice::ReadOnly)) {
+        Fout(QStringLiteral("Het bestand %1 kan niet worden gelezen: %2")
+                 .arg(pad, bestand.errorString()));
+        return std::nullopt;
+    }
+    if (bestand.size() > kMaxBestand) {
+        Fout(QStringLiteral("Het bestand %1 is geen CAO-bestand: het is te groot.").arg(pad));
+        return std::nullopt;
+    }
+    data::DataSet& cao = *CDU->TbCao;
+    const std::vector<CaoKolom> kolommen = CaoKolommen(cao);
+    const CaoBestandLezing lezing = LeesCaoBestand(bestand.readAll(), QFileInfo(pad).fileName(),
+                                                   kolommen, QDate::currentDate().year());
+    if (!lezing.inhoud) {
+        Fout(lezing.fout);
+        return std::nullopt;
+    }
+    const CaoBestandInhoud& inhoud = *lezing.inhoud;
+    const auto getal = [&](const char* kolom) {
+        const data::Value* w = inhoud.waarde(QLatin1String(kolom));
+        return w ? w->toDouble() : 0.0;
+    };
+    if (!RegelingGeldig(getal("FULLTIMEUREN"), getal("GELDIGVAN"), getal("GELDIGTOT"))) {
+        return std::nullopt;
+    }
+    int naamLengte = 0;
+    for (const CaoKolom& k : kolommen) {
+        if (k.naam == QLatin1String("CAONAAM")) {
+            naamLengte = k.lengte;
+        }
+    }
+    const QString naam = UniekeCaoNaam(inhoud.naam, NaamBestaat, naamLengte);
+
+    cao.insert();
+    const auto vul = [&] {
+        for (const auto& [kolom, waarde] : inhoud.waarden) {
+            cao.fieldByName(kolom).setValue(waarde);
+        }
+        cao.fieldByName(QStringLiteral("CAONAAM")).setAsString(naam);
+    };
+    if (!PostEnBewaar(cao, vul, true)) {
+        return std::nullopt;
+    }
+    return naam;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/Types.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace data {
+class DataSet;
+}
+
+// The exchange file of a leave arrangement (".cao"): one line per column of the CAO table but
+// its key, "NAME=value", in Windows-1252 with CR LF after every line; numbers with a decimal
+// comma, dates as "dd-mm-yy", a null value as nothing after the "=".
+
+// A column of the arrangement table as the exchange file knows it.
+struct CaoKolom {
+    QString naam; // upper case, as the database reports it
+    data::FieldType type = data::FieldType::String;
+    int lengte = 0; // the most characters of a text column
+};
+
+// The stored columns of a CAO data set in table order, the key CAONUMMER included.
+std::vector<CaoKolom> CaoKolommen(const data::DataSet& cao);
+
+// A value as the exchange file writes it.
+QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type);
+
+// The file of the current row of the CAO data set. Throws data::Error when a text holds a
+// character that Windows-1252 cannot write.
+QByteArray CaoExportBestand(const data::DataSet& cao);
+
+// The arrangement a file describes: the values to set, by column, in file order, the first
+// line of a column counting; CAONUMMER and empty values are left out.
+struct CaoBestandInhoud {
+    std::vector<std::pair<QString, data::Value>> waarden;
+    QString naam; // CAONAAM
+    const data::Value* waarde(const QString& kolom) const;
+};
+
+struct CaoBestandLezing {
+    std::optional<CaoBestandInhoud> inhoud;
+    QString fout; // when there is no content: what is wrong, with file, line and column
+};
+
+// Reads and checks the whole file before anything is written: a column the table does not
+// have, a number or date that does not convert, a text that is too long or a missing name is
+// reported with the file name, the line and the column of the value. Two-digit years are
+// read in the window of a hundred years around `huidigJaar` (from 50 years before), an end
+// date GELDIGTOT from the year of GELDIGVAN on, so an exported arrangement reads back exactly.
+CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestandsnaam,
+                                std::span<const CaoKolom> kolommen, int huidigJaar);
+
+// The name under which an imported arrangement is stored: `naam` itself when no arrangement
+// has it, else naam + "_1", "_2", ... (compared exactly). With a suffix the name is shortened
+// where it must be to stay within `maxLengte` characters (0: no limit).
+QString UniekeCaoNaam(const QString& naam, const std::function<bool(const QString&)>& bestaat,
+                      int maxLengte = 0);
+
+// Why an arrangement cannot be stored, or empty: no full-time hours, or an end before the
+// begin. Dates are day serials; 0 or absent means not filled in.
+QString ControleerCaoRegeling(double fulltimeUren, double geldigVan, double geldigTot);

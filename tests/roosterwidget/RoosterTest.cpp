@@ -1,0 +1,267 @@
+#include "core/CDU_SA.h"
+#include "core/Datumfuncties.h"
+#include "core/FormRoosterresultaat.h"
+#include "core/JaarDagen.h"
+#include "core/OptiesRecord.h"
+#include "core/Roosterlogica.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "system/ModalDialogs.h"
+#include "testutils/ScriptedDialogs.h"
+#include "ui/DKopieRoosterweek.h"
+#include "ui/FormControleerRoostering.h"
+#include "ui/FormJaar.h"
+#include "ui/FormRooster.h"
+#include "ui/Formdag.h"
+#include "widgets/StringGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The calendar and the roster editor of a year in memory (2008, one appointment over the
+// whole year with a four-week roster), without a database.
+class RoosterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AlleenLezen = false;
+        Opties = TOptiesRecord{};
+        Opties.InvullenAutoupdate = 1;
+        Opties.ZatZondagMeeroosteren = 2;
+        ZetWerkjaarGrenzen(2008);
+        JaarDagen = TJaarDagen{};
+        JaarDagenOrigineel = TJaarDagen{};
+        Roosterbuffer.Wis();
+        JaarAanstellingTabel.Wis();
+        JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 36 * 60, 0, 4, 1, 10.0};
+        AantalJaarAanstellingen = 1;
+        sys::setModalHandler([this](QDialog& form) {
+            form.show();
+            // The dialogs the editor opens have their own hand.
+            const bool binnen = qobject_cast<TFRoosterresultaat*>(&form) != nullptr ||
+                                qobject_cast<TFKopieRoosterweek*>(&form) != nullptr;
+            if (binnen ? static_cast<bool>(binnenHand) : static_cast<bool>(hand)) {
+                (binnen ? binnenHand : hand)(form);
+            }
+            if (form.isVisible()) {
+                form.reject();
+            }
+            return form.result();
+        });
+    }
+    void TearDown() override {
+        FDagenkalender.reset();
+        sys::setModalHandler({});
+        AlleenLezen = false;
+        AantalJaarAanstellingen = 0;
+        JaarAanstellingTabel.Wis();
+    }
+
+    TFDagenkalender& Kalender() {
+        if (!FDagenkalender) {
+            FDagenkalender = std::make_unique<TFDagenkalender>();
+        }
+        return *FDagenkalender;
+    }
+
+    testutils::ScriptedDialogs dialogs;
+    std::function<void(QDialog&)> hand;
+    std::function<void(QDialog&)> binnenHand;
+};
+
+TEST_F(RoosterTest, TheEditorDoesNotOpenOnANonDateNorWithoutAppointment) {
+    bool geopend = false;
+    hand = [&](QDialog&) {
+        geopend = true;
+    };
+    Kalender().SGkalender->setCurrent(31, 2); // 31 February
+    Kalender().BRooster->click();
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_FALSE(geopend);
+
+    AantalJaarAanstellingen = 0;
+    Kalender().SGkalender->setCurrent(3, 3);
+    Kalender().BRooster->click();
+    EXPECT_FALSE(geopend);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Geen aanstelling gevonden voor dit jaar.")});
+}
+
+TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFRooster*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        EXPECT_EQ(f->cbRoosterlengte->count(), 3); // 1, 2 and 4 weeks
+        EXPECT_EQ(f->GetCBRoosterlengte(), 4);
+        EXPECT_EQ(f->MIHuidigedatum->text(),
+                  QStringLiteral("&Huidige Roosterdatum instellen (03-03-2008)"));
+        // Week 2, Monday; then copy week 2 onto weeks 1 and 3 (8 is beyond the length).
+        f->SGRooster->setCell(1, RoosterRij(2, 1), QStringLiteral("09:00"));
+        f->SGRooster->setCell(2, RoosterRij(2, 1), QStringLiteral("13:00"));
+        binnenHand = [&](QDialog& kopie) {
+            auto* k = qobject_cast<TFKopieRoosterweek*>(&kopie);
+            ASSERT_NE(k, nullptr);
+            EXPECT_EQ(k->SEVanWeek->maximum(), 4);
+            k->SEVanWeek->setValue(2);
+            EXPECT_FALSE(k->CBWeken[1]->isEnabled());
+            EXPECT_FALSE(k->CBWeken[7]->isEnabled());
+            for (int i : {0, 2, 7}) {
+                k->CBWeken[static_cast<std::size_t>(i)]->setChecked(true);
+            }
+            k->BitBtn2->click();
+        };
+        f->BKopieer->click();
+        EXPECT_EQ(f->SGRooster->cell(1, RoosterRij(1, 1)), QStringLiteral("09:00"));
+        EXPECT_EQ(f->SGRooster->cell(2, RoosterRij(3, 1)), QStringLiteral("13:00"));
+        EXPECT_EQ(f->SGRooster->cell(1, RoosterRij(4, 1)), QStringLiteral("00:00"));
+        // Rotating makes week 4 (empty) the new week 1.
+        f->BRoosterRoteer->click();
+        EXPECT_EQ(f->SGRooster->cell(1, RoosterRij(1, 1)), QStringLiteral("00:00"));
+        EXPECT_EQ(f->SGRooster->cell(1, RoosterRij(2, 1)), QStringLiteral("09:00"));
+        // A text that is no time is named and nothing is applied.
+        f->SGRooster->setCell(2, RoosterRij(1, 2), QStringLiteral("3x:00"));
+        f->BRoosterToepassen->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->SGRooster->row(), RoosterRij(1, 2));
+        f->BRoosterCancel->click();
+    };
+    Kalender().SGkalender->setCurrent(3, 3);
+    Kalender().BRooster->click();
+    EXPECT_TRUE(gezien);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("\"3x:00\" is geen geldige tijd")));
+    EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+    // The grid as it was on closing comes back with "Laatste gebruikte rooster".
+    EXPECT_EQ(LaatsteRoosterbuffer[2][1][rsWerk].Begin, 0.0) << "a bad grid is not kept";
+}
+
+TEST_F(RoosterTest, AReadingUserCannotApproveInTheBatchCheck) {
+    AlleenLezen = true;
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFControleerRoostering*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        EXPECT_FALSE(f->CBGoedkeuring->isVisible());
+        EXPECT_FALSE(f->CBGoedkeuring->isChecked());
+        EXPECT_EQ(f->CBPerioden->count(), 2);
+        EXPECT_EQ(f->CBPerioden->itemText(1), QStringLiteral(" 01-01-2008 t/m 31-12-2008"));
+    };
+    Kalender().BControleer->click();
+    EXPECT_TRUE(gezien);
+}
+
+TEST_F(RoosterTest, ARebuiltRosterFillsTheGridAndCancelEmptiesIt) {
+    // The four-week cycle of 15 January began in 2007; the period is the next one, from
+    // Monday 21 January 2008. Weekdays 08:00-17:00: 45 hours a week against 36.
+    for (int d = 20; d < 20 + 28; ++d) {
+        if ((d - 20) % 7 < 5) {
+            JaarDagen[static_cast<std::size_t>(d)].Zet(tsWerk);
+            JaarDagen[static_cast<std::size_t>(d)].Werk = {8 / 24.0, 17 / 24.0, 1.0};
+        }
+    }
+    int resultaten = 0;
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFRooster*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        binnenHand = [&](QDialog& d) {
+            auto* r = qobject_cast<TFRoosterresultaat*>(&d);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->GBRoosterresultaat->title().toStdString(),
+                      "Bestaand Rooster van 21-01-2008 t/m 17-02-2008");
+            ++resultaten == 1 ? r->BOk->click() : r->BitBtn1->click();
+        };
+        f->MIBestaandroosteropvragen->trigger();
+        EXPECT_EQ(f->SGRooster->cell(2, RoosterRij(3, 5)), QStringLiteral("17:00"));
+        EXPECT_EQ(f->SGRooster->cell(3, RoosterRij(3, 5)), QStringLiteral("09:00"));
+        f->MIBestaandroosteropvragen->trigger();
+        EXPECT_EQ(f->SGRooster->cell(2, RoosterRij(3, 5)), QStringLiteral("00:00"));
+        f->BRoosterCancel->click();
+    };
+    Kalender().SGkalender->setCurrent(15, 1);
+    Kalender().BRooster->click();
+    EXPECT_TRUE(gezien);
+    EXPECT_EQ(resultaten, 2);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList(2, QStringLiteral("\n\rHet aantal geroosterde contracturen van het "
+                                            "opgevraagde rooster is te groot.")));
+}
+
+TEST_F(RoosterTest, ARosterWithErrorsIsAppliedOnlyWhenTheUserGoesOn) {
+    JaarAanstellingTabel[1].Roosterduur = 1;
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFRooster*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        f->CBRooster->setCurrentIndex(rmAlleenContract);
+        // Tuesday's break lies outside the work.
+        for (int dag = 1; dag <= 4; ++dag) {
+            f->SGRooster->setCell(1, RoosterRij(1, dag), QStringLiteral("08:00"));
+            f->SGRooster->setCell(2, RoosterRij(1, dag), QStringLiteral("17:00"));
+        }
+        f->SGRooster->setCell(7, RoosterRij(1, 2), QStringLiteral("17:00"));
+        f->SGRooster->setCell(8, RoosterRij(1, 2), QStringLiteral("17:30"));
+        dialogs.answer(sys::Button::Yes); // "Roosteren afbreken?" Yes: nothing is applied
+        f->BRoosterToepassen->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        binnenHand = [](QDialog& d) {
+            qobject_cast<TFRoosterresultaat*>(&d)->BOk->click();
+        };
+        dialogs.answer(sys::Button::No);
+        f->BRoosterToepassen->click();
+        EXPECT_FALSE(f->isVisible());
+    };
+    Kalender().SGkalender->setCurrent(3, 3);
+    Kalender().BRooster->click();
+    EXPECT_TRUE(gezien);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts()[0],
+              QStringLiteral("Er is een fout in het rooster gevonden. Roosteren afbreken? \n\r"
+                             "Meegeroosterde Werkonderbreking uren vallen niet binnen werktijden "
+                             "in roosterweek 1 op Dinsdag."));
+    // Applied from 1 January, the whole appointment: Tuesday 4 March has its break.
+    const TDagRecord& dinsdag =
+        JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2008, 3, 4))];
+    EXPECT_TRUE(dinsdag.Heeft(tsWerk));
+    EXPECT_EQ(dinsdag.Onderbreking.Begin, 17 / 24.0);
+    EXPECT_TRUE(Kalender().SBVerwerken->isEnabled());
+}
+
+TEST_F(RoosterTest, TheDayEditorKeepsTheBoundsOfAPeriodThatDoesNotFit) {
+    // An appointment of ten days with a one-week roster: the cycle of 7 January runs past
+    // its end, so 9 January has no roster period; its bounds are the cycle's start.
+    JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarBegin + 9, 36 * 60, 0, 1, 1, 10.0};
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFDag*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        f->CBWijzig->setChecked(true);
+        EXPECT_EQ(f->EersteRoosterdag, 6);
+        EXPECT_EQ(f->LaatsteRoosterdag, 6);
+        f->BVorige->click();
+        EXPECT_EQ(f->HuidigeDag, 7) << "the previous day stays within reach";
+        f->BitBtn1->click();
+    };
+    Kalender().SGkalender->setCurrent(9, 1);
+    Q_EMIT Kalender().SGkalender->doubleClicked();
+    EXPECT_TRUE(gezien);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "ui/FormControleerRoostering.h"
+
+#include "core/CDU_SA.h"
+#include "core/DagRijen.h"
+#include "core/Databronnen.h"
+#include "core/Datumfuncties.h"
+#include "core/Roostercontrole.h"
+#include "core/WerknemerData.h"
+#include "core/WerknemerVelden.h"
+#include "fb/DateTimeSerial.h"
+#include "system/BusyCursor.h"
+#include "system/Clock.h"
+#include "system/Help.h"
+#include "system/PrintDialogs.h"
+#include "system/ShowException.h"
+#include "ui/FormJaar.h"
+#include "widgets/StringGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+constexpr int kHelpcontext = 8789;
+
+QPushButton* Knop(const char* naam, const QString& tekst, QWidget* ouder) {
+    auto* knop = new QPushButton(tekst, ouder);
+    knop->setObjectName(QString::fromLatin1(naam));
+    return knop;
+}
+
+QLabel* Label(const char* naam, const QString& tekst, QWidget* ouder) {
+    auto* label = new QLabel(tekst, ouder);
+    label->setObjectName(QString::fromLatin1(naam));
+    return label;
+}
+
+} // namespace
+
+TFControleerRoostering::TFControleerRoostering(QWidget* parent)
+    : QDialog(parent)
+    , LPerioden(Label("LPerioden", QStringLiteral("Perioden"), this))
+    , CBPerioden(new QComboBox(this))
+    , CBGoedkeuring(new QCheckBox(QStringLiteral("Automatische goedkeuring na controle"), this))
+    , LMax(Label("LMax", QStringLiteral("Stoppen bij meer dan"), this))
+    , SEMax(new QSpinBox(this))
+    , Label1(Label("Label1", QStringLiteral("foutmeldingen"), this))
+    , BStart(Knop("BStart", QStringLiteral("Start controle"), this))
+    , BStoppen(Knop("BStoppen", QStringLiteral("&Stoppen"), this))
+    , PBVoortgang(new QProgressBar(this))
+    , BitBtn2(Knop("BitBtn2", QStringLiteral("Afsluiten"), this))
+    , BHelp(Knop("BHelp", QStringLiteral("&Help"), this))
+    , GBMededelingen(new QGroupBox(QStringLiteral("Mededelingen"), this))
+    , MMededelingen(new QTextEdit(GBMededelingen))
+    , BAfdrukken(Knop("BAfdrukken", QStringLiteral("Afdrukken"), GBMededelingen)) {
+    setObjectName(QStringLiteral("FControleerRoostering"));
+    setWindowTitle(QStringLiteral("Controleer roostering"));
+    FControleerRoostering = this;
+    CBPerioden->setObjectName(QStringLiteral("CBPerioden"));
+    CBGoedkeuring->setObjectName(QStringLiteral("CBGoedkeuring"));
+    CBGoedkeuring->setChecked(true);
+    SEMax->setObjectName(QStringLiteral("SEMax"));
+    SEMax->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    SEMax->setValue(50);
+    BHelp->setToolTip(QStringLiteral("Hulp invoeren werknemergegevens"));
+    BStart->setDefault(true);
+    BStoppen->setEnabled(false);
+    PBVoortgang->setObjectName(QStringLiteral("PBVoortgang"));
+    PBVoortgang->setTextVisible(true);
+    GBMededelingen->setObjectName(QStringLiteral("GBMededelingen"));
+    MMededelingen->setObjectName(QStringLiteral("MMededelingen"));
+    MMededelingen->setFont(QFont(QStringLiteral("Arial")));
+    MMededelingen->setLineWrapMode(QTextEdit::NoWrap);
+    MMededelingen->setReadOnly(true);
+
+    // FormCreate: all appointments first, then one line per appointment of the year.
+    CBPerioden->addItem(QStringLiteral("Alle perioden"));
+    for (int i = 1; i <= std::min(AantalJaarAanstellingen, TAanstellingTabel::Grootte); ++i) {
+        const TAanstellingRecord& a = JaarAanstellingTabel[i];
+        CBPerioden->addItem(QStringLiteral(" ") + KorteDatumTekst(a.Begindatum) +
+                            QStringLiteral(" t/m ") + KorteDatumTekst(a.Einddatum));
+    }
+    CBPerioden->setCurrentIndex(0);
+    MMededelingen->clear();
+
+    const auto voer = [this](void (TFControleerRoostering::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& fout) {
+                sys::showException(fout);
+            }
+        };
+    };
+    connect(BStart, &QPushButton::clicked, this, voer(&TFControleerRoostering::BStartClick));
+    connect(BAfdrukken, &QPushButton::clicked, this,
+            voer(&TFControleerRoostering::BAfdrukkenClick));
+    connect(BHelp, &QPushButton::clicked, this, voer(&TFControleerRoostering::BHelpClick));
+    connect(BStoppen, &QPushButton::clicked, this, [this] { stoppen_ = true; });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* keuzes = new QGridLayout;
+    keuzes->addWidget(LPerioden, 0, 0);
+    keuzes->addWidget(CBPerioden, 0, 1, 1, 2);
+    keuzes->addWidget(CBGoedkeuring, 1, 0, 1, 3);
+    keuzes->addWidget(LMax, 2, 0);
+    keuzes->addWidget(SEMax, 2, 1);
+    keuzes->addWidget(Label1, 2, 2);
+    auto* knoppen = new QVBoxLayout;
+    for (QPushButton* knop : {BStart, BStoppen, BitBtn2, BHelp}) {
+        knoppen->addWidget(knop);
+    }
+    knoppen->addStretch();
+    auto* boven = new QHBoxLayout;
+    boven->addLayout(keuzes, 1);
+    boven->addLayout(knoppen);
+    auto* mededelingen = new QVBoxLayout(GBMededelingen);
+    mededelingen->addWidget(MMededelingen);
+    auto* afdrukken = new QHBoxLayout;
+    afdrukken->addStretch();
+    afdrukken->addWidget(BAfdrukken);
+    mededelingen->addLayout(afdrukken);
+    auto* vorm = new QVBoxLayout(this);
+    vorm->addLayout(boven);
+    vorm->addWidget(PBVoortgang);
+    vorm->addWidget(GBMededelingen, 1);
+    resize(560, 480);
+}
+
+TFControleerRoostering::~TFControleerRoostering() {
+    if (FControleerRoostering == this) {
+        FControleerRoostering = nullptr;
+    }
+}
+
+void TFControleerRoostering::reject() {
+    // Closing during a run stops it first; the window closes when the run has ended.
+    if (bezig_) {
+        stoppen_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TFControleerRoostering::BStartClick() {
+    if (bezig_) {
+        return;
+    }
+    MMededelingen->clear();
+    TRoostercontroleOpdracht opdracht;
+    opdracht.Keuze = CBPerioden->currentIndex();
+    opdracht.Max = SEMax->value();
+    opdracht.Goedkeuring = CBGoedkeuring->isChecked();
+    opdracht.Naam = WerknemerNaam();
+    TRoostercontroleBron bron;
+    bron.Aantal = AantalJaarAanstellingen;
+    TRoostercontroleDiensten diensten;
+    diensten.Tijdstempel = [] {
+        return CDU ? CDU->GetTijdstempel() : fb::dateTimeToSerial(sys::now());
+    };
+    diensten.Keur = [](double begin, double eind, double stempel) {
+        StempelDagen(HuidigWerknemernummer(), stempel, begin, eind);
+        if (FDagenkalender) {
+            FDagenkalender->SGkalender->update();
+        }
+    };
+    diensten.Voortgang = [this](int gedaan, int totaal) {
+        PBVoortgang->setRange(0, std::max(totaal, 1));
+        PBVoortgang->setValue(std::min(gedaan, std::max(totaal, 1)));
+        QApplication::processEvents();
+        return !stoppen_;
+    };
+    stoppen_ = false;
+    bezig_ = true;
+    BStart->setEnabled(false);
+    BStoppen->setEnabled(true);
+    struct TKlaar {
+        TFControleerRoostering& f;
+        ~TKlaar() {
+            f.bezig_ = false;
+            f.BStart->setEnabled(true);
+            f.BStoppen->setEnabled(false);
+        }
+    } klaar{*this};
+    const sys::BusyCursor bezig;
+    const TRoostercontroleUitkomst uit = ControleerRoostering(opdracht, bron, diensten);
+    MMededelingen->setPlainText(uit.Regels.join(QLatin1Char('\n')));
+}
+
+void TFControleerRoostering::BAfdrukkenClick() {
+    QPrinter printer;
+    if (!sys::printDialogs().choosePrinter(printer, 1, this)) {
+        return;
+    }
+    QTextDocument document;
+    document.setDefaultFont(MMededelingen->font());
+    document.setPlainText(QStringLiteral("Resultaten roostercontrole\n\n") +
+                          MMededelingen->toPlainText());
+    document.print(&printer);
+}
+
+void TFControleerRoostering::BHelpClick() {
+    sys::help().showContext(kHelpcontext);
+}

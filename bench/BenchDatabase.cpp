@@ -2,6 +2,7 @@
 
 #include "fb/Statement.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <malloc.h>
@@ -71,4 +72,31 @@ void printRow(const char* what, double floor, double ours, double target, const 
         std::printf("   (target <= %.2f%s)", target, ours / floor <= target ? "" : ", missed");
     }
     std::printf("\n");
+}
+
+double rawDayFetch(fb::Attachment& attachment, const std::vector<std::int32_t>& employees,
+                   double begin, double end, long long& rows) {
+    QElapsedTimer t;
+    t.start();
+    fb::Transaction tx(attachment, fb::TransactionOptions::readCommittedNoWait());
+    fb::Statement s(tx, QStringLiteral("select WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
+                                       "EINDTIJD, TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? "
+                                       "and DAG between ? and ?"));
+    double sum = 0.0;
+    rows = 0;
+    for (std::int32_t e : employees) {
+        s.execute({e, fb::Value::date(begin), fb::Value::date(end)});
+        while (s.fetch()) {
+            ++rows;
+            for (int c = 0; c < 6; ++c) {
+                sum += s.value(c).toDouble();
+            }
+        }
+    }
+    tx.commit();
+    const double time = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    if (sum < 0) {
+        std::printf("%f\n", sum); // keeps the reads
+    }
+    return time;
 }

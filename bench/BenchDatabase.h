@@ -53,3 +53,8 @@ double peakMb();          // the process's peak resident memory so far
 std::int64_t heapBytes(); // bytes allocated on the heap now (small and large blocks)
 // One line of the table: what, floor, ours, their ratio and the target (0: none).
 void printRow(const char* what, double floor, double ours, double target, const char* unit = "s");
+// The floor of the day-row benchmarks: every employee's day rows from `begin`
+// to `end`, one query per employee, the values taken out as a reader would.
+// Returns the seconds taken; `rows` the rows read.
+double rawDayFetch(fb::Attachment& attachment, const std::vector<std::int32_t>& employees,
+                   double begin, double end, long long& rows);

@@ -1,5 +1,7 @@
 #include "core/DagRijen.h"
 
+#include "core/Databronnen.h"
+
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
@@ -204,10 +206,13 @@ std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagR
 // ---- On the day data set of the central data module --------------------------------------
 
 data::DataSet* DagDataset() {
-    if (!CDU || !CDU->TbDag || !CDU->TbDag->isActive()) {
+    // While a report runs this is the reports module's own cursor on the same
+    // rows, so its lookups leave the main window's day set where it was.
+    data::DataSet* dag = BronDag();
+    if (dag == nullptr || !dag->isActive()) {
         return nullptr;
     }
-    return CDU->TbDag.get();
+    return dag;
 }
 
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,

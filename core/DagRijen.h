@@ -100,7 +100,8 @@ void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
 // and Werk of each such day of JaarDagen too.
 void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);
 
-// The day data set of the central data module when it is there and open; null otherwise.
+// The day data set that KiesDatabron chose (the central data module's, or the reports
+// module's while a report runs) when it is there and open; null otherwise.
 data::DataSet* DagDataset();
 
 // Sets the range on the employee's rows from the first to the last date (whole

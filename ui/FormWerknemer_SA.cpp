@@ -4,8 +4,10 @@
 #include "core/CDU_SA.h"
 #include "core/CheckRooster.h"
 #include "core/Datumfuncties.h"
+#include "core/FormRapGen2.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
+#include "core/Periodefuncties.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -28,6 +30,7 @@
 #include "ui/DZoeken.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormJaarkeuze.h"
+#include "ui/FormRapGen2.h"
 #include "ui/FormWizard.h"
 #include "ui/Hulp.h"
 #include "ui/Productbeeld.h"
@@ -290,17 +293,17 @@ void TFWerknemer::MaakMenu() {
     MIVerlofregelingenAssistent1 = item(MIBewerken, "MIVerlofregelingenAssistent1",
                                         QStringLiteral("Verlofregelingen Assistent"), false);
 
-    // The reports come with the report runner: present, and disabled until then.
+    // The report generator and the reports of today and of the arrangements run here; the
+    // items that follow an action of the command unit come with its report commands.
     MIRapporten1 = menu(QStringLiteral("Rapport"), "MIRapporten1", 1530);
     MIRapportgenerator =
-        item(MIRapporten1, "MIRapportgenerator", QStringLiteral("Rapport generator"), false);
+        item(MIRapporten1, "MIRapportgenerator", QStringLiteral("Rapport generator"));
     MIRapportgenerator->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     MIScheid6 = MIRapporten1->addSeparator();
     MIScheid6->setObjectName(QStringLiteral("MIScheid6"));
-    MIInroostering =
-        item(MIRapporten1, "MIInroostering", QStringLiteral("Inroostering vandaag"), false);
+    MIInroostering = item(MIRapporten1, "MIInroostering", QStringLiteral("Inroostering vandaag"));
     MIBeschikbaarheid =
-        item(MIRapporten1, "MIBeschikbaarheid", QStringLiteral("Beschikbaarheid vandaag"), false);
+        item(MIRapporten1, "MIBeschikbaarheid", QStringLiteral("Beschikbaarheid vandaag"));
     MIRapporten1->addSeparator();
     Verlofkaarten1 = item(MIRapporten1, "Verlofkaarten1", QStringLiteral("Verlofkaarten"), false);
     MIVerlof = item(MIRapporten1, "MIVerlof", QStringLiteral("Verlofoverzicht"), false);
@@ -309,8 +312,7 @@ void TFWerknemer::MaakMenu() {
     MIRapporten1->addSeparator();
     MIAanstellingen =
         item(MIRapporten1, "MIAanstellingen", QStringLiteral("&Aanstellingen werknemers"), false);
-    MICaogegevens =
-        item(MIRapporten1, "MICaogegevens", QStringLiteral("CAO-verlofregelingen"), false);
+    MICaogegevens = item(MIRapporten1, "MICaogegevens", QStringLiteral("CAO-verlofregelingen"));
 
     MISelectie = menu(QStringLiteral("&Selectie"), "MISelectie", 8720);
     MIZoeken = item(MISelectie, "MIZoeken", QStringLiteral("Zoeken Werknemer"));
@@ -375,6 +377,10 @@ void TFWerknemer::MaakMenu() {
     koppel(Zoeken1, &TFWerknemer::MIZoekenClick);
     koppel(MIZoeken, &TFWerknemer::MIZoekenClick);
     koppel(MIWerknemerSelectie, &TFWerknemer::MIWerknemerSelectieClick);
+    koppel(MIRapportgenerator, &TFWerknemer::MIRapportgeneratorClick);
+    koppel(MIInroostering, &TFWerknemer::MIInroosteringClick);
+    koppel(MIBeschikbaarheid, &TFWerknemer::MIBeschikbaarheidClick);
+    koppel(MICaogegevens, &TFWerknemer::BRapportCaoClick);
     koppel(Inhoud1, &TFWerknemer::Inhoud1Click);
     koppel(MIHulpperEmail1, &TFWerknemer::MIHulpperEmail1Click);
     koppel(MINaarWWW, &TFWerknemer::MINaarWWWClick);
@@ -440,7 +446,8 @@ void TFWerknemer::MaakNavigatorpaneel() {
     sbRapGen->setToolTip(QStringLiteral("Rapportengenerator"));
     sbRapGen->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     sbRapGen->setAutoRaise(true);
-    sbRapGen->setEnabled(false); // the report generator comes with the reports
+    connect(sbRapGen, &QToolButton::clicked, this,
+            [this] { VoerUit([this] { MIRapportgeneratorClick(); }); });
 
     BHelp = HelpKnop("BHelp", Pdbnavigator, 4210);
 
@@ -766,12 +773,14 @@ QWidget* TFWerknemer::MaakCAOpagina() {
     DBGCao->setColumns({{QStringLiteral("CAONAAM"), {}, 232, {}, true},
                         {QStringLiteral("Geldigvan"), {}, 0, {}, true},
                         {QStringLiteral("Geldigtot"), {}, 0, {}, true}});
-    // The arrangement commands come with the leave-arrangement functions and the reports.
+    // The arrangement editor comes with the leave-arrangement functions.
     BCao = Drukknop(QStringLiteral("Bewerk &Cao"), "BCao", TSCAO,
                     QStringLiteral("Bewerken en toekennen van de CAO-gegevens"), false);
     ZetHelpContext(*BCao, 1060);
     BRapportCao = Drukknop(QStringLiteral("&Rapport CAO's"), "BRapportCao", TSCAO,
-                           QStringLiteral("Tonen/afdrukken van alle CAO-verlofregelingen"), false);
+                           QStringLiteral("Tonen/afdrukken van alle CAO-verlofregelingen"));
+    connect(BRapportCao, &QPushButton::clicked, this,
+            [this] { VoerUit([this] { BRapportCaoClick(); }); });
     bhelpCAO = HelpKnop("bhelpCAO", TSCAO, 3920);
 
     auto* hl = new QHBoxLayout(TSCAO);
@@ -1172,6 +1181,37 @@ void TFWerknemer::MINieuwleegdatabestand1Click() {
                                       QStringLiteral(" kon niet gemaakt worden."),
                                   sys::MessageKind::Error, sys::Button::Ok);
     }
+}
+
+void TFWerknemer::MIRapportgeneratorClick() {
+    TFrapportGenerator generator(this);
+    sys::execModal(generator);
+}
+
+void TFWerknemer::BRapportCaoClick() {
+    RapportMaken(0, 9, 0, 0.0, 0.0);
+}
+
+namespace {
+
+// Today, moved into the working year.
+double VandaagInWerkjaar() {
+    double van = fb::dateToSerial(sys::today());
+    double tot = van;
+    KlemDatumsInWerkjaar(van, tot);
+    return van;
+}
+
+} // namespace
+
+void TFWerknemer::MIInroosteringClick() {
+    const double dag = VandaagInWerkjaar();
+    RapportMaken(1, 0, -1, dag, dag);
+}
+
+void TFWerknemer::MIBeschikbaarheidClick() {
+    const double dag = VandaagInWerkjaar();
+    RapportMaken(1, 1, -1, dag, dag);
 }
 
 void TFWerknemer::MIJaarkeuzeClick() {

@@ -79,6 +79,10 @@ public:
     void ExporteerCAOverlofregeling1Click();
     void ImporteerCAOverlofregeling1Click();
     void MIJaarkeuzeClick();
+    void MIRapportgeneratorClick();
+    void MIInroosteringClick();
+    void MIBeschikbaarheidClick();
+    void BRapportCaoClick();
     void MIAfsluitenClick();
     void MIZoekenClick();
     void MIWerknemerSelectieClick();

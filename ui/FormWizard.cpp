@@ -1,5 +1,8 @@
 #include "ui/FormWizard.h"
 
+#include "core/CDMRapporten.h"
+#include "core/FormRapGen2.h"
+
 #include "core/CDU_SA.h"
 #include "core/CaoBeheer.h"
 #include "core/FormFoutmeldingen.h"
@@ -1091,9 +1094,24 @@ void TFWizardForm::BImporteerCaoClick() {
 }
 
 void TFWizardForm::DrukAf(int rapportsoort, bool alleenDeze) {
-    Q_UNUSED(rapportsoort);
-    Q_UNUSED(alleenDeze);
-    Fout(QStringLiteral("Afdrukken is niet beschikbaar."));
+    if (!DMRapporten) {
+        return;
+    }
+    if (rapportsoort != 9) {
+        RapportMaken(1, rapportsoort, 0, 0.0, 0.0);
+        return;
+    }
+    // One arrangement or all; afterwards the report lists all again, as the main window's
+    // "&Rapport CAO's" expects.
+    DMRapporten->ZetCaoBereik(alleenDeze);
+    struct AllesWeer {
+        ~AllesWeer() {
+            if (DMRapporten) {
+                DMRapporten->ZetCaoBereik(false);
+            }
+        }
+    } allesWeer;
+    RapportMaken(0, 9, 0, 0.0, 0.0);
 }
 
 void TFWizardForm::BDezeCaoAfdrukkenClick() {

@@ -1,6 +1,8 @@
 #include "ui/KVSA.h"
 
+#include "core/CDMRapporten.h"
 #include "core/CDU_SA.h"
+#include "core/FormRapGen2.h"
 #include "core/Werkjaar.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
@@ -9,6 +11,7 @@
 #include "ui/DSelectie.h"
 #include "ui/FSplash.h"
 #include "ui/FormJaar.h"
+#include "ui/FormRapGen2.h"
 #include "ui/FormWerknemer_SA.h"
 #include "ui/Productbeeld.h"
 
@@ -26,6 +29,9 @@ void RuimOp() {
     FWerknemerselectie = nullptr;
     delete CCU;
     CCU = nullptr;
+    DMRapporten.reset();
+    MaakRapportVoortgang = nullptr;
+    ToonRapportvoorbeeld = nullptr;
     DOpties.reset();
     CDU.reset();
 }
@@ -54,9 +60,8 @@ int Hoofdblok() {
     FWerknemer->KoppelGegevens();
     DOpties = std::make_unique<TDOpties>();
     DOpties->FormCreate(); // the user's options and start-up sort order
-    // The reports module applies the working year when it is made; until it is there the
-    // working year is applied here, at the same point.
-    ZetWerkjaar(Werkjaar);
+    // The reports module applies the working year when it is made.
+    MaakRapportenmodule(FWerknemer);
     CCU = new TCCU;
     FWerknemer->KoppelActies(*CCU);
     FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);

@@ -1,0 +1,388 @@
+#include "core/FormRapGen2.h"
+
+#include "core/CDMRapporten.h"
+#include "core/CDU_SA.h"
+#include "core/DagRijen.h"
+#include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
+#include "core/Periodefuncties.h"
+#include "core/Roostercyclus.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "core/WerknemerVelden.h"
+#include "report/ReportError.h"
+#include "system/BusyCursor.h"
+#include "system/Dialogs.h"
+#include "system/Folders.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The year buffer with everything that tells whose year it holds, and the
+// employee tables the calendar and "&Bereken" read: a report loads other
+// employees' years into them, and puts them back whole when it ends.
+class TJaarbufferBewaarder {
+public:
+    TJaarbufferBewaarder()
+        : dagen_(std::make_unique<Buffers>()) {
+        Buffers& b = *dagen_;
+        b.JaarDagen = JaarDagen;
+        b.JaarDagenOrigineel = JaarDagenOrigineel;
+        b.JaarDagenReserve = JaarDagenReserve;
+    }
+    ~TJaarbufferBewaarder() {
+        const Buffers& b = *dagen_;
+        JaarDagen = b.JaarDagen;
+        JaarDagenOrigineel = b.JaarDagenOrigineel;
+        JaarDagenReserve = b.JaarDagenReserve;
+        JaarDagenHouder = houder_;
+        GeladenWerknemernummer = geladenWerknemer_;
+        GeladenJaar = geladenJaar_;
+        DagKladRecord = klad_;
+        AanstellingTabel = aanstellingen_;
+        AantalAanstellingen = aantalAanstellingen_;
+        JaarAanstellingTabel = jaarAanstellingen_;
+        AantalJaarAanstellingen = aantalJaarAanstellingen_;
+        CaoLijstTabel = caoLijst_;
+        Werkperioden = werkperioden_;
+        AantalWerkperioden = aantalWerkperioden_;
+    }
+    TJaarbufferBewaarder(const TJaarbufferBewaarder&) = delete;
+    TJaarbufferBewaarder& operator=(const TJaarbufferBewaarder&) = delete;
+
+private:
+    struct Buffers {
+        TJaarDagen JaarDagen;
+        TJaarDagen JaarDagenOrigineel;
+        TJaarDagen JaarDagenReserve;
+    };
+    std::unique_ptr<Buffers> dagen_;
+    TJaarDagenHouder houder_ = JaarDagenHouder;
+    std::int32_t geladenWerknemer_ = GeladenWerknemernummer;
+    std::int32_t geladenJaar_ = GeladenJaar;
+    TDagRecord klad_ = DagKladRecord;
+    TAanstellingTabel aanstellingen_ = AanstellingTabel;
+    std::int32_t aantalAanstellingen_ = AantalAanstellingen;
+    TAanstellingTabel jaarAanstellingen_ = JaarAanstellingTabel;
+    std::int32_t aantalJaarAanstellingen_ = AantalJaarAanstellingen;
+    TCaoLijstTabel caoLijst_ = CaoLijstTabel;
+    TWerkperiodeTabel werkperioden_ = Werkperioden;
+    std::int32_t aantalWerkperioden_ = AantalWerkperioden;
+};
+
+// What the runner changes besides the year buffer, put back when it ends,
+// whatever way it ends.
+class THerstel {
+public:
+    THerstel(TDMRapporten& dm, QString filter)
+        : dm_(dm)
+        , filter_(std::move(filter)) {}
+    ~THerstel() {
+        dm_.frReport1.setValueHandler(nullptr);
+        dm_.Voortgang = nullptr;
+        try {
+            ZetWerknemerFilter(filter_);
+        } catch (...) {
+            // The filter text came from the main window's own set: it parsed there.
+        }
+        KiesDatabron(0);
+        LangeTijdnotatie = tijdnotatie_;
+    }
+    THerstel(const THerstel&) = delete;
+    THerstel& operator=(const THerstel&) = delete;
+
+private:
+    TDMRapporten& dm_;
+    QString filter_;
+    QString tijdnotatie_ = LangeTijdnotatie;
+};
+
+// Pending employee changes are saved before a report reads them; rows the
+// database refuses stay in the cache and were reported by the reconcile handling.
+void BewaarWerknemers() {
+    data::DataSet* w = CDU ? CDU->TbWerknemer.get() : nullptr;
+    if (w == nullptr || !w->isActive() || w->changeCount() == 0) {
+        return;
+    }
+    fb::Transaction& t = CDU->TranWerknemer;
+    try {
+        t.ensureStarted();
+        w->applyUpdates(-1);
+        t.commit();
+    } catch (...) {
+        if (t.inTransaction()) {
+            t.rollback();
+        }
+        throw;
+    }
+}
+
+QString DatumTekst(double datum) {
+    return KorteDatumTekst(std::trunc(datum));
+}
+
+} // namespace
+
+QString RapportSjabloon(int soort, bool alle) {
+    switch (soort) {
+    case 0:
+        return alle ? QStringLiteral("InroosteringAlle.frf") : QStringLiteral("Inroostering1.frf");
+    case 1:
+        return alle ? QStringLiteral("OproepAlle.frf") : QStringLiteral("Oproep1.frf");
+    case 2:
+        return QStringLiteral("Flexuren.frf");
+    case 3:
+        return QStringLiteral("Verlofkaart.frf");
+    case 4:
+        return QStringLiteral("Verlofoverzicht.frf");
+    case 5:
+        return QStringLiteral("ZiekteOverzicht.frf");
+    case 6:
+        return QStringLiteral("Werknemer.frf");
+    case 7:
+        return QStringLiteral("Aanstellingen.frf");
+    case 8:
+        return QStringLiteral("BevallingsOverzicht.frf");
+    case 9:
+        return QStringLiteral("CAO.frf");
+    case 10:
+        return QStringLiteral("VerlofBijZiekte.frf");
+    case 11:
+        return QStringLiteral("CAOToekenningen.frf");
+    case 12:
+        return QStringLiteral("FlexurenTotalenKaal.frf");
+    default:
+        return {};
+    }
+}
+
+bool RapportToegestaan(int soort) {
+    const bool rooster = soort == 0 || soort == 1 || soort == 2 || soort == 12;
+    const bool ziekte = soort == 5 || soort == 8 || soort == 10;
+    return !(rooster && VerbergRoosterrapporten) && !(ziekte && VerbergZiekterapporten);
+}
+
+QString GeenRapportrechtTekst() {
+    return QStringLiteral("U heeft geen rechten om dit rapport te maken.");
+}
+
+void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
+    if (!RapportToegestaan(soort)) {
+        sys::dialogs().messageDlg(GeenRapportrechtTekst(), sys::MessageKind::Error,
+                                  sys::Button::Ok);
+        return;
+    }
+    if (!DMRapporten || !CDU || !DMRapporten->TbWerknemer || !CDU->TbWerknemer) {
+        return; // nobody logged on: there is nothing to report on
+    }
+    TDMRapporten& dm = *DMRapporten;
+    BewaarWerknemers();
+    const std::int32_t huidig = HuidigWerknemernummer();
+    TJaarbufferBewaarder buffer;
+    sys::BusyCursor zandloper;
+    data::DataSet& centraal = *CDU->TbWerknemer;
+    dm.TbWerknemer->setIndexFieldNames(centraal.indexFieldNames());
+    THerstel herstel(dm, centraal.filter());
+    KiesDatabron(2);
+    dm.BereidRapportVoor(alle == 0, selectie, van, van, tot);
+    dm.Rapportsoort = soort;
+    if (alle != 0) {
+        dm.TbWerknemer->setFilter(centraal.filter());
+        dm.TbWerknemer->setFiltered(centraal.isFiltered());
+    } else {
+        ZetWerknemerFilter(QStringLiteral("Werknemernummer = '") + QString::number(huidig) + u'\'');
+    }
+    LangeTijdnotatie = QStringLiteral("hh:MM");
+    const QString map = sys::programFolder();
+    const QString verlofFilter = QStringLiteral("Jaar =") + QString::number(Werkjaar);
+    const auto zetVerlofFilter = [&dm, &verlofFilter] {
+        if (dm.TbVerlof) {
+            dm.TbVerlof->setFilter(verlofFilter);
+            dm.TbVerlof->setFiltered(true);
+        }
+    };
+    zetVerlofFilter();
+    dm.TbWerknemer->setIndexFieldNames(centraal.indexFieldNames());
+
+    report::Report& rapport = dm.frReport1;
+    using Handler = void (TDMRapporten::*)(const QString&, QVariant&);
+    Handler handler = nullptr;
+    rapport.clearVariables();
+    const QString vanTekst = DatumTekst(van);
+    const QString totTekst = DatumTekst(tot);
+    const QString periode =
+        QStringLiteral("van ") + vanTekst + QStringLiteral(" tot en met ") + totTekst;
+    switch (soort) {
+    case 0:
+        handler = &TDMRapporten::InroosteringWaarde;
+        break;
+    case 1:
+        handler = &TDMRapporten::OproepbaarheidWaarde;
+        break;
+    case 2:
+        dm.WisFlexTotalen();
+        handler = &TDMRapporten::FlexurenWaarde;
+        rapport.setVariable(QStringLiteral("vBegindatum"), vanTekst);
+        rapport.setVariable(QStringLiteral("vEinddatum"), totTekst);
+        rapport.setVariable(QStringLiteral("vRapportdatum"), totTekst);
+        break;
+    case 3:
+        LangeTijdnotatie = QStringLiteral("h:MM");
+        zetVerlofFilter();
+        dm.WisVerlofTotalen();
+        handler = &TDMRapporten::VerlofkaartWaarde;
+        rapport.setVariable(QStringLiteral("vJAAR"), QString::number(Werkjaar));
+        break;
+    case 4:
+        dm.WisVerlofTotalen();
+        handler = &TDMRapporten::VerlofoverzichtWaarde;
+        rapport.setVariable(QStringLiteral("vJAAR"), QString::number(Werkjaar));
+        rapport.setVariable(QStringLiteral("ATV"), QStringLiteral("1"));
+        break;
+    case 5:
+        dm.WisZiektetotalen();
+        handler = &TDMRapporten::ZiekteWaarde;
+        rapport.setVariable(QStringLiteral("vJAAR"), periode);
+        break;
+    case 8: {
+        if (alle == 0 &&
+            HuidigeRij(dm.TbWerknemer.get())(QStringLiteral("GESLACHT")).toString() == u"M") {
+            return; // a male employee has no pregnancy leave to report
+        }
+        // One employee stays one employee: the gender joins the employee filter.
+        const QString vrouw = QStringLiteral("Geslacht = 'V'");
+        dm.TbWerknemer->setFilter(alle == 0 ? QStringLiteral("Werknemernummer = '") +
+                                                  QString::number(huidig) +
+                                                  QStringLiteral("' and ") + vrouw
+                                            : vrouw);
+        dm.TbWerknemer->setFiltered(true);
+        dm.WisZiektetotalen();
+        handler = &TDMRapporten::ZiekteWaarde;
+        rapport.setVariable(QStringLiteral("vJAAR"), periode);
+        break;
+    }
+    case 10:
+        handler = &TDMRapporten::VerlofBijZiekteWaarde;
+        break;
+    case 12:
+        handler = &TDMRapporten::FlexTotalenWaarde;
+        rapport.setVariable(QStringLiteral("vBegindatum"), vanTekst);
+        rapport.setVariable(QStringLiteral("vEinddatum"), totTekst);
+        break;
+    default:
+        break;
+    }
+    const QString sjabloon = RapportSjabloon(soort, alle != 0);
+    if (sjabloon.isEmpty()) {
+        return;
+    }
+    rapport.loadFromFile(QDir(map).filePath(QStringLiteral("Rapporten/") + sjabloon));
+    rapport.setVariable(QStringLiteral("vPeriode"), periode);
+    rapport.setValueHandler([&dm, handler](const QString& naam, QVariant& waarde) {
+        if (!dm.KopWaarde(naam, waarde) && handler != nullptr) {
+            (dm.*handler)(naam, waarde);
+        }
+    });
+    dm.TbWerknemer->first(); // where the report starts
+    std::unique_ptr<TRapportVoortgang> voortgang;
+    if (alle != 0 && MaakRapportVoortgang) {
+        voortgang = MaakRapportVoortgang();
+    }
+    if (voortgang) {
+        dm.Voortgang = [&voortgang](int gedaan, int totaal) {
+            if (!voortgang->Stap(gedaan, totaal)) {
+                throw TRapportAfgebroken{};
+            }
+        };
+    }
+    report::PreparedReport voorbereid;
+    try {
+        voorbereid = rapport.prepare();
+    } catch (const TRapportAfgebroken&) {
+        return; // cancelled: no preview, everything is put back
+    }
+    voortgang.reset();
+    if (voorbereid.pageCount() > 0 && ToonRapportvoorbeeld) {
+        ToonRapportvoorbeeld(std::move(voorbereid));
+    }
+}
+
+// ---- Generator presets -------------------------------------------------------------------------
+
+namespace {
+
+double EersteVanMaand(double datum, int verschuiving) {
+    int j = 0;
+    int m = 0;
+    int d = 0;
+    JMDVanDatum(datum, j, m, d);
+    const int index = j * 12 + (m - 1) + verschuiving;
+    return DatumVanJMD(index / 12, index % 12 + 1, 1);
+}
+
+double LaatsteVanMaand(double eerste) {
+    int j = 0;
+    int m = 0;
+    int d = 0;
+    JMDVanDatum(eerste, j, m, d);
+    return DatumVanJMD(j, m, DagenInMaand(j, m));
+}
+
+} // namespace
+
+void DatumSelectiePeriode(int item, double vandaag, int weken, double& van, double& tot) {
+    vandaag = std::trunc(vandaag);
+    const double maandag = vandaag - (DagVanDeWeek(vandaag) - 1);
+    const auto w = static_cast<std::uint16_t>(std::clamp(weken, 0, 8));
+    const double cyclus = RoostercyclusBeginVanDatum(w, vandaag);
+    switch (item) {
+    case 0:
+    case 1:
+    case 2:
+        van = tot = vandaag + (item == 1 ? -1 : item == 2 ? 1 : 0);
+        break;
+    case 3:
+    case 4:
+    case 5:
+        van = maandag + (item == 4 ? -7 : item == 5 ? 7 : 0);
+        tot = van + 6;
+        break;
+    case 6:
+    case 7:
+    case 8:
+        // A whole month: the previous and the next month end on their own last day.
+        van = EersteVanMaand(vandaag, item == 7 ? -1 : item == 8 ? 1 : 0);
+        tot = LaatsteVanMaand(van);
+        break;
+    case 9:
+        van = WerkjaarBegin;
+        tot = WerkjaarEinde;
+        break;
+    case 10:
+    case 11:
+    case 12:
+        van = cyclus + 7.0 * w * (item == 11 ? -1 : item == 12 ? 1 : 0);
+        tot = van + 7.0 * w - 1;
+        break;
+    default:
+        return;
+    }
+    KlemDatumsInWerkjaar(van, tot);
+}
+
+void VoorgaandJaarPeriode(int item, double& van, double& tot) {
+    if (item >= 0 && item <= 11) {
+        van = DatumVanJMD(Werkjaar, item + 1, 1);
+        tot = DatumVanJMD(Werkjaar, item + 1, DagenInMaand(Werkjaar, item + 1));
+    } else if (item == 12) {
+        van = WerkjaarBegin;
+        tot = WerkjaarEinde;
+    } else {
+        return;
+    }
+    KlemDatumsInWerkjaar(van, tot);
+}

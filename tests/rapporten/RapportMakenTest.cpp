@@ -1,0 +1,384 @@
+// The report runner on the demo database: every kind prepares and exports,
+// the leave card and leave overview of one employee match their golden CSV,
+// and everything the runner changes is put back.
+
+#include "databron/DemoFixture.h"
+
+#include "DemoData.h"
+#include "core/CDMRapporten.h"
+#include "core/FormRapGen2.h"
+#include "report/Exports.h"
+#include "report/PageRenderer.h"
+#include "report/ReportError.h"
+#include "system/Folders.h"
+#include "testutils/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using databrontest::Datum;
+
+#ifndef KV_RAPPORTEN_GOLDEN
+#error "KV_RAPPORTEN_GOLDEN must name the folder of the golden files"
+#endif
+
+// The employee whose leave card and overview are checked by hand.
+const QString kGoldenWerknemer = QStringLiteral("Jansen");
+
+class Rapporten : public databrontest::DemoTest {
+protected:
+    void SetUp() override {
+        DemoTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        sys::setProgramFolder(testutils::outputDir());
+        ToonRapportvoorbeeld = [this](report::PreparedReport r) {
+            getoond.push_back(std::move(r));
+        };
+        DMRapporten = std::make_unique<TDMRapporten>();
+        dialogs.clear();
+    }
+    void TearDown() override {
+        DMRapporten.reset();
+        ToonRapportvoorbeeld = nullptr;
+        MaakRapportVoortgang = nullptr;
+        sys::setProgramFolder(QString());
+        VerbergRoosterrapporten = false;
+        VerbergZiekterapporten = false;
+        DemoTest::TearDown();
+    }
+
+    // The report the runner showed last; fails the test when it showed none.
+    const report::PreparedReport& Laatste() {
+        EXPECT_FALSE(getoond.empty());
+        static const report::PreparedReport leeg;
+        return getoond.empty() ? leeg : getoond.back();
+    }
+
+    static QString Csv(const report::PreparedReport& r) {
+        return QString::fromUtf8(report::exportToBytes(r, report::ExportFormat::Csv));
+    }
+
+    static QString Uitvoer(const QString& naam) {
+        QDir().mkpath(testutils::testOutputDir() + QStringLiteral("/rapporten"));
+        return testutils::testOutputDir() + QStringLiteral("/rapporten/") + naam;
+    }
+
+    // The employee numbers with a sickness row in the demo, by gender.
+    std::int32_t EersteMetGeslacht(const QString& geslacht) {
+        const auto rijen = Rijen(QStringLiteral("select first 1 WERKNEMERNUMMER from WERKNEMER "
+                                                "where GESLACHT = ? order by NAAM"),
+                                 {geslacht});
+        return rijen.empty() ? 0 : rijen.front().value("WERKNEMERNUMMER").toInt();
+    }
+    void KiesNummer(std::int32_t nummer) {
+        ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nummer}));
+    }
+
+    std::vector<report::PreparedReport> getoond;
+};
+
+TEST_F(Rapporten, ElkeSoortWordtVoorbereidEnGeexporteerd) {
+    struct Geval {
+        int alle, soort, selectie;
+        double van, tot;
+    };
+    const double b = Datum(jaar, 1, 1);
+    const double e = Datum(jaar, 12, 31);
+    const double maart = Datum(jaar, 3, 1);
+    const double maartEind = Datum(jaar, 3, 31);
+    const Geval gevallen[] = {
+        {0, 0, -1, maart, Datum(jaar, 3, 14)},
+        {1, 0, -1, maart, Datum(jaar, 3, 2)},
+        {0, 1, -1, maart, Datum(jaar, 3, 14)},
+        {1, 1, -1, maart, Datum(jaar, 3, 2)},
+        {1, 2, -1, maart, maartEind},
+        {1, 3, -1, b, e},
+        {1, 4, -1, b, e},
+        {1, 5, 0, b, e},
+        {1, 6, -1, b, e},
+        {1, 7, -1, b, e},
+        {1, 8, 0, b, e},
+        {0, 9, 0, 0, 0},
+        {0, 10, 0, 0, 0},
+        {1, 11, 0, 0, 0},
+        {1, 12, -1, maart, maartEind},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(testing::Message() << "kind " << g.soort << " alle " << g.alle);
+        getoond.clear();
+        RapportMaken(g.alle, g.soort, g.selectie, g.van, g.tot);
+        ASSERT_EQ(getoond.size(), 1u);
+        const report::PreparedReport& r = getoond.front();
+        EXPECT_GT(r.pageCount(), 0);
+        const QByteArray pdf = report::exportToBytes(r, report::ExportFormat::Pdf);
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        const QString csv = Csv(r);
+        EXPECT_FALSE(csv.trimmed().isEmpty());
+        const QString naam = QStringLiteral("soort%1_%2").arg(g.soort).arg(g.alle);
+        report::exportToFile(r, report::ExportFormat::Pdf, Uitvoer(naam + QStringLiteral(".pdf")));
+        report::exportToFile(r, report::ExportFormat::Csv, Uitvoer(naam + QStringLiteral(".csv")));
+        EXPECT_EQ(Databron, 0);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    }
+}
+
+TEST_F(Rapporten, AllesWordtTeruggezet) {
+    // The main window shows an employee whose year sits in the buffer.
+    const std::int32_t huidig = Kies(kGoldenWerknemer);
+    LaadJaarDagen(huidig, jaar, JaarDagen);
+    JaarDagen[40].Zet(tsVerlof); // an unsaved change of the calendar
+    const TJaarDagen buffer = JaarDagen;
+    const auto houder = JaarDagenHouder;
+    const QString filter = CDU->TbWerknemer->filter();
+    LangeTijdnotatie = QStringLiteral("hh:mm:ss");
+
+    RapportMaken(1, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    ASSERT_EQ(getoond.size(), 1u);
+    EXPECT_GT(getoond.front().pageCount(), 1);
+    EXPECT_TRUE(JaarDagen == buffer);
+    EXPECT_EQ(JaarDagenHouder.Werknemernummer, houder.Werknemernummer);
+    EXPECT_EQ(JaarDagenHouder.Jaar, houder.Jaar);
+    EXPECT_EQ(LangeTijdnotatie, QStringLiteral("hh:mm:ss"));
+    EXPECT_EQ(Databron, 0);
+    EXPECT_EQ(HuidigWerknemernummer(), huidig);
+    EXPECT_EQ(DMRapporten->TbWerknemer->filter(), filter);
+}
+
+TEST_F(Rapporten, OntbrekendSjabloonIsEenFoutMetDeBestandsnaam) {
+    QTemporaryDir leeg;
+    sys::setProgramFolder(leeg.path());
+    try {
+        RapportMaken(0, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        ADD_FAILURE() << "no error";
+    } catch (const report::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Verlofkaart.frf")))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(getoond.empty());
+    EXPECT_EQ(Databron, 0);
+    EXPECT_EQ(LangeTijdnotatie, QStringLiteral("hh:mm:ss"));
+}
+
+TEST_F(Rapporten, DeRolBepaaltWelkeSoortenMogen) {
+    VerbergZiekterapporten = true;
+    for (int soort : {5, 8, 10}) {
+        dialogs.clear();
+        RapportMaken(1, soort, 0, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        EXPECT_EQ(dialogs.texts(), QStringList{GeenRapportrechtTekst()}) << soort;
+    }
+    RapportMaken(1, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_EQ(getoond.size(), 1u);
+    VerbergZiekterapporten = false;
+    VerbergRoosterrapporten = true;
+    for (int soort : {0, 1, 2, 12}) {
+        dialogs.clear();
+        RapportMaken(1, soort, -1, Datum(jaar, 3, 1), Datum(jaar, 3, 1));
+        EXPECT_EQ(dialogs.texts(), QStringList{GeenRapportrechtTekst()}) << soort;
+    }
+    EXPECT_EQ(getoond.size(), 1u);
+}
+
+TEST_F(Rapporten, BevallingsoverzichtVanEenWerknemer) {
+    const std::int32_t man = EersteMetGeslacht(QStringLiteral("M"));
+    const std::int32_t vrouw = EersteMetGeslacht(QStringLiteral("V"));
+    ASSERT_NE(man, 0);
+    ASSERT_NE(vrouw, 0);
+    KiesNummer(man);
+    RapportMaken(0, 8, 0, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_TRUE(getoond.empty()); // a man: nothing
+    KiesNummer(vrouw);
+    RapportMaken(0, 8, 0, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    ASSERT_EQ(getoond.size(), 1u);
+    // Only she is listed, not every woman.
+    EXPECT_EQ(Csv(getoond.front()).count(QStringLiteral("Werknemernummer ")), 1);
+}
+
+TEST_F(Rapporten, AlleenWerknemersMetZiektedagen) {
+    RapportMaken(1, 5, 1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    ASSERT_EQ(getoond.size(), 1u);
+    const int getoondeWerknemers = Csv(getoond.front()).count(QStringLiteral("Werknemernummer "));
+    EXPECT_GT(getoondeWerknemers, 0);
+    EXPECT_EQ(getoondeWerknemers, Ziektetotalen.WerknemersMetZiekte);
+    EXPECT_LT(getoondeWerknemers, CDU->TbWerknemer->recordCount());
+}
+
+TEST_F(Rapporten, EenOfAlleVerlofregelingen) {
+    CDU->TbCao->last();
+    DMRapporten->ZetCaoBereik(true);
+    RapportMaken(0, 9, 0, 0, 0);
+    DMRapporten->ZetCaoBereik(false);
+    RapportMaken(0, 9, 0, 0, 0);
+    ASSERT_EQ(getoond.size(), 2u);
+    const QString naam = CDU->TbCao->fieldByName(QStringLiteral("CAONAAM")).asString();
+    EXPECT_EQ(Csv(getoond[0]).count(QStringLiteral("Nummer ")), 1);
+    EXPECT_TRUE(Csv(getoond[0]).contains(naam));
+    EXPECT_EQ(Csv(getoond[1]).count(QStringLiteral("Nummer ")), CDU->TbCao->recordCount());
+}
+
+TEST_F(Rapporten, EenRolZonderZiektegegevens) {
+    // A leave reporter reads no sickness data: the module's sets lack it, the
+    // leave reports still run and the sickness reports are refused.
+    DMRapporten.reset();
+    CDU.reset();
+    ASSERT_TRUE(Open(db, QStringLiteral("RAPPORT"))) << dialogs.texts().join('|').toStdString();
+    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+    DMRapporten = std::make_unique<TDMRapporten>();
+    dialogs.clear();
+    ASSERT_NE(DMRapporten->TbWerknemer, nullptr);
+    EXPECT_EQ(DMRapporten->TbWerknemer->findField(QStringLiteral("TbWerknemerTbPZiek")), nullptr);
+    EXPECT_EQ(DMRapporten->TbZiek, nullptr);
+    EXPECT_NE(DMRapporten->TbVerlof, nullptr);
+    RapportMaken(1, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_EQ(getoond.size(), 1u);
+    RapportMaken(1, 5, 0, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_EQ(getoond.size(), 1u);
+    EXPECT_EQ(dialogs.texts(), QStringList{GeenRapportrechtTekst()});
+}
+
+class NepVoortgang final : public TRapportVoortgang {
+public:
+    explicit NepVoortgang(int stopBij, std::vector<std::pair<int, int>>& stappen)
+        : stopBij_(stopBij)
+        , stappen_(stappen) {}
+    bool Stap(int gedaan, int totaal) override {
+        stappen_.emplace_back(gedaan, totaal);
+        return static_cast<int>(stappen_.size()) != stopBij_;
+    }
+
+private:
+    int stopBij_;
+    std::vector<std::pair<int, int>>& stappen_;
+};
+
+TEST_F(Rapporten, VoortgangEnAnnuleren) {
+    std::vector<std::pair<int, int>> stappen;
+    int stopBij = -1;
+    MaakRapportVoortgang = [&]() -> std::unique_ptr<TRapportVoortgang> {
+        return std::make_unique<NepVoortgang>(stopBij, stappen);
+    };
+    RapportMaken(1, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    ASSERT_EQ(getoond.size(), 1u);
+    const int aantal = CDU->TbWerknemer->recordCount();
+    ASSERT_FALSE(stappen.empty());
+    EXPECT_EQ(stappen.front(), std::make_pair(0, aantal));
+    EXPECT_EQ(stappen.back(), std::make_pair(aantal, aantal)); // the last step: all done
+
+    stappen.clear();
+    getoond.clear();
+    stopBij = 2;
+    const TJaarDagen buffer = JaarDagen;
+    RapportMaken(1, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_TRUE(getoond.empty());
+    EXPECT_EQ(stappen.size(), 2u);
+    EXPECT_EQ(Databron, 0);
+    EXPECT_TRUE(JaarDagen == buffer);
+    // A run for one employee shows no progress.
+    stappen.clear();
+    RapportMaken(0, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    EXPECT_TRUE(stappen.empty());
+    EXPECT_EQ(getoond.size(), 1u);
+}
+
+// ---- Golden files: a demo database of a fixed year ----------------------------------------
+
+// The demo of 2025, made once per run.
+QString Demo2025() {
+    static QTemporaryDir map;
+    static const QString pad = [] {
+        const QString p = map.path() + QStringLiteral("/Demo2025.kdb");
+        demo::MaakDemoDatabase(testutils::templateFile(), p, 2025);
+        return p;
+    }();
+    return pad;
+}
+
+class GoldenRapporten : public cdutest::CduTest {
+protected:
+    void SetUp() override {
+        CduTest::SetUp();
+        kerntest::WisDagenEnTabellen();
+        Vul(db, {"update CAO set GELDIGTOT = '2099-12-31' where GELDIGTOT = GELDIGVAN"});
+        sys::setFixedNow(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+        ASSERT_TRUE(Open(db)) << dialogs.texts().join('|').toStdString();
+        ZetWerkjaar(2025);
+        sys::setProgramFolder(testutils::outputDir());
+        ToonRapportvoorbeeld = [this](report::PreparedReport r) {
+            getoond.push_back(std::move(r));
+        };
+        DMRapporten = std::make_unique<TDMRapporten>();
+        ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {kGoldenWerknemer}));
+        dialogs.clear();
+    }
+    void TearDown() override {
+        DMRapporten.reset();
+        ToonRapportvoorbeeld = nullptr;
+        sys::setProgramFolder(QString());
+        KiesDatabron(0);
+        RapportDatabronnen = nullptr;
+        kerntest::WisDagenEnTabellen();
+        CduTest::TearDown();
+    }
+
+    static QString Uitvoer(const QString& naam) {
+        QDir().mkpath(testutils::testOutputDir() + QStringLiteral("/rapporten"));
+        return testutils::testOutputDir() + QStringLiteral("/rapporten/") + naam;
+    }
+
+    testutils::TestDatabase db{Demo2025()};
+    std::vector<report::PreparedReport> getoond;
+};
+
+// The leave card and leave overview of one demo employee against their golden
+// CSV (the figures are worked out in golden/README.md).
+TEST_F(GoldenRapporten, VerlofkaartEnVerlofoverzichtVanEenWerknemer) {
+    struct Geval {
+        int soort;
+        const char* bestand;
+    };
+    for (const Geval g : {Geval{3, "Verlofkaart.csv"}, Geval{4, "Verlofoverzicht.csv"}}) {
+        getoond.clear();
+        RapportMaken(0, g.soort, -1, Datum(2025, 1, 1), Datum(2025, 12, 31));
+        ASSERT_EQ(getoond.size(), 1u);
+        const QString csv =
+            QString::fromUtf8(report::exportToBytes(getoond.front(), report::ExportFormat::Csv));
+        QFile uit(Uitvoer(QString::fromLatin1(g.bestand)));
+        ASSERT_TRUE(uit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        uit.write(csv.toUtf8());
+        uit.close();
+        QFile golden(QStringLiteral(KV_RAPPORTEN_GOLDEN "/") + QString::fromLatin1(g.bestand));
+        if (!golden.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no golden file " << golden.fileName().toStdString();
+            continue;
+        }
+        EXPECT_EQ(csv.toStdString(), QString::fromUtf8(golden.readAll()).toStdString())
+            << "written: " << uit.fileName().toStdString();
+    }
+}
+
+TEST_F(GoldenRapporten, PaginasAlsPlaatjes) {
+    struct Geval {
+        int alle, soort, selectie;
+        const char* bestand;
+    };
+    for (const Geval g :
+         {Geval{0, 3, -1, "Verlofkaart.png"}, Geval{0, 4, -1, "Verlofoverzicht.png"},
+          Geval{1, 5, 1, "ZiekteOverzicht.png"}}) {
+        getoond.clear();
+        RapportMaken(g.alle, g.soort, g.selectie, Datum(2025, 1, 1), Datum(2025, 12, 31));
+        ASSERT_EQ(getoond.size(), 1u);
+        const QImage beeld = report::renderPage(getoond.front(), 0, 110);
+        ASSERT_FALSE(beeld.isNull());
+        EXPECT_TRUE(beeld.save(Uitvoer(QString::fromLatin1(g.bestand))));
+    }
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+#include "ui/FormRapGen2.h"
+
+#include "core/CDMRapporten.h"
+#include "core/CDU_SA.h"
+#include "core/FormRapGen2.h"
+#include "core/OptiesRecord.h"
+#include "core/Periodefuncties.h"
+#include "core/Werkjaar.h"
+#include "fb/DateTimeSerial.h"
+#include "report/PreviewWindow.h"
+#include "system/Clock.h"
+#include "system/Dialogs.h"
+#include "system/ShowException.h"
+#include "ui/Hulp.h"
+#include "ui/RadioGroep.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+double Serieel(const QDate& datum) {
+    return fb::dateToSerial(datum);
+}
+
+QDate Datum(double serieel) {
+    return fb::serialToDate(std::trunc(serieel));
+}
+
+// A date picker as ZetDatumBereik sets it.
+class Kiezer final : public TDatumBereikKiezer {
+public:
+    explicit Kiezer(QDateEdit& edit)
+        : edit_(edit) {}
+    double MinDatum() const override { return Serieel(edit_.minimumDate()); }
+    // A picker without a highest date of its own says 0, as the one of the
+    // original platform did: its range then opens on the highest date.
+    double MaxDatum() const override {
+        return edit_.maximumDate() == QDate(9999, 12, 31) ? 0.0 : Serieel(edit_.maximumDate());
+    }
+    double Datum() const override { return Serieel(edit_.date()); }
+    void ZetMinDatum(double datum) override { edit_.setMinimumDate(::Datum(datum)); }
+    void ZetMaxDatum(double datum) override { edit_.setMaximumDate(::Datum(datum)); }
+    void ZetDatum(double datum) override { edit_.setDate(::Datum(datum)); }
+
+private:
+    QDateEdit& edit_;
+};
+
+QDateEdit* Datumkiezer(const char* naam, QWidget* ouder) {
+    auto* edit = new QDateEdit(ouder);
+    edit->setObjectName(QString::fromLatin1(naam));
+    edit->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    edit->setDisplayFormat(QStringLiteral("dddd d MMMM yyyy"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QRadioButton* Knop(const QString& tekst, const char* naam, QWidget* ouder) {
+    auto* knop = new QRadioButton(tekst, ouder);
+    knop->setObjectName(QString::fromLatin1(naam));
+    return knop;
+}
+
+TRadioGroep* Groep(const QString& titel, const QStringList& items, const char* naam, QWidget* ouder,
+                   int kolommen = 1) {
+    auto* groep = new TRadioGroep(titel, items, ouder, kolommen);
+    groep->setObjectName(QString::fromLatin1(naam));
+    return groep;
+}
+
+// Progress of a long run; the events it lets through keep the window
+// responsive, and its window-modal dialog keeps the user from starting
+// another command meanwhile.
+class Voortgangsvenster final : public TRapportVoortgang {
+public:
+    explicit Voortgangsvenster(QWidget* ouder)
+        : dialoog_(QStringLiteral("Rapport wordt voorbereid..."), QStringLiteral("Annuleren"), 0,
+                   100, ouder) {
+        dialoog_.setObjectName(QStringLiteral("Rapportvoortgang"));
+        dialoog_.setWindowTitle(QStringLiteral("Rapport"));
+        dialoog_.setWindowModality(Qt::ApplicationModal);
+        dialoog_.setMinimumDuration(400);
+        dialoog_.setAutoClose(false);
+        dialoog_.setAutoReset(false);
+    }
+    bool Stap(int gedaan, int totaal) override {
+        if (dialoog_.maximum() != totaal) {
+            dialoog_.setMaximum(std::max(1, totaal));
+        }
+        dialoog_.setValue(std::min(gedaan, dialoog_.maximum()));
+        dialoog_.setLabelText(
+            QStringLiteral("Rapport wordt voorbereid: %1 van %2").arg(gedaan).arg(totaal));
+        QApplication::processEvents();
+        return !dialoog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialoog_;
+};
+
+} // namespace
+
+TFrapportGenerator::TFrapportGenerator(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("FrapportGenerator"));
+    setWindowTitle(QStringLiteral("Rapportgenerator"));
+    setModal(true);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    ZetHelpContext(*this, 4240);
+
+    // ---- Left: period, selection, report kind
+    GBPeriode = new QGroupBox(QStringLiteral("Rapporteer over periode"), this);
+    DTPvan = Datumkiezer("DTPvan", GBPeriode);
+    DTPtot = Datumkiezer("DTPtot", GBPeriode);
+    auto* periode = new QGridLayout(GBPeriode);
+    auto* lVan = new QLabel(QStringLiteral("Van"), GBPeriode);
+    lVan->setBuddy(DTPvan);
+    auto* lTot = new QLabel(QStringLiteral("tot en met"), GBPeriode);
+    lTot->setBuddy(DTPtot);
+    periode->addWidget(lVan, 0, 0);
+    periode->addWidget(DTPvan, 0, 1);
+    periode->addWidget(lTot, 1, 0);
+    periode->addWidget(DTPtot, 1, 1);
+
+    RGWerknemerSelectie = Groep(QStringLiteral("Selectie"),
+                                {QStringLiteral("Alleen huidige geselecteerde werknemer"),
+                                 QStringLiteral("Alle geselecteerde werknemers")},
+                                "RGWerknemerSelectie", this);
+    RGWerknemerSelectie->ZetItemIndex(1);
+
+    GBRapport = new QGroupBox(QStringLiteral("Rapport"), this);
+    RBInroostering = Knop(QStringLiteral("Inroostering"), "RBInroostering", GBRapport);
+    RBOproepbaarheid = Knop(QStringLiteral("Oproepbaarheid"), "RBOproepbaarheid", GBRapport);
+    RBFlexuren = Knop(QStringLiteral("Flexuren"), "RBFlexuren", GBRapport);
+    RBVerlofkaarten = Knop(QStringLiteral("Verlofkaarten"), "RBVerlofkaarten", GBRapport);
+    RBVerlofgegevens = Knop(QStringLiteral("Verlofoverzicht"), "RBVerlofgegevens", GBRapport);
+    RBZiektegegevens = Knop(QStringLiteral("Ziektegegevens"), "RBZiektegegevens", GBRapport);
+    RGZiekteselectie = Groep(
+        QStringLiteral("Ziektegegevens"),
+        {QStringLiteral("Alle werknemers"), QStringLiteral("Alleen werknemers met ziektedagen")},
+        "RGZiekteselectie", GBRapport);
+    RBWerknemergegevens =
+        Knop(QStringLiteral("Werknemergegevens"), "RBWerknemergegevens", GBRapport);
+    RBAanstellingsgegevens =
+        Knop(QStringLiteral("Aanstellingsgegevens"), "RBAanstellingsgegevens", GBRapport);
+    RBBevallingsgegevens = Knop(QStringLiteral("Bevallings- en zwangerschapsverlofgegevens"),
+                                "RBBevallingsgegevens", GBRapport);
+    RGBevallingsselectie = Groep(QStringLiteral("B/zw-gegevens"),
+                                 {QStringLiteral("Alle vrouwelijke werknemers"),
+                                  QStringLiteral("Alleen werknemers met b/zw-verlof")},
+                                 "RGBevallingsselectie", GBRapport);
+    RBInroostering->setChecked(true);
+    for (TRadioGroep* g : {RGZiekteselectie, RGBevallingsselectie}) {
+        g->ZetItemIndex(0);
+        g->setEnabled(false);
+    }
+    auto* rapport = new QVBoxLayout(GBRapport);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             RBInroostering, RBOproepbaarheid, RBFlexuren, RBVerlofkaarten, RBVerlofgegevens,
+             RBZiektegegevens, RGZiekteselectie, RBWerknemergegevens, RBAanstellingsgegevens,
+             RBBevallingsgegevens, RGBevallingsselectie}) {
+        rapport->addWidget(w);
+    }
+
+    // ---- Right: presets and buttons
+    GBVoorselectie = new QGroupBox(QStringLiteral("Periode voorselectie"), this);
+    RGDatumSelectie =
+        Groep(QStringLiteral("Periodeselectie dit jaar"),
+              {QStringLiteral("Vandaag"), QStringLiteral("Gisteren"), QStringLiteral("Morgen"),
+               QStringLiteral("Deze week"), QStringLiteral("Vorige week"),
+               QStringLiteral("Volgende week"), QStringLiteral("Deze maand"),
+               QStringLiteral("Vorige maand"), QStringLiteral("Volgende maand"),
+               QStringLiteral("Dit jaar"), QStringLiteral("Deze roosterperiode"),
+               QStringLiteral("Vorige roosterperiode"), QStringLiteral("Volgende roosterperiode")},
+              "RGDatumSelectie", GBVoorselectie, 2);
+    RGVoorgaandjaar =
+        Groep(QStringLiteral("Periodeselectie voorgaand jaar"),
+              {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
+               QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
+               QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
+               QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December"),
+               QStringLiteral("Hele jaar")},
+              "RGVoorgaandjaar", GBVoorselectie, 2);
+    auto* voorselectie = new QVBoxLayout(GBVoorselectie);
+    voorselectie->addWidget(RGDatumSelectie);
+    voorselectie->addWidget(RGVoorgaandjaar);
+
+    BAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
+    BAnnuleren->setObjectName(QStringLiteral("BAnnuleren"));
+    BToepassen = new QPushButton(QStringLiteral("&Toepassen"), this);
+    BToepassen->setObjectName(QStringLiteral("BToepassen"));
+    BOK = new QPushButton(QStringLiteral("OK"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setDefault(true);
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addStretch();
+    knoppen->addWidget(BAnnuleren);
+    knoppen->addWidget(BToepassen);
+    knoppen->addWidget(BOK);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(GBPeriode);
+    links->addWidget(RGWerknemerSelectie);
+    links->addWidget(GBRapport, 1);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(GBVoorselectie, 1);
+    rechts->addLayout(knoppen);
+    auto* hoofd = new QHBoxLayout(this);
+    hoofd->addLayout(links);
+    hoofd->addLayout(rechts);
+
+    // ---- Start values (FormCreate)
+    const bool ditJaar = sys::today().year() == Werkjaar;
+    RGDatumSelectie->setEnabled(ditJaar);
+    RGVoorgaandjaar->setEnabled(!ditJaar);
+    (ditJaar ? RGDatumSelectie : RGVoorgaandjaar)->ZetItemIndex(0);
+    if (VerbergRoosterrapporten) {
+        for (QWidget* w : {RBInroostering, RBOproepbaarheid, RBFlexuren}) {
+            w->hide();
+        }
+    }
+    if (VerbergZiekterapporten) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 RBZiektegegevens, RGZiekteselectie, RBBevallingsgegevens, RGBevallingsselectie}) {
+            w->hide();
+        }
+    }
+
+    const auto knopKlik = [this](QAbstractButton* knop, void (TFrapportGenerator::*handler)()) {
+        connect(knop, &QAbstractButton::clicked, this, [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                sys::showException(e);
+            }
+        });
+    };
+    for (int i = 0; i < 13; ++i) {
+        knopKlik(RGDatumSelectie->Knop(i), &TFrapportGenerator::RGDatumSelectieClick);
+        knopKlik(RGVoorgaandjaar->Knop(i), &TFrapportGenerator::RGVoorgaandjaarClick);
+    }
+    for (int i = 0; i < 2; ++i) {
+        knopKlik(RGWerknemerSelectie->Knop(i), &TFrapportGenerator::RGWerknemerSelectieClick);
+    }
+    for (QRadioButton* k :
+         {RBInroostering, RBOproepbaarheid, RBFlexuren, RBVerlofkaarten, RBVerlofgegevens,
+          RBZiektegegevens, RBWerknemergegevens, RBAanstellingsgegevens, RBBevallingsgegevens}) {
+        knopKlik(k, &TFrapportGenerator::RapportknopClick);
+    }
+    connect(BAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BToepassen, &QPushButton::clicked, this, [this] { Uitvoeren(false); });
+    connect(BOK, &QPushButton::clicked, this, [this] { Uitvoeren(true); });
+}
+
+void TFrapportGenerator::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (getoond_) {
+        return;
+    }
+    getoond_ = true;
+    Kiezer van(*DTPvan);
+    Kiezer tot(*DTPtot);
+    ZetDatumBereik(van, WerkjaarBegin, WerkjaarEinde);
+    ZetDatumBereik(tot, WerkjaarBegin, WerkjaarEinde);
+}
+
+void TFrapportGenerator::ZetPeriode(double van, double tot) {
+    DTPvan->setDate(Datum(van));
+    DTPtot->setDate(Datum(tot));
+}
+
+void TFrapportGenerator::RGDatumSelectieClick() {
+    double van = 0.0;
+    double tot = 0.0;
+    DatumSelectiePeriode(RGDatumSelectie->ItemIndex(), Serieel(sys::today()),
+                         Opties.LengteTaakcyclus, van, tot);
+    ZetPeriode(van, tot);
+}
+
+void TFrapportGenerator::RGVoorgaandjaarClick() {
+    double van = 0.0;
+    double tot = 0.0;
+    VoorgaandJaarPeriode(RGVoorgaandjaar->ItemIndex(), van, tot);
+    ZetPeriode(van, tot);
+}
+
+void TFrapportGenerator::RGWerknemerSelectieClick() {
+    bool vrouw = false;
+    if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
+        const data::Field* g = CDU->TbWerknemer->findField(QStringLiteral("GESLACHT"));
+        vrouw = g != nullptr && g->asString() == u"V";
+    }
+    RBBevallingsgegevens->setEnabled(RGWerknemerSelectie->ItemIndex() == 1 || vrouw);
+    RapportknopClick();
+}
+
+void TFrapportGenerator::RapportknopClick() {
+    RGZiekteselectie->setEnabled(RBZiektegegevens->isChecked());
+    RGBevallingsselectie->setEnabled(RBBevallingsgegevens->isEnabled() &&
+                                     RBBevallingsgegevens->isChecked());
+}
+
+int TFrapportGenerator::GekozenSoort() const {
+    const QRadioButton* knoppen[] = {
+        RBInroostering,      RBOproepbaarheid,       RBFlexuren,
+        RBVerlofkaarten,     RBVerlofgegevens,       RBZiektegegevens,
+        RBWerknemergegevens, RBAanstellingsgegevens, RBBevallingsgegevens};
+    for (int i = 0; i < 9; ++i) {
+        if (knoppen[i]->isChecked()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TFrapportGenerator::GekozenSelectie() const {
+    if (RBZiektegegevens->isChecked()) {
+        return RGZiekteselectie->ItemIndex();
+    }
+    if (RBBevallingsgegevens->isChecked()) {
+        return RGBevallingsselectie->ItemIndex();
+    }
+    return -1;
+}
+
+bool TFrapportGenerator::MaakRapport() {
+    const int soort = GekozenSoort();
+    if (soort < 0) {
+        sys::dialogs().messageBox(QStringLiteral("Er is geen rapport geselecteerd"),
+                                  QStringLiteral("Foutmelding"), sys::Button::Ok,
+                                  sys::MessageKind::Error);
+        return false;
+    }
+    RapportMaken(RGWerknemerSelectie->ItemIndex(), soort, GekozenSelectie(),
+                 Serieel(DTPvan->date()), Serieel(DTPtot->date()));
+    return true;
+}
+
+void TFrapportGenerator::Uitvoeren(bool sluiten) {
+    bool gemaakt = false;
+    try {
+        gemaakt = MaakRapport();
+    } catch (const std::exception& e) {
+        sys::showException(e);
+        return;
+    }
+    if (gemaakt && sluiten) {
+        accept();
+    }
+}
+
+void MaakRapportenmodule(QWidget* hoofdvenster) {
+    QPointer<QWidget> venster(hoofdvenster);
+    MaakRapportVoortgang = [venster]() -> std::unique_ptr<TRapportVoortgang> {
+        return std::make_unique<Voortgangsvenster>(venster.data());
+    };
+    ToonRapportvoorbeeld = [venster](report::PreparedReport rapport) {
+        report::PreviewWindow::showReport(std::move(rapport), venster.data());
+    };
+    DMRapporten = std::make_unique<TDMRapporten>();
+}

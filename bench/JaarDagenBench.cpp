@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
                 }
                 JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
                 t.start();
-                saved += BewaarJaarDagen() == TBewaarUitkomst::Opgeslagen ? 1 : 0;
+                saved += BewaarJaarDagen().Uitkomst == TOpslagUitkomst::Opgeslagen ? 1 : 0;
                 saveWall += t.wall();
                 saveCpu += t.cpu();
             }

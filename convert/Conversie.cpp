@@ -15,6 +15,7 @@
 #include "system/FileCopy.h"
 #include "system/FileRemove.h"
 #include "system/Folders.h"
+#include "system/ShowException.h"
 #include "system/UserSettings.h"
 
 #include <QDir>
@@ -32,16 +33,6 @@ const QString kRecenteBestanden = QStringLiteral("Kervamo database");
 const QChar kScheiding(0x1F);
 constexpr int kRijenPerMelding = 250;
 constexpr qsizetype kMaxNamenInMelding = 40;
-
-QString Foutmelding(const std::exception& e) {
-    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->message();
-    }
-    if (const auto* fout = dynamic_cast<const paradox::Error*>(&e)) {
-        return fout->message();
-    }
-    return QString::fromLocal8Bit(e.what());
-}
 
 // A column name from the system tables, quoted (NUMMER has a column OFFSET, a reserved word).
 QString Quote(const QString& naam) {
@@ -127,7 +118,7 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
         tx_.reset();
         IBDatabase1.disconnect();
     } catch (const std::exception& e) {
-        const QString fout = Foutmelding(e);
+        const QString fout = sys::errorText(e);
         const QString waar = plaats_;
         Herstel();
         QString tekst = QStringLiteral("De conversie is afgebroken");

@@ -86,13 +86,21 @@ std::int64_t RondAf(double waarde) {
     return static_cast<std::int64_t>(std::nearbyint(waarde));
 }
 
-std::int32_t UrenNaarMinuten(double uren) {
+std::int32_t Trunc(double waarde) {
+    return static_cast<std::int32_t>(std::trunc(waarde));
+}
+
+std::int32_t HeleMinuten(double minuten) {
     constexpr double kMarge = 1e-7;
-    if (std::isnan(uren)) {
+    if (std::isnan(minuten)) {
         return 0;
     }
-    const double minuten = std::trunc(uren * 60.0 + (uren < 0 ? -kMarge : kMarge));
+    const double heel = std::trunc(minuten + (minuten < 0 ? -kMarge : kMarge));
     constexpr double kMin = std::numeric_limits<std::int32_t>::min();
     constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(minuten, kMin, kMax));
+    return static_cast<std::int32_t>(std::clamp(heel, kMin, kMax));
+}
+
+std::int32_t UrenNaarMinuten(double uren) {
+    return HeleMinuten(uren * 60.0);
 }

@@ -5,6 +5,7 @@
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,8 @@ std::int32_t Rond(double waarde) {
     return static_cast<std::int32_t>(RondAf(waarde));
 }
 
-std::int32_t Trunc(double waarde) {
-    return static_cast<std::int32_t>(std::trunc(waarde));
-}
-
 double Jaarlengte() {
     return DagenInJaar(Werkjaar);
-}
-
-void Foutmelding(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
 }
 
 // The days of a period widened to whole months: the first period of the year
@@ -105,18 +98,19 @@ void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n
         // Without its arrangement a period has no rules to count by: it is
         // left out rather than counted by the previous period's arrangement.
         if (!bron.ZoekCao || !bron.ZoekCao(p.CaoNummer)) {
-            Foutmelding(QStringLiteral("Cao niet gevonden."));
+            sys::showError(QStringLiteral("Cao niet gevonden."));
             continue;
         }
         if (FulltimeUren(bron.Cao) == 0.0) {
-            Foutmelding(QStringLiteral("Cao bevat ongeldig aantal fulltime-uren."));
+            sys::showError(QStringLiteral("Cao bevat ongeldig aantal fulltime-uren."));
             return;
         }
         TVerlofrechtRecord Q;
         BerekenPeriodeVerlofrecht(geboortejaar, p, i, wijze, i == n, Q, bron);
 
         // Leave deducted for the first days of the first five sickness runs
-        // that begin in this period, each in whole minutes.
+        // that begin in this period. The products are summed as they are: the
+        // total is cut to whole minutes once, when the leave total is made.
         double aftrek = 0.0;
         for (int j = 1; j <= 5; ++j) {
             const std::int32_t s = S[static_cast<std::size_t>(j - 1)];
@@ -128,13 +122,11 @@ void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n
                 continue;
             }
             if (SoortZiekteverlof(bron.Cao, j) == 0) {
-                aftrek += Rond(Q.Deeltijdfactor * h);
+                aftrek += Q.Deeltijdfactor * h;
             } else {
-                const TTijdvak& ziek = JaarDagen[static_cast<std::size_t>(s)].Ziekte;
-                const std::int32_t t =
-                    Rond(NettoDuur(JaarDagen[static_cast<std::size_t>(s)], ziek.Eind, ziek.Begin) *
-                         1440.0);
-                aftrek += t > h ? Rond(h) : t;
+                const TDagRecord& dag = JaarDagen[static_cast<std::size_t>(s)];
+                const double t = NettoDuur(dag, dag.Ziekte.Eind, dag.Ziekte.Begin) * 1440.0;
+                aftrek += t > h ? h : t;
             }
         }
         R.ZiekteaftrekMinuten += aftrek;
@@ -252,8 +244,8 @@ void SluitVerlofrechtAf(int wijze, TVerlofrechtRecord& R, const TVerlofrechtBron
 
     TVerlofSaldi saldi;
     LeesVerlofSaldi(bron.Verlof, saldi);
-    R.TotaalVerlofMinuten = v - Trunc(R.ZiekteaftrekMinuten) + Rond(saldi.Verloftoeslag * 60.0) +
-                            Rond(saldi.TegoedVerlofuren * 60.0) -
+    R.TotaalVerlofMinuten = v - HeleMinuten(R.ZiekteaftrekMinuten) +
+                            Rond(saldi.Verloftoeslag * 60.0) + Rond(saldi.TegoedVerlofuren * 60.0) -
                             Rond(saldi.UitbetaaldVerlof * 60.0);
     R.TotaalATVMinuten = R.ATVMinuten - Rond(saldi.UitbetaaldeATV * 60.0);
     if (wijze == 1) {

@@ -12,6 +12,7 @@
 #include "system/BusyCursor.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -27,6 +28,8 @@ const QString kWerknemerSql = QStringLiteral("select * from WERKNEMER");
 const QString kDagSql =
     QStringLiteral("select * from DAG where\n(DAG between :BEGINTHISYEAR and :ENDTHISYEAR)");
 
+} // namespace
+
 QString Foutmelding(const std::exception& e) {
     if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
         return fout->message();
@@ -40,9 +43,7 @@ QString Foutmelding(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
-void ToonFout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
+namespace {
 
 data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleutel,
                                    bool autoRefresh = true) {
@@ -98,6 +99,7 @@ QString TabelOmschrijving(const QString& tabel) {
         {"ZIEK", "de ziektegegevens"},
         {"CAO", "de CAO-verlofregelingen"},
         {"DAG", "de Dagenadministratie"},
+        {"OPTIE", "uw opties"},
     };
     for (const auto& [naam, omschrijving] : kTabellen) {
         if (tabel.compare(QString::fromUtf8(naam), Qt::CaseInsensitive) == 0) {
@@ -273,9 +275,9 @@ TCDU::TCDU(QObject* parent)
 
     // Conflicts: the nested tables use their master's handler.
     TbWerknemer->setOnReconcileError(
-        [this](const data::ReconcileError& e) { return WerknemerReconcile(e, TranWerknemer); });
+        [this](const data::ReconcileError& e) { return WerknemerReconcile(e); });
     TbCao->setOnReconcileError(
-        [this](const data::ReconcileError& e) { return WerknemerReconcile(e, TranCao); });
+        [this](const data::ReconcileError& e) { return WerknemerReconcile(e); });
     TbDag->setOnReconcileError([this](const data::ReconcileError& e) { return DagReconcile(e); });
 
     connect(TbWerknemer.get(), &data::DataSet::dataChange, this,
@@ -328,8 +330,8 @@ bool TCDU::OpenDatabase() {
             IBEventAlerter1.registerEvents();
         }
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                       Foutmelding(e));
         return false;
     }
     try {
@@ -370,32 +372,23 @@ bool TCDU::OpenDatabase() {
             TbDag->open();
         }
     } catch (const std::exception& e) {
-        ToonFout(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
-                 Foutmelding(e));
+        sys::showError(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
+                       Foutmelding(e));
         return false;
     }
     return true;
 }
 
 void TCDU::SluitDatabase() {
-    if (TbWerknemer->isActive()) {
+    if (TbWerknemer->isActive() && TbWerknemer->changeCount() > 0) {
+        // What the database refuses was reported; it goes with the connection.
+        BewaarWerknemers(-1);
+    }
+    if (TranWerknemer.inTransaction()) {
         try {
-            if (TbWerknemer->changeCount() > 0) {
-                TranWerknemer.ensureStarted();
-                if (TbWerknemer->applyUpdates(-1) == 0) {
-                    TranWerknemer.commit();
-                } else {
-                    // What failed was reported row by row; nothing of this save stays half done.
-                    TranWerknemer.rollback();
-                }
-            }
-            if (TranWerknemer.inTransaction()) {
-                TranWerknemer.commit();
-            }
-        } catch (const std::exception& e) {
-            ToonFout(
-                QStringLiteral("Uw wijzigingen aan de werknemergegevens zijn niet opgeslagen.") +
-                kCrLf + Foutmelding(e));
+            TranWerknemer.commit();
+        } catch (const std::exception&) {
+            // Only reads are left in it; closing the connection ends it anyway.
         }
     }
     IBSPGetTimeStamp.reset();
@@ -410,6 +403,41 @@ void TCDU::SluitDatabase() {
     TbNummer->close();
     TbOpties->close();
     IBDatabase1.disconnect();
+}
+
+TOpslagResultaat TCDU::BewaarWerknemers(int maxFouten) {
+    TOpslagOpdracht opdracht;
+    opdracht.Dataset = TbWerknemer.get();
+    opdracht.Transactie = &TranWerknemer;
+    opdracht.Gegevens = QStringLiteral("de werknemergegevens");
+    opdracht.MaxFouten = maxFouten;
+    opdracht.ConflictMelding = ReconcileMelding;
+    return BewaarWijzigingen(opdracht);
+}
+
+TOpslagResultaat TCDU::BewaarCao() {
+    TOpslagOpdracht opdracht;
+    opdracht.Dataset = TbCao.get();
+    opdracht.Transactie = &TranCao;
+    opdracht.Gegevens = QStringLiteral("de CAO-verlofregelingen");
+    opdracht.Geheel = true;
+    opdracht.ConflictMelding = ReconcileMelding;
+    return BewaarWijzigingen(opdracht);
+}
+
+TOpslagResultaat TCDU::BewaarDagen() {
+    DagConflicten = 0;
+    TOpslagOpdracht opdracht;
+    opdracht.Dataset = TbDag.get();
+    opdracht.Transactie = TranDag.get();
+    opdracht.Gegevens = QStringLiteral("de Dagenadministratie");
+    opdracht.Geheel = true;
+    opdracht.MaxFouten = 0;
+    opdracht.ConflictMelding = DagConflictMelding();
+    opdracht.Herlaad = [this] {
+        TbDag->refresh();
+    };
+    return BewaarWijzigingen(opdracht);
 }
 
 // ---- Procedures ---------------------------------------------------------------------------
@@ -429,6 +457,22 @@ fb::Value TCDU::VoerProcedureUit(const std::unique_ptr<fb::Statement>& procedure
 
 double TCDU::GetTijdstempel() {
     return VoerProcedureUit(IBSPGetTimeStamp, QStringLiteral("TIJDSTEMPEL")).toDouble();
+}
+
+double TCDU::GetTijdstempel(fb::Transaction& transactie) {
+    if (!IBSPGetTimeStamp) {
+        throw data::Error(QStringLiteral("De database is niet geopend."));
+    }
+    struct TTerug {
+        fb::Statement& Procedure;
+        fb::Transaction& Eigen;
+        ~TTerug() { Procedure.setTransaction(Eigen); }
+    } terug{*IBSPGetTimeStamp, IBTransaction1};
+    IBSPGetTimeStamp->setTransaction(transactie);
+    transactie.ensureStarted();
+    IBSPGetTimeStamp->execute();
+    IBSPGetTimeStamp->fetch();
+    return IBSPGetTimeStamp->value(QStringLiteral("TIJDSTEMPEL")).toDouble();
 }
 
 std::int32_t TCDU::NieuwWerknemernummer() {
@@ -504,40 +548,22 @@ void TCDU::VoegAfdelingToe(const QString& afdeling) {
     }
 }
 
-void TCDU::MeldApplyFout(const data::ReconcileError& fout, fb::Transaction& transactie,
-                         bool& gemeld) {
-    // Once per save: the flag is lowered when the save's transaction ends.
-    if (gemeld) {
-        return;
-    }
-    gemeld = true;
-    transactie.whenEnded([&gemeld](bool) { gemeld = false; });
-    ToonFout(ApplyFoutmelding(fout));
-}
-
-data::ReconcileAction TCDU::WerknemerReconcile(const data::ReconcileError& fout,
-                                               fb::Transaction& transactie) {
+data::ReconcileAction TCDU::WerknemerReconcile(const data::ReconcileError& fout) {
     if (!fout.conflict) {
         // Not another user: the change stays in the cache for the user to put right.
-        MeldApplyFout(fout, transactie,
-                      &transactie == &TranCao ? caoFoutGemeld_ : werknemerFoutGemeld_);
         return data::ReconcileAction::Skip;
     }
-    if (WerknemerConflicten++ == 0) {
-        ToonFout(ReconcileMelding);
-        return data::ReconcileAction::Refresh;
-    }
-    return data::ReconcileAction::Cancel;
+    // The first conflict since the last post shows the other user's row; later ones are
+    // dropped. The save that met them tells the user once.
+    return WerknemerConflicten++ == 0 ? data::ReconcileAction::Refresh
+                                      : data::ReconcileAction::Cancel;
 }
 
 data::ReconcileAction TCDU::DagReconcile(const data::ReconcileError& fout) {
     if (!fout.conflict) {
-        MeldApplyFout(fout, *TranDag, dagFoutGemeld_);
         return data::ReconcileAction::Skip;
     }
-    if (DagConflicten++ == 0) {
-        ToonFout(DagConflictMelding());
-    }
+    ++DagConflicten;
     return data::ReconcileAction::Cancel;
 }
 
@@ -624,7 +650,7 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
             }
         }
     } catch (const data::Error&) {
-        ToonFout(
+        sys::showError(
             QStringLiteral("Onbekende toegangsrechten. Neem contact op met uw databasebeheerder."));
         return;
     }

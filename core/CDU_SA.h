@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Opslaan.h"
 #include "data/DataSet.h"
 #include "data/FbProvider.h"
 #include "fb/Attachment.h"
@@ -22,6 +23,11 @@ inline std::uint8_t Verbindingsprotocol = 0;
 
 // Access values, set when the database opens (TCDU::PasToegangToe).
 inline QString Gebruikersrol;
+// The role "Databasebeheerder" (the built-in administrators get it too): only it may run the
+// year transition, the purge, backup and restore and make a new database file.
+inline bool IsDatabasebeheerder() {
+    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
+}
 inline std::int32_t Gegevenstoegang = 0; // scope: 1 first department, 2 all, 3 own + departments
 inline QString Afdelingen;               // one department per line
 // Owner key of the user's options: the own employee number, or negative for the
@@ -64,6 +70,9 @@ struct TWerknemerQuery {
     std::vector<fb::Value> Parameters;
 };
 
+// The text of an error for the user: the database's or the data layer's own message.
+QString Foutmelding(const std::exception& e);
+
 // What the user is told when the database refuses a change for another reason
 // than another user (a constraint, a permission): which data and why.
 QString ApplyFoutmelding(const data::ReconcileError& fout);
@@ -90,11 +99,24 @@ public:
     // Connects (when not connected yet), upgrades the schema, applies the rights
     // and opens the data. Errors are shown; false then.
     bool OpenDatabase();
-    // Applies and commits pending employee changes (failures are reported and
-    // rolled back), closes the data and the connection.
+    // Saves pending employee changes (BewaarWerknemers; what the database refuses is
+    // reported and goes), closes the data and the connection.
     void SluitDatabase();
 
+    // The employee tree through the save policy (Opslaan.h): what the database accepts is
+    // committed; conflicts show ReconcileMelding once and take the other user's row; other
+    // refusals stay in the cache and are reported. maxFouten: -1 no limit, 0 stop at the first.
+    TOpslagResultaat BewaarWerknemers(int maxFouten);
+    // The leave arrangements, whole or not at all.
+    TOpslagResultaat BewaarCao();
+    // The pending changes of the day rows, whole or not at all; after a conflict the day
+    // rows are read again. (The year buffer saves through BewaarJaarDagen.)
+    TOpslagResultaat BewaarDagen();
+
     double GetTijdstempel(); // the server's time, the stamp of written rows
+    // The same within a transaction of the caller's, so that a save commits its stamp and
+    // its rows together.
+    double GetTijdstempel(fb::Transaction& transactie);
     std::int32_t NieuwWerknemernummer();
     std::int32_t NieuwCaonummer();
 
@@ -165,10 +187,8 @@ public:
 private:
     void DSWerknemerDataChange();
     void VoegAfdelingToe(const QString& afdeling);
-    data::ReconcileAction WerknemerReconcile(const data::ReconcileError& fout,
-                                             fb::Transaction& transactie);
+    data::ReconcileAction WerknemerReconcile(const data::ReconcileError& fout);
     data::ReconcileAction DagReconcile(const data::ReconcileError& fout);
-    void MeldApplyFout(const data::ReconcileError& fout, fb::Transaction& transactie, bool& gemeld);
     void IBEventAlerter1EventAlert(const QString& naam);
     void VerwijderGenest(std::unique_ptr<data::DataSet>& dataset,
                          std::shared_ptr<data::FbProvider>& query, const QString& veld);
@@ -176,10 +196,6 @@ private:
     fb::Value VoerProcedureUit(const std::unique_ptr<fb::Statement>& procedure,
                                const QString& uitvoer);
     void ZetZiekDatum(const QString& veld, double datum);
-
-    bool werknemerFoutGemeld_ = false;
-    bool caoFoutGemeld_ = false;
-    bool dagFoutGemeld_ = false;
 };
 
 // The data module; made at start-up (tests make and drop their own).

@@ -34,22 +34,10 @@ void Informatie(const QString& tekst) {
     sys::dialogs().messageDlg(tekst, sys::MessageKind::Information, sys::Button::Ok);
 }
 
-// Writes the cached changes of a data set in its transaction. What the database accepts is
-// committed; what it refuses went through the data set's reconcile handler, which told the
-// user. True when nothing was refused.
-bool PasToe(data::DataSet& tabel, fb::Transaction& transactie) {
-    int fouten = 0;
-    try {
-        transactie.ensureStarted();
-        fouten = tabel.applyUpdates(-1);
-        transactie.commit();
-    } catch (...) {
-        if (transactie.inTransaction()) {
-            transactie.rollback();
-        }
-        throw;
-    }
-    return fouten == 0;
+// Saves the cached changes of the employee tree or of the leave arrangements through the save
+// policy, which tells the user what was refused. True when nothing was refused.
+bool PasToe(const data::DataSet& tabel) {
+    return (&tabel == CDU->TbCao.get() ? CDU->BewaarCao() : CDU->BewaarWerknemers(-1)).Opgeslagen();
 }
 
 // Fills the row the data set is inserting or editing, posts it and saves it; the data set
@@ -65,7 +53,7 @@ bool PostEnBewaar(data::DataSet& cao, const std::function<void()>& vul, bool wei
         throw;
     }
     const data::Value nummer = cao.fieldByName(kCaoNummer).value();
-    const bool bewaard = PasToe(cao, CDU->TranCao);
+    const bool bewaard = PasToe(cao);
     if (cao.locate(kCaoNummer, {nummer}) && !bewaard && weigeringWeg) {
         cao.revertRecord();
     }
@@ -108,7 +96,8 @@ bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen) {
         }
         cao.insert();
     }
-    if (!PostEnBewaar(cao, [&] { SchermNaarCao(scherm, cao); }, false)) {
+    if (!PostEnBewaar(
+            cao, [&] { SchermNaarCao(scherm, cao); }, false)) {
         return false;
     }
     Informatie(QStringLiteral("Het record is opgeslagen"));
@@ -147,7 +136,7 @@ bool WijzigToekenningen(const QString& caoNaam, const std::vector<std::int32_t>&
             }
         }
     }
-    if (!PasToe(w, CDU->TranWerknemer)) {
+    if (!PasToe(w)) {
         return false;
     }
     Informatie(verwijderen
@@ -172,8 +161,7 @@ bool VerwijderCaoRegeling() {
     }
     const std::int32_t n = cao.fieldByName(kCaoNummer).asInteger();
     // What the user changed before goes first, so the caches can be read again afterwards.
-    if ((w.changeCount() > 0 && !PasToe(w, CDU->TranWerknemer)) ||
-        (cao.changeCount() > 0 && !PasToe(cao, CDU->TranCao))) {
+    if ((w.changeCount() > 0 && !PasToe(w)) || (cao.changeCount() > 0 && !PasToe(cao))) {
         return false;
     }
     // The assignments of every employee, also those outside the user's view, and the

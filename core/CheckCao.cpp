@@ -1,10 +1,7 @@
 #include "core/CheckCao.h"
 
-#include "core/FormFoutmeldingen.h"
 #include "core/Periodefuncties.h"
 #include "data/DataSet.h"
-
-#include <QPlainTextEdit>
 
 std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenningen,
                                        const std::function<bool(std::int32_t)>& caoBestaat) {
@@ -62,14 +59,4 @@ QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar) {
                       QStringLiteral(" overlappen of dekken jaar onvolledig bij ") + naam;
     }
     return regels;
-}
-
-int ToonCaoFouten(TFFoutmeldingen& form, std::uint8_t bits, const QString& naam, int jaar) {
-    if (bits == 0) {
-        return 0;
-    }
-    for (const QString& regel : CaoFoutregels(bits, naam, jaar)) {
-        form.Memo1->appendPlainText(regel);
-    }
-    return 1;
 }

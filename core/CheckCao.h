@@ -9,8 +9,6 @@
 #include <functional>
 #include <span>
 
-class TFFoutmeldingen;
-
 // The check of an employee's assigned leave arrangements: every assignment
 // points to an existing arrangement, and together their validity periods
 // cover the working year exactly once.
@@ -31,9 +29,6 @@ std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenninge
 // set's position changes.
 std::uint8_t ControleerCaoToekenningen();
 
-// The error-list lines of the findings, in the order 1, 4, 2.
+// The error-list lines of the findings, in the order 1, 4, 2. The error list
+// (TFFoutmeldingen) shows them; ToonCaoFouten adds them to it.
 QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar);
-
-// Adds the lines of the findings to the error list; 1 when lines were added,
-// 0 when there were no findings.
-int ToonCaoFouten(TFFoutmeldingen& form, std::uint8_t bits, const QString& naam, int jaar);

@@ -3,15 +3,8 @@
 #include "core/Algemenefuncties.h"
 #include "core/BerekenWerknemer.h"
 #include "core/Datumfuncties.h"
-#include "core/FormRoosterresultaat.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
-#include "system/ModalDialogs.h"
-
-#include <QCheckBox>
-#include <QDialog>
-#include <QGroupBox>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -362,30 +355,27 @@ void WisRoostersoort(TRoosterbuffer& buffer, int slot) {
     }
 }
 
-int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
-                         const QString& tekst, const QString& titel, int eerste, int laatste) {
-    TFRoosterresultaat form;
-    form.Memo1->setVisible(!tekst.isEmpty());
-    form.Memo1->setPlainText(tekst);
-    form.GBRoosterresultaat->setEnabled(wijzigbaar);
-    form.GBRoosterresultaat->setTitle(
-        titel + QStringLiteral(" van ") + KorteDatumTekst(eerste + WerkjaarBegin) +
-        QStringLiteral(" t/m ") + KorteDatumTekst(laatste + WerkjaarBegin));
-    const auto vakjes = form.Soortvakjes();
+TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
+                                             const QString& tekst, const QString& titel, int eerste,
+                                             int laatste) {
+    TRoosterresultaatVraag vraag;
+    vraag.Titel = titel + QStringLiteral(" van ") + KorteDatumTekst(eerste + WerkjaarBegin) +
+                  QStringLiteral(" t/m ") + KorteDatumTekst(laatste + WerkjaarBegin);
+    vraag.Tekst = tekst;
+    vraag.Wijzigbaar = wijzigbaar;
     for (int i = 0; i < AantalRoosterslots; ++i) {
-        const bool aan = i == rsWerk || (soorten & (1u << i)) != 0;
-        vakjes[static_cast<std::size_t>(i)]->setChecked(aan);
-        vakjes[static_cast<std::size_t>(i)]->setEnabled(aan);
+        vraag.Aanwezig[static_cast<std::size_t>(i)] = i == rsWerk || (soorten & (1u << i)) != 0;
     }
-    const bool ok = sys::execModal(form) == QDialog::Accepted;
-    if (ok) {
-        for (int i = 0; i < AantalRoosterslots; ++i) {
-            const auto bit = static_cast<std::uint8_t>(1u << i);
-            if ((soorten & bit) != 0 && !vakjes[static_cast<std::size_t>(i)]->isChecked()) {
-                soorten &= static_cast<std::uint8_t>(~bit);
-                WisRoostersoort(buffer, i);
-            }
+    return vraag;
+}
+
+void NeemRoosterresultaatOver(std::uint8_t& soorten, TRoosterbuffer& buffer,
+                              const std::array<bool, AantalRoosterslots>& aangevinkt) {
+    for (int i = 0; i < AantalRoosterslots; ++i) {
+        const auto bit = static_cast<std::uint8_t>(1u << i);
+        if ((soorten & bit) != 0 && !aangevinkt[static_cast<std::size_t>(i)]) {
+            soorten &= static_cast<std::uint8_t>(~bit);
+            WisRoostersoort(buffer, i);
         }
     }
-    return ok ? 1 : 2;
 }

@@ -83,12 +83,24 @@ int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
 // bit i for slot i.
 void GeroosterdeTijdsoorten(const TRoosterbuffer& buffer, int weken, std::uint8_t& soorten);
 
-// Shows what a roster holds and lets the user drop kinds before it is
-// applied: on OK every unticked kind is removed from `soorten` and cleared in
-// the buffer. The caption names the title and the dates of the day numbers.
-// Returns 1 for OK, 2 for Cancel.
-int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
-                         const QString& tekst, const QString& titel, int eerste, int laatste);
+// What the roster result dialog (TFRoosterresultaat, shown by ToonRoosterresultaat) shows:
+// the group box's caption (the title and the dates of the day numbers), the text that covers
+// the boxes when there is one, whether the boxes can be changed, and per slot whether its box
+// is ticked and enabled (work always, the others when the kind is in the roster).
+struct TRoosterresultaatVraag {
+    QString Titel;
+    QString Tekst;
+    bool Wijzigbaar = false;
+    std::array<bool, AantalRoosterslots> Aanwezig{};
+};
+TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
+                                             const QString& tekst, const QString& titel, int eerste,
+                                             int laatste);
+
+// Takes over the boxes the user left ticked after OK: every kind in `soorten` whose box is
+// unticked leaves `soorten` and is cleared in the buffer.
+void NeemRoosterresultaatOver(std::uint8_t& soorten, TRoosterbuffer& buffer,
+                              const std::array<bool, AantalRoosterslots>& aangevinkt);
 
 // Clears one slot on every day of all 8 weeks.
 void WisRoostersoort(TRoosterbuffer& buffer, int slot);

@@ -43,6 +43,10 @@ struct TDagRijWijziging {
     bool operator==(const TDagRijWijziging&) const = default;
 };
 
+namespace fb {
+class Transaction;
+}
+
 // The day that LeesDag read last or that SchrijfDag is to write.
 inline TDagRecord DagKladRecord;
 
@@ -109,6 +113,12 @@ data::DataSet* DagDataset();
 // as a day record holds them.
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
                                   double laatste);
+
+// Reads the employee's rows from the first to the last date again from the database (in
+// the transaction, started when needed and committed after) and puts them in place of the
+// cached ones, as the other users left them. Only while the data set holds no pending change.
+void HerlaadDagRijen(data::DataSet& dag, fb::Transaction& transactie, std::int32_t werknemer,
+                     double eerste, double laatste);
 
 // Writes row changes into the day data set's change log. A field is only set
 // when its value changes; a row to edit or delete that is not there is an error.

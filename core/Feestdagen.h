@@ -8,7 +8,7 @@
 // The public holidays of one year, chosen by the holiday selection mask of the
 // user's options (Opties.DefaultFeestdagen). Bit, slot and date (E = Easter Sunday):
 //   0x0001  0  1 January            "&Nieuwjaar"
-//   0x0002  1  the royal holiday    "&Koninginnedag" (see DatumKoninginnedag)
+//   0x0002  1  the royal holiday    "&Koningsdag" (see DatumKoninginnedag)
 //   0x0004  2  5 May                "&Bevrijdingsdag"
 //   0x0008  3  E - 48 (Monday)      "Carnaval&maandag"
 //   0x0010  4  E - 47 (Tuesday)     "Carnaval&dinsdag"

@@ -28,21 +28,9 @@ namespace {
 class TJaarbufferBewaarder {
 public:
     TJaarbufferBewaarder()
-        : dagen_(std::make_unique<Buffers>()) {
-        Buffers& b = *dagen_;
-        b.JaarDagen = JaarDagen;
-        b.JaarDagenOrigineel = JaarDagenOrigineel;
-        b.JaarDagenReserve = JaarDagenReserve;
-    }
+        : reserve_(std::make_unique<TJaarDagen>(JaarDagenReserve)) {}
     ~TJaarbufferBewaarder() {
-        const Buffers& b = *dagen_;
-        JaarDagen = b.JaarDagen;
-        JaarDagenOrigineel = b.JaarDagenOrigineel;
-        JaarDagenReserve = b.JaarDagenReserve;
-        JaarDagenHouder = houder_;
-        GeladenWerknemernummer = geladenWerknemer_;
-        GeladenJaar = geladenJaar_;
-        DagKladRecord = klad_;
+        JaarDagenReserve = *reserve_;
         AanstellingTabel = aanstellingen_;
         AantalAanstellingen = aantalAanstellingen_;
         JaarAanstellingTabel = jaarAanstellingen_;
@@ -55,16 +43,8 @@ public:
     TJaarbufferBewaarder& operator=(const TJaarbufferBewaarder&) = delete;
 
 private:
-    struct Buffers {
-        TJaarDagen JaarDagen;
-        TJaarDagen JaarDagenOrigineel;
-        TJaarDagen JaarDagenReserve;
-    };
-    std::unique_ptr<Buffers> dagen_;
-    TJaarDagenHouder houder_ = JaarDagenHouder;
-    std::int32_t geladenWerknemer_ = GeladenWerknemernummer;
-    std::int32_t geladenJaar_ = GeladenJaar;
-    TDagRecord klad_ = DagKladRecord;
+    const TJaarbufferBehoud jaarbuffer_; // JaarDagen, its loaded copy, owner and scratch day
+    std::unique_ptr<TJaarDagen> reserve_;
     TAanstellingTabel aanstellingen_ = AanstellingTabel;
     std::int32_t aantalAanstellingen_ = AantalAanstellingen;
     TAanstellingTabel jaarAanstellingen_ = JaarAanstellingTabel;
@@ -102,23 +82,13 @@ private:
 };
 
 // Pending employee changes are saved before a report reads them; rows the
-// database refuses stay in the cache and were reported by the reconcile handling.
+// database refuses stay in the cache and were reported by the save policy.
 void BewaarWerknemers() {
     data::DataSet* w = CDU ? CDU->TbWerknemer.get() : nullptr;
     if (w == nullptr || !w->isActive() || w->changeCount() == 0) {
         return;
     }
-    fb::Transaction& t = CDU->TranWerknemer;
-    try {
-        t.ensureStarted();
-        w->applyUpdates(-1);
-        t.commit();
-    } catch (...) {
-        if (t.inTransaction()) {
-            t.rollback();
-        }
-        throw;
-    }
+    CDU->BewaarWerknemers(-1);
 }
 
 QString DatumTekst(double datum) {

@@ -1,6 +1,7 @@
 #include "IBDBnameUtils.h"
 
 #include "UGetShareInfo.h"
+#include "system/MessageText.h"
 #include "system/NetworkNames.h"
 
 namespace {
@@ -14,16 +15,15 @@ bool IsUnixPad(const QString& pad) {
     return pad.startsWith(kSlash) && !pad.contains(kBackslash);
 }
 
-bool IsScheiding(const QString& pad, qsizetype i) {
-    if (IsUnixPad(pad)) {
-        return pad[i] == kSlash;
-    }
-    return pad[i] == kBackslash || pad[i] == kColon;
+bool IsScheiding(QChar c, bool unix) {
+    return unix ? c == kSlash : c == kBackslash || c == kColon;
 }
 
+// The kind of path is settled once: asking it per character made long names quadratic.
 qsizetype LaatsteScheiding(const QString& pad) {
+    const bool unix = IsUnixPad(pad);
     for (qsizetype i = pad.size() - 1; i >= 0; --i) {
-        if (IsScheiding(pad, i)) {
+        if (IsScheiding(pad[i], unix)) {
             return i;
         }
     }
@@ -37,7 +37,7 @@ QString MapDeel(const QString& pad) {
     if (i < 0) {
         return {};
     }
-    if (i > 0 && !IsScheiding(pad, i - 1) && pad[i] != kColon) {
+    if (i > 0 && !IsScheiding(pad[i - 1], IsUnixPad(pad)) && pad[i] != kColon) {
         --i;
     }
     return pad.left(i + 1);
@@ -75,8 +75,8 @@ QString ShareFout(const QString& server, const QString& share, int status) {
                               "worden opgezocht. ") +
                VolledigPadVoorbeeld();
     }
-    return QStringLiteral("De share \"") + share + QStringLiteral("\" op \"") +
-           (server.isEmpty() ? Computernaam() : server) +
+    return QStringLiteral("De share \"") + sys::quotedText(share) + QStringLiteral("\" op \"") +
+           sys::quotedText(server.isEmpty() ? Computernaam() : server) +
            QStringLiteral("\" kon niet worden gevonden (foutcode ") + QString::number(status) +
            QStringLiteral(").");
 }
@@ -133,7 +133,7 @@ bool OntleedDatabasenaam(const QString& naam, TDatabasenaamDelen& delen) {
         QString server = naam.left(X - 1);
         const qsizetype Y = naam.indexOf(QStringLiteral("!\\"), X + 1) + 1;
         if (Y == 0) {
-            delen.Fout = QStringLiteral("De sharenaam in \"") + naam +
+            delen.Fout = QStringLiteral("De sharenaam in \"") + sys::quotedText(naam) +
                          QStringLiteral("\" is niet afgesloten met !\\.");
             return false;
         }
@@ -155,7 +155,7 @@ bool OntleedDatabasenaam(const QString& naam, TDatabasenaamDelen& delen) {
         MapEnBestand(naam, delen);
     } else if (A == 0 && B == 0 && (C == 0 || C == 2)) {
         if (C != 2 || !naam[0].isLetter()) {
-            delen.Fout = QStringLiteral("\"") + naam +
+            delen.Fout = QStringLiteral("\"") + sys::quotedText(naam) +
                          QStringLiteral("\" is geen volledige naam van een databestand. ") +
                          VolledigPadVoorbeeld();
             return false;
@@ -205,6 +205,7 @@ bool OntleedDatabasenaam(const QString& naam, TDatabasenaamDelen& delen) {
         return true;
     }
 
+    delen.Host = delen.Server;
     if (delen.Server.toUpper() == QStringLiteral("LOCALHOST") ||
         delen.Server.compare(Computernaam(), Qt::CaseInsensitive) == 0) {
         delen.Server.clear();
@@ -247,6 +248,13 @@ QString MaakDatabasenaam(const QString& naam, QString& server, std::uint8_t& pro
     };
 
     QString uit;
+    if (server.isEmpty() && !delen.Host.isEmpty() && delen.Soort < NaamOngewijzigd) {
+        // This computer, named as a host: its database server, never the embedded engine.
+        uit = delen.Host + kColon + P;
+        protocol = ProtocolTcp;
+        EnkeleBackslashes(uit);
+        return uit;
+    }
     switch (delen.Soort) {
     case NaamTcp:
         if (!server.isEmpty()) {

@@ -26,7 +26,8 @@ enum TProtocol : std::uint8_t {
 
 struct TDatabasenaamDelen {
     std::uint8_t Soort = NaamLokaal;
-    QString Server;
+    QString Server; // empty for this computer ("localhost" or its own name)
+    QString Host;   // the host the name writes, also when it is this computer
     QString Share;
     QString Map;       // the folder part (with the drive for a local name)
     QString Bestand;   // the file name
@@ -37,12 +38,18 @@ struct TDatabasenaamDelen {
 // Takes a database name apart. False when the name cannot be parsed (no
 // drive letter or absolute path, an unknown drive, an unfinished share form)
 // or its share cannot be resolved; `Fout` then says why.
-// A server named "localhost" or this computer's own name counts as no server.
+// A server named "localhost" or this computer's own name counts as no server:
+// the file lies on this computer (`Host` keeps the name as written).
 bool OntleedDatabasenaam(const QString& naam, TDatabasenaamDelen& delen);
 
 // Composes the connection string of a name for the requested kind (6: the kind
 // the parser found). `server` receives the server found in the name and
 // `protocol` the protocol of the result (not set for kind 5).
+//
+// A name that writes a host goes to the database server on that host over TCP,
+// also when the host is this computer ("localhost:/data/kv.kdb"): the server may
+// share the file with other users, and the embedded engine would shut them out.
+// Only a name without a host opens the file with the embedded engine.
 //
 // Named pipes and SPX exist only where the database client offers them; on
 // this system a name written for a server over TCP stays TCP, and a name that

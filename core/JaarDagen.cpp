@@ -8,8 +8,8 @@
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
-#include "system/BusyCursor.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +69,7 @@ void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
     DagKladRecord = doel[aantal - 1];
     if (&doel == &JaarDagen) {
         JaarDagenOrigineel = JaarDagen;
-        GeladenWerknemernummer = werknemer;
-        GeladenJaar = jaar;
-        JaarDagenHouder = {werknemer, jaar};
+        JaarDagenHouder = {werknemer, jaar, false};
     }
 }
 
@@ -88,7 +86,31 @@ void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<con
 }
 
 bool JaarDagenGeladen(std::int32_t huidigWerknemernummer) {
-    return huidigWerknemernummer == GeladenWerknemernummer && Werkjaar == GeladenJaar;
+    return !JaarDagenHouder.Verlopen && huidigWerknemernummer == JaarDagenHouder.Werknemernummer &&
+           Werkjaar == JaarDagenHouder.Jaar;
+}
+
+void KopieerJaarbuffer(TJaarbuffer& doel) {
+    doel.Dagen = JaarDagen;
+    doel.Origineel = JaarDagenOrigineel;
+    doel.Houder = JaarDagenHouder;
+    doel.Klad = DagKladRecord;
+}
+
+void HerstelJaarbuffer(const TJaarbuffer& bron) {
+    JaarDagen = bron.Dagen;
+    JaarDagenOrigineel = bron.Origineel;
+    JaarDagenHouder = bron.Houder;
+    DagKladRecord = bron.Klad;
+}
+
+TJaarbufferBehoud::TJaarbufferBehoud()
+    : kopie_(std::make_unique<TJaarbuffer>()) {
+    KopieerJaarbuffer(*kopie_);
+}
+
+TJaarbufferBehoud::~TJaarbufferBehoud() {
+    HerstelJaarbuffer(*kopie_);
 }
 
 void ZetTijdsoortVlaggen(int dagnummer) {
@@ -200,78 +222,64 @@ bool JaarDagenGeladen() {
 
 namespace {
 
-void ToonFout(const QString& tekst) {
+TOpslagResultaat Weigering(const QString& tekst) {
     sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
-
-// Ends a save that did not go through: nothing of it stays in the database or
-// in the change log of the day rows.
-void DraaiTerug(data::DataSet& dag, fb::Transaction& transactie) {
-    if (transactie.inTransaction()) {
-        transactie.rollback();
-    }
-    dag.cancelUpdates();
+    return {TOpslagUitkomst::Mislukt, tekst, 0};
 }
 
 } // namespace
 
-TBewaarUitkomst BewaarJaarDagen() {
-    const sys::BusyCursor bezig;
-    DagConflicten = 0;
+TOpslagResultaat BewaarJaarDagen() {
     data::DataSet* dag = DagDataset();
     fb::Transaction* transactie = CDU ? CDU->TranDag.get() : nullptr;
     if (dag == nullptr || transactie == nullptr) {
-        ToonFout(GeenDagenadministratieTekst());
-        return TBewaarUitkomst::Mislukt;
+        return Weigering(GeenDagenadministratieTekst());
     }
-    // The rows go under the employee and year that were loaded, not under
-    // whoever is current by now.
+    // The rows go under the employee and year that were loaded, not under whoever is
+    // current by now.
     if (JaarDagenHouder.Jaar != Werkjaar) {
-        ToonFout(JaarDagenNietGeladenTekst());
-        return TBewaarUitkomst::Mislukt;
+        return Weigering(JaarDagenNietGeladenTekst());
     }
     const std::int32_t werknemer = JaarDagenHouder.Werknemernummer;
-    try {
-        std::optional<TJaarDagenOpslag> opslag;
-        int fouten = 0;
-        {
-            const data::ControlsDisabled stil(dag);
-            transactie->ensureStarted();
-            const double stempel = CDU->GetTijdstempel();
-            opslag = BewaarJaarDagenWijzigingen(stempel, [dag](std::int32_t w, double datum) {
-                return LeesDagRijen(*dag, w, datum, datum);
-            });
-            if (!opslag) {
-                throw data::Error(JaarDagenNietGeladenTekst());
-            }
-            dag->cancelRange();
-            PasDagWijzigingenToe(*dag, opslag->Wijzigingen);
-            if (dag->changeCount() > 0) {
-                fouten = dag->applyUpdates(0);
-            }
+    std::optional<TJaarDagenOpslag> opslag;
+    DagConflicten = 0;
+
+    TOpslagOpdracht opdracht;
+    opdracht.Dataset = dag;
+    opdracht.Transactie = transactie;
+    opdracht.Gegevens = QStringLiteral("de Dagenadministratie");
+    opdracht.Geheel = true;
+    opdracht.MaxFouten = 0;
+    opdracht.ConflictMelding = DagConflictMelding();
+    opdracht.Voorbereid = [&] {
+        const data::ControlsDisabled stil(dag);
+        // The stamp comes from the day transaction: stamp and rows commit as one.
+        const double stempel = CDU->GetTijdstempel(*transactie);
+        opslag = BewaarJaarDagenWijzigingen(stempel, [dag](std::int32_t w, double datum) {
+            return LeesDagRijen(*dag, w, datum, datum);
+        });
+        if (!opslag) {
+            throw data::Error(JaarDagenNietGeladenTekst());
         }
-        if (fouten == 0) {
-            transactie->commit();
-            BewaarJaarDagenGelukt(*opslag);
-            return TBewaarUitkomst::Opgeslagen;
-        }
-        // The reconcile handler of the day rows told the user what went wrong.
-        DraaiTerug(*dag, *transactie);
-        if (DagConflicten > 0) {
-            // Another user's version replaces the user's changes.
-            dag->refresh();
-            LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
-            return TBewaarUitkomst::Herladen;
-        }
-        return TBewaarUitkomst::Mislukt;
-    } catch (const std::exception& e) {
+        dag->cancelRange();
+        PasDagWijzigingenToe(*dag, opslag->Wijzigingen);
+    };
+    opdracht.Gelukt = [&] {
+        BewaarJaarDagenGelukt(*opslag);
+    };
+    opdracht.Herlaad = [&] {
+        // Another user's version replaces the user's changes, of this employee only.
+        HerlaadDagRijen(*dag, *transactie, werknemer, WerkjaarBegin, WerkjaarEinde);
+        LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
+    };
+    const TOpslagResultaat resultaat = BewaarWijzigingen(opdracht);
+    if (resultaat.Uitkomst == TOpslagUitkomst::Mislukt && dag->changeCount() > 0) {
+        // The rows are made again from JaarDagen at the next save.
         try {
-            DraaiTerug(*dag, *transactie);
+            dag->cancelUpdates();
         } catch (const std::exception&) {
-            // The first error is the one to tell; the connection may be gone.
+            // Nothing of it was stored; the buffer keeps the user's changes.
         }
-        ToonFout(QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.") +
-                 QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
-        return TBewaarUitkomst::Mislukt;
     }
+    return resultaat;
 }

@@ -2,12 +2,14 @@
 
 #include "core/DagRecord.h"
 #include "core/DagRijen.h"
+#include "core/Opslaan.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -21,22 +23,62 @@ using TJaarDagen = std::array<TDagRecord, 366>;
 inline TJaarDagen JaarDagen{};
 // The year as it was last loaded or saved; only days that differ from it are written.
 inline TJaarDagen JaarDagenOrigineel{};
-// A second buffer: the calendar's undo copy, other years of the sickness calculation.
+// The calendar's undo copy of JaarDagen while the day editor is open.
 inline TJaarDagen JaarDagenReserve{};
+// The scratch buffer of the leave-during-sickness recomputation: other years of the
+// employee are read into it, never into JaarDagen.
+inline TJaarDagen JaarDagenKlad{};
 
-// The employee and year loaded into JaarDagen last, as the rest of the program
-// asks about them (the calendar sets the employee to -1 to force a reload).
-inline std::int32_t GeladenWerknemernummer = 0;
-inline std::int32_t GeladenJaar = 0;
-
-// Whose rows JaarDagen holds, as only a load sets it. The save writes under
-// this employee and only when this year is the working year, whatever the
-// current employee is by then.
+// Whose rows JaarDagen holds: the one record of it. Only a load (LaadJaarDagen into
+// JaarDagen) and HerstelJaarbuffer set the employee and the year; the save writes under them,
+// and only when that year is the working year, whoever is current by then.
 struct TJaarDagenHouder {
     std::int32_t Werknemernummer = 0;
     std::int32_t Jaar = 0;
+    // Set when the calendar is shown: JaarDagenGeladen answers false until the next load, so
+    // the calculations read the year from the database again. The save is not affected.
+    bool Verlopen = false;
+
+    bool operator==(const TJaarDagenHouder&) const = default;
 };
 inline TJaarDagenHouder JaarDagenHouder;
+
+// ---- The year buffer saved and restored whole ----------------------------------------------
+//
+// Whatever runs over other employees or other years (the reports, a recomputation, the year
+// transition) and must hand the calendar's year back untouched keeps the buffer for its run:
+//
+//   {
+//       const TJaarbufferBehoud behoud; // takes a copy now
+//       for (each employee) { LaadJaarDagen(nummer, Werkjaar, JaarDagen); ... }
+//   }                                   // JaarDagen, its loaded copy, owner and the scratch
+//                                       // day record are as they were, unsaved changes included
+//
+// The copy is taken whole: the days with the user's unsaved changes, the loaded copy, the
+// owner record and DagKladRecord. Restoring changes nothing in the database.
+struct TJaarbuffer {
+    TJaarDagen Dagen{};
+    TJaarDagen Origineel{};
+    TJaarDagenHouder Houder;
+    TDagRecord Klad;
+
+    bool operator==(const TJaarbuffer&) const = default;
+};
+void KopieerJaarbuffer(TJaarbuffer& doel);
+void HerstelJaarbuffer(const TJaarbuffer& bron);
+
+// Keeps the year buffer whole for its lifetime and puts it back when it ends, also when an
+// error ends it.
+class TJaarbufferBehoud {
+public:
+    TJaarbufferBehoud();
+    ~TJaarbufferBehoud();
+    TJaarbufferBehoud(const TJaarbufferBehoud&) = delete;
+    TJaarbufferBehoud& operator=(const TJaarbufferBehoud&) = delete;
+
+private:
+    std::unique_ptr<TJaarbuffer> kopie_; // on the heap: two years of days
+};
 
 // The text for a save that finds no year of an employee loaded.
 QString JaarDagenNietGeladenTekst();
@@ -44,7 +86,7 @@ QString JaarDagenNietGeladenTekst();
 // Reads every day of the year from the employee's rows of that year (any
 // order; rows of other days or employees are passed by) into the target. When
 // the target is JaarDagen it is also copied into JaarDagenOrigineel and the
-// employee and year are recorded as loaded.
+// employee and year become its owner (JaarDagenHouder).
 void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
                    std::span<const TDagRij> rijen);
 
@@ -53,7 +95,8 @@ void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
 // is not touched.
 void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen);
 
-// True when the buffer holds this employee in the working year.
+// True when the buffer holds this employee in the working year and was not marked
+// Verlopen since it was loaded.
 bool JaarDagenGeladen(std::int32_t huidigWerknemernummer);
 
 // The times rule of the day record on one day of JaarDagen.
@@ -112,26 +155,17 @@ void LaadDag(std::int32_t werknemer, int dagnummer);
 // True when JaarDagen holds the current employee in the working year.
 bool JaarDagenGeladen();
 
-// How a save of the year buffer ended, for the calendar to act on.
-enum class TBewaarUitkomst {
-    // The changed days are stored and committed (or nothing had changed);
-    // JaarDagenOrigineel equals JaarDagen with the new stamps.
-    Opgeslagen,
-    // Another user changed the same rows first: nothing was stored, the user
-    // was told, and the year was loaded again with the other user's version.
-    Herladen,
-    // Nothing was stored and the user was told why; the day data set holds no
-    // pending change and JaarDagen still holds the user's changes, so the save
-    // can be tried again.
-    Mislukt,
-};
-
-// Writes the days that differ from the loaded copy into the day rows, all with
-// one server time stamp, and applies them inside the day transaction. Writes
-// only under the employee and year that were loaded, and only while that year
-// is the working year. Any failure rolls the day transaction back and cancels
-// the cached day changes (the approval stamps of StempelDagen among them).
-TBewaarUitkomst BewaarJaarDagen();
+// Saves the year buffer through the save policy (Opslaan.h), whole: the days that
+// differ from the loaded copy become day rows, all with one server time stamp fetched in the
+// day transaction, and stamp and rows are committed together. Writes only under the
+// employee and year of JaarDagenHouder, and only while that year is the working year.
+// - Opgeslagen: stored; JaarDagenOrigineel equals JaarDagen with the new stamps.
+// - Herladen: another user changed the same rows first; nothing was stored, the user was
+//   told, and that employee's rows (only those) were read again into the day data set and
+//   the year loaded again.
+// - Mislukt: nothing was stored and the user was told why; the day data set holds no
+//   pending change of this save and JaarDagen keeps the user's changes for a retry.
+TOpslagResultaat BewaarJaarDagen();
 
 // The text for a save that finds no day data to write to.
 QString GeenDagenadministratieTekst();

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 enum class TSoort { Geheel, JaNee, Masker, Tijd };
 
 // One option of the record: where it is stored and what kind of value it holds.
@@ -234,51 +232,29 @@ void SchrijfOptie(data::DataSet& tabel, std::int32_t eigenaar, const TOptieRij& 
 
 bool BewaarOptierijen(TCDU& cdu, std::int32_t eigenaar, const std::vector<TOptieRij>& rijen) {
     data::DataSet& tabel = *cdu.TbOpties;
-    QString geweigerd; // why the database refused the first row it refused
-    tabel.setOnReconcileError([&geweigerd](const data::ReconcileError& e) {
-        if (geweigerd.isEmpty()) {
-            geweigerd = e.message;
-        }
-        return data::ReconcileAction::Skip;
-    });
-    struct THerstel {
-        data::DataSet& Tabel;
-        ~THerstel() { Tabel.setOnReconcileError(nullptr); }
-    } herstel{tabel};
-
-    try {
+    TOpslagOpdracht opdracht;
+    opdracht.Dataset = &tabel;
+    opdracht.Transactie = &cdu.TranOpties;
+    opdracht.Gegevens = QStringLiteral("uw opties");
+    opdracht.Geheel = true; // the options are one record: stored whole or not at all
+    opdracht.MaxFouten = 0;
+    opdracht.Voorbereid = [&] {
         OpenOptiesVan(tabel, eigenaar);
-        cdu.TranOpties.ensureStarted();
         for (const TOptieRij& rij : rijen) {
             SchrijfOptie(tabel, eigenaar, rij);
         }
-        if (tabel.applyUpdates(0) > 0) {
-            throw data::Error(geweigerd);
-        }
-        cdu.TranOpties.commit();
-        tabel.close();
-        return true;
-    } catch (const std::exception& e) {
-        QString reden = geweigerd;
-        if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-            reden = fout->message();
-        } else if (const auto* datafout = dynamic_cast<const data::Error*>(&e)) {
-            reden = datafout->message();
-        } else if (reden.isEmpty()) {
-            reden = QString::fromLocal8Bit(e.what());
-        }
-        try {
-            if (cdu.TranOpties.inTransaction()) {
-                cdu.TranOpties.rollback();
-            }
+    };
+    const bool opgeslagen = BewaarWijzigingen(opdracht).Opgeslagen();
+    try {
+        // Nothing of a refused save is kept here: the entries stay in the dialog, and the
+        // next save reads the rows again.
+        if (tabel.isActive()) {
             tabel.cancel();
             tabel.cancelUpdates();
             tabel.close();
-        } catch (const std::exception&) {
-            // Nothing was stored; the next save reads the rows again.
         }
-        sys::dialogs().messageDlg(QStringLiteral("Uw opties zijn niet opgeslagen.") + kCrLf + reden,
-                                  sys::MessageKind::Error, sys::Button::Ok);
-        return false;
+    } catch (const std::exception&) {
+        // Only rows in memory are at stake.
     }
+    return opgeslagen;
 }

@@ -1,5 +1,6 @@
 #include "core/Periodefuncties.h"
 
+#include "core/Algemenefuncties.h"
 #include "core/DagRecord.h"
 #include "core/Datumfuncties.h"
 #include "core/Werkjaar.h"
@@ -167,12 +168,14 @@ double OverlapUren(double begin1, double eind1, double begin2, double eind2) {
 }
 
 int OverlapMinuten(double begin1, double eind1, double begin2, double eind2) {
+    // A time counts by its whole minutes (08:00:40 is 08:00); only the noise of the
+    // binary fraction is guarded against.
     const auto minuten = [](double tijd) {
-        return std::nearbyint(Frac(tijd) * 24.0 * 60.0);
+        return HeleMinuten(Frac(tijd) * 24.0 * 60.0);
     };
-    const double begin = std::trunc(std::max(minuten(begin1), minuten(begin2)));
-    const double eind = std::trunc(std::min(minuten(eind1), minuten(eind2)));
-    return begin < eind ? static_cast<int>(eind - begin) : 0;
+    const std::int32_t begin = std::max(minuten(begin1), minuten(begin2));
+    const std::int32_t eind = std::min(minuten(eind1), minuten(eind2));
+    return begin < eind ? eind - begin : 0;
 }
 
 bool DoorsnedeTijden(double& begin, double& eind, double begin1, double eind1, double begin2,

@@ -1,15 +1,12 @@
 #include "core/Roostercyclus.h"
 
+#include "core/Algemenefuncties.h"
 #include "core/Datumfuncties.h"
 #include "core/Werkjaar.h"
 
 #include <cmath>
 
 namespace {
-
-std::int32_t Trunc(double waarde) {
-    return static_cast<std::int32_t>(std::trunc(waarde));
-}
 
 bool GeldigeRoosterduur(std::int32_t weken) {
     return weken >= 1 && weken <= 8;

@@ -28,10 +28,6 @@ QString T(std::int32_t minuten) {
     return UurMinTekst(MinutenNaarUurMin(minuten));
 }
 
-std::int32_t Trunc(double waarde) {
-    return static_cast<std::int32_t>(std::trunc(waarde));
-}
-
 const std::array<const char*, 8> kSlotkoppen = {"Werk", "Flex", "WO",  "ATV",
                                                 "PZV",  "WO2",  "POV", "PBV"};
 

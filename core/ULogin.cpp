@@ -10,19 +10,13 @@
 #include "system/FileCopy.h"
 #include "system/Folders.h"
 #include "system/IniFile.h"
+#include "system/MessageText.h"
+#include "system/ShowException.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -39,23 +33,6 @@ constexpr qsizetype kMaxLijstLengte = 2040;
 
 TLoginScherm* g_scherm = nullptr; // not owned
 
-// The program's own log-in screen: one TFLogin for the whole log-in.
-class TFLoginScherm final : public TLoginScherm {
-public:
-    bool Toon(TLoginInvoer& invoer) override {
-        if (!FLogin_) {
-            FLogin_ = std::make_unique<TFLogin>();
-        }
-        FLogin_->Vul(invoer);
-        const bool ok = FLogin_->exec() == QDialog::Accepted;
-        FLogin_->Lees(invoer);
-        return ok;
-    }
-
-private:
-    std::unique_ptr<TFLogin> FLogin_;
-};
-
 // A name this system cannot reach at all (a Windows-only form) is reported
 // like a refused connection, with the reason as the error text.
 struct TOnbereikbaar : std::exception {
@@ -67,7 +44,7 @@ struct TOnbereikbaar : std::exception {
 
 QString Foutmelding(const std::exception& e) {
     if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->message();
+        return fout->text(); // why in Dutch where the cause is known, the server's text below
     }
     if (const auto* fout = dynamic_cast<const TOnbereikbaar*>(&e)) {
         return fout->Reden;
@@ -163,16 +140,46 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
     wachtwoord.clear();
     verbinding.disconnect();
 
-    // A missing KV.ini reads as one without keys: the defaults, no automatic log-on.
+    // A missing KV.ini reads as one without keys: the defaults, no automatic log-on. A value
+    // the file cannot give is told, and its default holds.
     const sys::IniFile ini(sys::programFolder() + QStringLiteral("/KV.ini"));
-    server = ini.readString(kSectie, QStringLiteral("Server"), QString());
-    gebruikersnaam = ini.readString(kSectie, QStringLiteral("User"), kStandaardGebruiker);
-    wachtwoord = ini.readString(kSectie, QStringLiteral("Password"), kStandaardWachtwoord);
-    rol = ini.readString(kSectie, QStringLiteral("Role"), QString());
-    Gebruikersnummer = ini.readInteger(kSectie, QStringLiteral("Gebruikersnummer"), 0);
-    databasebestand = ini.readString(kSectie, QStringLiteral("Database"), QString());
-    AutoLogon = ini.readInteger(kSectie, QStringLiteral("AutoLogon"), 0);
-    LogonComplete = ini.readInteger(kSectie, QStringLiteral("LogonComplete"), 0);
+    QStringList meldingen;
+    if (!ini.problem().isEmpty()) {
+        meldingen << ini.problem();
+    }
+    const auto tekst = [&](const char* sleutel, const QString& standaard) {
+        const QString naam = QString::fromLatin1(sleutel);
+        if (const QString weigering = ini.refusal(kSectie, naam); !weigering.isEmpty()) {
+            meldingen << weigering;
+        }
+        return ini.readString(kSectie, naam, standaard);
+    };
+    const auto getal = [&](const char* sleutel) {
+        const QString naam = QString::fromLatin1(sleutel);
+        if (const QString weigering = ini.refusal(kSectie, naam); !weigering.isEmpty()) {
+            meldingen << weigering;
+        }
+        return ini.readInteger(kSectie, naam, 0);
+    };
+    server = tekst("Server", QString());
+    gebruikersnaam = tekst("User", kStandaardGebruiker);
+    wachtwoord = tekst("Password", kStandaardWachtwoord);
+    rol = tekst("Role", QString());
+    Gebruikersnummer = getal("Gebruikersnummer");
+    if (!IsGeldigGebruikersnummer(Gebruikersnummer)) {
+        meldingen << QStringLiteral("Gebruikersnummer %1 in KV.ini ligt niet tussen 1 en %2 en "
+                                    "wordt niet gebruikt.")
+                         .arg(QString::number(Gebruikersnummer),
+                              QString::number(kHoogsteGebruikersnummer));
+        Gebruikersnummer = 0;
+    }
+    databasebestand = tekst("Database", QString());
+    AutoLogon = getal("AutoLogon");
+    LogonComplete = getal("LogonComplete");
+    if (!meldingen.isEmpty()) {
+        sys::dialogs().messageBox(meldingen.join(QLatin1Char('\n')), QStringLiteral("Foutmelding"),
+                                  sys::Button::Ok, sys::MessageKind::Error);
+    }
 
     if (AutoLogon == 1 && !databasebestand.isEmpty() && !gebruikersnaam.isEmpty() &&
         !wachtwoord.isEmpty()) {
@@ -205,14 +212,8 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
     invoer.ToonGebruiker = LogonComplete == 1;
     invoer.Map = MapVan(databasebestand);
 
-    std::unique_ptr<TLoginScherm> eigen;
     TLoginScherm* scherm = g_scherm;
-    if (scherm == nullptr) {
-        eigen = std::make_unique<TFLoginScherm>();
-        scherm = eigen.get();
-    }
-
-    while (scherm->Toon(invoer)) {
+    while (scherm != nullptr && scherm->Toon(invoer)) {
         const QString naam = invoer.Naam;
         if (naam.isEmpty() || invoer.Gebruiker.isEmpty() || invoer.Wachtwoord.isEmpty()) {
             continue;
@@ -225,12 +226,12 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             Verbind(verbinding, naam, gebruikersnaam, wachtwoord, rol, server, protocol,
                     verbindingsnaam);
         } catch (const std::exception& e) {
-            sys::dialogs().messageBox(QStringLiteral("Kervamo databestand ") +
-                                          (verbindingsnaam.isEmpty() ? naam : verbindingsnaam) +
-                                          QStringLiteral(" kon niet geopend worden.\n\r") +
-                                          Foutmelding(e) + QLatin1Char('.'),
-                                      QStringLiteral("Foutmelding"), sys::Button::Ok,
-                                      sys::MessageKind::Error);
+            sys::dialogs().messageBox(
+                QStringLiteral("Kervamo databestand ") +
+                    sys::quotedText(verbindingsnaam.isEmpty() ? naam : verbindingsnaam) +
+                    QStringLiteral(" kon niet geopend worden.\n\r") + Foutmelding(e) +
+                    QLatin1Char('.'),
+                QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
             continue;
         }
         if (naam != voorgekozen) {
@@ -242,110 +243,4 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
         return true;
     }
     return false;
-}
-
-TFLogin::TFLogin(QWidget* parent)
-    : QDialog(parent)
-    , LSelectie(new QLabel(this))
-    , Label1(new QLabel(this))
-    , ENieuweDirnaam(new QComboBox(this))
-    , BBrowse(new QPushButton(QStringLiteral("&Bladeren"), this))
-    , LEGebruikerLabel(new QLabel(QStringLiteral("Gebruikersnaam"), this))
-    , LEGebruiker(new QLineEdit(this))
-    , LEWachtwoordLabel(new QLabel(QStringLiteral("Wachtwoord"), this))
-    , LEWachtwoord(new QLineEdit(this))
-    , OKBtn(new QPushButton(QStringLiteral("Ok"), this))
-    , CancelBtn(new QPushButton(QStringLiteral("&Annuleren"), this)) {
-    setObjectName(QStringLiteral("FLogin"));
-    LSelectie->setObjectName(QStringLiteral("LSelectie"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ENieuweDirnaam->setObjectName(QStringLiteral("ENieuweDirnaam"));
-    BBrowse->setObjectName(QStringLiteral("BBrowse"));
-    LEGebruikerLabel->setObjectName(QStringLiteral("LEGebruikerLabel"));
-    LEGebruiker->setObjectName(QStringLiteral("LEGebruiker"));
-    LEWachtwoordLabel->setObjectName(QStringLiteral("LEWachtwoordLabel"));
-    LEWachtwoord->setObjectName(QStringLiteral("LEWachtwoord"));
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-
-    setWindowTitle(QStringLiteral("Inloggen op Kervamo databestand"));
-    setProperty("helpContext", HelpContext);
-    LSelectie->setText(QStringLiteral("Open Kervamo databestand"));
-    LSelectie->setToolTip(QStringLiteral(
-        "Het nieuwe databestand heeft een nieuwe, bij voorkeur lege directory nodig."));
-    BBrowse->setToolTip(
-        QStringLiteral("Blader naar een andere directory of type een nieuwe directory in."));
-    ENieuweDirnaam->setEditable(true);
-    ENieuweDirnaam->setInsertPolicy(QComboBox::NoInsert);
-    ENieuweDirnaam->setFixedWidth(322);
-    LEGebruikerLabel->setBuddy(LEGebruiker);
-    LEWachtwoordLabel->setBuddy(LEWachtwoord);
-    LEWachtwoord->setEchoMode(QLineEdit::Password);
-    OKBtn->setDefault(true);
-
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(LSelectie, 0, 0);
-    grid->addWidget(Label1, 0, 1, 1, 3);
-    grid->addWidget(ENieuweDirnaam, 1, 0, 1, 3);
-    grid->addWidget(BBrowse, 1, 3);
-    grid->addWidget(LEGebruikerLabel, 2, 0);
-    grid->addWidget(LEWachtwoordLabel, 2, 1);
-    grid->addWidget(LEGebruiker, 3, 0);
-    grid->addWidget(LEWachtwoord, 3, 1);
-    grid->addWidget(OKBtn, 3, 2);
-    grid->addWidget(CancelBtn, 3, 3);
-    resize(430, 123);
-
-    setTabOrder(LEGebruiker, LEWachtwoord);
-    setTabOrder(LEWachtwoord, ENieuweDirnaam);
-    setTabOrder(ENieuweDirnaam, BBrowse);
-    setTabOrder(BBrowse, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBrowse, &QPushButton::clicked, this, &TFLogin::BBrowseClick);
-}
-
-void TFLogin::Vul(const TLoginInvoer& invoer) {
-    Label1->setText(invoer.ServerTekst);
-    ENieuweDirnaam->clear();
-    ENieuweDirnaam->addItems(invoer.Lijst);
-    ENieuweDirnaam->setEditText(invoer.Naam);
-    LEGebruiker->setText(invoer.Gebruiker);
-    LEGebruiker->setEnabled(true);
-    LEWachtwoord->setText(invoer.Wachtwoord);
-    for (QWidget* w :
-         {static_cast<QWidget*>(LEGebruikerLabel), static_cast<QWidget*>(LEGebruiker),
-          static_cast<QWidget*>(LEWachtwoordLabel), static_cast<QWidget*>(LEWachtwoord)}) {
-        w->setVisible(invoer.ToonGebruiker);
-    }
-    map_ = invoer.Map;
-}
-
-void TFLogin::Lees(TLoginInvoer& invoer) const {
-    invoer.Naam = ENieuweDirnaam->currentText().trimmed();
-    invoer.Gebruiker = LEGebruiker->text();
-    invoer.Wachtwoord = LEWachtwoord->text();
-}
-
-void TFLogin::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
-        QRect vlak = frameGeometry();
-        vlak.moveCenter(scherm->availableGeometry().center());
-        move(vlak.topLeft());
-    }
-}
-
-void TFLogin::BBrowseClick() {
-    const auto naam =
-        sys::dialogs().openFileName(QStringLiteral("Open Kervamo databestand"), map_,
-                                    QStringLiteral("Kervamo databestand (*.kdb)|*.kdb"));
-    if (naam) {
-        ENieuweDirnaam->setEditText(*naam);
-    }
 }

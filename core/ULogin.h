@@ -1,15 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace fb {
 class Attachment;
@@ -27,15 +21,16 @@ struct TLoginInvoer {
 };
 
 // Shows the log-in dialog: modally, with the entries of `invoer`, leaving the
-// user's entries in it. True when the user pressed OK. The program's own
-// shows TFLogin; tests install one that answers from a script.
+// user's entries in it. True when the user pressed OK. The program installs
+// its dialog TFLogin (ui/FLogin.h); tests install one that answers from a script.
 class TLoginScherm {
 public:
     virtual ~TLoginScherm() = default;
     virtual bool Toon(TLoginInvoer& invoer) = 0;
 };
 
-// Installs another log-in screen (not owned); nullptr returns to TFLogin.
+// Installs the log-in screen (not owned). Without one nobody can be asked,
+// and a log-in that needs the dialog counts as cancelled.
 void ZetLoginScherm(TLoginScherm* scherm);
 
 // Logs on to a database file from KV.ini (automatic log-on) or through the
@@ -45,6 +40,13 @@ void ZetLoginScherm(TLoginScherm* scherm);
 bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databasebestand,
                     QString& gebruikersnaam, QString& wachtwoord, QString& rol,
                     std::uint8_t& protocol);
+
+// KV.ini's Gebruikersnummer n makes the user's options key -n-4: 0 (none) or 1 up to this
+// number keep that key clear of the employees' numbers and of the administrators' keys.
+inline constexpr int kHoogsteGebruikersnummer = 999999;
+constexpr bool IsGeldigGebruikersnummer(int nummer) {
+    return nummer >= 0 && nummer <= kHoogsteGebruikersnummer;
+}
 
 // The delimited recent-files text offered in the dialog. Copies the demo
 // database to the user's data folder the first time (never over a file).
@@ -65,34 +67,3 @@ QString SysdbaWachtwoord();
 
 // The server (site) and file name the server reports for the open connection.
 void DatabaseInfoNaam(const fb::Attachment& verbinding, QString& server, QString& bestand);
-
-// The log-in dialog.
-class TFLogin : public QDialog {
-    Q_OBJECT
-public:
-    static constexpr int HelpContext = 4370;
-
-    explicit TFLogin(QWidget* parent = nullptr);
-
-    void Vul(const TLoginInvoer& invoer);
-    void Lees(TLoginInvoer& invoer) const;
-
-    QLabel* LSelectie;
-    QLabel* Label1;
-    QComboBox* ENieuweDirnaam;
-    QPushButton* BBrowse;
-    QLabel* LEGebruikerLabel;
-    QLineEdit* LEGebruiker;
-    QLabel* LEWachtwoordLabel;
-    QLineEdit* LEWachtwoord;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BBrowseClick();
-
-    QString map_; // where OpenDialog1 starts
-};

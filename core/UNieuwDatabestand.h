@@ -1,55 +1,42 @@
 #pragma once
 
 #include <QChar>
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-// The dialog in which the user names a new, empty database file.
-class TDNieuwDatabestand : public QDialog {
-    Q_OBJECT
-public:
-    static constexpr int HelpContext = 3760;
-
-    explicit TDNieuwDatabestand(QWidget* parent = nullptr);
-
-    QGroupBox* GBBestemming;
-    QPlainTextEdit* MBestandsnaam;
-    QLabel* LSelectie;
-    QLineEdit* ENieuweDirnaam;
-    QPushButton* BBrowse;
-    QCheckBox* CBInloggen;
-    QLabel* LEGebruikerLabel;
-    QLineEdit* LEGebruiker;
-    QLabel* LEWachtwoordLabel;
-    QLineEdit* LEWachtwoord;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-
-    // The browse dialog (OpenDialog1): its title, the name it proposes and where it starts.
-    QString OpenDialogTitel;
-    QString OpenDialogBestandsnaam;
-    QString OpenDialogMap;
-
-private:
-    void BBrowseClick();
-    void CBInloggenClick();
+// What the dialog for a new file (TDNieuwDatabestand) shows when it opens: the open
+// file, the user it logs on with (not to be changed) and where its browse dialog starts.
+struct TNieuwDatabestandVoorstel {
+    QString Huidig;
+    QString Gebruiker;
+    QString BladerTitel;
+    QString BladerNaam;
+    QString BladerMap;
 };
 
-// The dialog while NieuwDatabestandAanmaken shows it; null otherwise. Not owned.
-inline TDNieuwDatabestand* DNieuwDatabestand = nullptr;
+// What the user left in that dialog.
+struct TNieuwDatabestandKeuze {
+    QString Naam;
+    bool Inloggen = true;
+    QString Gebruiker;
+    QString Wachtwoord;
+};
 
-// Asks for the name of a new database file, copies the empty template there and,
-// when asked, logs on to it. The previous file is opened again when the new one
-// cannot be. Needs the role of database administrator.
-void NieuwDatabestandAanmaken();
+// Whether the user may make a new database file (the role of database administrator);
+// when not, the user is told so.
+bool NieuwDatabestandToegestaan();
+
+TNieuwDatabestandVoorstel NieuwDatabestandVoorstel();
+
+enum class TNieuwDatabestandUitkomst {
+    Klaar,     // made (and logged on when asked), stopped by the user, or failed and reported
+    AndereNaam // the name was refused and the user told why: ask again
+};
+
+// Copies the empty template to the chosen name (the folder made, an existing file replaced
+// only when the user agrees) and, when asked, logs on to it. The previous file is opened
+// again when the new one cannot be. An empty name does nothing.
+TNieuwDatabestandUitkomst MaakNieuwDatabestand(const TNieuwDatabestandKeuze& keuze);
 
 // Why `naam` cannot take a new database file, as a Dutch message; empty when it can.
 // It must be a full name of a file on this computer, and neither the template nor

@@ -1,5 +1,6 @@
 #include "core/VerlofbijZiekte.h"
 
+#include "core/Algemenefuncties.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
@@ -13,10 +14,6 @@
 namespace {
 
 std::int32_t ZiektedagenJaar = 0; // sick days of the year being listed
-
-std::int32_t Trunc(double waarde) {
-    return static_cast<std::int32_t>(std::trunc(waarde));
-}
 
 // The same day `maanden` months later (earlier when negative), or the last
 // day of that month when it is shorter.
@@ -159,15 +156,15 @@ int ZiekteperiodenVanJaar(int jaar, int& c, TZiekteperiodeTabel& T, const TVerlo
     c = std::clamp(c, 0, MaxZiekteperioden);
     std::fill(T.begin() + c, T.end(), TZiekteperiode{});
     if (bron.LaadJaarDagen) {
-        bron.LaadJaarDagen(jaar, JaarDagenReserve);
+        bron.LaadJaarDagen(jaar, JaarDagenKlad);
     } else {
-        JaarDagenReserve.fill({}); // no days to read: none of another year's
+        JaarDagenKlad.fill({}); // no days to read: none of another year's
     }
     const int begin = c;
     const double nieuwjaar = DatumVanJMD(jaar, 1, 1);
     bool open = false;
     for (int d = DagenInJaar(jaar) - 1; d >= 0; --d) {
-        const TDagRecord& dag = JaarDagenReserve[static_cast<std::size_t>(d)];
+        const TDagRecord& dag = JaarDagenKlad[static_cast<std::size_t>(d)];
         const double datum = nieuwjaar + d;
         if (dag.Heeft(tsZiekte)) {
             if (!open) {
@@ -344,7 +341,9 @@ void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron)
     }
     regels << QString();
 
-    // Only the statutory leave lapses; the rest is the normal calculation's.
+    // Only the statutory leave lapses; the rest is the normal calculation's. The years
+    // recomputed pass through the year buffer, which gets the calendar's year back after.
+    const TJaarbufferBehoud behoud;
     const WerkjaarHerstel herstel(bron);
     for (int i = 0; i < h;) {
         i = HerberekenJaar(regels, bron, verval, i, h);

@@ -62,7 +62,7 @@ TVerlofBijZiekteBron VerlofBijZiekteBron();
 // The text of the current employee of the chosen data sets (the report value's call).
 void VerlofBijZiekteTekst(QStringList& regels);
 
-// Loads the employee's days of the year into JaarDagenReserve and appends its
+// Loads the employee's days of the year into JaarDagenKlad and appends its
 // runs to T from index c on, latest first; c is increased. The result is the
 // number appended. When the table is full the older runs are left out and
 // *vol becomes true.

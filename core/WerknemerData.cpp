@@ -8,6 +8,7 @@
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr qsizetype kMaxNaam = 128;
-
-void Foutmelding(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
 
 void FoutmeldingBox(const QString& tekst) {
     sys::dialogs().messageBox(tekst, QStringLiteral("Foutmelding"), sys::Button::Ok,
@@ -45,7 +42,7 @@ std::int32_t LeesAanstellingen(std::span<const TAanstellingRij> rijen) {
         aanstelling.Tijdstempel = rij.Tijdstempel;
     }
     if (aantal > TAanstellingTabel::Grootte) {
-        Foutmelding(QStringLiteral(
+        sys::showError(QStringLiteral(
             "Meer dan 6 aanstellingen. Verwijder aub eerst ongeldige aanstellingen."));
     }
     AantalAanstellingen = aantal;
@@ -94,8 +91,9 @@ void LeesCaoLijst(std::span<const TCaoLijstRij> rijen, TCaoLijstTabel& tabel,
     }
     aantal = volgende - 1;
     if (teVeel) {
-        Foutmelding(QStringLiteral("Meer dan 6 Cao's in %1. Verwijder aub eerst ongeldige Cao's.")
-                        .arg(Werkjaar));
+        sys::showError(
+            QStringLiteral("Meer dan 6 Cao's in %1. Verwijder aub eerst ongeldige Cao's.")
+                .arg(Werkjaar));
     }
 }
 
@@ -126,10 +124,10 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
     }
     int fout = 0;
     if (!AanstellingenOpVolgorde(AanstellingTabel, fout)) {
-        Foutmelding(QStringLiteral("Aanstellingsgegevens: Werkperiode %1 van %2 is niet correct "
-                                   "of overlapt vorige werkperioden.")
-                        .arg(fout)
-                        .arg(werknemer));
+        sys::showError(QStringLiteral("Aanstellingsgegevens: Werkperiode %1 van %2 is niet correct "
+                                      "of overlapt vorige werkperioden.")
+                           .arg(fout)
+                           .arg(werknemer));
         return 0;
     }
     std::int32_t c = 0;
@@ -138,7 +136,7 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
     const auto teVeel = [&] {
         const QString tekst =
             QStringLiteral("Teveel verschillende werktijden of Cao's bij ") + werknemer;
-        Foutmelding(tekst.left(173));
+        sys::showError(tekst.left(173));
         return 0;
     };
     int m = 0;
@@ -240,7 +238,7 @@ bool ZoekCao(std::int32_t caoNummer) {
     if (ZoekCaoStil(caoNummer)) {
         return true;
     }
-    Foutmelding(QStringLiteral("Cao niet gevonden."));
+    sys::showError(QStringLiteral("Cao niet gevonden."));
     return false;
 }
 
@@ -298,4 +296,17 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit) {
                          werknemer(QStringLiteral("Naam")).toString();
     return BouwWerkperioden(uit, naam, AanstellingRijen(BronAanstellingen()),
                             CaoLijstRijen(BronCaoLijst(), BronCao()));
+}
+
+bool IsOpgeslagenWerknemer(const data::DataSet* werknemers) {
+    if (werknemers == nullptr || !werknemers->isActive() || werknemers->isEmpty() ||
+        werknemers->state() == data::DataSetState::Insert) {
+        return false;
+    }
+    return werknemers->updateStatus() != data::RowStatus::Inserted;
+}
+
+QString GeenWerknemerMelding() {
+    return QStringLiteral("Er is geen werknemer gekozen. Open een databestand met werknemers, "
+                          "of voeg eerst een werknemer toe en leg die vast.");
 }

@@ -103,6 +103,13 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
                               std::span<const TAanstellingRij> aanstellingen,
                               std::span<const TCaoLijstRij> caoLijst);
 
+// Whether `werknemers` stands on an employee that the database holds, so that commands on
+// the current employee (its days above all) may run: the set is open, not empty, and its
+// current row is neither being inserted nor waiting to be stored.
+bool IsOpgeslagenWerknemer(const data::DataSet* werknemers);
+// What a command that needs such an employee says when there is none.
+QString GeenWerknemerMelding();
+
 // ---- Over the data sets KiesDatabron chose (core/Databronnen.h) ----------------------
 
 // On BronWerknemer: filtering off, the filter text set, filtering on again

@@ -1,14 +1,22 @@
 #include "ui/CentralCommandUnit.h"
 
+#include "core/FormRapGen2.h"
+#include "core/Rapportcommandos.h"
 #include "core/UNieuwDatabestand.h"
+#include "fb/DateTimeSerial.h"
+#include "system/Clock.h"
 #include "system/FormPrint.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/DNieuwDatabestand.h"
 #include "ui/DOptie.h"
+#include "ui/DRapportWerknemer.h"
 #include "ui/FormAbout.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
+#include <QRadioButton>
 
 #include <exception>
 
@@ -50,8 +58,7 @@ TCCU::TCCU(QObject* parent)
           Actie("ABackupkopieTerugzetten", QStringLiteral("Backupkopie terugzetten")))
     , AToegangsrechten(Actie("AToegangsrechten", QStringLiteral("Toegangsrechten ..."))) {
     setObjectName(QStringLiteral("CCU"));
-    // Every action without a command stays disabled; these have theirs. The reports come
-    // with their own work.
+    // Every action without a command stays disabled; these have theirs.
     for (QAction* a : {AWerknemers, AOpties, ANieuwDatabestand, AAnderDatabestand, ABackupKopie,
                        AOver, APrintForm, ABackupkopieTerugzetten, AToegangsrechten}) {
         a->setEnabled(true);
@@ -66,6 +73,21 @@ TCCU::TCCU(QObject* parent)
     connect(AOver, &QAction::triggered, this, &TCCU::AOverExecute);
     connect(AToegangsrechten, &QAction::triggered, this, &TCCU::AToegangsrechtenExecute);
     connect(APrintForm, &QAction::triggered, this, &TCCU::APrintFormExecute);
+
+    // The report commands, each for the roles that may see its kind (the log-on came first).
+    for (const TRapportCommando& commando : RapportCommandos()) {
+        auto* a = findChild<QAction*>(QString::fromLatin1(commando.actie));
+        a->setEnabled(RapportToegestaan(commando.soort));
+        connect(a, &QAction::triggered, this, [&commando] {
+            try {
+                VoerRapportCommandoUit(commando);
+            } catch (const std::exception& e) {
+                sys::showException(e);
+            }
+        });
+    }
+    ARapportAanstellingen->setEnabled(RapportToegestaan(7));
+    connect(ARapportAanstellingen, &QAction::triggered, this, &TCCU::ARapportAanstellingenExecute);
 }
 
 QAction* TCCU::Actie(const char* naam, const QString& tekst) {
@@ -73,6 +95,27 @@ QAction* TCCU::Actie(const char* naam, const QString& tekst) {
     a->setObjectName(QString::fromLatin1(naam));
     a->setEnabled(false);
     return a;
+}
+
+void TCCU::ARapportAanstellingenExecute() {
+    if (DRapportWerknemers != nullptr) {
+        return;
+    }
+    TDRapportWerknemers dialoog(QApplication::activeWindow());
+    DRapportWerknemers = &dialoog;
+    try {
+        dialoog.setWindowTitle(QStringLiteral("Aanstellingsgegevens"));
+        dialoog.DTPRapportDatum->setDate(sys::today());
+        if (sys::execModal(dialoog) == QDialog::Accepted) {
+            RapportAanstellingenPerDatum(dialoog.RBAllewerknemers->isChecked(),
+                                         fb::dateToSerial(dialoog.DTPRapportDatum->date()));
+        }
+    } catch (const std::exception& e) {
+        DRapportWerknemers = nullptr;
+        sys::showException(e);
+        return;
+    }
+    DRapportWerknemers = nullptr;
 }
 
 void TCCU::AOptiesExecute() {

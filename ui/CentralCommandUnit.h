@@ -47,6 +47,7 @@ public:
 
 private:
     QAction* Actie(const char* naam, const QString& tekst);
+    void ARapportAanstellingenExecute();
     void AOptiesExecute();
     void AOverExecute();
     void AToegangsrechtenExecute();

@@ -9,6 +9,7 @@
 #include "fb/FbError.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
+#include "system/ShowException.h"
 #include "ui/RadioGroep.h"
 
 #include <QCheckBox>
@@ -197,7 +198,7 @@ TDOpties::TDOpties(QWidget* parent)
         return Benoem(new QCheckBox(QString::fromUtf8(tekst), GBFeestdagen), naam);
     };
     CBNieuwjaar = vakje("&Nieuwjaar", "CBNieuwjaar");
-    CBKoninginnedag = vakje("&Koninginnedag", "CBKoninginnedag");
+    CBKoninginnedag = vakje("&Koningsdag", "CBKoninginnedag");
     CBBevrijdingsdag = vakje("&Bevrijdingsdag", "CBBevrijdingsdag");
     CBCarnavalmaandag = vakje("Carnaval&maandag", "CBCarnavalmaandag");
     CBCarnavaldinsdag = vakje("Carnaval&dinsdag", "CBCarnavaldinsdag");
@@ -326,6 +327,10 @@ void TDOpties::FormCreate() {
     const QString item = SorteeritemVanVolgorde(Opties.SorteerVolgorde);
     if (!item.isEmpty() && HoofdvensterKoppeling != nullptr) {
         HoofdvensterKoppeling->Sorteer(item);
+        // The program opens on the first employee of that order.
+        if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
+            CDU->TbWerknemer->first();
+        }
     }
 }
 
@@ -338,16 +343,9 @@ void TDOpties::LaadOpties() {
         fouten = LeesOpties(*CDU->TbOpties, EigenWerknemernummer, Opties);
     } catch (const std::exception& e) {
         Opties = StandaardOpties();
-        QString reden = QString::fromLocal8Bit(e.what());
-        if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-            reden = fout->message();
-        } else if (const auto* datafout = dynamic_cast<const data::Error*>(&e)) {
-            reden = datafout->message();
-        }
-        sys::dialogs().messageDlg(QStringLiteral("Uw opties konden niet worden gelezen; de "
-                                                 "standaardopties gelden.") +
-                                      kCrLf + reden,
-                                  sys::MessageKind::Error, sys::Button::Ok);
+        sys::showError(QStringLiteral("Uw opties konden niet worden gelezen; de standaardopties "
+                                      "gelden.") +
+                       kCrLf + sys::errorText(e));
     }
     if (!fouten.isEmpty()) {
         sys::dialogs().messageDlg(QStringLiteral("Deze opgeslagen opties hebben een onjuiste "

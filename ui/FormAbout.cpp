@@ -3,6 +3,7 @@
 #include "KVVersie.h"
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
+#include "system/Colours.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
 
@@ -235,7 +236,7 @@ TFAboutBox::TFAboutBox(QWidget* parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette kleuren = Memo1->palette();
-    kleuren.setColor(QPalette::Base, QColor(255, 251, 240)); // cream
+    kleuren.setColor(QPalette::Base, sys::colours::Cream);
     Memo1->setPalette(kleuren);
 
     auto* paneel = new QVBoxLayout(Panel1);

@@ -5,6 +5,8 @@
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
+#include "core/Kalenderdata.h"
+#include "core/Kalenderlogica.h"
 #include "core/Roostercyclus.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -18,8 +20,7 @@
 #include "ui/FormControleerRoostering.h"
 #include "ui/FormRooster.h"
 #include "ui/Formdag.h"
-#include "ui/Kalenderdata.h"
-#include "ui/Kalenderlogica.h"
+#include "ui/Hulp.h"
 #include "widgets/FormPrint.h"
 #include "widgets/Glyphs.h"
 #include "widgets/StringGrid.h"
@@ -47,6 +48,7 @@
 namespace {
 
 constexpr int kHelpcontext = 3940;
+constexpr int kHelpcontextKnoppen = 4220;
 constexpr int kKolombreedte = 18;
 
 QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
@@ -65,6 +67,8 @@ QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hin
     return knop;
 }
 
+} // namespace
+
 void LaadJaar(std::int32_t werknemer) {
     if (KalenderDagendiensten.LaadJaar) {
         KalenderDagendiensten.LaadJaar(werknemer, Werkjaar);
@@ -73,11 +77,9 @@ void LaadJaar(std::int32_t werknemer) {
     }
 }
 
-TBewaarUitkomst BewaarJaar() {
+TOpslagResultaat BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
-
-} // namespace
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
     : QDialog(parent)
@@ -162,16 +164,17 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     SBPaneel1->setObjectName(QStringLiteral("SBPaneel1"));
 
     PKnoppen->setObjectName(QStringLiteral("PKnoppen"));
+    // F1 asks for the topic of the focused control: the buttons have the panel's own.
+    ZetHelpContext(*this, kHelpcontext);
+    ZetHelpContext(*PKnoppen, kHelpcontextKnoppen);
+    ZetHelpContext(*BHelp, kHelpcontext);
+    HulpBijF1(*this);
     PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
     MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
     MIbevalling->setObjectName(QStringLiteral("MIbevalling"));
-    Bziekmelding->setMenu(PMziektemeldingen);
     SBVerwerken->setEnabled(false);
 
-    // The dialogs of these buttons come with their own work; until then the buttons wait.
-    for (QPushButton* knop : {BLegenda, BWissen, Bziekmelding, BVrijeDagenRoostering}) {
-        knop->setEnabled(false);
-    }
+    PasRechtenToe();
 
     connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
@@ -179,6 +182,16 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     connect(BRooster, &QPushButton::clicked, this, [this] { Voer([&] { BRoosterClick(); }); });
     connect(BControleer, &QPushButton::clicked, this,
             [this] { Voer([&] { BControleerClick(); }); });
+    connect(Bziekmelding, &QPushButton::clicked, this,
+            [this] { Voer([&] { BziekmeldingClick(); }); });
+    for (QAction* item : {MIZiekte, MIbevalling}) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { Voer([&] { MIZiekteClick(item); }); });
+    }
+    connect(BVrijeDagenRoostering, &QPushButton::clicked, this,
+            [this] { Voer([&] { BVrijeDagenRoosteringClick(); }); });
+    connect(BLegenda, &QPushButton::clicked, this, [this] { Voer([&] { BLegendaClick(); }); });
+    connect(BWissen, &QPushButton::clicked, this, [this] { Voer([&] { BWissenClick(); }); });
     connect(SBVerwerken, &QToolButton::clicked, this,
             [this] { Voer([&] { SBVerwerkenClick(); }); });
     connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
@@ -415,18 +428,11 @@ void TFDagenkalender::ZetVerwerken(bool aan) {
 }
 
 bool TFDagenkalender::Bewaar() {
-    const TBewaarUitkomst uitkomst = BewaarJaar();
+    const TOpslagResultaat resultaat = BewaarJaar();
     ToonAlleDagen();
-    switch (uitkomst) {
-    case TBewaarUitkomst::Opgeslagen:
-    case TBewaarUitkomst::Herladen:
-        ZetVerwerken(false);
-        break;
-    case TBewaarUitkomst::Mislukt:
-        ZetVerwerken(true);
-        break;
-    }
-    return uitkomst == TBewaarUitkomst::Opgeslagen;
+    // After a conflict the other user's year is shown: nothing of the user's is left to save.
+    ZetVerwerken(resultaat.Uitkomst == TOpslagUitkomst::Mislukt);
+    return resultaat.Opgeslagen();
 }
 
 bool TFDagenkalender::VraagOpslaan() {
@@ -448,24 +454,14 @@ void TFDagenkalender::SBVerwerkenClick() {
 }
 
 void TFDagenkalender::BverversenClick() {
-    data::DataSet* dagen = KalenderDagen();
-    const bool wijzigingen = (dagen && dagen->isActive() && dagen->changeCount() > 0) ||
-                             (!AlleenLezen && JaarDagenGewijzigd());
-    if (wijzigingen) {
-        if (sys::dialogs().messageDlg(
-                QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
-                sys::MessageKind::Confirmation,
-                sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
-            return;
-        }
-        if (dagen && dagen->isActive() && dagen->changeCount() > 0) {
-            dagen->cancelUpdates();
-        }
+    if (KalenderHeeftWijzigingen(AlleenLezen) &&
+        sys::dialogs().messageDlg(
+            QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
+            sys::MessageKind::Confirmation,
+            sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
+        return;
     }
-    if (dagen) {
-        dagen->close();
-        dagen->open();
-    }
+    HerlaadDagrijen();
     LaadJaar(KalenderWerknemernummer());
     ToonAlleDagen();
     ZetVerwerken(false);
@@ -525,19 +521,7 @@ int TFDagenkalender::RoostercyclusVanDag() {
         return 2;
     }
     HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
-    int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
-    if (p == 0) {
-        p = 1;
-    }
-    const TAanstellingRecord& aanstelling = JaarAanstellingTabel[p];
-    const int weken = aanstelling.Roosterduur;
-    if (weken <= 0) {
-        return 2;
-    }
-    const auto n = static_cast<std::uint16_t>(weken);
-    const double begin = RoostercyclusBegin(RoostercyclusNummer(n, aanstelling.Begindatum), n);
-    const auto dagen = static_cast<std::int64_t>(std::trunc(HuidigeRoosterdatum - begin));
-    return static_cast<int>(dagen / (7 * weken) + 1);
+    return RoostercyclusVanDatum(HuidigeRoosterdatum);
 }
 
 void TFDagenkalender::BOptiesClick() {
@@ -671,7 +655,7 @@ void TFDagenkalender::showEvent(QShowEvent* event) {
         SGkalender->setFocus();
         SGkalenderClick();
         // Whoever asks next whether the buffer holds an employee's year loads it again.
-        GeladenWerknemernummer = -1;
+        JaarDagenHouder.Verlopen = true;
         MeldGeenAanstelling();
     });
 }

@@ -106,6 +106,19 @@ public:
     void BOptiesClick();
     void BRoosterClick();
     void BControleerClick();
+
+    // ---- Sickness, free days, the legend and erasing (FormJaarOpdrachten.cpp) -----------
+    // Enables the commands of those that the role may use.
+    void PasRechtenToe();
+    // The pregnancy menu when pregnancy leave may be registered, else the sickness registration.
+    void BziekmeldingClick();
+    // The registration of sickness (MIZiekte) or pregnancy/childbirth leave (MIbevalling).
+    void MIZiekteClick(const QAction* sender);
+    void BVrijeDagenRoosteringClick();
+    // The free-days dialog's choice over its period, for the year shown or all employees.
+    void VoerVrijeDagenUit(const class TFVrijedagenRoostering& venster);
+    void BLegendaClick();
+    void BWissenClick();
     // The roster cycle number of the selected day within its appointment (2 when it
     // cannot be worked out).
     int RoostercyclusVanDag();
@@ -139,6 +152,9 @@ struct TKalenderDagendiensten {
     // LaadJaarDagen(werknemer, jaar, JaarDagen).
     std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
     // BewaarJaarDagen.
-    std::function<TBewaarUitkomst()> Bewaar;
+    std::function<TOpslagResultaat()> Bewaar;
 };
 inline TKalenderDagendiensten KalenderDagendiensten;
+// Through KalenderDagendiensten.
+void LaadJaar(std::int32_t werknemer);
+TOpslagResultaat BewaarJaar();

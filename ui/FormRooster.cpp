@@ -9,12 +9,14 @@
 #include "core/WerknemerData.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
+#include "system/Colours.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
 #include "ui/DKopieRoosterweek.h"
 #include "ui/DOptie.h"
+#include "ui/FormRoosterresultaat.h"
 #include "ui/RadioGroep.h"
 #include "widgets/DateEdit.h"
 #include "widgets/StringGrid.h"
@@ -235,8 +237,8 @@ TFRooster::TFRooster(QWidget* parent)
     GBRoosteren->setToolTip(
         QStringLiteral("Soort werkuren bepalen en welk deel van de roostertabel getoond wordt."));
     QPalette creme = CBBestaandRoosterOverschrijven->palette();
-    creme.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
-    creme.setColor(QPalette::Button, QColor(0xFF, 0xFB, 0xF0));
+    creme.setColor(QPalette::Base, sys::colours::Cream);
+    creme.setColor(QPalette::Button, sys::colours::Cream);
     CBBestaandRoosterOverschrijven->setPalette(creme);
     auto* roosteren = new QGridLayout(GBRoosteren);
     roosteren->addWidget(Label4, 0, 0);

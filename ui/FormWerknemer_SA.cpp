@@ -8,6 +8,7 @@
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/Periodefuncties.h"
+#include "core/Rapportcommandos.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -15,6 +16,7 @@
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
+#include "system/Colours.h"
 #include "system/Dialogs.h"
 #include "system/FileCopy.h"
 #include "system/Folders.h"
@@ -33,8 +35,10 @@
 #include "ui/FormRapGen2.h"
 #include "ui/FormWizard.h"
 #include "ui/Hulp.h"
+#include "ui/JaarOvergang.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"
+#include "ui/frmAdminToolU.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLineEdit.h"
@@ -75,7 +79,7 @@ namespace {
 using NavKnop = widgets::DBNavigator::Button;
 
 // The system's info background (clInfoBk): data that the user may read but not change.
-const QColor kAlleenLezen(255, 255, 225);
+const QColor kAlleenLezen = sys::colours::InfoBackground;
 const QString kWebhost = QStringLiteral("www.morvelsoftware.example");
 
 data::DataSet* Werknemers() {
@@ -218,6 +222,7 @@ TFWerknemer::TFWerknemer(QWidget* parent)
     HulpBijF1(*this, [this](int context) { VoerUit([this, context] { FormHelp(context); }); });
 
     FormCreate();
+    WerkOpdrachtenBij(); // no data yet: nothing to open
 
     // One fixed size that shows every control whole: at least the client area the
     // window was designed for.
@@ -268,8 +273,9 @@ void TFWerknemer::MaakMenu() {
     // action once the command unit is there (KoppelActies).
     MIOpties = item(Bestand, "MIOpties", QStringLiteral("Opties"), false);
     Bestand->addSeparator();
-    // The commands below come with the leave-arrangement exchange, the database
-    // administration tool and the year transition: present, and disabled until then.
+    // The exchange commands come with the leave-arrangement exchange: present, and disabled
+    // until then. The administration commands are enabled for the database administrator
+    // (KoppelGegevens); the year transition comes with its own work.
     ImporteerCAOverlofregeling1 = item(Bestand, "ImporteerCAOverlofregeling1",
                                        QStringLiteral("Importeer CAO-verlofregeling .."), false);
     ExporteerCAOverlofregeling1 = item(Bestand, "ExporteerCAOverlofregeling1",
@@ -369,6 +375,17 @@ void TFWerknemer::MaakMenu() {
                 [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
+    // The administration tool, each on its own page.
+    const auto beheer = [this](QAction* a, TBeheerPagina pagina) {
+        connect(a, &QAction::triggered, this,
+                [pagina] { VoerUit([pagina] { ToonBeheerInstrument(pagina); }); });
+    };
+    beheer(Backupmaken1, TBeheerPagina::Backup);
+    beheer(Backupterugzetten1, TBeheerPagina::Terugzetten);
+    beheer(ValideerRepareer1, TBeheerPagina::Valideren);
+    beheer(Kengetallen1, TBeheerPagina::Kengetallen);
+    connect(MIJaarovergang, &QAction::triggered, this,
+            [this] { VoerUit([this] { MIJaarovergangClick(this); }); });
     koppel(MIVerlofregelingenAssistent1, &TFWerknemer::MIVerlofregelingenAssistent1Click);
     koppel(ExporteerCAOverlofregeling1, &TFWerknemer::ExporteerCAOverlofregeling1Click);
     koppel(ImporteerCAOverlofregeling1, &TFWerknemer::ImporteerCAOverlofregeling1Click);
@@ -409,6 +426,50 @@ void TFWerknemer::KoppelActies(TCCU& ccu) {
     volg(MIAanstellingen, ccu.ARapportAanstellingen);
     volg(MIPerdatum1, ccu.ARapportAanstellingen);
     volg(Over1, ccu.AOver);
+
+    // A report button is there while its commands are; its pop-up runs them.
+    for (const TRapportKnop& r : RapportKnoppen()) {
+        auto* knop = findChild<QPushButton*>(QString::fromLatin1(r.knop));
+        auto* deze = ccu.findChild<QAction*>(QString::fromLatin1(r.dezeWerknemer));
+        auto* alle = ccu.findChild<QAction*>(QString::fromLatin1(r.alleWerknemers));
+        const auto werkBij = [knop, deze, alle] {
+            knop->setEnabled(deze->isEnabled() || alle->isEnabled());
+        };
+        werkBij();
+        connect(deze, &QAction::changed, knop, werkBij);
+        connect(alle, &QAction::changed, knop, werkBij);
+        connect(knop, &QPushButton::clicked, this,
+                [this, knop] { VoerUit([this, knop] { B_RapportClick(knop); }); });
+    }
+    const auto voerActieUit = [this, &ccu](bool alleWerknemers) {
+        const TRapportKnop* r =
+            rapportKnop_ ? ZoekRapportKnop(rapportKnop_->objectName()) : nullptr;
+        if (r == nullptr) {
+            return;
+        }
+        const char* naam = alleWerknemers ? r->alleWerknemers : r->dezeWerknemer;
+        if (auto* a = ccu.findChild<QAction*>(QString::fromLatin1(naam)); a && a->isEnabled()) {
+            a->trigger();
+        }
+    };
+    connect(MIDezewerknemer1, &QAction::triggered, this, [voerActieUit] { voerActieUit(false); });
+    connect(MIAllewerknemers1, &QAction::triggered, this, [voerActieUit] { voerActieUit(true); });
+}
+
+void TFWerknemer::B_RapportClick(QPushButton* knop) {
+    const TRapportKnop* r = ZoekRapportKnop(knop->objectName());
+    if (r == nullptr || CCU == nullptr) {
+        return;
+    }
+    rapportKnop_ = knop;
+    const auto beschikbaar = [](const char* naam) {
+        auto* a = CCU->findChild<QAction*>(QString::fromLatin1(naam));
+        return a != nullptr && a->isEnabled();
+    };
+    MIDezewerknemer1->setEnabled(beschikbaar(r->dezeWerknemer));
+    MIAllewerknemers1->setEnabled(beschikbaar(r->alleWerknemers));
+    MIPerdatum1->setVisible(knop == BAanstellingsrapport);
+    PMRapportSelectie->popup(knop->mapToGlobal(QPoint(0, knop->height())));
 }
 
 void TFWerknemer::MaakNavigatorpaneel() {
@@ -652,7 +713,7 @@ QWidget* TFWerknemer::MaakNAWpagina() {
                         QStringLiteral("Email adres van de werknemer"));
     BNAWRapport = Drukknop(QStringLiteral("Rapport"), "BNAWRapport", TSNAW,
                            QStringLiteral("Afdrukken van de Naam, Adres en Woonplaats gegevens"));
-    BNAWRapport->setEnabled(false); // comes with the reports
+    BNAWRapport->setEnabled(false); // while the command unit is not there
     BhelpNAW = HelpKnop("BhelpNAW", TSNAW, 3900);
 
     auto* g = new QGridLayout;
@@ -803,7 +864,7 @@ QWidget* TFWerknemer::MaakZiektepagina() {
                         "LZiekte1jan", TSZiektegegevens, EZiektedagen1jan);
     BZiekteRapport =
         Drukknop(QStringLiteral("&Rapport Ziektegegevens"), "BZiekteRapport", TSZiektegegevens);
-    BZiekteRapport->setEnabled(false); // comes with the reports
+    BZiekteRapport->setEnabled(false); // while the command unit is not there
     BVerlofbijziekte = Drukknop(QString(), "BVerlofbijziekte", TSZiektegegevens);
     Opties2 = Drukknop(QStringLiteral("&Opties"), "Opties2", TSZiektegegevens,
                        QStringLiteral("Opties bij het roosteren"));
@@ -869,11 +930,27 @@ void TFWerknemer::KoppelGegevens() {
     zet(DSNAW, CDU->TbNAW);
     zet(DSZiek, CDU->TbZiek);
     MINieuwleegdatabestand1->setEnabled(MagNieuwLeegDatabestand());
+    // Backup, restore, validation and statistics are for the database administrator.
+    for (QAction* a : {Backupmaken1, Backupterugzetten1, ValideerRepareer1, Kengetallen1}) {
+        a->setEnabled(MagNieuwLeegDatabestand());
+    }
+    MIJaarovergang->setEnabled(IsDatabasebeheerder() && CDU->TbDag && CDU->TbVerlof);
     // The wizard shows and prints for everyone who sees arrangements; importing writes one.
     const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
     MIVerlofregelingenAssistent1->setEnabled(regelingen);
     ExporteerCAOverlofregeling1->setEnabled(regelingen);
     ImporteerCAOverlofregeling1->setEnabled(regelingen && !CDU->TbCao->isReadOnly());
+    // The commands on the current employee follow the employee: none, a new one being
+    // entered, a stored one.
+    if (data::DataSet* w = Werknemers()) {
+        connect(w, &data::DataSet::dataChange, this, [this](const data::Field* veld) {
+            if (veld == nullptr) {
+                WerkOpdrachtenBij();
+            }
+        });
+        connect(w, &data::DataSet::stateChange, this, &TFWerknemer::WerkOpdrachtenBij);
+    }
+    WerkOpdrachtenBij();
 }
 
 void TFWerknemer::MIVerlofregelingenAssistent1Click() {
@@ -906,27 +983,6 @@ bool TFWerknemer::FormCloseQuery() {
     return true;
 }
 
-void TFWerknemer::ApplyWerknemers(int maxFouten, bool terugdraaienBijFout) {
-    data::DataSet& w = *CDU->TbWerknemer;
-    fb::Transaction& t = CDU->TranWerknemer;
-    try {
-        t.ensureStarted();
-        const int fouten = w.applyUpdates(maxFouten);
-        // A save that failed is undone whole: the refused changes stay in the cache to be put
-        // right, and what the database did accept is sent again with them.
-        if (fouten == 0 || !terugdraaienBijFout) {
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception&) {
-        if (t.inTransaction()) {
-            t.rollback();
-        }
-        throw;
-    }
-}
-
 void TFWerknemer::FormClose() {
     const bool verbonden = CDU && CDU->IBDatabase1.isConnected();
     try {
@@ -936,16 +992,14 @@ void TFWerknemer::FormClose() {
                 if (w->state() != data::DataSetState::Browse) {
                     w->post();
                 }
-                if (w->changeCount() > 0) {
-                    ApplyWerknemers(-1, true);
-                }
-                if (CDU->TranWerknemer.inTransaction()) {
-                    CDU->TranWerknemer.commit();
-                }
             } catch (const std::exception& e) {
                 sys::showException(e);
             }
-            // What the database refused was reported; it goes with the program.
+            // What the database accepts is committed; what it refuses is reported and goes
+            // with the program.
+            if (w->changeCount() > 0) {
+                CDU->BewaarWerknemers(-1);
+            }
             if (w->changeCount() > 0) {
                 w->cancelUpdates();
             }
@@ -995,12 +1049,9 @@ bool TFWerknemer::DBNWerknemerBeforeAction(NavKnop knop) {
         if (w->changeCount() > 0) {
             ReconcileMelding =
                 QStringLiteral("Wijzigingen aan het vorige record konden niet doorgevoerd worden");
-            // The move goes on also when the save failed; what failed was told.
-            try {
-                ApplyWerknemers(-1, true);
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
+            // The move goes on also when the save failed; what failed was told and what was
+            // refused stays in the cache.
+            CDU->BewaarWerknemers(-1);
         }
         return true;
     case NavKnop::Delete: {
@@ -1028,7 +1079,7 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
     }
     if (knop == NavKnop::Post && w->changeCount() > 0) {
         ReconcileMelding = StandaardReconcileMelding();
-        ApplyWerknemers(0, true);
+        CDU->BewaarWerknemers(0);
     } else if (knop == NavKnop::Cancel) {
         w->revertRecord();
     }
@@ -1037,6 +1088,11 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
 // ---- Day administration ------------------------------------------------------------------
 
 void TFWerknemer::BDagenadministratieClick() {
+    if (!DagenadministratieMogelijk()) {
+        sys::dialogs().messageDlg(GeenWerknemerMelding(), sys::MessageKind::Information,
+                                  sys::Button::Ok);
+        return;
+    }
     BereidDagenadministratie();
     const double vandaag = fb::dateToSerial(sys::today());
     if (KalenderKoppeling == nullptr) {
@@ -1047,6 +1103,16 @@ void TFWerknemer::BDagenadministratieClick() {
         KalenderKoppeling->SelecteerDag(d.day(), d.month());
     }
     KalenderKoppeling->ToonModaal();
+}
+
+bool TFWerknemer::DagenadministratieMogelijk() const {
+    return CDU && CDU->TbDag && CDU->TbDag->isActive() && IsOpgeslagenWerknemer(Werknemers());
+}
+
+void TFWerknemer::WerkOpdrachtenBij() {
+    // A command the user's rights took away stays away.
+    BDagenadministratie->setEnabled(!BDagenadministratie->isHidden() &&
+                                    DagenadministratieMogelijk());
 }
 
 void TFWerknemer::BereidDagenadministratie() {
@@ -1225,22 +1291,9 @@ void TFWerknemer::MIJaarkeuzeClick() {
     const int jaar = dialoog.SEJaarkeuze->value();
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
-        // Pending day changes are saved whole or not at all; the new year comes in any case.
-        fb::Transaction& t = *CDU->TranDag;
-        try {
-            t.ensureStarted();
-            DagConflicten = 0;
-            if (dag->applyUpdates(0) == 0) {
-                t.commit();
-            } else {
-                t.rollback();
-            }
-        } catch (const std::exception& e) {
-            if (t.inTransaction()) {
-                t.rollback();
-            }
-            sys::showException(e);
-        }
+        // Pending day changes are saved whole or not at all; the new year comes in any case,
+        // with the day rows read again.
+        CDU->BewaarDagen();
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {

@@ -69,6 +69,9 @@ public:
     void DBNWerknemerClick(widgets::DBNavigator::Button knop);
     void BDagenadministratieClick();
     void BereidDagenadministratie();
+    // Whether the day administration has an employee to open; the button follows it.
+    bool DagenadministratieMogelijk() const;
+    void WerkOpdrachtenBij();
     void DBGAanstellingsgegevensDblClick();
     void BOptiesClick();
     void Opties2Click();
@@ -83,6 +86,8 @@ public:
     void MIInroosteringClick();
     void MIBeschikbaarheidClick();
     void BRapportCaoClick();
+    // Shows the report pop-up below a report button; its items run that button's commands.
+    void B_RapportClick(QPushButton* knop);
     void MIAfsluitenClick();
     void MIZoekenClick();
     void MIWerknemerSelectieClick();
@@ -267,9 +272,9 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void FormClose();
-    void ApplyWerknemers(int maxFouten, bool terugdraaienBijFout);
 
     bool dubbelklikAanstellingen_ = true;
+    QPushButton* rapportKnop_ = nullptr; // the report button whose pop-up was shown last
     bool gesloten_ = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include "core/CDU_SA.h"
 #include "core/CaoBeheer.h"
-#include "core/FormFoutmeldingen.h"
+#include "ui/FormFoutmeldingen.h"
 #include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "system/Dialogs.h"

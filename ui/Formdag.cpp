@@ -6,19 +6,22 @@
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
+#include "core/Kalenderdata.h"
 #include "core/OptiesRecord.h"
 #include "core/Roostercyclus.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "system/Colours.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
 #include "ui/DOptie.h"
 #include "ui/FormJaar.h"
-#include "ui/Kalenderdata.h"
+#include "ui/FormRoosterresultaat.h"
+#include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 
@@ -40,8 +43,6 @@
 namespace {
 
 constexpr int kHelpcontext = 3990;
-const QColor kInfoAchtergrond{255, 255, 225};
-const QColor kGroenblauw{0, 128, 128};
 
 QCheckBox* Vakje(const char* naam, const QString& tekst, QWidget* ouder) {
     auto* vakje = new QCheckBox(tekst, ouder);
@@ -62,14 +63,6 @@ QString NaamInTitel() {
         return WerknemerVeld("NAAM") + QStringLiteral(", ") + WerknemerVeld("VOORNAAM");
     }
     return FDagenkalender ? FDagenkalender->KalenderNaam : QString();
-}
-
-QString Berichttekst(const QStringList& regels) {
-    QString tekst;
-    for (const QString& regel : regels) {
-        tekst += regel + QStringLiteral("\r\n");
-    }
-    return tekst;
 }
 
 QString OnjuistTekst(const QString& fout) {
@@ -139,7 +132,7 @@ TFDag::TFDag(QWidget* parent)
     SGDag->setRowCount(AantalDaggridRijen);
     SGDag->setFixedCols(1);
     SGDag->setFixedRows(1);
-    SGDag->setCellColor(kInfoAchtergrond);
+    SGDag->setCellColor(sys::colours::InfoBackground);
     SGDag->setEditing(true);
     SGDag->setTabs(true);
     SGDag->setMouseTracking(true);
@@ -198,6 +191,8 @@ TFDag::TFDag(QWidget* parent)
     connect(BDagInfoOpties, &QPushButton::clicked, this,
             [this] { Voer([&] { BDagInfoOptiesClick(); }); });
     connect(BHelp, &QPushButton::clicked, this, [] { sys::help().showContext(kHelpcontext); });
+    ZetHelpContext(*this, kHelpcontext);
+    HulpBijF1(*this);
     BitBtn2->setDefault(true);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -330,73 +325,26 @@ bool TFDag::AccepteerDag() {
 }
 
 bool TFDag::ControleerDagrooster(bool metHint) {
-    QString tekst;
-    QString titel;
-    const double datum = WerkjaarBegin + HuidigeDag;
     if (FDagenkalender) {
-        FDagenkalender->HuidigeRoosterdatum = datum;
+        FDagenkalender->HuidigeRoosterdatum = WerkjaarBegin + HuidigeDag;
     }
-    const int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, datum);
-    int eerste = HuidigeDag;
-    int laatste = HuidigeDag;
-    TRoosterbuffer buffer;
-    std::int32_t werk = 0;
-    std::int32_t flex = 0;
-    std::uint8_t soorten = 0;
-    const int weken = p > 0 ? JaarAanstellingTabel[p].Roosterduur : 0;
-    const bool volledig = p > 0 && RoosterperiodeVanDatum(p, eerste, laatste, datum) &&
-                          VulRoosterUitDagen(werk, flex, eerste, laatste, weken, buffer);
-    if (!volledig) {
+    TDagroostercontrole controle = ::ControleerDagrooster(HuidigeDag, metHint);
+    if (!controle.Volledig) {
         sys::dialogs().messageBox(QStringLiteral("Onvolledige roosterperiode. De roosterperiode "
                                                  "is te kort om rooster te reconstrueren"),
                                   QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
                                   sys::MessageKind::Error);
     } else {
-        const TAanstellingRecord& aanstelling = JaarAanstellingTabel[p];
-        const std::int32_t contract = aanstelling.Contractminuten * weken;
-        const std::int32_t flexMax = aanstelling.Flexminuten * weken;
-        const auto uurMin = [](std::int32_t minuten) {
-            return UurMinTekst(MinutenNaarUurMin(minuten));
-        };
-        if (werk < contract || werk + flex > contract + flexMax) {
-            tekst = QStringLiteral("Geroosterde werkuren zijn niet correct.\r\nGeroosterde "
-                                   "werktijd : ") +
-                    uurMin(werk) + QStringLiteral(" UU:MM.\r\n") +
-                    QStringLiteral("Beschikbare contracturen : ") + uurMin(contract) +
-                    QStringLiteral(" UU:MM\r\n") + QStringLiteral("+ Beschikbare flexuren : ") +
-                    uurMin(flexMax) + QStringLiteral(" UU:MM.\r\n\r\n");
-        }
-        QStringList meldingen;
-        int kolom = 0;
-        int rij = 0;
-        int aantal = ControleerRoosterOverlap(buffer, weken, 1, meldingen, kolom, rij);
-        DagFout = Berichttekst(meldingen);
-        if (aantal == 0) {
-            meldingen.clear();
-            aantal = ControleerRoosterUren(1, buffer, weken, meldingen, p, 2);
-            DagFout = Berichttekst(meldingen);
-        }
-        if (aantal > 0) {
-            tekst += QStringLiteral("Rooster onjuist. ") + DagFout;
-            titel = QStringLiteral("Fouten in rooster");
-        } else {
-            GeroosterdeTijdsoorten(buffer, weken, soorten);
-            titel = QStringLiteral("Te roosteren");
-        }
+        DagFout = controle.Meldingen;
     }
-    if (metHint && !tekst.isEmpty()) {
-        tekst += QStringLiteral("\r\n\r\n") +
-                 QStringLiteral("Om de fout te corrigeren kunt u met de pijltjestoetsen ook naar "
-                                "een andere dag gaan.") +
-                 QStringLiteral("\r\n\r\nKlik op Annuleren om de wijzigingen ongedaan te maken");
-    }
-    if (ToonRoosterresultaat(soorten, buffer, false, tekst, titel, eerste, laatste) == 2) {
+    if (ToonRoosterresultaat(controle.Soorten, controle.Buffer, false, controle.Tekst,
+                             controle.Titel, controle.Eerste, controle.Laatste) == 2) {
         JaarDagen = JaarDagenReserve;
         DagKladRecord = JaarDagen[HuidigeDag];
         ToonDag(DagKladRecord);
         return true;
     }
-    return tekst.isEmpty();
+    return controle.Tekst.isEmpty();
 }
 
 // ---- Cells -------------------------------------------------------------------------------------
@@ -449,7 +397,7 @@ void TFDag::SGDagDrawCell(QPainter& painter, int kolom, int rij, const QRect& re
         const bool aanwezig = DagKladRecord.Heeft(r.Soort) ||
                               (rij == rijATV && DagKladRecord.Heeft(tsCollectieveATV));
         if (aanwezig) {
-            painter.fillRect(rect, kGroenblauw);
+            painter.fillRect(rect, sys::colours::Teal);
             painter.setPen(palette().color(QPalette::ButtonText));
             tekst();
         }
@@ -640,7 +588,7 @@ void TFDag::PasRolToe() {
         Invulrijen = 0;
         Invulkolommen = 0;
         GBDagkenmerken->setEnabled(false);
-        SGDag->setCellColor(kInfoAchtergrond);
+        SGDag->setCellColor(sys::colours::InfoBackground);
         CBWijzig->setChecked(false);
         CBWijzig->hide();
         CBControleerRooster->hide();
@@ -662,12 +610,7 @@ void TFDag::showEvent(QShowEvent* event) {
     }
     Voer([&] {
         ZetCaption();
-        if (data::DataSet* dagen = KalenderDagen()) {
-            const double datum = WerkjaarBegin + HuidigeDag;
-            const std::int32_t nummer = KalenderWerknemernummer();
-            dagen->cancelRange();
-            dagen->setRange({nummer, fb::Value::date(datum)}, {nummer, fb::Value::date(datum)});
-        }
+        ZetDagbereik(HuidigeDag);
         GaNaarCel(1, 1);
         CBWijzig->setChecked(false);
         ZetInvulkolommen();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DagRecord.h"
-#include "ui/Daglogica.h"
+#include "core/Daglogica.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,18 +4,26 @@
 #include "core/CDU_SA.h"
 #include "core/FormRapGen2.h"
 #include "core/Werkjaar.h"
+#include "fb/Attachment.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
+#include "system/TerminationSignals.h"
+#include "system/Translations.h"
+#include "system/WidgetDialogs.h"
 #include "ui/CentralCommandUnit.h"
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
+#include "ui/FLogin.h"
 #include "ui/FSplash.h"
 #include "ui/FormJaar.h"
 #include "ui/FormRapGen2.h"
 #include "ui/FormWerknemer_SA.h"
 #include "ui/Productbeeld.h"
+#include "ui/frmAdminToolU.h"
+#include "ui/frmOpties.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <exception>
 
@@ -24,8 +32,10 @@ namespace {
 // Frees what the main block made, the main window first (closing it saved the data).
 void RuimOp() {
     FDagenkalender.reset();
-    delete FWerknemer; // with it the forms it owns, the selection dialog among them
+    delete FWerknemer; // with it the forms it owns: selection, administration tool, options
     FWerknemer = nullptr;
+    frmAdminTool = nullptr;
+    FAdminOpties = nullptr;
     FWerknemerselectie = nullptr;
     delete CCU;
     CCU = nullptr;
@@ -36,13 +46,44 @@ void RuimOp() {
     CDU.reset();
 }
 
+// SIGTERM (a desktop log-out) or SIGINT ends the program as closing its main window does:
+// open dialogs are closed first, then the main window saves or reports, closes the database
+// and makes the automatic copy.
+bool AfsluitenGevraagd = false;
+
+void SluitOpSignaal(int ronde = 0) {
+    AfsluitenGevraagd = true;
+    // A dialog that will not close (it asks again, say) stops holding up the end after a few
+    // rounds: quitting ends its loop as well.
+    constexpr int kRonden = 10;
+    if (QWidget* modaal = QApplication::activeModalWidget(); modaal != nullptr && ronde < kRonden) {
+        modaal->close();
+        // Again once the dialog's own event loop has ended.
+        QTimer::singleShot(0, [ronde] { SluitOpSignaal(ronde + 1); });
+        return;
+    }
+    // During start-up the main block ends the program once everything is made.
+    if (FWerknemer != nullptr && FWerknemer->isVisible()) {
+        FWerknemer->close();
+    }
+    QCoreApplication::quit();
+}
+
 } // namespace
 
 namespace {
 
 int Hoofdblok() {
+    // The database client leaves these signals to the program, which ends orderly on them.
+    fb::leaveSignalsToProgram();
+    AfsluitenGevraagd = false;
+    sys::onTerminationSignal([](int) { SluitOpSignaal(); });
+
     // Only the NT family of the original platform could run the program; here it runs wherever
     // it was built, so there is nothing to check before the main block.
+
+    // Qt's own texts (buttons, file dialogs) in Dutch, like the program's.
+    sys::installDutchTranslations();
 
     auto* splash = new TFormSplash;
     splash->show();
@@ -67,11 +108,19 @@ int Hoofdblok() {
     FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
     // The current-date dialog follows here when it is there.
     FWerknemerselectie = new TFWerknemerselectie(FWerknemer);
-    // Then the purge dialog, the database administration tool with its options, log-in and
-    // user dialogs, when they are there.
+    // Then the purge dialog when it is there, and the database administration tool with its
+    // options (both owned by the main window).
+    frmAdminTool = new TfrmAdminTool(FWerknemer);
+    FAdminOpties = new TFAdminOpties(FWerknemer);
 
     int resultaat = 0;
-    if (geopend) {
+    if (AfsluitenGevraagd) {
+        // A signal came during start-up: the window that never showed is closed all the same,
+        // which closes the database orderly.
+        splash->hide();
+        delete splash;
+        FWerknemer->close();
+    } else if (geopend) {
         FWerknemer->show();
         splash->hide();
         delete splash;
@@ -89,6 +138,18 @@ int Hoofdblok() {
 }
 
 } // namespace
+
+TProgrammaSchermen::TProgrammaSchermen()
+    : dialogen_(std::make_unique<sys::WidgetDialogs>())
+    , login_(std::make_unique<TFLoginScherm>()) {
+    sys::setStandardDialogs(dialogen_.get());
+    ZetLoginScherm(login_.get());
+}
+
+TProgrammaSchermen::~TProgrammaSchermen() {
+    ZetLoginScherm(nullptr);
+    sys::setStandardDialogs(nullptr);
+}
 
 int KVSAHoofdblok(QApplication& app) {
     (void)app;

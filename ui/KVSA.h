@@ -1,6 +1,27 @@
 #pragma once
 
+#include <memory>
+
 class QApplication;
+class TFLoginScherm;
+namespace sys {
+class WidgetDialogs;
+}
+
+// The windows through which the program asks the user (message boxes, file dialogs, the
+// log-in dialog), installed for the object's lifetime; the program makes one after its
+// application object. Tests install scripted ones instead.
+class TProgrammaSchermen {
+public:
+    TProgrammaSchermen();
+    ~TProgrammaSchermen();
+    TProgrammaSchermen(const TProgrammaSchermen&) = delete;
+    TProgrammaSchermen& operator=(const TProgrammaSchermen&) = delete;
+
+private:
+    std::unique_ptr<sys::WidgetDialogs> dialogen_;
+    std::unique_ptr<TFLoginScherm> login_;
+};
 
 // The program's main block: shows the splash screen, sets the application's title and help
 // file, makes the long-lived forms and data modules in their fixed order (making the data

@@ -2,6 +2,7 @@
 #include "ui/KVSA.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 
 namespace {
@@ -17,14 +18,27 @@ void SluitNaStart(int ms) {
     });
 }
 
+// The option "--sluiten-na=<ms>" (for tests that start the real program): the main window
+// closes that many milliseconds after it shows. Other arguments are left alone.
+int SluitenNaMs(const QStringList& argumenten) {
+    const QString optie = QStringLiteral("--sluiten-na=");
+    for (const QString& argument : argumenten) {
+        if (argument.startsWith(optie)) {
+            bool getal = false;
+            const int ms = argument.mid(optie.size()).toInt(&getal);
+            return getal ? qMax(ms, 10) : 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    bool getal = false;
-    const int ms = qEnvironmentVariableIntValue("KVSA_SLUITEN_NA_MS", &getal);
-    if (getal) {
-        SluitNaStart(qMax(ms, 10));
+    const TProgrammaSchermen schermen;
+    if (const int ms = SluitenNaMs(QApplication::arguments()); ms > 0) {
+        SluitNaStart(ms);
     }
     return KVSAHoofdblok(app);
 }

@@ -597,6 +597,7 @@ void DataSet::refreshView() const {
             current_ = kNoRow; // the rows were read again: old row numbers mean nothing
         }
         // Noted first: a filter callback that asks the data set something finds it current.
+        const std::uint64_t settingsBefore = seenSettings_;
         seenStore_ = store_.get();
         seenSerial_ = store_->serial();
         seenVersion_ = store_->version();
@@ -619,7 +620,14 @@ void DataSet::refreshView() const {
             });
         }
         std::size_t index = 0;
-        if (current_ != kNoRow && !visibleIndexOf(current_, &index)) {
+        const bool visible = current_ != kNoRow && visibleIndexOf(current_, &index);
+        if (visible && settingsBefore != settings_) {
+            // Another order, range or filter: the row stays current, and where it now stands
+            // decides whether there is a row before or after it.
+            bof_ = index == 0;
+            eof_ = index + 1 == visibleCount();
+        }
+        if (current_ != kNoRow && !visible) {
             // The current row left the rows shown (deleted, filtered out, out of range):
             // the cursor takes the row that now stands in its place.
             const std::size_t count = visibleCount();
@@ -1072,6 +1080,8 @@ void DataSet::initInsert() {
     modified_ = false;
     notifyState();
     notifyData(nullptr);
+    // The nested sets now belong to a row that has none yet: they show empty.
+    notifyDetails();
     if (afterInsert_) {
         afterInsert_(*this);
     }
@@ -1364,6 +1374,11 @@ void DataSet::cancelUpdates() {
 }
 
 int DataSet::applyUpdates(int maxErrors) {
+    std::vector<Refusal> refusals;
+    return applyUpdates(maxErrors, refusals);
+}
+
+int DataSet::applyUpdates(int maxErrors, std::vector<Refusal>& refusals) {
     requireActive();
     checkBrowseMode();
     DataSet* top = this;
@@ -1373,7 +1388,7 @@ int DataSet::applyUpdates(int maxErrors) {
     if (!top->store_) {
         return 0;
     }
-    UpdateApplier applier(maxErrors);
+    UpdateApplier applier(maxErrors, &refusals);
     return applier.run(*top->store_);
 }
 

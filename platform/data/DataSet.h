@@ -161,6 +161,8 @@ public:
     // number of rows the database refused. They become the rows' originals when those
     // transactions commit; after a rollback they wait to be applied again.
     int applyUpdates(int maxErrors);
+    // The same, adding every refused change (with the action its handler chose) to refusals.
+    int applyUpdates(int maxErrors, std::vector<Refusal>& refusals);
     // Takes the rows as they are now as their originals, without writing anything.
     void mergeChangeLog();
     void setOnReconcileError(ReconcileHandler handler);

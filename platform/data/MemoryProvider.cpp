@@ -82,9 +82,6 @@ std::unique_ptr<RowReader> MemoryProvider::read(const std::vector<ParamValue>& p
 bool MemoryProvider::matchesOriginal(const Row& row, const RowDelta& delta) const {
     for (std::size_t i = 0; i < delta.columns->size(); ++i) {
         const DeltaColumn& col = (*delta.columns)[i];
-        if (col.type == FieldType::Memo) {
-            continue;
-        }
         const int c = columnIndex(col.name);
         if (c >= 0 && !sameValue(row[static_cast<std::size_t>(c)], delta.original[i])) {
             return false;

@@ -9,7 +9,7 @@ namespace data {
 // A table in memory that plays the database for data sets in tests: it reads its rows
 // (those whose columns equal the read's parameters of the same names) and takes changes the
 // way the database does: an update or delete finds its row by the original values of every
-// column that is not a BLOB (0 rows when another user changed it first), an insert with a
+// column, text BLOBs included (0 rows when another user changed it first), an insert with a
 // key that exists already is refused.
 //
 // Without a transaction every apply counts as committed at once; with one (begin()), the

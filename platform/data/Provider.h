@@ -44,8 +44,8 @@ struct ParamValue {
 struct ProviderOptions {
     QString tableName;
     // The columns that identify a row: a refresh reads the row back by them. Updates and
-    // deletes find the row by the key and the original values of every column that is not a
-    // BLOB.
+    // deletes find the row by the key and the original values of every column, text BLOBs
+    // included.
     QStringList keyFields;
     bool quotedNames = false; // "NAME" in the statements
     bool autoRefresh = false; // read every inserted or updated row back after writing it
@@ -88,6 +88,12 @@ struct ReconcileError {
 
     Value newValue(const QString& column) const;
     Value oldValue(const QString& column) const;
+};
+
+// A change the database refused during an apply, and what its reconcile handler made of it.
+struct Refusal {
+    ReconcileError error;
+    ReconcileAction action = ReconcileAction::Skip;
 };
 
 // Reads the rows of a data set and writes its changes back: the database (FbProvider) or a

@@ -22,14 +22,12 @@ QString name(const QString& identifier, bool quoted) {
     return identifier;
 }
 
-// WHERE every column that is not a BLOB has its original value.
+// WHERE every column has its original value. Text BLOBs are compared too (the server compares
+// their text with "="): a change of another user to the notes alone must be found as well.
 void whereOriginal(const RowDelta& delta, bool quoted, SqlStatement& s) {
     QStringList conditions;
     for (std::size_t i = 0; i < delta.columns->size(); ++i) {
         const DeltaColumn& c = (*delta.columns)[i];
-        if (c.type == FieldType::Memo) {
-            continue;
-        }
         if (delta.original[i].isNull()) {
             conditions.append(name(c.name, quoted) + QStringLiteral(" is null"));
         } else {

@@ -17,8 +17,8 @@ struct SqlStatement {
 
 // The statements that write one cached change:
 //   INSERT the columns that have a value;
-//   UPDATE the changed columns, WHERE every column that is not a BLOB has its original value
-//   ("col is null" for an original null), so a row another user changed is not found;
+//   UPDATE the changed columns, WHERE every column (text BLOBs included) has its original
+//   value ("col is null" for an original null), so a row another user changed is not found;
 //   DELETE with the same condition.
 // Names are written "quoted" when asked; unquoted they must be plain identifiers.
 SqlStatement insertStatement(const QString& table, const RowDelta& delta, bool quoted);

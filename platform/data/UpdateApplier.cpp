@@ -116,8 +116,9 @@ RecordBuffer readBack(RowStore& store, const std::byte* keyRecord) {
 
 } // namespace
 
-UpdateApplier::UpdateApplier(int maxErrors)
-    : maxErrors_(maxErrors) {}
+UpdateApplier::UpdateApplier(int maxErrors, std::vector<Refusal>* refusals)
+    : maxErrors_(maxErrors)
+    , refusals_(refusals) {}
 
 UpdateApplier::~UpdateApplier() = default;
 
@@ -261,6 +262,9 @@ bool UpdateApplier::send(RowStore& store, RowId row, UpdateKind kind) {
         const ReconcileHandler* handler = handlerOf(store);
         const ReconcileAction action =
             handler != nullptr ? (*handler)(error) : ReconcileAction::Skip;
+        if (refusals_ != nullptr) {
+            refusals_->push_back({error, action});
+        }
         switch (action) {
         case ReconcileAction::Skip:
             break;

@@ -12,14 +12,15 @@ namespace data {
 // the order they were made: a master's own change first, then its detail rows. A change the
 // database refuses goes to the reconcile handler of its table (or of its master's); every
 // refusal counts as an error, and the apply stops once the errors exceed maxErrors (-1: no
-// limit).
+// limit). When given a list of refusals, each refused change is added to it with the action
+// its handler chose, so that the caller can report them.
 //
 // What was written stays "on its way" until the provider's transaction ends: committed, it
 // becomes the rows' original; rolled back, it is pending again, so a failed save loses
 // nothing of the user's work.
 class UpdateApplier {
 public:
-    explicit UpdateApplier(int maxErrors);
+    explicit UpdateApplier(int maxErrors, std::vector<Refusal>* refusals = nullptr);
     ~UpdateApplier();
     UpdateApplier(const UpdateApplier&) = delete;
     UpdateApplier& operator=(const UpdateApplier&) = delete;
@@ -39,6 +40,7 @@ private:
     Journal& journalOf(Provider& provider);
 
     int maxErrors_;
+    std::vector<Refusal>* refusals_; // not owned; may be null
     int errors_ = 0;
     std::map<Provider*, std::shared_ptr<Journal>> journals_;
 };

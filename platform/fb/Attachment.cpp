@@ -143,4 +143,22 @@ void Attachment::removeDependent(AttachmentDependent* d) {
     std::erase(dependents_, d);
 }
 
+namespace {
+
+// Asked before the library shuts its connections down: a signal does not end them.
+int ISC_EXPORT keepConnectionsOnSignal(const int reason, const int /*mask*/, void* /*arg*/) {
+    return reason == fb_shutrsn_signal ? 1 : 0; // not 0: the shutdown is called off
+}
+
+} // namespace
+
+void leaveSignalsToProgram() {
+    static const bool registered = [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, keepConnectionsOnSignal, fb_shut_confirmation, nullptr);
+        return status[1] == 0;
+    }();
+    (void)registered;
+}
+
 } // namespace fb

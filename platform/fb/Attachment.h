@@ -71,4 +71,10 @@ private:
     std::vector<AttachmentDependent*> dependents_; // not owned
 };
 
+// On SIGTERM and SIGINT the client library ends every connection of the process by itself
+// and then lets the process run on, on dead connections. A program that ends orderly on those
+// signals (closing its connections itself) calls this once, before or after connecting: the
+// library then leaves the connections alone and the program's own handlers still run.
+void leaveSignalsToProgram();
+
 } // namespace fb

@@ -128,6 +128,10 @@ void EventAlerter::registerEvents() {
 }
 
 void EventAlerter::queue() {
+    if (!attachment_.isConnected()) {
+        registered_ = false; // a delivery that came after the connection closed
+        return;
+    }
     Status status;
     auto* events = attachment_.handle()->queEvents(
         &status, callback_.get(), static_cast<unsigned>(block_.size()), block_.data());

@@ -71,17 +71,20 @@ Error Status::error() const {
     char buffer[4096];
     util()->formatStatus(buffer, sizeof buffer, status_);
     std::vector<std::intptr_t> codes;
+    int systemError = 0;
     for (const ISC_STATUS* p = vector; *p != isc_arg_end;) {
         const ISC_STATUS kind = *p++;
         const ISC_STATUS value = *p++;
         if (kind == isc_arg_gds) {
             codes.push_back(value);
+        } else if (kind == isc_arg_unix) {
+            systemError = static_cast<int>(value);
         } else if (kind == isc_arg_cstring) {
             ++p; // length, then pointer
         }
     }
     const int sqlCode = static_cast<int>(isc_sqlcode(vector));
-    return Error(messageText(buffer), sqlCode, std::move(codes));
+    return Error(messageText(buffer), sqlCode, std::move(codes), systemError);
 }
 
 } // namespace fb::detail

@@ -1,16 +1,118 @@
 #include "FbError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ibase.h>
 #include <iberror.h>
 
 namespace fb {
+namespace {
 
-Error::Error(const QString& message, int sqlCode, std::vector<std::intptr_t> gdsCodes)
+bool contains(const std::vector<std::intptr_t>& codes, std::intptr_t code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError) {
+    const auto any = [&codes](std::initializer_list<std::intptr_t> list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&codes](std::intptr_t c) { return contains(codes, c); });
+    };
+    if (any({isc_att_shutdown, isc_shutdown, isc_conn_lost, isc_lost_db_connection,
+             isc_net_read_err, isc_net_write_err, isc_net_server_shutdown})) {
+        return Cause::ConnectionLost;
+    }
+    if (any({isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_connect_reject,
+             isc_unavailable})) {
+        return Cause::NoServer;
+    }
+    if (contains(codes, isc_login)) {
+        return Cause::Login;
+    }
+    if (contains(codes, isc_no_priv)) {
+        return Cause::NoPermission;
+    }
+    if (contains(codes, isc_io_error)) {
+        if (systemError == ENOENT || systemError == ENOTDIR) {
+            return Cause::FileMissing;
+        }
+        if (systemError == EACCES || systemError == EPERM || systemError == EROFS) {
+            return Cause::NoPermission;
+        }
+        return Cause::NotADatabase; // it could not be read as a database
+    }
+    if (any({isc_bad_db_format, isc_wrong_ods, isc_db_corrupt, isc_bug_check})) {
+        return Cause::NotADatabase;
+    }
+    return Cause::Other;
+}
+
+// The server's text as a message shows it: its lines kept, other control characters as "?",
+// at most a screenful (it quotes file names, which may be anything), without a final stop.
+QString readable(const QString& text) {
+    constexpr qsizetype kMax = 600;
+    QString out;
+    for (const QChar c : QStringView(text).left(kMax)) {
+        out +=
+            c != QLatin1Char('\n') && c.category() == QChar::Other_Control ? QLatin1Char('?') : c;
+    }
+    if (text.size() > kMax) {
+        out += QStringLiteral("...");
+    }
+    while (out.endsWith(QLatin1Char('.')) && text.size() <= kMax) {
+        out.chop(1);
+    }
+    return out;
+}
+
+} // namespace
+
+Error::Error(const QString& message, int sqlCode, std::vector<std::intptr_t> gdsCodes,
+             int systemError)
     : std::runtime_error(message.toStdString())
     , message_(message)
     , sqlCode_(sqlCode)
-    , gdsCodes_(std::move(gdsCodes)) {}
+    , gdsCodes_(std::move(gdsCodes))
+    , systemError_(systemError)
+    , cause_(causeOf(gdsCodes_, systemError)) {
+    if (cause_ != Cause::Other) {
+        static_cast<std::runtime_error&>(*this) = std::runtime_error(text().toStdString());
+    }
+}
+
+QString Error::explanation() const {
+    switch (cause_) {
+    case Cause::Other:
+        return {};
+    case Cause::FileMissing:
+        return QStringLiteral("Het databestand bestaat niet (of de map waarin het zou moeten "
+                              "staan niet). Controleer de naam van het databestand.");
+    case Cause::NotADatabase:
+        return QStringLiteral("Het bestand is geen databestand, of het is beschadigd of "
+                              "onvolledig.");
+    case Cause::NoServer:
+        return QStringLiteral("De databaseserver is niet bereikbaar: de computernaam is onbekend "
+                              "of er luistert daar geen databaseserver. Controleer de servernaam "
+                              "en of de server draait.");
+    case Cause::Login:
+        return QStringLiteral("De gebruikersnaam of het wachtwoord is onjuist.");
+    case Cause::NoPermission:
+        return QStringLiteral("U heeft geen toegang: de rechten op het databestand of in de "
+                              "database staan het niet toe.");
+    case Cause::ConnectionLost:
+        return QStringLiteral("De verbinding met de database is verbroken. Wat nog niet was "
+                              "vastgelegd, is niet opgeslagen; start het programma opnieuw.");
+    }
+    return {};
+}
+
+QString Error::text() const {
+    const QString why = explanation();
+    if (why.isEmpty()) {
+        return readable(message_);
+    }
+    return why + QStringLiteral("\n(Melding van de database: ") + readable(message_) +
+           QLatin1Char(')');
+}
 
 bool Error::hasCode(std::intptr_t gdsCode) const {
     return std::find(gdsCodes_.begin(), gdsCodes_.end(), gdsCode) != gdsCodes_.end();
@@ -30,6 +132,13 @@ bool Error::isUniqueViolation() const {
 
 bool Error::isForeignKeyViolation() const {
     return hasCode(isc_foreign_key);
+}
+
+bool Error::isValidationSummary() const {
+    // The validation utility's message 24, "Summary of validation errors"; the
+    // client headers name no constant for it.
+    constexpr std::intptr_t kValidationSummary = 335740952;
+    return hasCode(kValidationSummary);
 }
 
 bool Error::isPermissionDenied() const {

@@ -8,14 +8,35 @@
 
 namespace fb {
 
+// The usual reasons why a database cannot be opened or used any more, told apart by the
+// status codes.
+enum class Cause {
+    Other,
+    FileMissing,    // no such file or folder
+    NotADatabase,   // not a database file, or a damaged or truncated one
+    NoServer,       // no server listens on that host, or the host is unknown
+    Login,          // user name or password wrong
+    NoPermission,   // the file's permissions or the database's rights forbid it
+    ConnectionLost, // an open connection ended (server stopped, connection killed, network)
+};
+
 // The one error of the Firebird layer: the server's message text, its SQLCODE
-// and the GDS codes of the status vector, in order.
+// and the GDS codes of the status vector, in order, and the operating system's
+// error number where the status names one. what() gives the Dutch explanation of
+// a known cause followed by the server's text.
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message, int sqlCode = 0,
-                   std::vector<std::intptr_t> gdsCodes = {});
+                   std::vector<std::intptr_t> gdsCodes = {}, int systemError = 0);
 
+    // The server's own (English) text.
     QString message() const { return message_; }
+    // For the user: the explanation of the cause, then the server's text below it.
+    QString text() const;
+    Cause cause() const { return cause_; }
+    // A Dutch explanation of the cause; empty for Cause::Other.
+    QString explanation() const;
+    int systemError() const { return systemError_; }
     int sqlCode() const { return sqlCode_; }
     const std::vector<std::intptr_t>& gdsCodes() const { return gdsCodes_; }
     bool hasCode(std::intptr_t gdsCode) const;
@@ -27,11 +48,16 @@ public:
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
     bool isPermissionDenied() const;
+    // A validation or repair service ended with its "Summary of validation
+    // errors": the findings, not a failure of the service.
+    bool isValidationSummary() const;
 
 private:
     QString message_;
     int sqlCode_ = 0;
     std::vector<std::intptr_t> gdsCodes_;
+    int systemError_ = 0;
+    Cause cause_ = Cause::Other;
 };
 
 } // namespace fb

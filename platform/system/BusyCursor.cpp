@@ -1,19 +1,20 @@
 #include "BusyCursor.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace sys {
 
 BusyCursor::BusyCursor()
-    : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
     if (active_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
 }
 
 BusyCursor::~BusyCursor() {
     if (active_) {
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
     }
 }
 

@@ -1,12 +1,44 @@
 #include "Dialogs.h"
 
-#include "WidgetDialogs.h"
-
 #include <QStringList>
+#include <QtGlobal>
 
 namespace sys {
 namespace {
 
+// Where no window can ask (no screen service installed): the message goes to the log and
+// the answer is the one that changes nothing, Cancel or No where offered.
+class LoggedDialogs final : public Dialogs {
+public:
+    Button messageDlg(const QString& text, MessageKind, Buttons buttons, int) override {
+        return log(text, buttons);
+    }
+    Button messageBox(const QString& text, const QString&, Buttons buttons, MessageKind) override {
+        return log(text, buttons);
+    }
+    void showMessage(const QString& text) override { log(text, Button::Ok); }
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFileName(const QString&, const QString&, const QString&,
+                                        const QString&) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+
+private:
+    static Button log(const QString& text, Buttons buttons) {
+        qWarning("%s", qUtf8Printable(text));
+        for (const Button b : {Button::Cancel, Button::No, Button::Abort, Button::Ok}) {
+            if (buttons.testFlag(b)) {
+                return b;
+            }
+        }
+        return Button::None;
+    }
+};
+
+Dialogs* g_standard = nullptr;    // not owned
 Dialogs* g_replacement = nullptr; // not owned
 
 } // namespace
@@ -15,8 +47,15 @@ Dialogs& dialogs() {
     if (g_replacement != nullptr) {
         return *g_replacement;
     }
-    static WidgetDialogs real;
-    return real;
+    if (g_standard != nullptr) {
+        return *g_standard;
+    }
+    static LoggedDialogs logged;
+    return logged;
+}
+
+void setStandardDialogs(Dialogs* standard) {
+    g_standard = standard;
 }
 
 std::optional<QString> Dialogs::chooseFolder(const QString& /*caption*/, const QString& /*dir*/,

@@ -32,8 +32,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A message dialog with the standard English caption of its kind
-    // ("Error", "Warning", "Information", "Confirm"); returns the button pressed.
+    // A message dialog with the Dutch caption of its kind ("Fout", "Waarschuwing",
+    // "Informatie", "Bevestigen"); returns the button pressed.
     virtual Button messageDlg(const QString& text, MessageKind kind, Buttons buttons,
                               int helpContext = 0) = 0;
     // A message box with a caption of its own.
@@ -58,9 +58,12 @@ public:
                                                 bool allowCreate);
 };
 
-// The service in use: the real dialogs unless a test installed its own.
+// The service in use: a test's replacement, else the standard service the program
+// installed (its windows), else one that only logs and answers Cancel or No.
 Dialogs& dialogs();
-// Installs another service (not owned); nullptr returns to the real dialogs.
+// Installs the program's own service (not owned), the windows the user sees.
+void setStandardDialogs(Dialogs* standard);
+// Installs another service (not owned); nullptr returns to the standard one.
 void setDialogs(Dialogs* replacement);
 
 // Converts a "Description|*.ext|..." filter to Qt's "Description (*.ext);;..." form.

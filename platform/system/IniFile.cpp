@@ -1,14 +1,67 @@
 #include "IniFile.h"
 
+#include "MessageText.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace sys {
 namespace {
 
-// Files written on Windows are in its Western code page, files written here
-// in UTF-8; a byte sequence that is not valid UTF-8 is taken as the former.
-QString decode(const QByteArray& bytes) {
+// UTF-16 written without a byte order mark: plain text then has a zero byte beside every
+// Latin character, on the odd places (little-endian) or the even ones (big-endian).
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(const QByteArray& data) {
+    qsizetype even = 0;
+    qsizetype odd = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] == '\0') {
+            ++(i % 2 == 0 ? even : odd);
+        }
+    }
+    if (even + odd == 0) {
+        return std::nullopt;
+    }
+    if (data.size() % 2 == 0 && even == 0) {
+        return QStringDecoder::Utf16LE;
+    }
+    if (data.size() % 2 == 0 && odd == 0) {
+        return QStringDecoder::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+bool hasZeroBytes(const QByteArray& data) {
+    return data.contains('\0');
+}
+
+// Files written on Windows are in its Western code page or in UTF-16, files written here in
+// UTF-8; a byte sequence that is not valid UTF-8 is taken as the Western code page. No value
+// for a file that is no text in any of these.
+std::optional<QString> decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        QString text = utf16.decode(bytes.mid(2));
+        if (utf16.hasError()) {
+            return std::nullopt;
+        }
+        return text;
+    }
+    if (const auto utf16 = utf16WithoutMark(bytes)) {
+        QStringDecoder decoder(*utf16, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            return std::nullopt;
+        }
+        return text;
+    }
+    if (hasZeroBytes(bytes)) {
+        return std::nullopt;
+    }
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF")) {
         data.remove(0, 3);
@@ -34,7 +87,14 @@ IniFile::IniFile(const QString& fileName)
         return;
     }
     exists_ = true;
-    const QString text = decode(file.readAll());
+    const std::optional<QString> decoded = decode(file.readAll());
+    if (!decoded) {
+        problem_ = QStringLiteral("%1 is geen leesbaar tekstbestand (UTF-8, Windows-tekens of "
+                                  "UTF-16); de instellingen erin worden niet gebruikt.")
+                       .arg(quotedText(QFileInfo(fileName).fileName()));
+        return;
+    }
+    const QString& text = *decoded;
     QString section;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         line = line.trimmed();
@@ -52,8 +112,16 @@ IniFile::IniFile(const QString& fileName)
         if (equals <= 0) {
             continue;
         }
-        entries_.push_back({section, line.left(equals).trimmed().toString().toLower(),
-                            line.mid(equals + 1).trimmed().toString()});
+        const QStringView key = line.left(equals).trimmed();
+        if (key.size() > kMaxValueLength) {
+            continue; // no key of any program is that long
+        }
+        const QStringView value = line.mid(equals + 1).trimmed();
+        Entry entry{section, key.toString().toLower(), QString(), value.size() > kMaxValueLength};
+        if (!entry.refused) {
+            entry.value = value.toString();
+        }
+        entries_.push_back(std::move(entry));
     }
 }
 
@@ -75,17 +143,28 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
     const Entry* e = find(section, key);
-    return e != nullptr ? e->value : defaultValue;
+    return e != nullptr && !e->refused ? e->value : defaultValue;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const Entry* e = find(section, key);
-    if (e == nullptr) {
+    if (e == nullptr || e->refused) {
         return defaultValue;
     }
     bool ok = false;
     const int value = e->value.toInt(&ok, 10);
     return ok ? value : defaultValue;
+}
+
+QString IniFile::refusal(const QString& section, const QString& key) const {
+    const Entry* e = find(section, key);
+    if (e == nullptr || !e->refused) {
+        return {};
+    }
+    return QStringLiteral("De waarde van %1 in [%2] van %3 is langer dan %4 tekens en wordt "
+                          "niet gebruikt.")
+        .arg(key, section, quotedText(QFileInfo(fileName_).fileName()),
+             QString::number(kMaxValueLength));
 }
 
 } // namespace sys

@@ -3,13 +3,19 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
-#include <QString>
 
 namespace sys {
 
+QString errorText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
+void showError(const QString& text) {
+    dialogs().messageDlg(text, MessageKind::Error, Button::Ok);
+}
+
 void showException(const std::exception& error) {
-    // Every error type of the program carries its Dutch message as UTF-8.
-    QString text = QString::fromUtf8(error.what());
+    QString text = errorText(error);
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
         text += QLatin1Char('.');
     }

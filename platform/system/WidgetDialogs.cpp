@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace sys {
@@ -36,20 +37,35 @@ QMessageBox::Icon iconOf(MessageKind kind) {
 QString captionOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Information:
-        return QStringLiteral("Information");
+        return QStringLiteral("Informatie");
     case MessageKind::Warning:
-        return QStringLiteral("Warning");
+        return QStringLiteral("Waarschuwing");
     case MessageKind::Error:
-        return QStringLiteral("Error");
+        return QStringLiteral("Fout");
     case MessageKind::Confirmation:
-        return QStringLiteral("Confirm");
+        return QStringLiteral("Bevestigen");
     }
     return {};
+}
+
+// A message box sizes itself to its text; a longer caption would be cut off in the title
+// bar. The box is made at least as wide as the caption with room for the title bar's buttons.
+void fitCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const int titleBarButtons = 120;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 Button run(const QString& text, const QString& caption, Buttons buttons, MessageKind kind) {
     QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("Bericht"));
+    fitCaption(box);
     for (const auto& b : kButtons) {
         if (buttons.testFlag(b.button)) {
             box.addButton(b.standard);

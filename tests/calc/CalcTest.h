@@ -113,8 +113,7 @@ protected:
 
     void ZetWerkjaar(int jaar) {
         ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
-        GeladenWerknemernummer = 7;
-        GeladenJaar = jaar;
+        JaarDagenHouder = {7, jaar, false};
     }
 
     Gegevens gegevens;

@@ -294,3 +294,33 @@ TEST_F(CheckRooster, HoursOfSeveralWeeksAndNoAppointment) {
 }
 
 } // namespace
+
+TEST_F(CheckRooster, TheResultDialogShowsTheKindsOfTheRosterAndDropsTheUntickedOnes) {
+    const std::uint8_t inRooster = (1 << rsWerk) | (1 << rsWerkonderbreking) | (1 << rsATV);
+    const TRoosterresultaatVraag vraag =
+        RoosterresultaatVraag(inRooster & ~(1 << rsWerk), true, QString(), "Rooster", 0, 13);
+    EXPECT_EQ(vraag.Titel, QStringLiteral("Rooster van 01-01-2007 t/m 14-01-2007"));
+    EXPECT_TRUE(vraag.Tekst.isEmpty());
+    EXPECT_TRUE(vraag.Wijzigbaar);
+    // Work is always shown ticked, whether or not its bit is set.
+    EXPECT_EQ(vraag.Aanwezig,
+              (std::array<bool, 8>{true, false, true, true, false, false, false, false}));
+
+    for (int w = 1; w <= 8; ++w) {
+        for (int d = 1; d <= 7; ++d) {
+            buffer[w][d][rsWerk] = Tijd(T(8, 0), T(17, 0));
+            buffer[w][d][rsWerkonderbreking] = Tijd(T(12, 0), T(12, 30));
+            buffer[w][d][rsATV] = Tijd(T(15, 0), T(17, 0));
+        }
+    }
+    std::uint8_t soorten = inRooster;
+    // Unticking a kind that is not in the roster changes nothing.
+    NeemRoosterresultaatOver(soorten, buffer,
+                             {true, false, false, true, false, true, false, false});
+    EXPECT_EQ(soorten, (1 << rsWerk) | (1 << rsATV));
+    for (int w = 1; w <= 8; ++w) {
+        EXPECT_EQ(buffer[w][7][rsWerkonderbreking], TRoosterTijd{}) << w;
+        EXPECT_EQ(buffer[w][7][rsATV], Tijd(T(15, 0), T(17, 0))) << w;
+        EXPECT_EQ(buffer[w][1][rsWerk], Tijd(T(8, 0), T(17, 0))) << w;
+    }
+}

@@ -22,8 +22,7 @@ public:
         bron.Verlofrecht.LaadJaarDagen = [this](int jaar, TJaarDagen& doel) {
             doel = jaren[jaar];
             if (&doel == &JaarDagen) {
-                GeladenWerknemernummer = 7;
-                GeladenJaar = jaar;
+                JaarDagenHouder = {7, jaar, false};
             }
         };
         bron.ZoekVerlofJaar = [this](std::int32_t nummer, int jaar) {
@@ -128,9 +127,10 @@ TEST_F(VerlofBijZiekte, RunsOfAYearComeLatestFirst) {
     EXPECT_EQ(T[3].Begin, D(2007, 1, 1)) << "sick on 1 January";
     EXPECT_EQ(T[3].Eind, D(2007, 1, 3));
     EXPECT_EQ(T[4], TZiekteperiode{});
-    // Another year's days go to the spare buffer only.
+    // Another year's days go to the scratch buffer only, not to the day editor's undo copy.
     EXPECT_EQ(JaarDagen, TJaarDagen{});
-    EXPECT_TRUE(JaarDagenReserve[59].Heeft(tsZiekte));
+    EXPECT_EQ(JaarDagenReserve, TJaarDagen{});
+    EXPECT_TRUE(JaarDagenKlad[59].Heeft(tsZiekte));
 }
 
 TEST_F(VerlofBijZiekte, RunsLessThanACalendarMonthApartMerge) {

@@ -1,4 +1,4 @@
-#include "core/FormFoutmeldingen.h"
+#include "ui/FormFoutmeldingen.h"
 #include "core/CheckCao.h"
 #include "system/ModalDialogs.h"
 

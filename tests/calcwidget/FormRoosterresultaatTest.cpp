@@ -1,4 +1,4 @@
-#include "core/FormRoosterresultaat.h"
+#include "ui/FormRoosterresultaat.h"
 #include "core/CheckRooster.h"
 #include "core/Werkjaar.h"
 #include "system/ModalDialogs.h"

@@ -186,7 +186,7 @@ TEST_F(RegelsTest, ControlsStopAndResumeTogether) {
 }
 
 // A change the database refuses for its own reasons is reported once per save,
-// saying what failed, and stays in the cache; nothing of the save is kept.
+// saying what failed, and stays in the cache; what the database accepted is kept.
 TEST_F(RegelsTest, RefusedChangesAreReportedOncePerSaveAndKept) {
     NaarWerknemer(2);
     CDU->TbVerlof->append(); // 2009 exists already
@@ -200,8 +200,9 @@ TEST_F(RegelsTest, RefusedChangesAreReportedOncePerSaveAndKept) {
     CDU->TbVerlof->append(); // and a third: refused
     CDU->TbVerlof->post();
 
-    CDU->TranWerknemer.ensureStarted();
-    EXPECT_EQ(Werknemers().applyUpdates(-1), 2);
+    const TOpslagResultaat r = CDU->BewaarWerknemers(-1);
+    EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
+    EXPECT_EQ(r.Geweigerd, 2);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const QString melding = dialogs.shown()[0].text;
     EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
@@ -210,18 +211,19 @@ TEST_F(RegelsTest, RefusedChangesAreReportedOncePerSaveAndKept) {
         "voor.\r\n")))
         << melding.toStdString();
     EXPECT_FALSE(melding.contains(QStringLiteral("andere gebruiker")));
-    CDU->TranWerknemer.rollback();
-    EXPECT_EQ(Werknemers().changeCount(), 4);
+    EXPECT_EQ(Werknemers().changeCount(), 2);
+    EXPECT_EQ(Waarde(db, QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = 1")),
+              fb::Value(QStringLiteral("Jansma")));
 
-    // The next save tells again; closing tries once more, reports, and keeps the database as it
-    // was.
+    // The next save tells again; closing tries once more, reports, and keeps what the
+    // database accepted.
     dialogs.clear();
     CDU->SluitDatabase();
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_FALSE(CDU->IBDatabase1.isConnected());
     EXPECT_EQ(Waarde(db, QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = 1")),
-              fb::Value(QStringLiteral("Jansen")));
-    EXPECT_EQ(Waarde(db, QStringLiteral("select count(*) from VERLOF")).toInt(), 2);
+              fb::Value(QStringLiteral("Jansma")));
+    EXPECT_EQ(Waarde(db, QStringLiteral("select count(*) from VERLOF")).toInt(), 3);
 }
 
 TEST_F(RegelsTest, ClosingSavesPendingEmployeeChanges) {

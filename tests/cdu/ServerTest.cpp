@@ -1,5 +1,7 @@
 #include "CduFixture.h"
 
+#include "fb/FbError.h"
+#include "system/ShowException.h"
 #include "testutils/EventLoop.h"
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestPaths.h"
@@ -96,9 +98,9 @@ TEST_F(TweeGebruikers, EmployeeConflictIsToldOnceAndTakesTheOtherUsersVersion) {
     Hernoem(*CDU, 1, QStringLiteral("Jansen-A"));
     Hernoem(*CDU, 2, QStringLiteral("Vries-A"));
     Hernoem(*CDU, 3, QStringLiteral("Bakker-A"));
-    CDU->TranWerknemer.ensureStarted();
-    EXPECT_EQ(CDU->TbWerknemer->applyUpdates(-1), 2);
-    CDU->TranWerknemer.commit();
+    const TOpslagResultaat r = CDU->BewaarWerknemers(-1);
+    EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
+    EXPECT_EQ(r.Geweigerd, 2);
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
@@ -122,14 +124,12 @@ TEST_F(TweeGebruikers, EmployeeConflictIsToldOnceAndTakesTheOtherUsersVersion) {
     b.TranWerknemer.commit();
     Hernoem(*CDU, 3, QStringLiteral("Bakker-A2"));
     EXPECT_EQ(CDU->WerknemerConflicten, 0);
-    CDU->TranWerknemer.ensureStarted();
-    EXPECT_EQ(CDU->TbWerknemer->applyUpdates(-1), 1);
-    CDU->TranWerknemer.rollback();
+    EXPECT_EQ(CDU->BewaarWerknemers(-1).Geweigerd, 1);
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(Naam(*CDU, 3), QStringLiteral("Bakker-B"));
 }
 
-TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAndAreToldOnce) {
+TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAreToldOnceAndReload) {
     ZetEinde(b, 2, QStringLiteral("17:00"));
     ZetEinde(b, 3, QStringLiteral("17:00"));
     b.TranDag->ensureStarted();
@@ -138,17 +138,52 @@ TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAndAreToldOnce) {
 
     ZetEinde(*CDU, 2, QStringLiteral("15:00"));
     ZetEinde(*CDU, 3, QStringLiteral("15:00"));
-    DagConflicten = 0;
-    CDU->TranDag->ensureStarted();
-    EXPECT_EQ(CDU->TbDag->applyUpdates(-1), 2);
-    CDU->TranDag->rollback();
+    EXPECT_EQ(CDU->BewaarDagen().Uitkomst, TOpslagUitkomst::Herladen);
 
-    EXPECT_EQ(DagConflicten, 2);
+    EXPECT_EQ(DagConflicten, 1); // the save stops at the first
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding());
     EXPECT_EQ(CDU->TbDag->changeCount(), 0);
     EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where EINDTIJD = '17:00'")),
               fb::Value(2LL));
+    // The user sees the other user's rows.
+    ASSERT_TRUE(CDU->TbDag->locate(QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT"),
+                                   {1, fb::Value::date(Datum(2009, 3, 3)), 1}));
+    EXPECT_EQ(CDU->TbDag->fieldByName(QStringLiteral("EINDTIJD")).asString(),
+              QStringLiteral("17:00"));
+}
+
+// Two users who change only an employee's notes (a text BLOB): the second save is a
+// conflict, not a silent overwrite of the first user's text.
+TEST_F(TweeGebruikers, AChangeToTheNotesAloneIsAConflictToo) {
+    const auto zetNotities = [](TCDU& cdu, const QString& tekst) {
+        ASSERT_TRUE(cdu.TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {1}));
+        cdu.TbWerknemer->edit();
+        cdu.TbWerknemer->fieldByName(QStringLiteral("AANTEKENINGEN")).setAsString(tekst);
+        cdu.TbWerknemer->post();
+    };
+    zetNotities(b, QStringLiteral("Notitie van B"));
+    ASSERT_EQ(b.BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
+    zetNotities(*CDU, QStringLiteral("Notitie van A"));
+
+    const TOpslagResultaat r = CDU->BewaarWerknemers(-1);
+
+    EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, StandaardReconcileMelding());
+    EXPECT_EQ(
+        Opgeslagen(QStringLiteral("select AANTEKENINGEN from WERKNEMER where WERKNEMERNUMMER = 1"))
+            .toString(),
+        QStringLiteral("Notitie van B"));
+    ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {1}));
+    EXPECT_EQ(CDU->TbWerknemer->fieldByName(QStringLiteral("AANTEKENINGEN")).asString(),
+              QStringLiteral("Notitie van B"));
+
+    // Unchanged notes still let a change of the same row through, empty ones included.
+    Hernoem(*CDU, 1, QStringLiteral("Jansen-A"));
+    EXPECT_EQ(CDU->BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
+    Hernoem(*CDU, 2, QStringLiteral("Vries-A"));
+    EXPECT_EQ(CDU->BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
 }
 
 TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {
@@ -168,6 +203,33 @@ TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {
         EXPECT_EQ(getoond.type, Type::MessageBox);
         EXPECT_EQ(getoond.caption, QStringLiteral("KV Client waarschuwing"));
     }
+}
+
+TEST_F(TweeGebruikers, ALostConnectionIsToldInDutchAndClosingDoesNotHang) {
+    {
+        // The administrator ends the planner's connection.
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        fb::execute(tx, QStringLiteral("delete from MON$ATTACHMENTS where MON$USER = 'PLANNER'"));
+        tx.commit();
+    }
+    QString tekst;
+    try {
+        fb::Transaction tx(CDU->IBDatabase1);
+        fb::selectRow(tx, QStringLiteral("select count(*) from WERKNEMER"));
+        ADD_FAILURE() << "the connection still works";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::ConnectionLost) << e.message().toStdString();
+        sys::showException(e);
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("De verbinding met de database is verbroken.")))
+        << dialogs.shown()[0].text.toStdString();
+    // Closing on the dead connection ends.
+    CDU->SluitDatabase();
+    CDU.reset();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DagOpslag.h"
 #include "KernTest.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -49,8 +50,7 @@ TEST_F(JaarDagenTest, LoadsTheEmployeesYearAndRecordsIt) {
     EXPECT_EQ(JaarDagen[Dag(D(2008, 3, 11))].Vlaggen, 0u); // the other employee's day
     EXPECT_EQ(JaarDagen[Dag(D(2008, 3, 8))].Vlaggen, Vlag(tsWeekend));
     EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
-    EXPECT_EQ(GeladenWerknemernummer, kWerknemer);
-    EXPECT_EQ(GeladenJaar, 2008);
+    EXPECT_EQ(JaarDagenHouder, (TJaarDagenHouder{kWerknemer, 2008, false}));
     EXPECT_TRUE(JaarDagenGeladen(kWerknemer));
     EXPECT_FALSE(JaarDagenGeladen(8));
     EXPECT_FALSE(JaarDagenGewijzigd());
@@ -62,9 +62,38 @@ TEST_F(JaarDagenTest, LoadingAnotherYearIntoTheReserveLeavesTheBufferAlone) {
     LaadJaarDagen(kWerknemer, 2007, JaarDagenReserve, opslag.Alle());
     EXPECT_EQ(JaarDagenReserve[364].Werk, (TTijdvak{T(8, 0), T(16, 0), 1.0}));
     EXPECT_EQ(JaarDagen, voor);
-    EXPECT_EQ(GeladenJaar, 2008);
+    EXPECT_EQ(JaarDagenHouder.Jaar, 2008);
     EXPECT_TRUE(JaarDagenGeladen(kWerknemer));
     EXPECT_FALSE(JaarDagenGewijzigd());
+}
+
+// A run over other employees hands the calendar's year back whole: the user's unsaved
+// change, the loaded copy, the owner and the scratch day, also when an error ends the run.
+TEST_F(JaarDagenTest, TheBufferIsKeptWholeAroundARunOverOtherEmployees) {
+    Laad();
+    JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte); // not saved yet
+    DagKladRecord = JaarDagen[Dag(D(2008, 3, 10))];
+    TJaarbuffer voor;
+    KopieerJaarbuffer(voor);
+    try {
+        const TJaarbufferBehoud behoud;
+        LaadJaarDagen(8, 2008, JaarDagen, opslag.Alle());
+        EXPECT_EQ(JaarDagenHouder.Werknemernummer, 8);
+        EXPECT_FALSE(JaarDagenGeladen(kWerknemer));
+        throw std::runtime_error("report failed");
+    } catch (const std::runtime_error&) {
+    }
+    TJaarbuffer na;
+    KopieerJaarbuffer(na);
+    EXPECT_TRUE(na == voor);
+    EXPECT_TRUE(JaarDagenGeladen(kWerknemer));
+    EXPECT_TRUE(JaarDagenGewijzigd());
+
+    // Restored from a copy taken before, any number of times.
+    LaadJaarDagen(8, 2008, JaarDagen, opslag.Alle());
+    HerstelJaarbuffer(voor);
+    KopieerJaarbuffer(na);
+    EXPECT_TRUE(na == voor);
 }
 
 TEST_F(JaarDagenTest, ACommonYearNeverLoadsItsEntry365) {
@@ -208,7 +237,8 @@ TEST_F(JaarDagenTest, SavingWritesOnlyTheChangedDaysWithOneStamp) {
 
 TEST_F(JaarDagenTest, SavingWritesUnderTheEmployeeAndYearThatWereLoaded) {
     Laad();
-    GeladenWerknemernummer = -1; // as the calendar does when it is shown
+    JaarDagenHouder.Verlopen = true; // as the calendar does when it is shown
+    EXPECT_FALSE(JaarDagenGeladen(kWerknemer));
     JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte);
     const auto bewaar = BewaarJaarDagenWijzigingen(
         kStempel, [this](std::int32_t w, double d) { return Bestaand(w, d); });

@@ -30,8 +30,7 @@ inline void WisDagenEnTabellen() {
     JaarDagen.fill({});
     JaarDagenOrigineel.fill({});
     JaarDagenReserve.fill({});
-    GeladenWerknemernummer = 0;
-    GeladenJaar = 0;
+    JaarDagenKlad.fill({});
     JaarDagenHouder = {};
     AanstellingTabel.Wis();
     AantalAanstellingen = 0;

@@ -158,6 +158,10 @@ TEST_F(Periodefuncties, TimeOverlaps) {
     EXPECT_EQ(OverlapMinuten(dag + T(8, 0), dag + T(12, 0), T(11, 30), T(13, 0)), 30);
     EXPECT_EQ(OverlapMinuten(T(8, 0), T(12, 0), T(12, 0), T(13, 0)), 0);
     EXPECT_EQ(OverlapMinuten(T(8, 1), T(16, 59), T(0, 0), T(23, 59)), 538);
+    // Seconds are cut, not rounded: 08:00:40 counts as 08:00 and 11:59:40 as 11:59.
+    const double seconde = 1.0 / 86400.0;
+    EXPECT_EQ(OverlapMinuten(T(8, 0) + 40 * seconde, T(12, 0), T(0, 0), T(23, 0)), 240);
+    EXPECT_EQ(OverlapMinuten(T(8, 0), T(11, 59) + 40 * seconde, T(0, 0), T(23, 0)), 239);
     EXPECT_NEAR(OverlapUren(T(8, 0), T(12, 0), T(11, 30), T(13, 0)), 0.5, 1e-9);
     EXPECT_EQ(OverlapTijd(T(8, 0), T(9, 0), T(10, 0), T(11, 0)), 0.0);
 

@@ -33,20 +33,25 @@ TEST(SqlStatementsTest, WritesCarryTheValuesAsParameters) {
     EXPECT_EQ(insert.parameters, (std::vector<Value>{7, QStringLiteral("Jansma"),
                                                      Value::textBlob(QStringLiteral("nieuw"))}));
 
-    // The changed columns, found by every original value but the BLOB's; null as "is null".
+    // The changed columns, found by every original value, the text BLOB's too (another user's
+    // change to the notes alone is a conflict); null as "is null".
     const auto update =
         data::updateStatement(QStringLiteral("WERKNEMER"), delta(data::UpdateKind::Modify), false);
     EXPECT_EQ(update.text, QStringLiteral("update WERKNEMER set NAAM = ?, AANTEKENINGEN = ? where "
-                                          "WERKNEMERNUMMER = ? and NAAM = ? and AFDELING is null"));
-    EXPECT_EQ(update.parameters, (std::vector<Value>{QStringLiteral("Jansma"),
-                                                     Value::textBlob(QStringLiteral("nieuw")), 7,
-                                                     QStringLiteral("Jansen")}));
+                                          "WERKNEMERNUMMER = ? and NAAM = ? and AFDELING is null "
+                                          "and AANTEKENINGEN = ?"));
+    EXPECT_EQ(
+        update.parameters,
+        (std::vector<Value>{QStringLiteral("Jansma"), Value::textBlob(QStringLiteral("nieuw")), 7,
+                            QStringLiteral("Jansen"), Value::textBlob(QStringLiteral("oud"))}));
 
     const auto remove =
         data::deleteStatement(QStringLiteral("CAO"), delta(data::UpdateKind::Delete), true);
     EXPECT_EQ(remove.text, QStringLiteral("delete from \"CAO\" where \"WERKNEMERNUMMER\" = ? and "
-                                          "\"NAAM\" = ? and \"AFDELING\" is null"));
-    EXPECT_EQ(remove.parameters, (std::vector<Value>{7, QStringLiteral("Jansen")}));
+                                          "\"NAAM\" = ? and \"AFDELING\" is null and "
+                                          "\"AANTEKENINGEN\" = ?"));
+    EXPECT_EQ(remove.parameters, (std::vector<Value>{7, QStringLiteral("Jansen"),
+                                                     Value::textBlob(QStringLiteral("oud"))}));
 
     auto unchanged = delta(data::UpdateKind::Modify);
     unchanged.changed.assign(4, false);

@@ -208,7 +208,7 @@ TEST_F(Databron, TheEntitlementThroughTheDataSetsEqualsTheOneFromTheSameRows) {
         SCOPED_TRACE(naam);
         const std::int32_t nummer = Kies(QString::fromLatin1(naam));
         JaarDagen.fill({});
-        GeladenWerknemernummer = 0;
+        JaarDagenHouder = {};
 
         AantalWerkperioden = BouwWerkperioden(Werkperioden);
         ASSERT_GT(AantalWerkperioden, 0) << dialogs.texts().join('|').toStdString();
@@ -315,7 +315,7 @@ TEST_F(Databron, LeaveDuringSicknessRecomputesThroughTheChosenDataSets) {
             dag.Ziekte = {dag.Werk.Begin, dag.Werk.Eind, 0.0};
         }
     }
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen);
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
     TVerlofrechtRecord normaal;
     AantalWerkperioden = BouwWerkperioden(Werkperioden);
     BerekenVerlofrecht(normaal, Werkperioden, AantalWerkperioden, 0, true);

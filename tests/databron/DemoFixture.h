@@ -121,16 +121,9 @@ protected:
 
     // The year as the stored rows make it, read without the data sets.
     TJaarDagen OpgeslagenJaar(std::int32_t werknemer) {
-        const TJaarDagen bewaard = JaarDagen;
-        const TJaarDagen origineel = JaarDagenOrigineel;
-        const auto houder = JaarDagenHouder;
-        const auto geladen = std::pair(GeladenWerknemernummer, GeladenJaar);
+        const TJaarbufferBehoud behoud;
         TJaarDagen jaarDagen{};
         LaadJaarDagen(werknemer, jaar, jaarDagen, OpgeslagenDagRijen(werknemer));
-        JaarDagen = bewaard;
-        JaarDagenOrigineel = origineel;
-        JaarDagenHouder = houder;
-        std::tie(GeladenWerknemernummer, GeladenJaar) = geladen;
         return jaarDagen;
     }
 

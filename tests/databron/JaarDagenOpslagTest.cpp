@@ -53,7 +53,7 @@ TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStam
     const std::int32_t vries = Kies(QStringLiteral("Vries"));
     EXPECT_FALSE(JaarDagenGeladen());
 
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen)
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen)
         << dialogs.texts().join('|').toStdString();
 
     EXPECT_TRUE(dialogs.shown().empty());
@@ -77,7 +77,7 @@ TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStam
 
     // Nothing changed: nothing is written, and the buffers stay equal.
     const std::vector<TDagRij> opgeslagen = OpgeslagenDagRijen(jansen);
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen);
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
     EXPECT_EQ(OpgeslagenDagRijen(jansen), opgeslagen);
     EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
 }
@@ -93,7 +93,7 @@ TEST_F(JaarDagenOpslag, AConflictWithAnotherUserCancelsEverythingIsToldOnceAndRe
                                    "and DAG = ? and TIJDSOORT = 1"),
                     {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
 
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Herladen);
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Herladen);
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding());
@@ -124,7 +124,7 @@ TEST_F(JaarDagenOpslag, ARefusedRowRollsBackTellsWhyAndKeepsTheUsersChangesForAn
     AndereGebruiker(andereVerlof, {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
     const TJaarDagen gewijzigd = JaarDagen;
 
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Mislukt);
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Mislukt);
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
@@ -145,7 +145,7 @@ TEST_F(JaarDagenOpslag, ARefusedRowRollsBackTellsWhyAndKeepsTheUsersChangesForAn
                                    "TIJDSOORT = 4"),
                     {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
     dialogs.clear();
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen)
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen)
         << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(Tijd(17, 0)));
     EXPECT_EQ(Eindtijd(jansen, dagen[1], 4), fb::Value::time(Tijd(12, 30)));
@@ -187,7 +187,7 @@ TEST_F(JaarDagenOpslag, SavesThatCannotWriteTellWhyAndKeepTheChanges) {
         geval.voorbereiding();
         dialogs.clear();
 
-        EXPECT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Mislukt);
+        EXPECT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Mislukt);
 
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_TRUE(dialogs.shown()[0].text.startsWith(geval.melding()))
@@ -243,7 +243,7 @@ TEST_F(JaarDagenOpslag, OneDayFunctionsWorkOnTheDayDataAndLeaveTheirRange) {
     Dag(d).Wis(tsWerkonderbreking);
 
     // The save applies what these left in the change log along with the buffer.
-    ASSERT_EQ(BewaarJaarDagen(), TBewaarUitkomst::Opgeslagen)
+    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen)
         << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(Waarde(db,
                      QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ? and DAG "

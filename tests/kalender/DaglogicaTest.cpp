@@ -1,8 +1,12 @@
-#include "ui/Daglogica.h"
+#include "core/Daglogica.h"
+
+#include "core/Datumfuncties.h"
+#include "core/Werkjaar.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -405,3 +409,78 @@ TEST(KiesDagCel, KeepsTheCursorOnEditableCells) {
 }
 
 } // namespace
+
+// The day editor's roster check on a one-week roster of the year 2007 (1 January is a Monday),
+// against 38 contract hours and 4 flex hours a week.
+class Dagrooster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZetWerkjaarGrenzen(2007);
+        tabel[1] = {DatumVanJMD(2007, 1, 1), DatumVanJMD(2007, 12, 31), 2280, 240, 1, 1, 0};
+    }
+    // Work from 08:00 for `minuten` on Monday to Friday of the first week.
+    void Werkweek(int minuten) {
+        for (std::size_t d = 0; d < 5; ++d) {
+            (*dagen)[d].Werk = {480 / 1440.0, (480 + minuten) / 1440.0, 0.0};
+        }
+    }
+
+    std::unique_ptr<TJaarDagen> dagen = std::make_unique<TJaarDagen>();
+    TAanstellingTabel tabel;
+};
+
+TEST_F(Dagrooster, ARosterThatMeetsTheContractPassesWithItsKinds) {
+    Werkweek(456);
+    const TDagroostercontrole c = ControleerDagrooster(2, true, *dagen, tabel, 1);
+    EXPECT_TRUE(c.Volledig);
+    EXPECT_EQ(c.Eerste, 0);
+    EXPECT_EQ(c.Laatste, 6);
+    EXPECT_EQ(c.Titel, QStringLiteral("Te roosteren"));
+    EXPECT_TRUE(c.Tekst.isEmpty());
+    EXPECT_EQ(c.Soorten, 1 << rsWerk);
+}
+
+TEST_F(Dagrooster, TooFewHoursAreComparedWithTheContractAndExplained) {
+    Werkweek(420);
+    const TDagroostercontrole c = ControleerDagrooster(2, true, *dagen, tabel, 1);
+    EXPECT_EQ(c.Titel, QStringLiteral("Fouten in rooster"));
+    EXPECT_EQ(c.Meldingen, QStringLiteral("Geroosterde werktijd (35:00 UU:MM) bedraagt 03:00 "
+                                          "UU:MM  minder dan totaal contracturen (38:00 "
+                                          "UU:MM).\r\n"));
+    EXPECT_EQ(c.Tekst, QStringLiteral("Geroosterde werkuren zijn niet correct.\r\nGeroosterde "
+                                      "werktijd : 35:00 UU:MM.\r\nBeschikbare contracturen : "
+                                      "38:00 UU:MM\r\n+ Beschikbare flexuren : 04:00 UU:MM.\r\n"
+                                      "\r\nRooster onjuist. ") +
+                           c.Meldingen +
+                           QStringLiteral("\r\n\r\nOm de fout te corrigeren kunt u met de "
+                                          "pijltjestoetsen ook naar een andere dag gaan.\r\n\r\n"
+                                          "Klik op Annuleren om de wijzigingen ongedaan te maken"));
+    EXPECT_EQ(c.Soorten, 0);
+    // Without the hint the text stops after the messages.
+    EXPECT_TRUE(ControleerDagrooster(2, false, *dagen, tabel, 1).Tekst.endsWith(c.Meldingen));
+}
+
+TEST_F(Dagrooster, MoreThanTheContractIsAnErrorOfTheRosterOnly) {
+    Werkweek(480); // 40 hours: within contract plus flex, but more than the contract
+    const TDagroostercontrole c = ControleerDagrooster(2, false, *dagen, tabel, 1);
+    EXPECT_EQ(c.Tekst, QStringLiteral("Rooster onjuist. Geroosterde werktijd (40:00 UU:MM) "
+                                      "bedraagt 02:00 UU:MM  meer dan totaal contracturen "
+                                      "(38:00 UU:MM).\r\n"));
+}
+
+TEST_F(Dagrooster, WithoutAWholeRosterPeriodNothingIsChecked) {
+    Werkweek(456);
+    for (const int aantal : {0, 1}) {
+        if (aantal == 1) {
+            tabel[1].Roosterduur = 0; // no roster period
+        }
+        const TDagroostercontrole c = ControleerDagrooster(2, true, *dagen, tabel, aantal);
+        EXPECT_FALSE(c.Volledig) << aantal;
+        if (aantal == 0) {
+            EXPECT_EQ(c.Eerste, 2);
+            EXPECT_EQ(c.Laatste, 2);
+        }
+        EXPECT_TRUE(c.Titel.isEmpty());
+        EXPECT_TRUE(c.Tekst.isEmpty());
+    }
+}

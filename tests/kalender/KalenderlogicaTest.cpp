@@ -1,4 +1,4 @@
-#include "ui/Kalenderlogica.h"
+#include "core/Kalenderlogica.h"
 
 #include "core/Datumfuncties.h"
 #include "core/WerknemerData.h"
@@ -323,3 +323,18 @@ TEST(ZetTijdsoortTijden, StoresTimesInTheKindsTripleOnly) {
 }
 
 } // namespace
+
+TEST(RoostercyclusVanDatum, CountsTheCyclesFromTheAppointmentsFirstCycle) {
+    TAanstellingTabel tabel;
+    // Two weeks from Monday 1 January 2007: its first cycle began on Monday 25 December 2006.
+    tabel[1] = {DatumVanJMD(2007, 1, 1), DatumVanJMD(2007, 12, 31), 2280, 0, 2, 1, 0};
+    EXPECT_EQ(RoostercyclusVanDatum(DatumVanJMD(2007, 1, 1), tabel, 1), 1);
+    EXPECT_EQ(RoostercyclusVanDatum(DatumVanJMD(2007, 1, 7), tabel, 1), 1);
+    EXPECT_EQ(RoostercyclusVanDatum(DatumVanJMD(2007, 1, 8), tabel, 1), 2);
+    EXPECT_EQ(RoostercyclusVanDatum(DatumVanJMD(2007, 3, 5), tabel, 1), 6);
+    // No appointment holds the date: the first one counts.
+    EXPECT_EQ(RoostercyclusVanDatum(DatumVanJMD(2008, 1, 7), tabel, 1), 28);
+    // Without a roster length no number can be worked out.
+    tabel[1].Roosterduur = 0;
+    EXPECT_EQ(RoostercyclusVanDatum(DatumVanJMD(2007, 1, 8), tabel, 1), 2);
+}

@@ -3,7 +3,7 @@
 #include "core/CDU_SA.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
-#include "core/FormRoosterresultaat.h"
+#include "ui/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"
@@ -56,10 +56,10 @@ protected:
         };
         KalenderDagendiensten.Bewaar = [this] {
             ++bewaard;
-            if (opslag == TBewaarUitkomst::Opgeslagen) {
+            if (opslag == TOpslagUitkomst::Opgeslagen) {
                 JaarDagenOrigineel = JaarDagen;
             }
-            return opslag;
+            return TOpslagResultaat{opslag, {}, 0};
         };
         sys::setModalHandler([this](QDialog& form) { return Modaal(form); });
     }
@@ -143,7 +143,7 @@ protected:
     std::function<void(TDOpties&)> optiesvenster;
     std::vector<std::pair<std::int32_t, int>> geladen;
     int bewaard = 0;
-    TBewaarUitkomst opslag = TBewaarUitkomst::Opgeslagen;
+    TOpslagUitkomst opslag = TOpslagUitkomst::Opgeslagen;
 };
 
 } // namespace kalendertest

@@ -2,7 +2,7 @@
 
 #include "system/Help.h"
 #include "system/PrintDialogs.h"
-#include "ui/Kalenderlogica.h"
+#include "core/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 
 #include <QFileInfo>
@@ -310,13 +310,13 @@ TEST_F(KalenderTest, OkSavesAndAFailedSaveKeepsTheCalendarOpen) {
     TFDagenkalender& k = Kalender();
     Werkdag(JaarDag(3, 3));
     k.show();
-    opslag = TBewaarUitkomst::Mislukt;
+    opslag = TOpslagUitkomst::Mislukt;
     QTest::mouseClick(k.Bok, Qt::LeftButton);
     EXPECT_TRUE(k.isVisible());
     EXPECT_EQ(bewaard, 1);
     EXPECT_TRUE(k.SBVerwerken->isEnabled());
 
-    opslag = TBewaarUitkomst::Opgeslagen;
+    opslag = TOpslagUitkomst::Opgeslagen;
     QTest::mouseClick(k.Bok, Qt::LeftButton);
     EXPECT_FALSE(k.isVisible());
     EXPECT_EQ(k.result(), QDialog::Accepted);
@@ -339,7 +339,7 @@ TEST_F(KalenderTest, CancelAsksToSaveAndStaysWhenThatSaveFails) {
     EXPECT_EQ(bewaard, 0);
 
     k.show();
-    opslag = TBewaarUitkomst::Mislukt;
+    opslag = TOpslagUitkomst::Mislukt;
     dialogs.answer(sys::Button::Yes);
     QTest::keyClick(&k, Qt::Key_Escape);
     EXPECT_TRUE(k.isVisible());
@@ -447,6 +447,31 @@ TEST_F(KalenderTest, HelpOpensEachFormsTopic) {
         f.reject();
     });
     EXPECT_EQ(help.getoond, (std::vector<int>{3940, 3990}));
+}
+
+TEST_F(KalenderTest, F1OpensTheTopicOfTheFocusedPart) {
+    NepHelp help;
+    TFDagenkalender& k = Kalender();
+    // F1 works in the active window, as a user presses it.
+    const auto actief = [](QWidget& venster) {
+        venster.show();
+        QApplication::setActiveWindow(&venster);
+        return QTest::qWaitForWindowActive(&venster);
+    };
+    ASSERT_TRUE(actief(k));
+    for (QWidget* w : std::initializer_list<QWidget*>{k.SGkalender, k.BOpties, k.BHelp}) {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_F1);
+    }
+    OpenDag(1, 14, [&actief](TFDag& f) {
+        EXPECT_TRUE(actief(f));
+        f.SGDag->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.SGDag, Qt::Key_F1);
+        f.reject();
+    });
+    k.hide();
+    // The grid has the calendar's topic, a button of the panel the panel's, Help its own.
+    EXPECT_EQ(help.getoond, (std::vector<int>{3940, 4220, 3940, 3990}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ui/FLogin.h"
 #include "core/Inlogwaarden.h"
 #include "core/ULogin.h"
 #include "fb/Attachment.h"
@@ -136,8 +137,10 @@ protected:
         sys::setProgramFolder(root.path());
         sys::setSpecialFolder(sys::SpecialFolder::LocalAppData, root.path() + "/home");
         sys::setUserSettingsFile(root.path() + "/settings.conf");
+        ZetLoginScherm(&scherm);
     }
     void TearDown() override {
+        ZetLoginScherm(nullptr);
         sys::setProgramFolder({});
         sys::setSpecialFolder(sys::SpecialFolder::LocalAppData, {});
         sys::setUserSettingsFile({});
@@ -162,6 +165,7 @@ protected:
     }
 
     QTemporaryDir root;
+    TFLoginScherm scherm;
     testutils::ScriptedDialogs dialogs;
     testutils::TestDatabase db;
     fb::Attachment attachment;

@@ -1,8 +1,10 @@
 #include "HoofdvensterFixture.h"
+#include "core/AdminTool.h"
 
 #include "core/JaarDagen.h"
 #include "core/WerknemerData.h"
 #include "ui/DBDateTimePicker.h"
+#include "ui/frmAdminToolU.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLineEdit.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -345,6 +348,46 @@ TEST_F(HoofdvensterTest, TheSelectionFiltersTheEmployees) {
     EXPECT_FALSE(venster->MIWerknemerSelectie->isChecked());
 }
 
+// The administration commands save what the user changed, close the database while the tool
+// is shown on their page, and open it again with all its data after.
+TEST_F(HoofdvensterTest, AdministrationCommandsHandTheDatabaseToTheTool) {
+    frmAdminTool = new TfrmAdminTool(venster);
+    const int nummer = Nummer();
+    Werknemers().edit();
+    Werknemers().fieldByName(QStringLiteral("LABEL")).setAsString(QStringLiteral("beheer"));
+    const std::pair<QAction*, QWidget*> commando[] = {
+        {venster->Backupmaken1, frmAdminTool->tabBackup},
+        {venster->Backupterugzetten1, frmAdminTool->tabRestore},
+        {venster->ValideerRepareer1, frmAdminTool->tabValidate},
+        {venster->Kengetallen1, frmAdminTool->tabStatistics},
+    };
+    for (const auto& [actie, pagina] : commando) {
+        bool getoond = false;
+        opDialoog = [&, pagina = pagina](QDialog& d) {
+            getoond = true;
+            EXPECT_EQ(&d, frmAdminTool);
+            EXPECT_EQ(frmAdminTool->PCAdmin->currentWidget(), pagina);
+            EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+            EXPECT_EQ(frmAdminTool->edtDatabaseName->text(), db.path());
+            EXPECT_EQ(AdminDatabaseFile, db.path());
+            return int(QDialog::Rejected);
+        };
+        ASSERT_TRUE(actie->isEnabled());
+        actie->trigger();
+        EXPECT_TRUE(getoond) << actie->objectName().toStdString();
+        EXPECT_TRUE(CDU->IBDatabase1.isConnected());
+        EXPECT_TRUE(Werknemers().isActive());
+        ASSERT_NE(CDU->TbDag, nullptr);
+        EXPECT_TRUE(CDU->TbDag->isActive());
+    }
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select LABEL from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("beheer"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    delete frmAdminTool;
+}
+
 TEST_F(HoofdvensterTest, TheMenuHoldsEveryItemAndLaterCommandsAreDisabled) {
     const struct {
         const char* naam;
@@ -356,21 +399,21 @@ TEST_F(HoofdvensterTest, TheMenuHoldsEveryItemAndLaterCommandsAreDisabled) {
         {"MIOpties", "Opties", true},
         {"ImporteerCAOverlofregeling1", "Importeer CAO-verlofregeling ..", true},
         {"ExporteerCAOverlofregeling1", "Exporteer CAO-verlofregeling ..", true},
-        {"Backupmaken1", "Backup maken", false},
-        {"Backupterugzetten1", "Backup terugzetten", false},
-        {"ValideerRepareer1", "Valideer && Repareer", false},
-        {"Kengetallen1", "Kengetallen", false},
-        {"MIJaarovergang", "Overgang naar nieuw jaar", false},
+        {"Backupmaken1", "Backup maken", true},
+        {"Backupterugzetten1", "Backup terugzetten", true},
+        {"ValideerRepareer1", "Valideer && Repareer", true},
+        {"Kengetallen1", "Kengetallen", true},
+        {"MIJaarovergang", "Overgang naar nieuw jaar", true},
         {"MIAfsluiten", "Afsluiten", true},
         {"Zoeken1", "Zoeken", true},
         {"MIVerlofregelingenAssistent1", "Verlofregelingen Assistent", true},
         {"MIRapportgenerator", "Rapport generator", true},
         {"MIInroostering", "Inroostering vandaag", true},
         {"MIBeschikbaarheid", "Beschikbaarheid vandaag", true},
-        {"Verlofkaarten1", "Verlofkaarten", false},
-        {"MIVerlof", "Verlofoverzicht", false},
-        {"MIZiektegegevens", "Ziektegegevens", false},
-        {"MIAanstellingen", "&Aanstellingen werknemers", false},
+        {"Verlofkaarten1", "Verlofkaarten", true},
+        {"MIVerlof", "Verlofoverzicht", true},
+        {"MIZiektegegevens", "Ziektegegevens", true},
+        {"MIAanstellingen", "&Aanstellingen werknemers", true},
         {"MICaogegevens", "CAO-verlofregelingen", true},
         {"MIZoeken", "Zoeken Werknemer", true},
         {"MIWerknemerSelectie", "Selecteer Werknemers ...", true},
@@ -451,7 +494,7 @@ TEST_F(HoofdvensterTest, TheDayAdministrationLoadsTheEmployeesYear) {
     Druk(Nav::Next); // Berg, one appointment
     venster->BDagenadministratie->click();
     EXPECT_TRUE(JaarDagenGeladen());
-    EXPECT_EQ(GeladenWerknemernummer, Nummer());
+    EXPECT_EQ(JaarDagenHouder.Werknemernummer, Nummer());
     EXPECT_EQ(AantalJaarAanstellingen, 1);
     EXPECT_FALSE(CDU->TbDag->hasRange());
     int gevuld = 0;
@@ -526,6 +569,39 @@ TEST_F(HoofdvensterTest, ClosingSavesWhatIsPendingAndClosesTheDatabase) {
             .toString(),
         QStringLiteral("Bakker-Vos"));
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// Closing with a refused change: the conflict is told, but the name the database accepted is
+// committed, not cancelled with the refused address.
+TEST_F(HoofdvensterTest, ClosingKeepsWhatTheDatabaseAcceptedNextToAConflict) {
+    const int nummer = Nummer();
+    venster->PCAanstellingen->setCurrentWidget(venster->TSNAW);
+    Focus(venster->DBEPlaats);
+    QTest::keyClick(venster->DBEPlaats, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(venster->DBEPlaats, QStringLiteral("Ede"));
+    Focus(venster->ENaam);
+    QTest::keyClick(venster->ENaam, Qt::Key_End);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("-Vos"));
+    {
+        fb::Attachment ander;
+        ander.connect(db.params());
+        fb::Transaction tx(ander);
+        fb::execute(tx, QStringLiteral("update NAW set PLAATS = 'Epe' where WERKNEMERNUMMER = ?"),
+                    {nummer});
+        tx.commit();
+    }
+    venster->MIAfsluiten->trigger();
+
+    EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text, StandaardReconcileMelding());
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select NAAM from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Bakker-Vos"));
+    EXPECT_EQ(Waarde(QStringLiteral("select PLAATS from NAW where WERKNEMERNUMMER = ?"), {nummer})
+                  .toString(),
+              QStringLiteral("Epe"));
 }
 
 // ---- A role that may only read ---------------------------------------------------------------

@@ -125,12 +125,11 @@ TEST(KVSAProgramma, StartsOffscreenAndClosesCleanly) {
     QProcess kvsa;
     QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
     omgeving.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    omgeving.insert(QStringLiteral("KVSA_SLUITEN_NA_MS"), QStringLiteral("300"));
     omgeving.insert(QStringLiteral("HOME"), map.path());
     omgeving.insert(QStringLiteral("XDG_CONFIG_HOME"), map.filePath(QStringLiteral("config")));
     omgeving.insert(QStringLiteral("XDG_DATA_HOME"), map.filePath(QStringLiteral("data")));
     kvsa.setProcessEnvironment(omgeving);
-    kvsa.start(programma, {});
+    kvsa.start(programma, {QStringLiteral("--sluiten-na=300")});
     ASSERT_TRUE(kvsa.waitForStarted(10000));
     ASSERT_TRUE(kvsa.waitForFinished(120000)) << "KVSA did not close";
     EXPECT_EQ(kvsa.exitStatus(), QProcess::NormalExit);

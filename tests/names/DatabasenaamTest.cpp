@@ -131,20 +131,22 @@ TEST(Databasenaam, WindowsNamesAsTheirNetworkAnswers) {
         // A share of another computer, and the same name on that computer itself.
         {"\\\\PC1\\Data\\Sub\\KV.KDB", "PC9", 2, true, 4, "PC1", "Data", "Sub", "KV.KDB",
          "D:\\Werk\\Sub\\KV.KDB", "\\\\PC1\\D:\\Werk\\Sub\\KV.KDB", 2, nullptr},
+        // On PC1 itself the file is local, but a name with a host goes to that host's
+        // database server over TCP, never to the embedded engine.
         {"\\\\PC1\\Data\\Sub\\KV.KDB", "PC1", 2, true, 4, "", "Data", "Sub", "KV.KDB",
-         "D:\\Werk\\Sub\\KV.KDB", "D:\\Werk\\Sub\\KV.KDB", 3, nullptr},
+         "D:\\Werk\\Sub\\KV.KDB", "PC1:D:\\Werk\\Sub\\KV.KDB", 0, nullptr},
         {"\\\\pc1\\Data\\Sub\\KV.KDB", "PC1", 2, true, 4, "", "Data", "Sub", "KV.KDB",
-         "D:\\Werk\\Sub\\KV.KDB", "D:\\Werk\\Sub\\KV.KDB", 3, nullptr},
+         "D:\\Werk\\Sub\\KV.KDB", "pc1:D:\\Werk\\Sub\\KV.KDB", 0, nullptr},
         // TCP form asked for as named pipe or kept as TCP.
         {"srv:C:\\Data\\KV.KDB", "PC9", 2, true, 1, "srv", "", "C:\\Data", "KV.KDB",
          "C:\\Data\\KV.KDB", "\\\\srv\\C:\\Data\\KV.KDB", 2, nullptr},
         {"srv:C:\\Data\\KV.KDB", "PC9", 1, true, 1, "srv", "", "C:\\Data", "KV.KDB",
          "C:\\Data\\KV.KDB", "srv:C:\\Data\\KV.KDB", 0, nullptr},
-        // localhost is this computer.
+        // localhost is this computer, reached through its server whatever the kind.
         {"localhost:C:\\Data\\KV.KDB", "PC9", 1, true, 1, "", "", "C:\\Data", "KV.KDB",
-         "C:\\Data\\KV.KDB", "localhost:C:\\Data\\KV.KDB", 3, nullptr},
+         "C:\\Data\\KV.KDB", "localhost:C:\\Data\\KV.KDB", 0, nullptr},
         {"localhost:C:\\Data\\KV.KDB", "PC9", 2, true, 1, "", "", "C:\\Data", "KV.KDB",
-         "C:\\Data\\KV.KDB", "C:\\Data\\KV.KDB", 3, nullptr},
+         "C:\\Data\\KV.KDB", "localhost:C:\\Data\\KV.KDB", 0, nullptr},
         // A relative name cannot be parsed.
         {"Data\\KV.KDB", "PC9", 2, false, 0, "", "", "", "", "", "", 3, "volledige naam"},
         // A file in the root of a drive: the parser's path doubles the backslash.
@@ -195,10 +197,13 @@ TEST(Databasenaam, NamesOfThisSystem) {
          "/srv/kv.kdb", "dbhost/3051:/srv/kv.kdb", 0, nullptr},
         {"dbhost:C:\\Data\\KV.KDB", nullptr, 2, true, 1, "dbhost", "", "C:\\Data", "KV.KDB",
          "C:\\Data\\KV.KDB", "dbhost:C:\\Data\\KV.KDB", 0, nullptr},
+        // This computer named as a host: its server over TCP, not the embedded engine.
         {"localhost:/srv/kv.kdb", nullptr, 2, true, 1, "", "", "/srv", "kv.kdb", "/srv/kv.kdb",
-         "/srv/kv.kdb", 3, nullptr},
+         "localhost:/srv/kv.kdb", 0, nullptr},
         {ownName.constData(), nullptr, 2, true, 1, "", "", "/srv", "kv.kdb", "/srv/kv.kdb",
-         "/srv/kv.kdb", 3, nullptr},
+         ownName.constData(), 0, nullptr},
+        {"LocalHost/3051:/srv/kv.kdb", nullptr, 6, true, 1, "LocalHost/3051", "", "/srv", "kv.kdb",
+         "/srv/kv.kdb", "LocalHost/3051:/srv/kv.kdb", 0, nullptr},
         // Windows-only forms say why they cannot work here.
         {"\\\\srv\\C:\\Data\\KV.KDB", nullptr, 2, true, 2, "srv", "", "C:\\Data", "KV.KDB",
          "C:\\Data\\KV.KDB", "", -1, "Named pipes"},

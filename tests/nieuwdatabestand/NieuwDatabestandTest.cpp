@@ -1,23 +1,13 @@
 #include "cdu/CduFixture.h"
 #include "core/UNieuwDatabestand.h"
 #include "system/Folders.h"
-#include "system/ModalDialogs.h"
 #include "testutils/TestPaths.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <deque>
-#include <functional>
 
 namespace {
 
@@ -37,31 +27,18 @@ void Schrijf(const QString& bestand, const QByteArray& inhoud) {
 }
 
 // Logged on as SYSDBA to a copy of the demo database, with a program folder of its own
-// that holds the template. The dialog is played by a script of steps, one per showing.
+// that holds the template. The user's choice in the dialog is given as it leaves it.
 class NieuwDatabestandTest : public cdutest::CduTest {
 protected:
-    using Stap = std::function<int(TDNieuwDatabestand&)>;
-
     void SetUp() override {
         CduTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(programma() + "/DATASTRUC"));
         ASSERT_TRUE(QFile::copy(testutils::templateFile(), sjabloon()));
         sys::setProgramFolder(programma());
-        sys::setModalHandler([this](QDialog& d) {
-            auto& f = dynamic_cast<TDNieuwDatabestand&>(d);
-            getoondMet.push_back(f.ENieuweDirnaam->text());
-            if (stappen.empty()) {
-                return int(QDialog::Rejected);
-            }
-            Stap stap = std::move(stappen.front());
-            stappen.pop_front();
-            return stap(f);
-        });
         ASSERT_TRUE(Open(db));
         Wachtwoord = QStringLiteral("proef-wachtwoord");
     }
     void TearDown() override {
-        sys::setModalHandler({});
         sys::setProgramFolder({});
         CduTest::TearDown();
     }
@@ -70,15 +47,10 @@ protected:
     QString sjabloon() const { return programma() + "/DATASTRUC/DATASTRUC_KV.kdb"; }
 
     // OK on `naam`, with or without the log-on to it.
-    void Kies(const QString& naam, bool inloggen = false, const QString& wachtwoord = {}) {
-        stappen.push_back([=](TDNieuwDatabestand& f) {
-            f.ENieuweDirnaam->setText(naam);
-            if (f.CBInloggen->isChecked() != inloggen) {
-                f.CBInloggen->click();
-            }
-            f.LEWachtwoord->setText(wachtwoord);
-            return int(QDialog::Accepted);
-        });
+    TNieuwDatabestandUitkomst Kies(const QString& naam, bool inloggen = false,
+                                   const QString& wachtwoord = {}) {
+        return MaakNieuwDatabestand(
+            {naam, inloggen, NieuwDatabestandVoorstel().Gebruiker, wachtwoord});
     }
 
     // The demo database is still the open one.
@@ -92,8 +64,6 @@ protected:
 
     testutils::TestDatabase db{testutils::demoFile()};
     QTemporaryDir map;
-    std::deque<Stap> stappen;
-    QStringList getoondMet; // the name box as each showing began
 };
 
 TEST_F(NieuwDatabestandTest, NeverReplacesTheOpenFileOrTheTemplate) {
@@ -114,15 +84,12 @@ TEST_F(NieuwDatabestandTest, NeverReplacesTheOpenFileOrTheTemplate) {
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam.toStdString());
         dialogs.clear();
-        getoondMet.clear();
-        Kies(g.naam);
-        NieuwDatabestandAanmaken();
+        // Refused: the dialog asks again.
+        EXPECT_EQ(Kies(g.naam), TNieuwDatabestandUitkomst::AndereNaam);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
         EXPECT_TRUE(dialogs.shown()[0].text.contains(QString::fromUtf8(g.melding)))
             << dialogs.shown()[0].text.toStdString();
-        // Shown again with the refused name still in it (and then cancelled).
-        EXPECT_EQ(getoondMet, (QStringList{QString(), g.naam}));
         EXPECT_EQ(Inhoud(sjabloon()), leeg);
         DemoIsOpen();
     }
@@ -130,29 +97,19 @@ TEST_F(NieuwDatabestandTest, NeverReplacesTheOpenFileOrTheTemplate) {
               QStringList{QStringLiteral("test.kdb")});
 }
 
+TEST_F(NieuwDatabestandTest, TheDialogProposesTheAdministratorAndTheOpenFilesFolder) {
+    const TNieuwDatabestandVoorstel voorstel = NieuwDatabestandVoorstel();
+    EXPECT_EQ(voorstel.Huidig, Databasebestand);
+    EXPECT_EQ(voorstel.Gebruiker, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(voorstel.BladerTitel,
+              QStringLiteral("Bewaar nieuw, leeg databestand op de server als ..."));
+    EXPECT_EQ(voorstel.BladerNaam, QStringLiteral("KV.KDB"));
+    EXPECT_EQ(QDir(voorstel.BladerMap), QDir(QFileInfo(Databasebestand).path()));
+}
+
 TEST_F(NieuwDatabestandTest, CopiesTheTemplateIntoNewFolders) {
     const QString doel = map.path() + "/nieuw/data/KV.KDB";
-    Kies(doel);
-    TDNieuwDatabestand* getoond = nullptr;
-    stappen.front() = [first = stappen.front(), &getoond](TDNieuwDatabestand& f) {
-        getoond = &f;
-        EXPECT_EQ(DNieuwDatabestand, &f);
-        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nieuw databestand aanmaken"));
-        EXPECT_EQ(f.property("helpContext").toInt(), 3760);
-        EXPECT_EQ(f.MBestandsnaam->toPlainText(), Databasebestand);
-        EXPECT_TRUE(f.ENieuweDirnaam->text().isEmpty());
-        EXPECT_EQ(f.LEGebruiker->text(), QStringLiteral("SYSDBA"));
-        EXPECT_FALSE(f.LEGebruiker->isEnabled());
-        EXPECT_TRUE(f.CBInloggen->isChecked());
-        EXPECT_EQ(f.OpenDialogTitel,
-                  QStringLiteral("Bewaar nieuw, leeg databestand op de server als ..."));
-        EXPECT_EQ(f.OpenDialogBestandsnaam, QStringLiteral("KV.KDB"));
-        EXPECT_EQ(QDir(f.OpenDialogMap), QDir(QFileInfo(Databasebestand).path()));
-        return first(f);
-    };
-    NieuwDatabestandAanmaken();
-    EXPECT_NE(getoond, nullptr);
-    EXPECT_EQ(DNieuwDatabestand, nullptr);
+    EXPECT_EQ(Kies(doel), TNieuwDatabestandUitkomst::Klaar);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(Inhoud(doel), Inhoud(sjabloon()));
     EXPECT_EQ(QFile::permissions(doel) & (QFile::ReadGroup | QFile::ReadOther), 0);
@@ -168,8 +125,7 @@ TEST_F(NieuwDatabestandTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
         Schrijf(doel, "oude inhoud");
         dialogs.clear();
         dialogs.answer(antwoord);
-        Kies(doel);
-        NieuwDatabestandAanmaken();
+        EXPECT_EQ(Kies(doel), TNieuwDatabestandUitkomst::Klaar);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         const auto& vraag = dialogs.shown()[0];
         EXPECT_EQ(vraag.text, doel + " bestaat al. Mag dit bestand overschreven worden?");
@@ -187,8 +143,7 @@ TEST_F(NieuwDatabestandTest, AFailedCopyIsReportedAndLeavesTheTargetAlone) {
     Schrijf(doel, "oude inhoud");
     ASSERT_TRUE(QFile::remove(sjabloon()));
     dialogs.answer(sys::Button::Yes);
-    Kies(doel, true);
-    NieuwDatabestandAanmaken();
+    EXPECT_EQ(Kies(doel, true), TNieuwDatabestandUitkomst::Klaar);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QStringLiteral("Bestand kon niet worden "
                                                                   "gekopieerd.")));
@@ -200,8 +155,7 @@ TEST_F(NieuwDatabestandTest, AFailedCopyIsReportedAndLeavesTheTargetAlone) {
 TEST_F(NieuwDatabestandTest, LogsOnToTheNewFileWithTheWholeConnection) {
     const QString doel = map.path() + "/KV.KDB";
     SqlRol = QStringLiteral("KVGEBRUIKER");
-    Kies(doel, true, QStringLiteral("geheim"));
-    NieuwDatabestandAanmaken();
+    EXPECT_EQ(Kies(doel, true, QStringLiteral("geheim")), TNieuwDatabestandUitkomst::Klaar);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("\n").toStdString();
     EXPECT_TRUE(Ingelogd);
     EXPECT_EQ(Databasebestand, doel);
@@ -222,8 +176,7 @@ TEST_F(NieuwDatabestandTest, LogsOnToTheNewFileWithTheWholeConnection) {
 TEST_F(NieuwDatabestandTest, TheOldFileIsOpenedAgainWhenTheNewOneCannotBe) {
     Schrijf(sjabloon(), "geen database");
     const QString doel = map.path() + "/KV.KDB";
-    Kies(doel, true);
-    NieuwDatabestandAanmaken();
+    EXPECT_EQ(Kies(doel, true), TNieuwDatabestandUitkomst::Klaar);
     const QStringList meldingen = dialogs.texts();
     ASSERT_EQ(meldingen.size(), 2) << meldingen.join("\n").toStdString();
     EXPECT_TRUE(meldingen[0].startsWith(QStringLiteral("Kevamo database kan niet worden "
@@ -239,9 +192,7 @@ TEST_F(NieuwDatabestandTest, TheOldFileIsOpenedAgainWhenTheNewOneCannotBe) {
 
 TEST_F(NieuwDatabestandTest, OnlyTheDatabaseAdministratorMayMakeOne) {
     Gebruikersrol = QStringLiteral("Administrateur Aanstellingsgegevens");
-    Kies(map.path() + "/KV.KDB");
-    NieuwDatabestandAanmaken();
-    EXPECT_TRUE(getoondMet.isEmpty());
+    EXPECT_EQ(Kies(map.path() + "/KV.KDB"), TNieuwDatabestandUitkomst::Klaar);
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("Alleen een databasebeheerder kan een nieuw "
                                          "databestand aanmaken.")});
@@ -264,85 +215,6 @@ TEST(NieuwDatabestand, CharacterReplacement) {
     QString uit;
     VervangTeken(QStringLiteral("a-b-c"), QLatin1Char('-'), QLatin1Char('+'), uit);
     EXPECT_EQ(uit, QStringLiteral("a+b+c"));
-}
-
-TEST(DNieuwDatabestand, ControlsCarryTheirNamesTextsAndHints) {
-    TDNieuwDatabestand f;
-    EXPECT_EQ(f.objectName(), QStringLiteral("DNieuwDatabestand"));
-    EXPECT_EQ(f.property("helpContext").toInt(), 3760);
-    EXPECT_GE(f.width(), 426);
-    EXPECT_GE(f.height(), 206);
-    EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_EQ(f.findChild<QGroupBox*>("GBBestemming")->title(),
-              QStringLiteral("Huidig Kervamo databestand"));
-    auto* memo = f.findChild<QPlainTextEdit*>("MBestandsnaam");
-    ASSERT_NE(memo, nullptr);
-    EXPECT_TRUE(memo->isReadOnly());
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    auto* label = f.findChild<QLabel*>("LSelectie");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(),
-              QStringLiteral("Type nieuwe bestandsnaam of blader eerst naar een andere  map"));
-    EXPECT_EQ(label->toolTip(), QStringLiteral("Het nieuwe databestand heeft een nieuwe, bij "
-                                               "voorkeur lege directory nodig."));
-    auto* naam = f.findChild<QLineEdit*>("ENieuweDirnaam");
-    ASSERT_NE(naam, nullptr);
-    EXPECT_EQ(naam->width(), 308);
-    EXPECT_EQ(naam->toolTip(), QStringLiteral("Naam van het aan te  maken databestand."));
-    auto* browse = f.findChild<QPushButton*>("BBrowse");
-    ASSERT_NE(browse, nullptr);
-    EXPECT_EQ(browse->text(), QStringLiteral("&Bladeren"));
-    EXPECT_EQ(browse->toolTip(),
-              QStringLiteral("Blader naar een andere directory of type een nieuwe directory in."));
-    EXPECT_EQ(f.findChild<QCheckBox*>("CBInloggen")->text(),
-              QStringLiteral("Inloggen op nieuw bestand als SYSDBA"));
-    EXPECT_EQ(f.findChild<QLabel*>("LEGebruikerLabel")->text(), QStringLiteral("Gebruikersnaam"));
-    EXPECT_EQ(f.findChild<QLabel*>("LEWachtwoordLabel")->text(), QStringLiteral("Wachtwoord"));
-    EXPECT_EQ(f.findChild<QLineEdit*>("LEWachtwoord")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(f.findChild<QPushButton*>("OKBtn")->text(), QStringLiteral("OK"));
-    EXPECT_EQ(f.findChild<QPushButton*>("CancelBtn")->text(), QStringLiteral("&Annuleren"));
-}
-
-TEST(DNieuwDatabestand, TheCheckBoxShowsTheLogOnBoxesAndBrowsingFillsTheName) {
-    testutils::ScriptedDialogs dialogs;
-    TDNieuwDatabestand f;
-    f.OpenDialogTitel = QStringLiteral("Bewaar nieuw, leeg databestand op de server als ...");
-    f.OpenDialogBestandsnaam = QStringLiteral("KV.KDB");
-    f.OpenDialogMap = QStringLiteral("/data");
-    f.CBInloggen->click();
-    for (QWidget* w :
-         {static_cast<QWidget*>(f.LEGebruiker), static_cast<QWidget*>(f.LEWachtwoord),
-          static_cast<QWidget*>(f.LEGebruikerLabel), static_cast<QWidget*>(f.LEWachtwoordLabel)}) {
-        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    }
-    f.CBInloggen->click();
-    EXPECT_FALSE(f.LEWachtwoord->isHidden());
-
-    dialogs.answerFile(QStringLiteral("/data/kervamo/KV.kdb"));
-    dialogs.answerFile(QString()); // cancelled
-    f.BBrowse->click();
-    f.BBrowse->click();
-    EXPECT_EQ(f.ENieuweDirnaam->text(), QStringLiteral("/data/kervamo/KV.kdb"));
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].type, testutils::ScriptedDialogs::Shown::Type::OpenFile);
-    EXPECT_EQ(dialogs.shown()[0].text,
-              QStringLiteral("Bewaar nieuw, leeg databestand op de server als ..."));
-    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Kervamo bestanden (*.kdb)|*.kdb"));
-}
-
-TEST(DNieuwDatabestand, Screenshot) {
-    TDNieuwDatabestand f;
-    f.MBestandsnaam->setPlainText(QStringLiteral("/home/anna/kervamo/personeel.kdb"));
-    f.ENieuweDirnaam->setText(QStringLiteral("/home/anna/kervamo/nieuw/KV.KDB"));
-    f.LEGebruiker->setText(QStringLiteral("SYSDBA"));
-    f.LEGebruiker->setEnabled(false);
-    f.show();
-    const QImage beeld = f.grab().toImage();
-    ASSERT_FALSE(beeld.isNull());
-    const QString bestand = testutils::testOutputDir() + QStringLiteral("/DNieuwDatabestand.png");
-    EXPECT_TRUE(beeld.save(bestand));
-    EXPECT_TRUE(QFile::exists(bestand));
 }
 
 } // namespace

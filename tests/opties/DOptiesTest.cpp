@@ -96,7 +96,7 @@ TEST_F(DOptiesTest, ControlsCarryTheirNamesTextsHintsAndHelp) {
         {"CBDefBegintijd", "Automatisch invullen &standaard", ""},
         {"LDefBegintijd", "&begintijd", ""},
         {"CBNieuwjaar", "&Nieuwjaar", ""},
-        {"CBKoninginnedag", "&Koninginnedag", ""},
+        {"CBKoninginnedag", "&Koningsdag", ""}, // the holiday of 27 April
         {"CBBevrijdingsdag", "&Bevrijdingsdag", ""},
         {"CBCarnavalmaandag", "Carnaval&maandag", ""},
         {"CBCarnavaldinsdag", "Carnaval&dinsdag", ""},

@@ -208,8 +208,8 @@ TEST_F(OptiesDbTest, ARefusedSaveStoresNothingAndKeepsTheEntries) {
     EXPECT_TRUE(Opgeslagen().empty());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
-    EXPECT_TRUE(
-        dialogs.shown()[0].text.startsWith(QStringLiteral("Uw opties zijn niet opgeslagen.")));
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Uw wijzigingen aan uw opties zijn niet opgeslagen.")));
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("sorteervolgorde geweigerd")));
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(Opties.LengteTaakcyclus, 1);

@@ -2,7 +2,7 @@
 
 #include "core/DagRecord.h"
 #include "core/Datumfuncties.h"
-#include "core/FormRoosterresultaat.h"
+#include "ui/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/Roostercyclus.h"
 #include "core/Roosterlogica.h"

@@ -1,6 +1,5 @@
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
-#include "core/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Roosterlogica.h"
@@ -12,6 +11,7 @@
 #include "ui/FormControleerRoostering.h"
 #include "ui/FormJaar.h"
 #include "ui/FormRooster.h"
+#include "ui/FormRoosterresultaat.h"
 #include "ui/Formdag.h"
 #include "widgets/StringGrid.h"
 

@@ -1,6 +1,8 @@
 #include "system/IniFile.h"
+#include "system/MessageText.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,57 @@ TEST_F(IniFileTest, ReadsUtf8AndWindowsWesternText) {
     EXPECT_EQ(utf8.readString("A", "Gebruiker", ""), QStringLiteral("Zoë €"));
     const sys::IniFile western(write("[A]\nGebruiker=Zo\xEB \x80\n"));
     EXPECT_EQ(western.readString("A", "Gebruiker", ""), QStringLiteral("Zoë €"));
+}
+
+TEST_F(IniFileTest, AnOverlongValueIsRefusedByName) {
+    const QByteArray lang(20 * 1024 * 1024, 'x');
+    const sys::IniFile ini(write("[Firebird]\nDatabase=/" + lang + "\nUser=anna\n"));
+    EXPECT_TRUE(ini.problem().isEmpty());
+    EXPECT_EQ(ini.readString("Firebird", "Database", "standaard"), QStringLiteral("standaard"));
+    EXPECT_EQ(ini.readString("Firebird", "User", ""), QStringLiteral("anna"));
+    const QString weigering = ini.refusal("Firebird", "Database");
+    EXPECT_TRUE(weigering.contains(QStringLiteral("Database"))) << weigering.toStdString();
+    EXPECT_TRUE(weigering.contains(QStringLiteral("4096"))) << weigering.toStdString();
+    EXPECT_LT(weigering.size(), 200);
+    EXPECT_TRUE(ini.refusal("Firebird", "User").isEmpty());
+    // The longest value still taken.
+    const QByteArray grens(sys::IniFile::kMaxValueLength, 'y');
+    const sys::IniFile net(write("[A]\nB=" + grens + "\n"));
+    EXPECT_EQ(net.readString("A", "B", "").size(), sys::IniFile::kMaxValueLength);
+    EXPECT_TRUE(net.refusal("A", "B").isEmpty());
+}
+
+TEST_F(IniFileTest, Utf16IsReadWithOrWithoutAByteOrderMark) {
+    const QString tekst = QStringLiteral("[Firebird]\r\nUser=Zoë\r\nAutoLogon=1\r\n");
+    for (const auto codering : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(codering);
+        const QByteArray bytes = encoder.encode(tekst);
+        const QByteArray merk =
+            codering == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QByteArray& inhoud : {QByteArray(merk + bytes), bytes}) {
+            const sys::IniFile ini(write(inhoud));
+            EXPECT_TRUE(ini.problem().isEmpty()) << ini.problem().toStdString();
+            EXPECT_EQ(ini.readString("firebird", "user", ""), QStringLiteral("Zoë"));
+            EXPECT_EQ(ini.readInteger("firebird", "autologon", 0), 1);
+        }
+    }
+}
+
+TEST_F(IniFileTest, AFileThatIsNoTextIsToldAndReadsAsEmpty) {
+    const sys::IniFile ini(write(QByteArray("[Firebird]\nUser=a\0\x01\x02\0\0b\n", 24)));
+    EXPECT_TRUE(ini.exists());
+    EXPECT_TRUE(ini.problem().contains(QStringLiteral("KV.ini"))) << ini.problem().toStdString();
+    EXPECT_EQ(ini.readString("Firebird", "User", "standaard"), QStringLiteral("standaard"));
+}
+
+TEST(QuotedText, ControlCharactersShowAsQuestionMarksAndLongTextsAreCut) {
+    EXPECT_EQ(sys::quotedText(QStringLiteral("a\tb\nc\x7f")), QStringLiteral("a?b?c?"));
+    EXPECT_EQ(sys::quotedText(QStringLiteral("/data/kv.kdb")), QStringLiteral("/data/kv.kdb"));
+    EXPECT_EQ(sys::quotedText(QString(500, QLatin1Char('x')), 10),
+              QString(10, QLatin1Char('x')) + QStringLiteral("..."));
+    // Never half a character.
+    const QString emoji = QStringLiteral("ab\U0001F600");
+    EXPECT_EQ(sys::quotedText(emoji, 3), QStringLiteral("ab..."));
 }
 
 } // namespace

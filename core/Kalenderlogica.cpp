@@ -1,10 +1,11 @@
-#include "ui/Kalenderlogica.h"
+#include "core/Kalenderlogica.h"
 
 #include "core/BerekenWerknemer.h"
 #include "core/Datumfuncties.h"
-#include "core/WerknemerData.h"
+#include "core/Roostercyclus.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -184,4 +185,20 @@ void WisTijdsoort(TDagRecord& dag, int soort) {
     if ((kind == tsFeestdag || kind == tsCollectieveATV) && dag.Werk.Begin < dag.Werk.Eind) {
         dag.Zet(tsWerk);
     }
+}
+
+int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel, int aantal) {
+    int p = PeriodeVanDatum(1, tabel, aantal, datum);
+    if (p == 0) {
+        p = 1;
+    }
+    const TAanstellingRecord& aanstelling = tabel[p];
+    const int weken = aanstelling.Roosterduur;
+    if (weken <= 0) {
+        return 2;
+    }
+    const auto n = static_cast<std::uint16_t>(weken);
+    const double begin = RoostercyclusBegin(RoostercyclusNummer(n, aanstelling.Begindatum), n);
+    const auto dagen = static_cast<std::int64_t>(std::trunc(datum - begin));
+    return static_cast<int>(dagen / (7 * weken) + 1);
 }

@@ -1,4 +1,7 @@
-#include "core/FormRoosterresultaat.h"
+#include "ui/FormRoosterresultaat.h"
+
+#include "system/Colours.h"
+#include "system/ModalDialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -50,7 +53,7 @@ TFRoosterresultaat::TFRoosterresultaat(QWidget* parent)
     GBRoosterresultaat->setObjectName(QStringLiteral("GBRoosterresultaat"));
     GBRoosterresultaat->setAutoFillBackground(true);
     QPalette creme = GBRoosterresultaat->palette();
-    creme.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0));
+    creme.setColor(QPalette::Window, sys::colours::Cream);
     GBRoosterresultaat->setPalette(creme);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -80,6 +83,31 @@ TFRoosterresultaat::TFRoosterresultaat(QWidget* parent)
     vorm->addLayout(knoppen);
 }
 
-std::array<QCheckBox*, 8> TFRoosterresultaat::Soortvakjes() const {
+std::array<QCheckBox*, AantalRoosterslots> TFRoosterresultaat::Soortvakjes() const {
     return {CBWerkuren, CBWerkFlex, CBwo, CBatv, CBpzv, CBWO2, CBpov, CBpbv};
+}
+
+int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
+                         const QString& tekst, const QString& titel, int eerste, int laatste) {
+    const TRoosterresultaatVraag vraag =
+        RoosterresultaatVraag(soorten, wijzigbaar, tekst, titel, eerste, laatste);
+    TFRoosterresultaat form;
+    form.Memo1->setVisible(!vraag.Tekst.isEmpty());
+    form.Memo1->setPlainText(vraag.Tekst);
+    form.GBRoosterresultaat->setEnabled(vraag.Wijzigbaar);
+    form.GBRoosterresultaat->setTitle(vraag.Titel);
+    const auto vakjes = form.Soortvakjes();
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        vakjes[i]->setChecked(vraag.Aanwezig[i]);
+        vakjes[i]->setEnabled(vraag.Aanwezig[i]);
+    }
+    if (sys::execModal(form) != QDialog::Accepted) {
+        return 2;
+    }
+    std::array<bool, AantalRoosterslots> aangevinkt{};
+    for (std::size_t i = 0; i < vakjes.size(); ++i) {
+        aangevinkt[i] = vakjes[i]->isChecked();
+    }
+    NeemRoosterresultaatOver(soorten, buffer, aangevinkt);
+    return 1;
 }

@@ -1,6 +1,10 @@
-#include "ui/Daglogica.h"
+#include "core/Daglogica.h"
 
+#include "core/BerekenWerknemer.h"
+#include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
+#include "core/Roostercyclus.h"
+#include "core/Werkjaar.h"
 
 #include <QRegularExpression>
 
@@ -409,4 +413,67 @@ bool KiesDagCel(int& kolom, int& rij, TCelSet kolommen, TCelSet rijen) {
         kolom = k;
     }
     return zelfde;
+}
+
+QString Berichttekst(const QStringList& regels) {
+    QString tekst;
+    for (const QString& regel : regels) {
+        tekst += regel + QStringLiteral("\r\n");
+    }
+    return tekst;
+}
+
+TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint, const TJaarDagen& dagen,
+                                         const TAanstellingTabel& tabel, int aantal) {
+    TDagroostercontrole c;
+    c.Eerste = dagnummer;
+    c.Laatste = dagnummer;
+    const double datum = WerkjaarBegin + dagnummer;
+    const int p = PeriodeVanDatum(1, tabel, aantal, datum);
+    const int weken = p > 0 ? tabel[p].Roosterduur : 0;
+    std::int32_t werk = 0;
+    std::int32_t flex = 0;
+    c.Volledig = p > 0 && RoosterperiodeVanDatum(p, c.Eerste, c.Laatste, datum, tabel) &&
+                 VulRoosterUitDagen(werk, flex, c.Eerste, c.Laatste, weken, c.Buffer, dagen);
+    if (!c.Volledig) {
+        return c;
+    }
+    const TAanstellingRecord& aanstelling = tabel[p];
+    const std::int32_t contract = aanstelling.Contractminuten * weken;
+    const std::int32_t flexMax = aanstelling.Flexminuten * weken;
+    const auto uurMin = [](std::int32_t minuten) {
+        return UurMinTekst(MinutenNaarUurMin(minuten));
+    };
+    if (werk < contract || werk + flex > contract + flexMax) {
+        c.Tekst = QStringLiteral("Geroosterde werkuren zijn niet correct.\r\nGeroosterde "
+                                 "werktijd : ") +
+                  uurMin(werk) + QStringLiteral(" UU:MM.\r\n") +
+                  QStringLiteral("Beschikbare contracturen : ") + uurMin(contract) +
+                  QStringLiteral(" UU:MM\r\n") + QStringLiteral("+ Beschikbare flexuren : ") +
+                  uurMin(flexMax) + QStringLiteral(" UU:MM.\r\n\r\n");
+    }
+    QStringList meldingen;
+    int kolom = 0;
+    int rij = 0;
+    int fouten = ControleerRoosterOverlap(c.Buffer, weken, 1, meldingen, kolom, rij);
+    if (fouten == 0) {
+        meldingen.clear();
+        fouten = ControleerRoosterUren(1, c.Buffer, weken, meldingen, p, 2, tabel);
+    }
+    c.Meldingen = Berichttekst(meldingen);
+    if (fouten > 0) {
+        c.Tekst += QStringLiteral("Rooster onjuist. ") + c.Meldingen;
+        c.Titel = QStringLiteral("Fouten in rooster");
+    } else {
+        GeroosterdeTijdsoorten(c.Buffer, weken, c.Soorten);
+        c.Titel = QStringLiteral("Te roosteren");
+    }
+    if (metHint && !c.Tekst.isEmpty()) {
+        c.Tekst += QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("Om de fout te corrigeren kunt u met de pijltjestoetsen ook "
+                                  "naar een andere dag gaan.") +
+                   QStringLiteral("\r\n\r\nKlik op Annuleren om de wijzigingen ongedaan te "
+                                  "maken");
+    }
+    return c;
 }

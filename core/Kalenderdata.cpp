@@ -1,6 +1,8 @@
-#include "ui/Kalenderdata.h"
+#include "core/Kalenderdata.h"
 
 #include "core/CDU_SA.h"
+#include "core/JaarDagen.h"
+#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 
@@ -32,4 +34,32 @@ std::int32_t KalenderWerknemernummer() {
         return 0;
     }
     return werknemers->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+}
+
+void ZetDagbereik(int dagnummer) {
+    data::DataSet* dagen = KalenderDagen();
+    if (dagen == nullptr) {
+        return;
+    }
+    const double datum = WerkjaarBegin + dagnummer;
+    const std::int32_t nummer = KalenderWerknemernummer();
+    dagen->cancelRange();
+    dagen->setRange({nummer, fb::Value::date(datum)}, {nummer, fb::Value::date(datum)});
+}
+
+bool KalenderHeeftWijzigingen(bool alleenLezen) {
+    const data::DataSet* dagen = KalenderDagen();
+    return (dagen != nullptr && dagen->changeCount() > 0) || (!alleenLezen && JaarDagenGewijzigd());
+}
+
+void HerlaadDagrijen() {
+    data::DataSet* dagen = KalenderDagen();
+    if (dagen == nullptr) {
+        return;
+    }
+    if (dagen->changeCount() > 0) {
+        dagen->cancelUpdates();
+    }
+    dagen->close();
+    dagen->open();
 }

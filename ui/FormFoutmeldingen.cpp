@@ -1,4 +1,6 @@
-#include "core/FormFoutmeldingen.h"
+#include "ui/FormFoutmeldingen.h"
+
+#include "core/CheckCao.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -39,4 +41,14 @@ TFFoutmeldingen::TFFoutmeldingen(QWidget* parent)
     vorm->setSpacing(0);
     vorm->addWidget(Memo1, 1);
     vorm->addWidget(Panel1);
+}
+
+int ToonCaoFouten(TFFoutmeldingen& form, std::uint8_t bits, const QString& naam, int jaar) {
+    if (bits == 0) {
+        return 0;
+    }
+    for (const QString& regel : CaoFoutregels(bits, naam, jaar)) {
+        form.Memo1->appendPlainText(regel);
+    }
+    return 1;
 }

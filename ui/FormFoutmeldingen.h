@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -18,3 +20,7 @@ public:
     QWidget* Panel1;
     QPushButton* BitBtn1;
 };
+
+// Adds the lines of the leave-arrangement findings (CaoFoutregels) to the error list; 1 when
+// lines were added, 0 when there were no findings.
+int ToonCaoFouten(TFFoutmeldingen& form, std::uint8_t bits, const QString& naam, int jaar);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/DagRecord.h"
+#include "core/WerknemerData.h"
+#include "system/Colours.h"
 
 #include <QColor>
 #include <QString>
 
 #include <cstdint>
-
-struct TAanstellingRecord;
 
 // What the year calendar shows of a day, worked out from plain data: the letter and
 // colour of a cell, the roster status, the cell that a typed key moves to, and the
@@ -21,7 +21,7 @@ inline const QColor Zwart{0, 0, 0};
 inline const QColor Wit{255, 255, 255};
 inline const QColor Hemelsblauw{166, 202, 240};
 inline const QColor Limoen{0, 255, 0};
-inline const QColor Groenblauw{0, 128, 128};
+inline const QColor Groenblauw = sys::colours::Teal;
 inline const QColor Geel{255, 255, 0};
 inline const QColor Rood{255, 0, 0};
 } // namespace kalenderkleur
@@ -75,3 +75,9 @@ void ZetTijdsoortTijden(TDagRecord& dag, int soort, double begin, double eind);
 // Removes one kind from a day (its bit and times; the stamps stay). Taking away a holiday
 // or a collective ATV day gives the work bit back when the day keeps a work time.
 void WisTijdsoort(TDagRecord& dag, int soort);
+
+// The number of the roster cycle that holds `datum`, counted from the cycle that holds the
+// begin date of its appointment (the year's first appointment when none holds the date),
+// which is cycle 1. 2 when that appointment has no roster length: no number can be worked out.
+int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel = JaarAanstellingTabel,
+                          int aantal = AantalJaarAanstellingen);

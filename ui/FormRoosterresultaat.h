@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/CheckRooster.h"
+
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,7 +22,7 @@ public:
 
     // The boxes in the order of the roster slots (work, flex, break, ATV,
     // sickness, second break, parental leave, pregnancy leave).
-    std::array<QCheckBox*, 8> Soortvakjes() const;
+    std::array<QCheckBox*, AantalRoosterslots> Soortvakjes() const;
 
     QGroupBox* GBRoosterresultaat;
     QCheckBox* CBWerkuren;
@@ -34,3 +37,9 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BOk;
 };
+
+// Shows what a roster holds and lets the user drop kinds before it is applied: on OK every
+// unticked kind is removed from `soorten` and cleared in the buffer. The caption names the
+// title and the dates of the day numbers. Returns 1 for OK, 2 for Cancel.
+int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
+                         const QString& tekst, const QString& titel, int eerste, int laatste);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/CheckRooster.h"
 #include "core/DagRecord.h"
+#include "core/JaarDagen.h"
+#include "core/WerknemerData.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -123,3 +127,25 @@ TCelSet Invulkolommen(int modus);
 // wrapping round), until an editable cell is reached. Nothing moves when either set is
 // empty. False when the cell was moved.
 bool KiesDagCel(int& kolom, int& rij, TCelSet kolommen, TCelSet rijen);
+
+// The lines of a message list as one text, each line ended by CR LF.
+QString Berichttekst(const QStringList& regels);
+
+// The roster check of the day editor for day `dagnummer`: the roster period of the
+// appointment that holds the day is rebuilt from the year buffer and compared with the
+// appointment's contract and flex hours (roster mode 2) and checked for overlaps.
+struct TDagroostercontrole {
+    bool Volledig = false; // a whole roster period could be rebuilt; else nothing was checked
+    int Eerste = 0;        // the period's first and last day numbers (the day itself at first)
+    int Laatste = 0;
+    TRoosterbuffer Buffer;    // the rebuilt roster
+    std::uint8_t Soorten = 0; // the kinds it holds, when it has no errors
+    QString Titel;            // "Fouten in rooster" or "Te roosteren"; empty when not whole
+    QString Tekst;            // what is wrong, for the result dialog; empty when the roster passes
+    QString Meldingen;        // the text of the roster check's message list
+};
+// With `metHint` a text that is not empty ends with how to correct or undo the day.
+TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint,
+                                         const TJaarDagen& dagen = JaarDagen,
+                                         const TAanstellingTabel& tabel = JaarAanstellingTabel,
+                                         int aantal = AantalJaarAanstellingen);

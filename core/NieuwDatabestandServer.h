@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A new, empty database file for a database that is reached through a server. A copy made
+// by this program would belong to the user and be closed to the server (which runs as its
+// own user); so the template is backed up by the engine in this process and restored by
+// that server's service manager into `pad` (a path on the server's computer). The server
+// owns the new file, which other users of that computer cannot read. With `vervang` an
+// existing file is replaced; otherwise an existing file is an error. Throws fb::Error (the
+// server's message) or std::runtime_error; a failure leaves no half-made file behind that
+// the server did not remove itself.
+void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, const QString& pad,
+                              const QString& gebruiker, const QString& wachtwoord, bool vervang);
+
+// The server through which the open database is reached; empty when the engine in this
+// process opens it (then a new file is a copy of the template).
+QString ServerVanOpenDatabase();

@@ -1,0 +1,58 @@
+#include "core/Rapportcommandos.h"
+
+#include "core/FormRapGen2.h"
+#include "core/Werkjaar.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<TRapportCommando, 9> kCommandos{{
+    {"ARapportVerlofAlle", 1, 4, -1},
+    {"ARapportAanstellingenAlle", 1, 7, -1},
+    {"ARapportAanstellingen1", 0, 7, -1},
+    {"ARapportVerlof1", 0, 4, -1},
+    {"ARapportZiekte1", 0, 5, 0},
+    {"ARapportZiekteAlle", 1, 5, 0},
+    {"ARapportNAW1", 0, 6, -1},
+    {"ARapportNAWAlle", 1, 6, -1},
+    {"ARapportverlofkaarten", 1, 3, -1},
+}};
+
+constexpr std::array<TRapportKnop, 4> kKnoppen{{
+    {"BAanstellingsrapport", "ARapportAanstellingen1", "ARapportAanstellingenAlle"},
+    {"BVerlofRapport", "ARapportVerlof1", "ARapportVerlofAlle"},
+    {"BZiekteRapport", "ARapportZiekte1", "ARapportZiekteAlle"},
+    {"BNAWRapport", "ARapportNAW1", "ARapportNAWAlle"},
+}};
+
+} // namespace
+
+std::span<const TRapportCommando> RapportCommandos() {
+    return kCommandos;
+}
+
+const TRapportCommando* ZoekRapportCommando(const QString& actie) {
+    const auto* c = std::find_if(kCommandos.begin(), kCommandos.end(),
+                                 [&](const auto& k) { return actie == QLatin1String(k.actie); });
+    return c == kCommandos.end() ? nullptr : c;
+}
+
+void VoerRapportCommandoUit(const TRapportCommando& commando) {
+    RapportMaken(commando.alle, commando.soort, commando.selectie, WerkjaarBegin, WerkjaarEinde);
+}
+
+void RapportAanstellingenPerDatum(bool alle, double datum) {
+    RapportMaken(alle ? 1 : 0, 7, -1, datum, datum);
+}
+
+std::span<const TRapportKnop> RapportKnoppen() {
+    return kKnoppen;
+}
+
+const TRapportKnop* ZoekRapportKnop(const QString& knop) {
+    const auto* k = std::find_if(kKnoppen.begin(), kKnoppen.end(),
+                                 [&](const auto& r) { return knop == QLatin1String(r.knop); });
+    return k == kKnoppen.end() ? nullptr : k;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace sys {
+
+// A text from outside (a file name, a setting, a server's message) as a message quotes it:
+// control characters shown as "?", and a text longer than `maxLength` characters cut to that
+// length with "..." after it, so that a message stays readable whatever it quotes.
+QString quotedText(QStringView text, qsizetype maxLength = 200);
+
+} // namespace sys

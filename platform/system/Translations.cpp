@@ -1,0 +1,23 @@
+#include "Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace sys {
+
+bool installDutchTranslations() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return false;
+    }
+    auto* qt = new QTranslator(app); // lives as long as the application
+    if (!qt->load(QStringLiteral("qtbase_nl"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
+
+} // namespace sys

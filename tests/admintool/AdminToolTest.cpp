@@ -1,0 +1,321 @@
+#include "core/AdminTool.h"
+#include "FakeService.h"
+#include "core/UGetShareInfo.h"
+#include "system/Clock.h"
+#include "system/ModalDialogs.h"
+#include "testutils/ScriptedDialogs.h"
+#include "testutils/TestPaths.h"
+#include "ui/frmAdminToolU.h"
+#include "ui/frmOpties.h"
+#include "ui/frmVerboseU.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::intptr_t kValidationSummary = 335740952;
+const QString kTijd = QStringLiteral("06-12-2010 14:30:55");
+
+// The tool on a database that the fake service manager serves.
+class AdminToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys::setFixedNow(QDateTime(QDate(2010, 12, 6), QTime(14, 30, 55)));
+        AdminDatabaseName = map.filePath(QStringLiteral("kv.kdb"));
+        AdminDatabaseFile = AdminDatabaseName;
+        AdminServerName = Computernaam();
+        AdminUserName = QStringLiteral("SYSDBA");
+        AdminPassword = QStringLiteral("proef-wachtwoord");
+        AdminServiceServer.clear();
+        QFile db(AdminDatabaseFile);
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        tool = std::make_unique<TfrmAdminTool>();
+        tool->MaakService = [s = script] {
+            return std::make_unique<FakeService>(s);
+        };
+        sys::setModalHandler(
+            [this](QDialog& d) { return opties ? opties(d) : int(QDialog::Rejected); });
+    }
+    void TearDown() override {
+        sys::setModalHandler({});
+        sys::setFixedNow({});
+        tool.reset();
+        AdminDatabaseName.clear();
+        AdminDatabaseFile.clear();
+    }
+
+    TfrmVerbose* LaatsteVerslag() const {
+        const auto lijst = tool->Verslagen();
+        return lijst.isEmpty() ? nullptr : lijst.last();
+    }
+
+    QTemporaryDir map;
+    testutils::ScriptedDialogs dialogs;
+    std::shared_ptr<FakeScript> script = std::make_shared<FakeScript>();
+    std::unique_ptr<TfrmAdminTool> tool;
+    std::function<int(QDialog&)> opties;
+};
+
+TEST_F(AdminToolTest, ValidationWithoutFindings) {
+    tool->BValideer->click();
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Verslag validering"));
+    EXPECT_EQ(v->Regels(), (QStringList{QStringLiteral("Verslag validering ") + kTijd,
+                                        QStringLiteral("Database - ") + AdminDatabaseName, "",
+                                        "Er zijn bij de validering geen fouten gevonden."}));
+    EXPECT_FALSE(tool->BRepareer->isEnabled());
+    ASSERT_EQ(script->requests.size(), 1U);
+    EXPECT_EQ(script->requests[0].action, fb::ServiceRequest::Action::Repair);
+    EXPECT_EQ(script->requests[0].database, AdminDatabaseFile);
+    EXPECT_EQ(script->requests[0].options, static_cast<unsigned>(fb::RepairOption::ValidateDB));
+    EXPECT_EQ(script->logins[0].user, QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(tool->PCAdmin->isEnabled()); // the commands come back after the run
+}
+
+TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {
+    script->error = fb::Error(QStringLiteral("Summary of validation errors\n\tNumber of data page "
+                                             "errors\t: 1"),
+                              0, {kValidationSummary});
+    tool->BValideer->click();
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->Regels().contains(QStringLiteral("Number of data page errors\t: 1")))
+        << v->Regels().join('|').toStdString();
+    EXPECT_TRUE(tool->BRepareer->isEnabled());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // The repair reports its own findings and leaves the button as it is.
+    script->error.reset();
+    script->lines = {QStringLiteral("  hersteld  ")};
+    tool->BRepareer->click();
+    TfrmVerbose* r = LaatsteVerslag();
+    ASSERT_NE(r, v);
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("Verslag reparatie"));
+    EXPECT_EQ(r->Regels().mid(2), (QStringList{"hersteld", ""}));
+    EXPECT_EQ(script->requests.back().options, static_cast<unsigned>(fb::RepairOption::MendDB));
+    EXPECT_TRUE(tool->BRepareer->isEnabled());
+    EXPECT_EQ(tool->Verslagen().size(), 2);
+}
+
+TEST_F(AdminToolTest, AFailedValidationStaysInItsWindowAndFindsNothing) {
+    script->error = fb::Error(QStringLiteral("I/O error during \"open\" operation"), 0, {1});
+    tool->BValideer->click();
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->Regels().contains(QStringLiteral("I/O error during \"open\" operation")));
+    EXPECT_FALSE(tool->BRepareer->isEnabled());
+}
+
+TEST_F(AdminToolTest, SweepTellsSuccessOnlyWhenItSucceeded) {
+    tool->bNuOpschonen->click();
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Opschonen databestand afgerond."));
+    EXPECT_EQ(script->requests[0].options, static_cast<unsigned>(fb::RepairOption::SweepDB));
+
+    dialogs.clear();
+    script->error = fb::Error(QStringLiteral("database shutdown"), 0, {1});
+    tool->bNuOpschonen->click();
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("database shutdown Opschonen niet geslaagd."));
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Kervamo foutmelding"));
+}
+
+TEST_F(AdminToolTest, SweepIntervalIsSentAsChosen) {
+    tool->SESchoonvegen->setValue(0);
+    tool->Button2->click();
+    ASSERT_EQ(script->requests.size(), 1U);
+    EXPECT_EQ(script->requests[0].action, fb::ServiceRequest::Action::SweepInterval);
+    EXPECT_EQ(script->requests[0].sweepInterval, 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(AdminToolTest, StatisticsReport) {
+    script->properties.rootDirectory = QStringLiteral("/usr/lib/firebird/3.0");
+    script->properties.databaseNames = {AdminDatabaseFile};
+    script->properties.attachments = 1;
+    script->properties.databases = 1;
+    script->lines = {QStringLiteral("  Database header page information:  ")};
+    tool->cbStats->setCurrentIndex(0);
+    tool->Button4->click();
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Verslag databestandkengetallen"));
+    const QStringList r = v->Regels();
+    EXPECT_EQ(r.first(), QStringLiteral("Kenmerken server ") + AdminServerName + " " + kTijd);
+    EXPECT_EQ(r[1], QStringLiteral("Locaal adres Interbase = /usr/lib/firebird/3.0"));
+    EXPECT_TRUE(r.contains(QStringLiteral("Databestandkengetallen ") + kTijd));
+    EXPECT_TRUE(r.contains(QStringLiteral("Database Stats - ") + AdminDatabaseName));
+    EXPECT_EQ(r.mid(r.size() - 2), (QStringList{"Database header page information:", "Done"}));
+    EXPECT_EQ(script->requests.back().options,
+              static_cast<unsigned>(fb::StatisticsOption::HeaderPages));
+
+    // A typed text that is no item asks for the default report.
+    tool->cbStats->setEditText(QStringLiteral("iets"));
+    tool->Button4->click();
+    EXPECT_EQ(script->requests.back().options, 0U);
+}
+
+TEST_F(AdminToolTest, ARefusedStatisticsChoiceShowsTheServersMessage) {
+    script->error = fb::Error(QStringLiteral("unrecognized service parameter block"), 0, {1});
+    tool->cbStats->setCurrentIndex(1); // Databaselog
+    tool->Button4->click();
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Regels().last(), QStringLiteral("unrecognized service parameter block"));
+    EXPECT_FALSE(v->Regels().contains(QStringLiteral("Done")));
+}
+
+TEST_F(AdminToolTest, BackupReportAndItsChecks) {
+    // A name on another computer: refused, quoting the file part only.
+    tool->EBackup->setText(QStringLiteral("\\\\OTHERPC\\share\\x.gbk"));
+    tool->btnOK->click();
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("De bestandsnaam \"x.gbk\" is niet lokaal op de server."));
+    EXPECT_TRUE(script->requests.empty());
+
+    // Never over the database itself.
+    dialogs.clear();
+    tool->EBackup->setText(AdminDatabaseFile);
+    tool->btnOK->click();
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("is een databestand")));
+    EXPECT_TRUE(script->requests.empty());
+
+    // An existing file only when the user says so.
+    dialogs.clear();
+    const QString bestaand = map.filePath(QStringLiteral("oud.gbk"));
+    QFile(bestaand).open(QIODevice::WriteOnly);
+    tool->EBackup->setText(bestaand);
+    dialogs.answer(sys::Button::No);
+    tool->btnOK->click();
+    EXPECT_TRUE(script->requests.empty());
+
+    script->lines = {QStringLiteral("gbak: readied database for backup")};
+    const QString nieuw = map.filePath(QStringLiteral("kv.gbk"));
+    tool->EBackup->setText(nieuw);
+    tool->btnOK->click();
+    EXPECT_EQ(tool->LBackupLokalenaam->text(), nieuw);
+    ASSERT_EQ(script->requests.size(), 1U);
+    EXPECT_EQ(script->requests[0].backupFile, nieuw);
+    EXPECT_EQ(script->requests[0].database, AdminDatabaseFile);
+    EXPECT_TRUE(script->requests[0].verbose);
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Regels(), (QStringList{QStringLiteral("Backup verslag ") + kTijd,
+                                        "gbak: readied database for backup"}));
+}
+
+TEST_F(AdminToolTest, RestoreNeverReplacesTheOpenDatabase) {
+    tool->EBackupnaamRestore->setText(map.filePath(QStringLiteral("kv.gbk")));
+    tool->ERestoreNaam->setText(AdminDatabaseFile);
+    tool->BTerugzetten->click();
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("niet overschrijven")));
+    EXPECT_TRUE(script->requests.empty());
+
+    const QString doel = map.filePath(QStringLiteral("nieuw.kdb"));
+    tool->ERestoreNaam->setText(doel);
+    tool->BTerugzetten->click();
+    ASSERT_EQ(script->requests.size(), 1U);
+    EXPECT_EQ(script->requests[0].database, doel);
+    EXPECT_EQ(
+        script->requests[0].options,
+        static_cast<unsigned>(
+            (fb::RestoreOption::OneRelationAtATime | fb::RestoreOption::CreateNewDB).toInt()));
+    EXPECT_EQ(LaatsteVerslag()->windowTitle(), QStringLiteral("Verslag terugzetten databastand"));
+}
+
+TEST_F(AdminToolTest, RestoreOptionsThroughTheDialog) {
+    opties = [](QDialog& d) {
+        auto& o = dynamic_cast<TFAdminOpties&>(d);
+        EXPECT_EQ(o.windowTitle(), QStringLiteral("Backup terugzet opties"));
+        EXPECT_EQ(o.Waarden().value(1), QStringLiteral("Ja"));
+        o.sgOptions->setCurrentCell(1, 1);
+        o.cbOptionValue->setCurrentText(QStringLiteral("Nee"));
+        o.sgOptions->setCurrentCell(0, 1);
+        o.cbOptionValue->setCurrentText(QStringLiteral("16384"));
+        o.Binstellen->click();
+        return o.result();
+    };
+    tool->BRestoreOptions->click();
+    EXPECT_TRUE(tool->RestoreOpties.testFlag(fb::RestoreOption::Replace));
+    EXPECT_FALSE(tool->RestoreOpties.testFlag(fb::RestoreOption::CreateNewDB));
+    EXPECT_EQ(tool->RestorePaginagrootte, 16384);
+    EXPECT_EQ(tool->LRestoreNaam->text(), QStringLiteral("Te overschrijven Kervamobestand (.kdb)"));
+}
+
+TEST_F(AdminToolTest, ValidationOptionsCarryOverToTheRepair) {
+    opties = [](QDialog& d) {
+        auto& o = dynamic_cast<TFAdminOpties&>(d);
+        EXPECT_EQ(o.sgOptions->rowCount(), 3);
+        o.sgOptions->setCurrentCell(0, 1);
+        o.cbOptionValue->setCurrentText(QStringLiteral("Ja"));
+        o.sgOptions->setCurrentCell(1, 1);
+        o.cbOptionValue->setCurrentText(QStringLiteral("Ja"));
+        o.Binstellen->click();
+        return o.result();
+    };
+    tool->BValideringsOpties->click();
+    using V = fb::RepairOption;
+    EXPECT_EQ(tool->ValidateOptions, V::ValidateFull | V::IgnoreChecksum | V::ValidateDB);
+    EXPECT_EQ(tool->RepairOptions, V::ValidateFull | V::IgnoreChecksum | V::MendDB);
+
+    opties = [](QDialog& d) {
+        auto& o = dynamic_cast<TFAdminOpties&>(d);
+        EXPECT_EQ(o.sgOptions->rowCount(), 2);
+        EXPECT_EQ(o.Waarden(), (QStringList{"Ja", "Ja"}));
+        return int(QDialog::Rejected);
+    };
+    tool->BReparatieOpties->click();
+    EXPECT_EQ(tool->RepairOptions, V::ValidateFull | V::IgnoreChecksum | V::MendDB);
+}
+
+TEST_F(AdminToolTest, ReportIsSavedAsPlainTextForItsOwner) {
+    tool->BValideer->click();
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    const QString bestand = map.filePath(QStringLiteral("verslag.txt"));
+    dialogs.answerFile(bestand);
+    v->BitBtn3->click();
+    EXPECT_EQ(dialogs.shown().back().text, QString()); // the save dialog, no error after it
+    QFile f(bestand);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), v->Regels().join('\n') + "\n");
+    EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST_F(AdminToolTest, ScreenshotOfEachPage) {
+    const QString uit = testutils::testOutputDir() + QStringLiteral("/beheerinstrument");
+    ASSERT_TRUE(QDir().mkpath(uit));
+    tool->edtDatabaseName->setText(AdminDatabaseName);
+    tool->show();
+    const std::vector<std::pair<QWidget*, QString>> paginas{{tool->tabBackup, "backup"},
+                                                            {tool->tabRestore, "terugzetten"},
+                                                            {tool->tabValidate, "valideren"},
+                                                            {tool->tabStatistics, "kengetallen"}};
+    for (const auto& [pagina, naam] : paginas) {
+        tool->PCAdmin->setCurrentWidget(pagina);
+        QApplication::processEvents();
+        EXPECT_TRUE(tool->grab().save(uit + "/" + naam + ".png")) << naam.toStdString();
+    }
+    tool->BValideer->click();
+    EXPECT_TRUE(LaatsteVerslag()->grab().save(uit + "/verslag.png"));
+}
+
+} // namespace

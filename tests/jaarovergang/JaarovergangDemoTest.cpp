@@ -1,0 +1,137 @@
+#include "databron/DemoFixture.h"
+
+#include "core/Datumfuncties.h"
+#include "core/Jaarovergang.h"
+#include "data/DataSet.h"
+
+namespace {
+
+using cdutest::Datum;
+
+// The demo database carried from its last year into the next.
+class JaarovergangDemo : public databrontest::DemoTest {
+protected:
+    // Employees with an appointment on 31 December of the year, by roster length.
+    std::vector<std::int32_t> MetAanstelling(int roosterduur) {
+        std::vector<std::int32_t> uit;
+        for (const auto& r :
+             Rijen(QStringLiteral("select distinct WERKNEMERNUMMER from AANSTELLINGEN "
+                                  "where BEGINDATUM <= ? and (EINDDATUM >= ? or "
+                                  "EINDDATUM = BEGINDATUM) and ROOSTERDUUR = ? order "
+                                  "by 1"),
+                   {fb::Value::date(Datum(jaar, 12, 31)), fb::Value::date(Datum(jaar, 12, 31)),
+                    roosterduur})) {
+            uit.push_back(r.value("WERKNEMERNUMMER").toInt());
+        }
+        return uit;
+    }
+    std::vector<databrontest::TRuweRij> Verlof(std::int32_t w, int j) {
+        return Rijen(QStringLiteral("select * from VERLOF where WERKNEMERNUMMER = ? and JAAR = ?"),
+                     {w, j});
+    }
+    // The work begin and end of a date as stored; empty when no work is booked.
+    QString Werk(std::int32_t w, double datum) {
+        const auto rijen =
+            Rijen(QStringLiteral("select BEGINTIJD, EINDTIJD from DAG where "
+                                 "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1"),
+                  {w, fb::Value::date(datum)});
+        return rijen.empty() ? QString()
+                             : rijen[0].value("BEGINTIJD").toString() + QLatin1Char('-') +
+                                   rijen[0].value("EINDTIJD").toString();
+    }
+};
+
+TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
+    const std::vector<std::int32_t> wekelijks = MetAanstelling(1);
+    ASSERT_GE(wekelijks.size(), 2u);
+    // One employee whose appointment ends in November: no leave row, no days next year.
+    const std::int32_t weg = wekelijks.back();
+    AndereGebruiker(
+        QStringLiteral("update AANSTELLINGEN set EINDDATUM = ? where WERKNEMERNUMMER = ?"),
+        {fb::Value::date(Datum(jaar, 11, 30)), weg});
+    AndereGebruiker(QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
+                                   "EINDTIJD) values (?, ?, 1, '08:00', '17:00')"),
+                    {weg, fb::Value::date(Datum(jaar + 1, 1, 5))});
+    CDU->TbWerknemer->refresh();
+    const std::int32_t a = wekelijks[0];
+    const std::int32_t b = wekelijks[1];
+    const auto vorigB = Verlof(b, jaar);
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(u.Verwerkt, u.Totaal);
+    EXPECT_EQ(Werkjaar, jaar + 1);
+
+    for (const std::int32_t w : {a, b}) {
+        const auto rij = Verlof(w, jaar + 1);
+        ASSERT_EQ(rij.size(), 1u) << w;
+        EXPECT_EQ(rij[0].value("UITBETAALDVERLOF").toDouble(), 0.0);
+        EXPECT_GE(rij[0].value("WET_VERLOFTEGOED").toDouble(), 0.0);
+        // A weekly roster rolls on: every weekday of a week in March is booked as the same
+        // weekday of a week of December (the first whole one: no holidays in it).
+        const double december = Datum(jaar, 12, 1) + (8 - DagVanDeWeek(Datum(jaar, 12, 1))) % 7;
+        const double maart = Datum(jaar + 1, 3, 1) + (8 - DagVanDeWeek(Datum(jaar + 1, 3, 1))) % 7;
+        ASSERT_EQ(DagVanDeWeek(december), 1);
+        ASSERT_EQ(DagVanDeWeek(maart), 1);
+        int gewerkt = 0;
+        for (int d = 0; d < 7; ++d) {
+            EXPECT_EQ(Werk(w, maart + d), Werk(w, december + d)) << w << " dag " << d;
+            gewerkt += Werk(w, maart + d).isEmpty() ? 0 : 1;
+        }
+        EXPECT_GT(gewerkt, 0) << w;
+    }
+    if (!vorigB.empty()) {
+        EXPECT_EQ(Verlof(b, jaar + 1)[0].value("GRONDSLAG"), vorigB[0].value("GRONDSLAG"));
+    }
+    EXPECT_TRUE(Verlof(weg, jaar + 1).empty());
+    EXPECT_TRUE(Werk(weg, Datum(jaar + 1, 1, 5)).isEmpty());
+    // The cached leave rows show the new year.
+    EXPECT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {a}));
+    EXPECT_TRUE(CDU->TbVerlof->locate(QStringLiteral("JAAR"), {jaar + 1}));
+}
+
+TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
+    const std::int32_t geblokkeerd = MetAanstelling(1).at(0);
+    // Another user holds the employee's new leave row without committing.
+    fb::Attachment ander;
+    ander.connect(db.params());
+    fb::Transaction t(ander, fb::TransactionOptions::readCommittedNoWait());
+    fb::execute(t, QStringLiteral("insert into VERLOF (WERKNEMERNUMMER, JAAR) values (?, ?)"),
+                {geblokkeerd, jaar + 1});
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    EXPECT_FALSE(u.Gelukt());
+    ASSERT_EQ(u.Mislukt.size(), 1) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(u.Verwerkt, u.Totaal - 1);
+    // The working year stays; the others are done and a second run finishes the job.
+    EXPECT_EQ(Werkjaar, jaar);
+    t.rollback();
+    const TJaarovergangUitkomst opnieuw = VoerJaarovergangUit({});
+    EXPECT_TRUE(opnieuw.Gelukt()) << opnieuw.Mislukt.join('|').toStdString();
+    EXPECT_EQ(Verlof(geblokkeerd, jaar + 1).size(), 1u);
+}
+
+TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
+    int gevraagd = 0;
+    const TJaarovergangUitkomst u = VoerJaarovergangUit([&](int n, int totaal, const QString&) {
+        ++gevraagd;
+        EXPECT_GT(totaal, 2);
+        return n <= 2;
+    });
+    EXPECT_TRUE(u.Afgebroken);
+    EXPECT_EQ(u.Verwerkt, 2);
+    EXPECT_EQ(gevraagd, 3);
+    EXPECT_EQ(Werkjaar, jaar);
+}
+
+TEST_F(JaarovergangDemo, EenRapporteurMagHetNiet) {
+    CDU.reset();
+    ASSERT_TRUE(Open(db, QStringLiteral("RAPPORT")));
+    const int voor = static_cast<int>(Rijen(QStringLiteral("select * from VERLOF")).size());
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    EXPECT_FALSE(u.Gelukt());
+    EXPECT_EQ(u.Verwerkt, 0);
+    EXPECT_EQ(static_cast<int>(Rijen(QStringLiteral("select * from VERLOF")).size()), voor);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "ui/FormWissen.h"
+
+#include "core/Kalenderopdrachten.h"
+#include "core/Periodefuncties.h"
+#include "core/Werkjaar.h"
+#include "fb/DateTimeSerial.h"
+#include "system/Clock.h"
+#include "system/Help.h"
+#include "ui/FormRooster.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHelpcontext = 4270;
+
+} // namespace
+
+TFWissen::TFWissen(QWidget* parent)
+    : QDialog(parent)
+    , GBPeriode(new QGroupBox(QStringLiteral("Wis in periode"), this))
+    , DTPvan(new TRoosterdatumKiezer(GBPeriode))
+    , DTPtotenmet(new TRoosterdatumKiezer(GBPeriode))
+    , GBTijdsoorten(new QGroupBox(QStringLiteral("Tijdsoorten wissen"), this))
+    , BOk(new QPushButton(QStringLiteral("OK"), this))
+    , BitBtn1(new QPushButton(QStringLiteral("Annuleren"), this))
+    , BHelp(new QPushButton(QStringLiteral("&Help"), this)) {
+    setObjectName(QStringLiteral("FWissen"));
+    setWindowTitle(QStringLiteral("Wissen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    GBPeriode->setObjectName(QStringLiteral("GBPeriode"));
+    DTPvan->setObjectName(QStringLiteral("DTPvan"));
+    DTPtotenmet->setObjectName(QStringLiteral("DTPtotenmet"));
+    GBTijdsoorten->setObjectName(QStringLiteral("GBTijdsoorten"));
+    BOk->setObjectName(QStringLiteral("BOk"));
+    BOk->setToolTip(QStringLiteral("Voer wisopdracht uit en sluit venster"));
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setToolTip(QStringLiteral("Venster sluiten zonder wisopdracht uit te voeren"));
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BHelp->setToolTip(QStringLiteral("Hulp Wissenvenster"));
+    DTPvan->setMinimumWidth(190);
+    DTPtotenmet->setMinimumWidth(190);
+    BOk->setDefault(true);
+    connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BHelp, &QPushButton::clicked, this, [] { sys::help().showContext(kHelpcontext); });
+
+    auto* periode = new QGridLayout(GBPeriode);
+    periode->addWidget(new QLabel(QStringLiteral("Van"), GBPeriode), 0, 0);
+    periode->addWidget(DTPvan, 0, 1);
+    periode->addWidget(new QLabel(QStringLiteral("tot en met"), GBPeriode), 1, 0);
+    periode->addWidget(DTPtotenmet, 1, 1);
+    auto* soorten = new QVBoxLayout(GBTijdsoorten);
+    for (const TWisKeuze& keuze : WisKeuzes()) {
+        auto* vak = new QCheckBox(QString::fromUtf8(keuze.Tekst), GBTijdsoorten);
+        vak->setObjectName(QString::fromLatin1(keuze.Naam));
+        soorten->addWidget(vak);
+        Tijdsoorten.push_back(vak);
+    }
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addWidget(BHelp);
+    knoppen->addStretch();
+    knoppen->addWidget(BitBtn1);
+    knoppen->addWidget(BOk);
+    auto* vorm = new QVBoxLayout(this);
+    vorm->addWidget(GBPeriode);
+    vorm->addWidget(GBTijdsoorten);
+    vorm->addLayout(knoppen);
+}
+
+void TFWissen::FormShow() {
+    Wismasker = 0;
+    double van = fb::dateToSerial(sys::today());
+    double tot = van;
+    KlemDatumsInWerkjaar(van, tot);
+    for (TRoosterdatumKiezer* kiezer : {DTPvan, DTPtotenmet}) {
+        ZetDatumBereik(*kiezer, WerkjaarBegin, WerkjaarEinde);
+        kiezer->ZetDatum(van);
+    }
+    for (QCheckBox* vak : Tijdsoorten) {
+        vak->setChecked(false);
+    }
+}
+
+void TFWissen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TFWissen::done(int resultaat) {
+    if (resultaat == QDialog::Accepted) {
+        for (std::size_t i = 0; i < Tijdsoorten.size(); ++i) {
+            if (Tijdsoorten[i]->isChecked()) {
+                Wismasker |= WisKeuzes()[i].Bits;
+            }
+        }
+    }
+    QDialog::done(resultaat);
+}

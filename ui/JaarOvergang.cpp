@@ -1,0 +1,98 @@
+#include "ui/JaarOvergang.h"
+
+#include "core/CDU_SA.h"
+#include "core/Inlogwaarden.h"
+#include "core/Jaarovergang.h"
+#include "core/Werkjaar.h"
+#include "system/BusyCursor.h"
+#include "system/Clock.h"
+#include "system/Dialogs.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+namespace {
+
+const QString kKervamo = QStringLiteral("Kervamo");
+
+} // namespace
+
+void MIJaarovergangClick(QWidget* parent) {
+    sys::Dialogs& d = sys::dialogs();
+    if (!IsDatabasebeheerder()) {
+        d.messageBox(QStringLiteral("Alleen een databasebeheerder kan de jaarovergang uitvoeren."),
+                     kKervamo, sys::Button::Ok, sys::MessageKind::Error);
+        return;
+    }
+    if (!Servernaam.isEmpty()) {
+        d.messageBox(QStringLiteral("U moet deze operatie op de server uitvoeren."), kKervamo,
+                     sys::Button::Ok, sys::MessageKind::Error);
+        return;
+    }
+    const sys::Button backup = d.messageBox(
+        QStringLiteral("Heeft u al een extra back-up gemaakt van het huidige databestand?"),
+        QStringLiteral("Back-up huidige databestand"),
+        sys::Button::Yes | sys::Button::No | sys::Button::Cancel, sys::MessageKind::Confirmation);
+    if (backup == sys::Button::No && OpenBackuppagina) {
+        OpenBackuppagina(parent);
+    } else if (backup != sys::Button::Yes && backup != sys::Button::No) {
+        return;
+    }
+    const int Y = Werkjaar;
+    if (d.messageDlg(JaarovergangVraag(Y, sys::today() < QDate(Y, 12, 31)),
+                     sys::MessageKind::Confirmation, sys::Button::Yes | sys::Button::No,
+                     4340) != sys::Button::Yes) {
+        return;
+    }
+
+    QProgressDialog voortgang(QStringLiteral("Jaarovergang naar %1").arg(Y + 1),
+                              QStringLiteral("Stoppen"), 0, 1, parent);
+    voortgang.setObjectName(QStringLiteral("Jaarovergangvoortgang"));
+    voortgang.setWindowTitle(kKervamo);
+    voortgang.setWindowModality(Qt::WindowModal);
+    voortgang.setMinimumDuration(0);
+    if (parent != nullptr) {
+        parent->setEnabled(false);
+    }
+    TJaarovergangUitkomst uitkomst;
+    {
+        const sys::BusyCursor bezig;
+        uitkomst = VoerJaarovergangUit([&](int n, int totaal, const QString& naam) {
+            voortgang.setMaximum(totaal);
+            voortgang.setValue(n - 1);
+            voortgang.setLabelText(
+                QStringLiteral("Werknemer %1 van %2: %3").arg(n).arg(totaal).arg(naam));
+            QApplication::processEvents();
+            return !voortgang.wasCanceled();
+        });
+        voortgang.setValue(voortgang.maximum());
+    }
+    if (parent != nullptr) {
+        parent->setEnabled(true);
+    }
+
+    if (uitkomst.Gelukt()) {
+        d.messageBox(JaarovergangGeluktTekst(Y + 1), kKervamo, sys::Button::Ok,
+                     sys::MessageKind::Information);
+        return;
+    }
+    QString tekst = JaarovergangMisluktTekst(Y + 1);
+    tekst += QStringLiteral("\n\n%1 van de %2 werknemers zijn overgezet naar %3.")
+                 .arg(uitkomst.Verwerkt)
+                 .arg(uitkomst.Totaal)
+                 .arg(Y + 1);
+    if (uitkomst.Afgebroken) {
+        tekst += QStringLiteral("\nDe jaarovergang is gestopt.");
+    }
+    if (!uitkomst.Mislukt.isEmpty()) {
+        const qsizetype toon = std::min<qsizetype>(uitkomst.Mislukt.size(), 20);
+        tekst += QStringLiteral("\nNiet overgezet:\n") + uitkomst.Mislukt.mid(0, toon).join(u'\n');
+        if (uitkomst.Mislukt.size() > toon) {
+            tekst += QStringLiteral("\n... en nog %1.").arg(uitkomst.Mislukt.size() - toon);
+        }
+    }
+    tekst += QStringLiteral("\nHet werkjaar blijft %1; start de jaarovergang opnieuw om alle "
+                            "werknemers over te zetten.")
+                 .arg(Y);
+    d.messageBox(tekst, kKervamo, sys::Button::Ok, sys::MessageKind::Error);
+}

@@ -1,0 +1,851 @@
+#include "ui/frmAdminToolU.h"
+
+#include "core/AdminOpties.h"
+#include "core/AdminTool.h"
+#include "core/CDU_SA.h"
+#include "core/Inlogwaarden.h"
+#include "fb/FbError.h"
+#include "fb/ServiceManager.h"
+#include "system/BusyCursor.h"
+#include "system/Clock.h"
+#include "system/Dialogs.h"
+#include "system/Folders.h"
+#include "system/Help.h"
+#include "system/ModalDialogs.h"
+#include "system/ShowException.h"
+#include "ui/Hulp.h"
+#include "ui/Vensterhulp.h"
+#include "ui/frmOpties.h"
+#include "ui/frmVerboseU.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBackupFilter =
+    QStringLiteral("(*.gbk) InterBase Database Back-up|*.gbk|(*.*) All Files|*.*");
+const QString kDatabaseFilter =
+    QStringLiteral("(*.kdb) Kervamo Database |*.kdb|(*.*) All Files|*.*");
+
+QPushButton* Knop(const QString& tekst, const char* naam, QWidget* ouder) {
+    auto* k = new QPushButton(tekst, ouder);
+    k->setObjectName(QString::fromLatin1(naam));
+    return k;
+}
+
+QString Nu() {
+    return VerslagTijd(sys::now());
+}
+
+// The message of an error a service ended with.
+QString Melding(const std::exception_ptr& fout) {
+    try {
+        std::rethrow_exception(fout);
+    } catch (const fb::Error& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+bool IsBevinding(const std::exception_ptr& fout) {
+    try {
+        std::rethrow_exception(fout);
+    } catch (const fb::Error& e) {
+        return e.isValidationSummary();
+    } catch (...) {
+        return false;
+    }
+}
+
+void ToonFout(const std::exception_ptr& fout) {
+    try {
+        std::rethrow_exception(fout);
+    } catch (const std::exception& e) {
+        sys::showException(e);
+    }
+}
+
+// The lines of an error message for a report window.
+QStringList Regels(const QString& melding) {
+    QStringList regels = melding.split(QLatin1Char('\n'));
+    for (QString& r : regels) {
+        r = r.trimmed();
+    }
+    return regels;
+}
+
+} // namespace
+
+TfrmAdminTool::TfrmAdminTool(QWidget* parent)
+    : QDialog(parent)
+    , PCAdmin(new QTabWidget(this))
+    , tabBackup(new QWidget)
+    , tabRestore(new QWidget)
+    , tabValidate(new QWidget)
+    , tabStatistics(new QWidget)
+    , edtDatabaseName(new QLineEdit(tabBackup))
+    , EBackup(new QLineEdit(tabBackup))
+    , BBackupLookup(Knop(QStringLiteral("..."), "BBackupLookup", tabBackup))
+    , LBackupLokalenaam(new QLabel(tabBackup))
+    , BBackupOpties(Knop(QStringLiteral("Backup Opties"), "BBackupOpties", tabBackup))
+    , btnOK(Knop(QStringLiteral("&Backup"), "btnOK", tabBackup))
+    , EBackupnaamRestore(new QLineEdit(tabRestore))
+    , BBackupRestore(Knop(QStringLiteral("..."), "BBackupRestore", tabRestore))
+    , Label11(new QLabel(tabRestore))
+    , LRestoreNaam(new QLabel(tabRestore))
+    , ERestoreNaam(new QLineEdit(tabRestore))
+    , BRestoreNaam(Knop(QStringLiteral("..."), "BRestoreNaam", tabRestore))
+    , BRestoreOptions(Knop(QStringLiteral("Terugzet Opties"), "BRestoreOptions", tabRestore))
+    , BTerugzetten(Knop(QStringLiteral("&Terugzetten"), "BTerugzetten", tabRestore))
+    , SESchoonvegen(new QSpinBox(tabValidate))
+    , Button2(Knop(QStringLiteral("Instellen"), "Button2", tabValidate))
+    , bNuOpschonen(Knop(QStringLiteral("Nu opschonen"), "bNuOpschonen", tabValidate))
+    , BValideringsOpties(
+          Knop(QStringLiteral("Valideringsopties"), "BValideringsOpties", tabValidate))
+    , BValideer(Knop(QStringLiteral("&Valideer"), "BValideer", tabValidate))
+    , BReparatieOpties(Knop(QStringLiteral("Reparatieopties"), "BReparatieOpties", tabValidate))
+    , BRepareer(Knop(QStringLiteral("&Repareer"), "BRepareer", tabValidate))
+    , sgStats(new QTableWidget(tabStatistics))
+    , pnlStats(new QLabel)
+    , cbStats(new QComboBox)
+    , Button4(Knop(QStringLiteral("&Statistics"), "Button4", tabStatistics))
+    , pbBezig(new QProgressBar(this))
+    , BHelp(Knop(QStringLiteral("&Help"), "BHelp", this))
+    , BitBtn1(Knop(QStringLiteral("&Sluiten"), "BitBtn1", this)) {
+    setObjectName(QStringLiteral("frmAdminTool"));
+    PCAdmin->setObjectName(QStringLiteral("PCAdmin"));
+    tabBackup->setObjectName(QStringLiteral("tabBackup"));
+    tabRestore->setObjectName(QStringLiteral("tabRestore"));
+    tabValidate->setObjectName(QStringLiteral("tabValidate"));
+    tabStatistics->setObjectName(QStringLiteral("tabStatistics"));
+    edtDatabaseName->setObjectName(QStringLiteral("edtDatabaseName"));
+    EBackup->setObjectName(QStringLiteral("EBackup"));
+    LBackupLokalenaam->setObjectName(QStringLiteral("LBackupLokalenaam"));
+    EBackupnaamRestore->setObjectName(QStringLiteral("EBackupnaamRestore"));
+    Label11->setObjectName(QStringLiteral("Label11"));
+    LRestoreNaam->setObjectName(QStringLiteral("LRestoreNaam"));
+    ERestoreNaam->setObjectName(QStringLiteral("ERestoreNaam"));
+    SESchoonvegen->setObjectName(QStringLiteral("SESchoonvegen"));
+    sgStats->setObjectName(QStringLiteral("sgStats"));
+    pnlStats->setObjectName(QStringLiteral("pnlStats"));
+    cbStats->setObjectName(QStringLiteral("cbStats"));
+    pbBezig->setObjectName(QStringLiteral("pbBezig"));
+    setWindowTitle(QStringLiteral("Kervamodatabestand Beheer Instrument"));
+    ZetHelpContext(*BHelp, 5210);
+    ZetHelpContext(*BitBtn1, 5210);
+    ZetHelpContext(*tabBackup, 4180);
+    ZetHelpContext(*tabRestore, 4190);
+    ZetHelpContext(*tabValidate, 5270);
+    ZetHelpContext(*tabStatistics, 5230);
+
+    MaakService = [] {
+        return std::make_unique<fb::ServiceManager>();
+    };
+
+    // Backup.
+    edtDatabaseName->setReadOnly(true);
+    {
+        auto* g = new QGridLayout(tabBackup);
+        g->addWidget(new QLabel(QStringLiteral("Database naam"), tabBackup), 0, 0, 1, 2);
+        g->addWidget(edtDatabaseName, 1, 0, 1, 2);
+        g->addWidget(
+            new QLabel(QStringLiteral("Bestandsnaam van Backup (lokaal op server)"), tabBackup), 2,
+            0, 1, 2);
+        g->addWidget(EBackup, 3, 0);
+        g->addWidget(BBackupLookup, 3, 1);
+        auto* lokaal = new QHBoxLayout;
+        lokaal->addWidget(new QLabel(QStringLiteral("Lokale naam:"), tabBackup));
+        lokaal->addWidget(LBackupLokalenaam, 1);
+        g->addLayout(lokaal, 4, 0, 1, 2);
+        auto* knoppen = new QHBoxLayout;
+        knoppen->addWidget(BBackupOpties);
+        knoppen->addStretch();
+        knoppen->addWidget(btnOK);
+        g->addLayout(knoppen, 6, 0, 1, 2);
+        g->setRowStretch(5, 1);
+    }
+
+    // Restore.
+    Label11->setWordWrap(true);
+    Label11->setText(QStringLiteral(
+        "U kunt het actieve Kervamo-bestand niet overschrijven. Een nieuwe bestandsnaam is "
+        "verplicht. Om het nieuwe databestand te gebruiken, moet u het programma afsluiten en "
+        "opnieuw starten en daarbij het nieuwe databestand in gebruik nemen. "));
+    {
+        auto* g = new QGridLayout(tabRestore);
+        g->addWidget(new QLabel(QStringLiteral("Backupbestand (lokaal op de server)"), tabRestore),
+                     0, 0, 1, 2);
+        g->addWidget(EBackupnaamRestore, 1, 0);
+        g->addWidget(BBackupRestore, 1, 1);
+        g->addWidget(Label11, 2, 0, 1, 2);
+        g->addWidget(LRestoreNaam, 3, 0, 1, 2);
+        g->addWidget(ERestoreNaam, 4, 0);
+        g->addWidget(BRestoreNaam, 4, 1);
+        auto* knoppen = new QHBoxLayout;
+        knoppen->addWidget(BRestoreOptions);
+        knoppen->addStretch();
+        knoppen->addWidget(BTerugzetten);
+        g->addLayout(knoppen, 6, 0, 1, 2);
+        g->setRowStretch(5, 1);
+    }
+
+    // Validation, repair and sweep.
+    SESchoonvegen->setRange(0, 20000);
+    SESchoonvegen->setSingleStep(1000);
+    SESchoonvegen->setValue(20000);
+    {
+        auto* opschonen = new QGroupBox(QStringLiteral(" Opschonen "), tabValidate);
+        auto* o = new QGridLayout(opschonen);
+        auto* regel = new QHBoxLayout;
+        regel->addWidget(
+            new QLabel(QStringLiteral("Databestand automatisch opschonen bij "), opschonen));
+        regel->addWidget(SESchoonvegen);
+        regel->addWidget(new QLabel(QStringLiteral("transacties."), opschonen));
+        regel->addStretch();
+        o->addLayout(regel, 0, 0, 1, 3);
+        o->addWidget(Button2, 1, 0);
+        o->addWidget(bNuOpschonen, 1, 2);
+        auto* valideren = new QGroupBox(QStringLiteral(" Valideren && Repareren "), tabValidate);
+        auto* v = new QGridLayout(valideren);
+        v->addWidget(BValideringsOpties, 0, 0);
+        v->addWidget(BValideer, 0, 2);
+        auto* uitleg = new QLabel(
+            QStringLiteral("Voordat u kunt repareren moet u eerst het databestand valideren."),
+            valideren);
+        uitleg->setWordWrap(true);
+        v->addWidget(uitleg, 1, 0, 1, 3);
+        v->addWidget(BReparatieOpties, 2, 0);
+        v->addWidget(BRepareer, 2, 2);
+        auto* kolom = new QVBoxLayout(tabValidate);
+        kolom->addWidget(opschonen);
+        kolom->addWidget(valideren);
+        kolom->addStretch();
+    }
+
+    // Statistics.
+    sgStats->setColumnCount(2);
+    sgStats->setRowCount(1);
+    sgStats->horizontalHeader()->hide();
+    sgStats->verticalHeader()->hide();
+    sgStats->setCellWidget(0, 0, pnlStats);
+    sgStats->setCellWidget(0, 1, cbStats);
+    cbStats->setEditable(true);
+    pnlStats->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    {
+        auto* g = new QVBoxLayout(tabStatistics);
+        g->addWidget(new QLabel(QStringLiteral("Gewenste gegevens"), tabStatistics));
+        g->addWidget(sgStats);
+        auto* knoppen = new QHBoxLayout;
+        knoppen->addStretch();
+        knoppen->addWidget(Button4);
+        g->addLayout(knoppen);
+        g->addStretch();
+    }
+
+    PCAdmin->addTab(tabBackup, QStringLiteral("Backup"));
+    PCAdmin->addTab(tabRestore, QStringLiteral("Terugzetten"));
+    PCAdmin->addTab(tabValidate, QStringLiteral("Valideer && Repareer"));
+    PCAdmin->addTab(tabStatistics, QStringLiteral("Kengetallen"));
+
+    pbBezig->setRange(0, 0);
+    pbBezig->setTextVisible(false);
+    pbBezig->setMaximumHeight(14);
+    pbBezig->hide();
+    auto* onder = new QHBoxLayout;
+    onder->addWidget(pbBezig, 1);
+    onder->addStretch();
+    onder->addWidget(BHelp);
+    onder->addWidget(BitBtn1);
+    auto* kolom = new QVBoxLayout(this);
+    kolom->addWidget(PCAdmin, 1);
+    kolom->addLayout(onder);
+    resize(485, 364);
+
+    // Every command catches its errors: none crosses the event loop.
+    const auto koppel = [this](QPushButton* knop, void (TfrmAdminTool::*handler)()) {
+        connect(knop, &QPushButton::clicked, this, [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                sys::showException(e);
+            }
+        });
+    };
+    connect(BBackupLookup, &QPushButton::clicked, this,
+            [this] { btnDatabaseLookupClick(BBackupLookup); });
+    connect(BBackupRestore, &QPushButton::clicked, this,
+            [this] { btnDatabaseLookupClick(BBackupRestore); });
+    koppel(BRestoreNaam, &TfrmAdminTool::BRestoreNaamClick);
+    koppel(btnOK, &TfrmAdminTool::BackupExecute);
+    koppel(BTerugzetten, &TfrmAdminTool::RestoreExecute);
+    koppel(BBackupOpties, &TfrmAdminTool::BBackupOptiesClick);
+    koppel(BRestoreOptions, &TfrmAdminTool::BRestoreOptionsClick);
+    koppel(BValideer, &TfrmAdminTool::ValidateExecute);
+    koppel(BRepareer, &TfrmAdminTool::BRepareerClick);
+    koppel(BValideringsOpties, &TfrmAdminTool::BValideringsOptiesClick);
+    koppel(BReparatieOpties, &TfrmAdminTool::BReparatieOptiesClick);
+    koppel(Button2, &TfrmAdminTool::Button2Click);
+    koppel(bNuOpschonen, &TfrmAdminTool::bNuOpschonenClick);
+    koppel(Button4, &TfrmAdminTool::StatisticsExecute);
+    koppel(BHelp, &TfrmAdminTool::BHelpClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+    CentreerOpScherm(*this);
+}
+
+TfrmAdminTool::~TfrmAdminTool() {
+    if (frmAdminTool == this) {
+        frmAdminTool = nullptr;
+    }
+}
+
+void TfrmAdminTool::FormCreate() {
+    // The services need the database client library of version 3 or later.
+    try {
+        if ((fb::clientVersion() >> 8) < 3) {
+            sys::dialogs().showMessage(
+                QStringLiteral("Fatale fout. InterBase versie te oud (ouder dan 6)."));
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+    } catch (const std::exception&) {
+        sys::dialogs().showMessage(
+            QStringLiteral("Fatale fout. Interbase cliënt is niet geïnstalleerd."));
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    LBackupLokalenaam->clear();
+    VulKengetallenKeuze();
+    PCAdmin->setCurrentWidget(tabBackup);
+    LoggedIn = false;
+    ValidateOptions = fb::RepairOption::ValidateDB;
+    RepairOptions = fb::RepairOption::MendDB;
+    ZetRestoreLabel();
+    try {
+        LoginExecute();
+    } catch (const std::exception& e) {
+        sys::showException(e);
+    }
+}
+
+void TfrmAdminTool::LoginExecute() {
+    LoggedIn = true;
+    if (CDU) {
+        AdminLoginOvernemen(CDU->IBDatabase1);
+    }
+    edtDatabaseName->setText(AdminDatabaseName);
+    for (QPushButton* k : {btnOK, BTerugzetten}) {
+        k->setEnabled(LoggedIn);
+    }
+    Button4->setEnabled(LoggedIn && !AdminDatabaseName.isEmpty());
+}
+
+TFAdminOpties& TfrmAdminTool::Opties() {
+    if (FAdminOpties != nullptr) {
+        return *FAdminOpties;
+    }
+    if (!eigenOpties_) {
+        eigenOpties_ = std::make_unique<TFAdminOpties>(this);
+    }
+    return *eigenOpties_;
+}
+
+QList<TfrmVerbose*> TfrmAdminTool::Verslagen() const {
+    return findChildren<TfrmVerbose*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TfrmAdminTool::ZetRestoreLabel() {
+    LRestoreNaam->setText(RestoreOpties.testFlag(fb::RestoreOption::Replace)
+                              ? QStringLiteral("Te overschrijven Kervamobestand (.kdb)")
+                              : QStringLiteral("Nieuw Kervamobestand (.kdb)"));
+}
+
+TfrmVerbose* TfrmAdminTool::NieuwVerslag(const QString& titel, const QString& eersteRegel) {
+    auto* verslag = new TfrmVerbose(this);
+    verslag->setWindowTitle(titel);
+    verslag->VoegToe(eersteRegel);
+    verslag->show();
+    return verslag;
+}
+
+void TfrmAdminTool::ZetBezig(bool bezig, TfrmVerbose* verslag) {
+    bezig_ = bezig;
+    PCAdmin->setEnabled(!bezig);
+    BitBtn1->setEnabled(!bezig);
+    pbBezig->setVisible(bezig);
+    if (verslag != nullptr) {
+        verslag->ZetBezig(bezig);
+    }
+}
+
+std::exception_ptr
+TfrmAdminTool::Voer(const std::function<void(fb::Service&, const TRegelOntvanger&)>& werk,
+                    const TRegelOntvanger& regel, TfrmVerbose* verslag) {
+    const std::unique_ptr<fb::Service> service = MaakService();
+    const fb::ServiceLogin login = AdminServiceLogin();
+    sys::BusyCursor zandloper;
+    ZetBezig(true, verslag);
+    // A report window the user closes meanwhile takes no more lines.
+    QPointer<TfrmVerbose> venster(verslag);
+    const std::exception_ptr fout = VoerServiceUit(
+        *service,
+        [&](fb::Service& s, const TRegelOntvanger& r) {
+            s.attach(login);
+            werk(s, r);
+        },
+        regel);
+    ZetBezig(false, venster);
+    return fout;
+}
+
+void TfrmAdminTool::closeEvent(QCloseEvent* event) {
+    if (bezig_) {
+        event->ignore(); // the service runs on; its window stays until it is done
+        return;
+    }
+    sys::help().showContext(-1);
+    QDialog::closeEvent(event);
+}
+
+void TfrmAdminTool::reject() {
+    if (!bezig_) {
+        QDialog::reject();
+    }
+}
+
+void TfrmAdminTool::BHelpClick() {
+    sys::setHelpFile(sys::programFolder() + QStringLiteral("/../KervamoCS.chm"));
+    sys::help().showContext(HelpContextVan(PCAdmin->currentWidget()));
+}
+
+// ---- Backup and restore --------------------------------------------------------------------
+
+void TfrmAdminTool::btnDatabaseLookupClick(QPushButton* knop) {
+    if (knop == BBackupLookup) {
+        const QString standaard = StandaardBackupnaam(edtDatabaseName->text(), sys::now());
+        EBackup->setText(standaard);
+        const std::optional<QString> keuze =
+            sys::dialogs().saveFileName(QString(), standaard, kBackupFilter, QStringLiteral("gbk"));
+        if (!keuze || keuze->isEmpty()) {
+            return;
+        }
+        QString lokaal;
+        if (IsLokaalOpServer(*keuze, lokaal)) {
+            EBackup->setText(*keuze);
+            LBackupLokalenaam->setText(lokaal);
+        } else {
+            EBackup->clear();
+            LBackupLokalenaam->clear();
+        }
+        return;
+    }
+    const std::optional<QString> keuze =
+        sys::dialogs().openFileName(QString(), QString(), kBackupFilter);
+    if (keuze && !keuze->isEmpty()) {
+        EBackupnaamRestore->setText(*keuze);
+    }
+}
+
+void TfrmAdminTool::BRestoreNaamClick() {
+    const bool vervang = RestoreOpties.testFlag(fb::RestoreOption::Replace);
+    const std::optional<QString> keuze =
+        vervang ? sys::dialogs().openFileName(QString(), QString(), kDatabaseFilter)
+                : sys::dialogs().saveFileName(QString(), QString(), kDatabaseFilter,
+                                              QStringLiteral("kdb"));
+    if (!keuze || keuze->isEmpty()) {
+        return;
+    }
+    QString lokaal;
+    if (IsLokaalOpServer(*keuze, lokaal)) {
+        ERestoreNaam->setText(*keuze);
+    } else {
+        ERestoreNaam->clear();
+    }
+}
+
+void TfrmAdminTool::BackupExecute() {
+    QString lokaal;
+    const bool aanvaard = IsLokaalOpServer(EBackup->text(), lokaal);
+    LBackupLokalenaam->setText(lokaal);
+    if (!aanvaard || lokaal.isEmpty()) {
+        return;
+    }
+    const QString bezwaar = BezwaarTegenBackupbestand(lokaal);
+    if (!bezwaar.isEmpty()) {
+        sys::dialogs().messageDlg(bezwaar, sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
+    if (QFileInfo::exists(lokaal) &&
+        sys::dialogs().messageBox(lokaal + QStringLiteral(" bestaat al. Mag dit bestand "
+                                                          "overschreven worden?"),
+                                  QStringLiteral("Kervamo"), sys::Button::Yes | sys::Button::No,
+                                  sys::MessageKind::Warning) != sys::Button::Yes) {
+        return;
+    }
+    const fb::ServiceRequest opdracht =
+        fb::ServiceRequest::backup(AdminDatabaseFile, lokaal, BackupOpties, BackupVerslag);
+    std::exception_ptr fout;
+    if (BackupVerslag) {
+        QPointer<TfrmVerbose> verslag(NieuwVerslag(QStringLiteral("Backup verslag"),
+                                                   QStringLiteral("Backup verslag ") + Nu()));
+        fout = Voer(
+            [&](fb::Service& s, const TRegelOntvanger& r) {
+                s.start(opdracht);
+                LeesTotEinde(s, r);
+            },
+            [&](const QString& regel) {
+                if (verslag) {
+                    verslag->VoegToe(regel);
+                }
+            },
+            verslag);
+        if (fout && verslag) {
+            verslag->VoegToe(QString());
+            for (const QString& r : Regels(Melding(fout))) {
+                verslag->VoegToe(r);
+            }
+        }
+    } else {
+        fout = Voer(
+            [&](fb::Service& s, const TRegelOntvanger&) {
+                s.start(opdracht);
+                WachtTotKlaar(s);
+            },
+            [](const QString&) {}, nullptr);
+        if (fout) {
+            ToonFout(fout);
+        }
+    }
+    // The backup holds personal data: for its owner only, where this process may say so.
+    if (!fout && QFileInfo::exists(lokaal)) {
+        AlleenVoorEigenaar(lokaal);
+    }
+}
+
+void TfrmAdminTool::RestoreExecute() {
+    QString backup;
+    if (!IsLokaalOpServer(EBackupnaamRestore->text(), backup)) {
+        return;
+    }
+    QString doel;
+    if (!IsLokaalOpServer(ERestoreNaam->text(), doel)) {
+        return;
+    }
+    if (EBackupnaamRestore->text().isEmpty() || ERestoreNaam->text().isEmpty()) {
+        return;
+    }
+    const QString bezwaar = BezwaarTegenTerugzetDoel(doel);
+    if (!bezwaar.isEmpty()) {
+        sys::dialogs().messageDlg(bezwaar, sys::MessageKind::Error, sys::Button::Ok);
+        return;
+    }
+    const fb::ServiceRequest opdracht = fb::ServiceRequest::restore(
+        backup, doel, RestoreOpties, RestorePaginagrootte, RestoreVerslag);
+    if (RestoreVerslag) {
+        QPointer<TfrmVerbose> verslag(
+            NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),
+                         QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu()));
+        const std::exception_ptr fout = Voer(
+            [&](fb::Service& s, const TRegelOntvanger& r) {
+                s.start(opdracht);
+                LeesTotEinde(s, r);
+            },
+            [&](const QString& regel) {
+                if (verslag) {
+                    verslag->VoegToe(regel);
+                }
+            },
+            verslag);
+        if (fout && verslag) {
+            verslag->VoegToe(QString());
+            for (const QString& r : Regels(Melding(fout))) {
+                verslag->VoegToe(r);
+            }
+        }
+        return;
+    }
+    const std::exception_ptr fout = Voer(
+        [&](fb::Service& s, const TRegelOntvanger&) {
+            s.start(opdracht);
+            WachtTotKlaar(s);
+        },
+        [](const QString&) {}, nullptr);
+    if (fout) {
+        ToonFout(fout);
+    }
+}
+
+void TfrmAdminTool::BBackupOptiesClick() {
+    TFAdminOpties& opties = Opties();
+    opties.ToonBackupOpties(BackupOpties, BackupVerslag);
+    if (sys::execModal(opties) == QDialog::Accepted) {
+        BackupOpties = opties.BackupFlags;
+        BackupVerslag = opties.ReportOnScreen;
+    }
+}
+
+void TfrmAdminTool::BRestoreOptionsClick() {
+    TFAdminOpties& opties = Opties();
+    opties.ToonTerugzetOpties(RestorePaginagrootte, RestoreOpties, RestoreVerslag);
+    if (sys::execModal(opties) == QDialog::Accepted) {
+        RestorePaginagrootte = opties.PageSize;
+        RestoreOpties = opties.RestoreFlags;
+        RestoreVerslag = opties.ReportOnScreen;
+        ZetRestoreLabel();
+    }
+}
+
+// ---- Validation, repair, sweep -------------------------------------------------------------
+
+namespace {
+
+// A validation or repair run into its report window. True when the server found something.
+bool ValideerNaarVerslag(const std::function<std::exception_ptr(
+                             const std::function<void(fb::Service&, const TRegelOntvanger&)>&,
+                             const TRegelOntvanger&, TfrmVerbose*)>& voer,
+                         TfrmVerbose* venster, const fb::ServiceRequest& opdracht,
+                         const QString& nietsGevonden) {
+    QPointer<TfrmVerbose> verslag(venster);
+    int uitvoer = 0;
+    const std::exception_ptr fout = voer(
+        [&](fb::Service& s, const TRegelOntvanger& r) {
+            s.start(opdracht);
+            LeesTotEinde(s, r);
+        },
+        [&](const QString& regel) {
+            ++uitvoer;
+            if (verslag) {
+                verslag->VoegToe(regel.trimmed());
+            }
+        },
+        venster);
+    // The findings come as the error the service ends with: they are the report.
+    const bool bevinding = fout && IsBevinding(fout);
+    if (verslag) {
+        if (fout) {
+            for (const QString& r : Regels(Melding(fout))) {
+                verslag->VoegToe(r);
+            }
+        } else {
+            verslag->VoegToe(QString()); // the empty line that ends the output
+            if (uitvoer == 0) {
+                verslag->VoegToe(nietsGevonden);
+            }
+        }
+    }
+    return uitvoer > 0 || bevinding;
+}
+
+} // namespace
+
+void TfrmAdminTool::ValidateExecute() {
+    auto* verslag = NieuwVerslag(QStringLiteral("Verslag validering"),
+                                 QStringLiteral("Verslag validering ") + Nu());
+    verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
+    const bool gevonden =
+        ValideerNaarVerslag([this](const auto& werk, const auto& regel,
+                                   TfrmVerbose* v) { return Voer(werk, regel, v); },
+                            verslag, fb::ServiceRequest::repair(AdminDatabaseFile, ValidateOptions),
+                            QStringLiteral("Er zijn bij de validering geen fouten gevonden."));
+    BRepareer->setEnabled(gevonden);
+}
+
+void TfrmAdminTool::BRepareerClick() {
+    auto* verslag = NieuwVerslag(QStringLiteral("Verslag reparatie"),
+                                 QStringLiteral("Verslag reparatie ") + Nu());
+    verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
+    ValideerNaarVerslag([this](const auto& werk, const auto& regel,
+                               TfrmVerbose* v) { return Voer(werk, regel, v); },
+                        verslag, fb::ServiceRequest::repair(AdminDatabaseFile, RepairOptions),
+                        QStringLiteral("Er was niets om te repareren."));
+}
+
+void TfrmAdminTool::BValideringsOptiesClick() {
+    TFAdminOpties& opties = Opties();
+    opties.ToonValideringsOpties(ValidateOptions);
+    if (sys::execModal(opties) == QDialog::Accepted) {
+        NaValideringsopties(opties.ValidateFlags, ValidateOptions, RepairOptions);
+    }
+}
+
+void TfrmAdminTool::BReparatieOptiesClick() {
+    TFAdminOpties& opties = Opties();
+    opties.ToonReparatieOpties(RepairOptions);
+    if (sys::execModal(opties) == QDialog::Accepted) {
+        RepairOptions = NaReparatieopties(opties.RepairFlags);
+    }
+}
+
+void TfrmAdminTool::Button2Click() {
+    const fb::ServiceRequest opdracht =
+        fb::ServiceRequest::setSweepInterval(AdminDatabaseFile, SESchoonvegen->value());
+    const std::exception_ptr fout = Voer(
+        [&](fb::Service& s, const TRegelOntvanger&) {
+            s.start(opdracht);
+            WachtTotKlaar(s);
+        },
+        [](const QString&) {}, nullptr);
+    if (fout) {
+        ToonFout(fout);
+    }
+}
+
+void TfrmAdminTool::bNuOpschonenClick() {
+    const fb::ServiceRequest opdracht =
+        fb::ServiceRequest::repair(AdminDatabaseFile, fb::RepairOption::SweepDB);
+    const std::exception_ptr fout = Voer(
+        [&](fb::Service& s, const TRegelOntvanger&) {
+            s.start(opdracht);
+            WachtTotKlaar(s);
+        },
+        [](const QString&) {}, nullptr);
+    // Success is told only when the sweep succeeded.
+    if (fout) {
+        sys::dialogs().messageBox(Melding(fout) + QStringLiteral(" Opschonen niet geslaagd."),
+                                  QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
+                                  sys::MessageKind::Error);
+        return;
+    }
+    sys::dialogs().messageBox(QStringLiteral("Opschonen databestand afgerond."),
+                              QStringLiteral("Kervamo mededeling"), sys::Button::Ok,
+                              sys::MessageKind::Information);
+}
+
+// ---- Statistics ----------------------------------------------------------------------------
+
+void TfrmAdminTool::VulKengetallenKeuze() {
+    sgStats->verticalHeader()->setDefaultSectionSize(cbStats->sizeHint().height());
+    sgStats->setRowCount(1);
+    pnlStats->setText(QStringLiteral("Toon de kengetallen van:"));
+    // One row, wide enough for its texts.
+    sgStats->setColumnWidth(0, qMax(137, pnlStats->sizeHint().width() + 8));
+    sgStats->setColumnWidth(1, qMax(116, cbStats->sizeHint().width()));
+    sgStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgStats->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgStats->setFixedSize(sgStats->columnWidth(0) + sgStats->columnWidth(1) +
+                              2 * sgStats->frameWidth(),
+                          cbStats->sizeHint().height() + 2 * sgStats->frameWidth());
+    cbStats->clear();
+    for (const TKengetal& k : Kengetallen()) {
+        cbStats->addItem(QString::fromUtf8(k.Tekst));
+    }
+    cbStats->setCurrentIndex(0);
+}
+
+void TfrmAdminTool::StatisticsExecute() {
+    // The main connection is open while the server reports (the main window closed it).
+    const bool verbonden = CDU && !CDU->IBDatabase1.isConnected();
+    if (verbonden) {
+        CDU->IBDatabase1.connect(CDU->IBDatabase1.params());
+    }
+    struct TSluit {
+        bool sluit;
+        ~TSluit() {
+            if (sluit && CDU) {
+                CDU->IBDatabase1.disconnect();
+            }
+        }
+    } sluit{verbonden};
+
+    auto* venster = new TfrmVerbose(this);
+    QPointer<TfrmVerbose> verslag(venster);
+    venster->VoegToe(QStringLiteral("Kenmerken server ") + AdminServerName + QLatin1Char(' ') +
+                     Nu());
+    fb::ServerProperties eigenschappen;
+    std::exception_ptr fout =
+        Voer([&](fb::Service& s, const TRegelOntvanger&) { eigenschappen = s.serverProperties(); },
+             [](const QString&) {}, nullptr);
+    if (fout) {
+        delete venster;
+        ToonFout(fout);
+        return;
+    }
+    for (const QString& r : ServerEigenschappen(eigenschappen, AdminDatabaseFile)) {
+        venster->VoegToe(r);
+    }
+    venster->setWindowTitle(QStringLiteral("Verslag databestandkengetallen"));
+    venster->VoegToe(QStringLiteral("Databestandkengetallen ") + Nu());
+    venster->show();
+    venster->VoegToe(QStringLiteral("Database Stats - ") + AdminDatabaseName);
+    const fb::ServiceRequest opdracht =
+        fb::ServiceRequest::statistics(AdminDatabaseFile, KengetalOptie(cbStats->currentText()));
+    fout = Voer(
+        [&](fb::Service& s, const TRegelOntvanger& r) {
+            s.start(opdracht);
+            LeesTotEinde(s, r);
+        },
+        [&](const QString& regel) {
+            if (verslag) {
+                verslag->VoegToe(regel.trimmed());
+            }
+        },
+        venster);
+    if (verslag) {
+        if (fout) {
+            // A choice the server refuses: its own message says why.
+            for (const QString& r : Regels(Melding(fout))) {
+                verslag->VoegToe(r);
+            }
+        } else {
+            verslag->VoegToe(QStringLiteral("Done"));
+        }
+    }
+}
+
+// ---- Opening from the main window ----------------------------------------------------------
+
+void ToonBeheerInstrument(TBeheerPagina pagina) {
+    if (frmAdminTool == nullptr) {
+        return;
+    }
+    TfrmAdminTool& tool = *frmAdminTool;
+    // The values of the database that is open now (the user may have logged on to another).
+    tool.LoginExecute();
+    if (!SluitVoorBeheer()) {
+        return;
+    }
+    struct TOpen {
+        ~TOpen() {
+            try {
+                OpenNaBeheer();
+            } catch (const std::exception& e) {
+                sys::showException(e);
+            }
+        }
+    } heropen;
+    AdminDatabaseName = Databasebestand;
+    tool.edtDatabaseName->setText(Databasebestand);
+    QWidget* pagina_ = nullptr;
+    switch (pagina) {
+    case TBeheerPagina::Backup:
+        pagina_ = tool.tabBackup;
+        break;
+    case TBeheerPagina::Terugzetten:
+        pagina_ = tool.tabRestore;
+        break;
+    case TBeheerPagina::Valideren:
+        pagina_ = tool.tabValidate;
+        break;
+    case TBeheerPagina::Kengetallen:
+        pagina_ = tool.tabStatistics;
+        break;
+    }
+    tool.PCAdmin->setCurrentWidget(pagina_);
+    sys::execModal(tool);
+}

@@ -1,18 +1,22 @@
-// The year buffer on the generated 1,000-employee database: for every
-// employee one after another, load the working year from the day data of the
-// central data module (one range lookup), change one day and save it (one
-// stamp, apply, commit), against the floor for the same rows: fetching each
-// employee's rows of the year raw through the Firebird layer. Prints the
-// times and the ratio of the loads to the raw fetch (target: at most 2).
-// Never fails.
+// The year buffer on the generated database, against the floor on the client
+// library itself:
+// - the cache fill (the day rows of the working year read into the central
+//   data module) together with loading every employee's year from it, against
+//   the same SELECT straight on the client library, values read in place;
+// - loading, changing one day and saving every employee's year in turn, the
+//   saves against one keyed UPDATE and commit per employee.
+// Floor and ours alternate; each figure is the median of the rounds. Never
+// fails.
 //
-//   bench_jaardagen [database file]
+//   bench_jaardagen [database file] [rounds]
 
 #include "BenchDatabase.h"
+#include "DirectFetch.h"
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/Werkjaar.h"
+#include "data/ControlsDisabled.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -25,21 +29,30 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
+// One row of each employee's year: what the floor of the saves updates.
+struct RowKey {
+    std::int64_t employee = 0;
+    std::int64_t day = 0; // ISC_DATE
+    std::int64_t kind = 0;
+};
 
-double loadAll(const std::vector<std::int32_t>& employees, int year) {
-    QElapsedTimer t;
-    t.start();
-    for (std::int32_t e : employees) {
-        LaadJaarDagen(e, year, JaarDagen);
+std::vector<RowKey> rowKeys(data::DataSet& dag, double begin) {
+    std::vector<RowKey> keys;
+    const data::ControlsDisabled quiet(&dag);
+    for (dag.first(); !dag.eof(); dag.next()) {
+        const std::int64_t e = dag.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+        const double day = dag.fieldByName(QStringLiteral("DAG")).asFloat();
+        if ((keys.empty() || keys.back().employee != e) && day >= begin + (e * 37) % 300) {
+            keys.push_back({e, fb::serialToIscDate(day),
+                            dag.fieldByName(QStringLiteral("TIJDSOORT")).asInteger()});
+        }
     }
-    return seconds(t);
+    return keys;
 }
 
 // A working day of the employee's year to change, spread over the year.
@@ -63,12 +76,16 @@ int main(int argc, char** argv) {
     if (!database.copied()) {
         return 0;
     }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const fb::ConnectParams& params = database.params();
 
     try {
-        fb::Attachment raw;
-        raw.connect(params);
-        const int year = lastYearWithDays(raw);
+        int year = 0;
+        {
+            fb::Attachment a;
+            a.connect(params);
+            year = lastYearWithDays(a);
+        }
         sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
         const double begin = fb::dateToSerial(QDate(year, 1, 1));
         const double end = fb::dateToSerial(QDate(year, 12, 31));
@@ -88,44 +105,106 @@ int main(int argc, char** argv) {
             employees.push_back(
                 werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
+        data::DataSet& dag = *CDU->TbDag;
+        const std::vector<RowKey> keys = rowKeys(dag, begin);
 
-        // The best of two rounds of each, the raw fetch first to warm the caches.
-        long long rows = 0;
-        double rawTime = rawDayFetch(raw, employees, begin, end, rows);
-        double loadTime = loadAll(employees, year);
-        rawTime = std::min(rawTime, rawDayFetch(raw, employees, begin, end, rows));
-        loadTime = std::min(loadTime, loadAll(employees, year));
+        DirectConnection direct(params.database);
+        auto yearRows =
+            direct.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"));
+        // The same columns as the save's UPDATE sets (a time and the stamp), by the key alone;
+        // the values stay, so the cached originals of the program's saves still match.
+        auto update = direct.prepare(
+            QStringLiteral("update DAG set EINDTIJD = EINDTIJD, TIJDSTEMPEL = TIJDSTEMPEL where "
+                           "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
+        direct.commit();
+        const std::int64_t iscBegin = fb::serialToIscDate(begin);
+        const std::int64_t iscEnd = fb::serialToIscDate(end);
 
-        // Load, change one day, save: one employee after another.
-        double loopLoads = 0.0;
-        double loopSaves = 0.0;
-        int saved = 0;
-        QElapsedTimer t;
-        for (std::int32_t e : employees) {
-            t.start();
-            LaadJaarDagen(e, year, JaarDagen);
-            loopLoads += seconds(t);
-            const int d = dayToChange(e);
-            if (d < 0) {
-                continue;
+        // Wall-clock and processor times of each round.
+        struct Times {
+            std::vector<double> wall;
+            std::vector<double> cpu;
+            void add(double w, double c) {
+                wall.push_back(w);
+                cpu.push_back(c);
             }
-            JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
+        };
+        Times floorLoads;
+        Times fills;
+        Times fillsAndLoads;
+        Times floorSaves;
+        Times saves;
+        DirectConnection::Totals raw;
+        std::int64_t cachedBytes = 0;
+        int saved = 0;
+        Stopwatch t;
+        for (int round = 0; round < rounds; ++round) {
+            // Reading the year.
+            raw = {};
             t.start();
-            saved += BewaarJaarDagen().Uitkomst == TOpslagUitkomst::Opgeslagen ? 1 : 0;
-            loopSaves += seconds(t);
+            direct.start();
+            yearRows->run({iscBegin, iscEnd}, &raw);
+            direct.commit();
+            floorLoads.add(t.wall(), t.cpu());
+
+            dag.close();
+            const std::int64_t heapBefore = heapBytes();
+            t.start();
+            dag.open();
+            fills.add(t.wall(), t.cpu());
+            cachedBytes = heapBytes() - heapBefore;
+            for (std::int32_t e : employees) {
+                LaadJaarDagen(e, year, JaarDagen);
+            }
+            fillsAndLoads.add(t.wall(), t.cpu());
+
+            // Saving every employee's year.
+            t.start();
+            for (const RowKey& k : keys) {
+                direct.start();
+                update->run({k.employee, k.day, k.kind});
+                direct.commit();
+            }
+            floorSaves.add(t.wall(), t.cpu());
+
+            double saveWall = 0.0;
+            double saveCpu = 0.0;
+            saved = 0;
+            for (std::int32_t e : employees) {
+                LaadJaarDagen(e, year, JaarDagen);
+                const int d = dayToChange(e);
+                if (d < 0) {
+                    continue;
+                }
+                JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
+                t.start();
+                saved += BewaarJaarDagen().Uitkomst == TOpslagUitkomst::Opgeslagen ? 1 : 0;
+                saveWall += t.wall();
+                saveCpu += t.cpu();
+            }
+            saves.add(saveWall, saveCpu);
         }
 
-        std::printf("working year %d: %zu employees, %lld day rows of the year\n", year,
-                    employees.size(), rows);
-        std::printf("raw fetch, one query per employee   %8.3f s\n", rawTime);
-        std::printf("LaadJaarDagen for every employee     %8.3f s   ratio to the raw fetch %5.2f"
-                    "   (target <= 2)\n",
-                    loadTime, loadTime / rawTime);
-        std::printf("load, change one day, save (loop):\n");
-        std::printf("  loads                              %8.3f s   ratio to the raw fetch %5.2f\n",
-                    loopLoads, loopLoads / rawTime);
-        std::printf("  saves                              %8.3f s   %6.2f ms per save, %d saved\n",
-                    loopSaves, saved > 0 ? loopSaves * 1000.0 / saved : 0.0, saved);
+        std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MB raw); "
+                    "median of %d alternating rounds\n",
+                    year, employees.size(), static_cast<long long>(raw.rows),
+                    static_cast<double>(raw.bytes) / 1e6, rounds);
+        std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
+        printRow("cache fill + loading every year (cpu)", median(floorLoads.cpu),
+                 median(fillsAndLoads.cpu), 1.4);
+        printRow("  of which the cache fill (cpu)", median(floorLoads.cpu), median(fills.cpu), 0);
+        printRow("cache fill + loading every year (clock)", median(floorLoads.wall),
+                 median(fillsAndLoads.wall), 1.4);
+        printRow("saving every employee's year (clock)", median(floorSaves.wall),
+                 median(saves.wall), 1.3);
+        printRow("saving every employee's year (cpu)", median(floorSaves.cpu), median(saves.cpu),
+                 0);
+        std::printf("%-40s %9.3f ms per save, %d of %zu saved in the last round\n", "  ours",
+                    median(saves.wall) * 1000.0 / static_cast<double>(employees.size()), saved,
+                    employees.size());
+        printRow("cached day rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
+                 static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");
+        std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
         }

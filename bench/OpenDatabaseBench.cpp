@@ -1,13 +1,15 @@
 // Opening the database the way the program does (rights, options, leave
 // arrangements, the employee tree with its six nested tables, the day rows of
-// the working year) on the generated 1,000-employee database, against the
-// floor for the same rows: fetching them raw through the Firebird layer. Prints
-// both times, the memory of the cached rows against their raw size, the peak
+// the working year) on the generated database, against the floor for the same
+// rows: the same SELECTs straight on the client library, values read in place.
+// Floor and opening alternate; each figure is the median of the rounds. Prints
+// the times, the memory of the cached rows against their raw size, the peak
 // memory and the ratios. Never fails.
 //
-//   bench_opendatabase [database file]
+//   bench_opendatabase [database file] [rounds]
 
 #include "BenchDatabase.h"
+#include "DirectFetch.h"
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
 #include "core/Werkjaar.h"
@@ -20,118 +22,38 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 
 namespace {
 
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-long residentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
-// The size of a value as the database delivers it: fixed types by their width,
-// text by its characters (WIN1252: one byte each) and a length word.
-std::int64_t rawBytes(const fb::ColumnInfo& column, const fb::Value& value) {
-    using Kind = fb::ColumnInfo::Kind;
-    switch (column.kind) {
-    case Kind::SmallInt:
-        return 2;
-    case Kind::Integer:
-    case Kind::Date:
-    case Kind::Time:
-    case Kind::Float:
-        return 4;
-    case Kind::BigInt:
-    case Kind::Numeric:
-    case Kind::Double:
-    case Kind::Timestamp:
-        return 8;
-    case Kind::Boolean:
-        return 1;
-    case Kind::Text:
-        return 2 + value.toString().size();
-    case Kind::TextBlob:
-        return value.toString().size();
-    case Kind::Binary:
-    case Kind::Blob:
-    case Kind::Other:
-        break;
+// The rows the opening reads, each table whole: the floor. With perEmployee
+// the nested tables are read one employee at a time, as the employee tree
+// reads them (for comparison).
+DirectConnection::Totals directFetch(DirectConnection& c, bool perEmployee, std::int64_t begin,
+                                     std::int64_t end, const std::vector<std::int64_t>& employees) {
+    DirectConnection::Totals t;
+    c.start();
+    for (const char* table : {"NUMMER", "OPTIE", "CAO", "WERKNEMER"}) {
+        c.prepare(QStringLiteral("select * from %1").arg(QString::fromLatin1(table)))->run({}, &t);
     }
-    return value.toBytes().size();
-}
-
-struct Fetched {
-    std::int64_t rows = 0;
-    std::int64_t bytes = 0;
-};
-
-void fetchAll(fb::Statement& statement, const std::vector<fb::Value>& parameters, Fetched& f) {
-    statement.execute(parameters);
-    while (statement.fetch()) {
-        ++f.rows;
-        for (int c = 0; c < statement.columnCount(); ++c) {
-            f.bytes += rawBytes(statement.columnInfo(c), statement.value(c));
-        }
-    }
-}
-
-// The same rows as the opening reads: each table whole (the floor), or the
-// nested tables one employee at a time as the employee tree reads them.
-Fetched rawFetch(fb::Attachment& attachment, bool perEmployee, double begin, double end) {
-    Fetched f;
-    fb::Transaction tx(attachment, fb::TransactionOptions::readCommittedNoWait());
-    for (const char* table : {"NUMMER", "OPTIE", "CAO"}) {
-        fb::Statement s(tx, QStringLiteral("select * from %1").arg(QString::fromUtf8(table)));
-        fetchAll(s, {}, f);
-    }
-    const char* details[] = {"ZIEK", "NAW", "CAOLIJST", "VERLOF", "AANSTELLINGEN", "TOEGANG"};
-    std::vector<std::int32_t> employees;
-    {
-        fb::Statement s(tx, QStringLiteral("select * from WERKNEMER"));
-        s.execute();
-        while (s.fetch()) {
-            ++f.rows;
-            for (int c = 0; c < s.columnCount(); ++c) {
-                f.bytes += rawBytes(s.columnInfo(c), s.value(c));
-            }
-            employees.push_back(s.value(QStringLiteral("WERKNEMERNUMMER")).toInt());
-        }
-    }
-    for (const char* table : details) {
-        const QString name = QString::fromUtf8(table);
+    for (const char* table : {"ZIEK", "NAW", "CAOLIJST", "VERLOF", "AANSTELLINGEN", "TOEGANG"}) {
+        const QString name = QString::fromLatin1(table);
         if (perEmployee) {
-            fb::Statement s(tx,
-                            QStringLiteral("select * from %1 where WERKNEMERNUMMER = ?").arg(name));
-            for (std::int32_t e : employees) {
-                fetchAll(s, {e}, f);
+            auto q =
+                c.prepare(QStringLiteral("select * from %1 where WERKNEMERNUMMER = ?").arg(name));
+            for (std::int64_t e : employees) {
+                q->run({e}, &t);
             }
         } else {
-            fb::Statement s(tx, QStringLiteral("select * from %1").arg(name));
-            fetchAll(s, {}, f);
+            c.prepare(QStringLiteral("select * from %1").arg(name))->run({}, &t);
         }
     }
-    fb::Statement days(tx, QStringLiteral("select * from DAG where DAG between ? and ?"));
-    fetchAll(days, {fb::Value::date(begin), fb::Value::date(end)}, f);
-    tx.commit();
-    return f;
+    c.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"))
+        ->run({begin, end}, &t);
+    c.commit();
+    return t;
 }
 
 // Messages would block a benchmark; it prints them instead.
@@ -169,65 +91,108 @@ int main(int argc, char** argv) {
     if (!database.copied()) {
         return 0;
     }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const fb::ConnectParams& params = database.params();
 
     try {
         // The working year is the one the database holds days for.
-        fb::Attachment raw;
-        raw.connect(params);
-        const int year = lastYearWithDays(raw);
+        int year = 0;
+        {
+            fb::Attachment a;
+            a.connect(params);
+            year = lastYearWithDays(a);
+        }
         sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
-        const double begin = fb::dateToSerial(QDate(year, 1, 1));
-        const double end = fb::dateToSerial(QDate(year, 12, 31));
+        const auto begin =
+            static_cast<std::int64_t>(fb::serialToIscDate(fb::dateToSerial(QDate(year, 1, 1))));
+        const auto end =
+            static_cast<std::int64_t>(fb::serialToIscDate(fb::dateToSerial(QDate(year, 12, 31))));
 
-        QElapsedTimer t;
-        rawFetch(raw, false, begin, end); // warms the file cache and the page cache
-        t.start();
-        const Fetched floor = rawFetch(raw, false, begin, end);
-        double floorTime = seconds(t);
-        t.restart();
-        rawFetch(raw, true, begin, end);
-        const double perEmployeeTime = seconds(t);
+        DirectConnection direct(params.database);
+        std::vector<std::int64_t> employees;
+        {
+            // The employee numbers, for the per-employee reads.
+            fb::Attachment a;
+            a.connect(params);
+            fb::Transaction tx(a);
+            fb::Statement s(tx, QStringLiteral("select WERKNEMERNUMMER from WERKNEMER"));
+            s.execute();
+            while (s.fetch()) {
+                employees.push_back(s.value(0).toInt());
+            }
+        }
+        const DirectConnection::Totals raw =
+            directFetch(direct, false, begin, end, employees); // warms the caches
 
         Gebruikersnaam = QStringLiteral("SYSDBA");
         Ingelogd = true;
         CDU = std::make_unique<TCDU>();
         CDU->IBDatabase1.connect(params);
-        const long before = residentKb();
-        t.restart();
+        const std::int64_t heapBefore = heapBytes();
         if (!CDU->OpenDatabase()) {
             return 0;
         }
-        double openTime = seconds(t);
-        const long cachedKb = residentKb() - before;
-        const int employees = CDU->TbWerknemer->recordCount();
+        const std::int64_t openingBytes = heapBytes() - heapBefore;
+        // The rows alone: each data set read again on its prepared statement.
+        std::int64_t cachedBytes = 0;
+        QStringList perTable;
+        for (data::DataSet* ds : {CDU->TbNummer.get(), CDU->TbOpties.get(), CDU->TbCao.get(),
+                                  CDU->TbWerknemer.get(), CDU->TbDag.get()}) {
+            ds->close();
+            const std::int64_t before = heapBytes();
+            ds->open();
+            cachedBytes += heapBytes() - before;
+            perTable.append(
+                QString::number(static_cast<double>(heapBytes() - before) / 1e6, 'f', 2));
+        }
+        const int employeeCount = CDU->TbWerknemer->recordCount();
         const int days = CDU->TbDag->recordCount();
-
-        // Second rounds: the best of two for each.
         CDU->SluitDatabase();
-        t.restart();
-        rawFetch(raw, false, begin, end);
-        floorTime = std::min(floorTime, seconds(t));
-        t.restart();
-        CDU->OpenDatabase();
-        openTime = std::min(openTime, seconds(t));
 
-        std::printf("working year %d: %d employees, %d day rows; %lld rows in all, %.1f MB raw\n",
-                    year, employees, days, static_cast<long long>(floor.rows),
-                    static_cast<double>(floor.bytes) / 1e6);
-        std::printf("raw fetch, whole tables      %8.3f s\n", floorTime);
-        std::printf("raw fetch, per employee      %8.3f s   (details read as the tree reads "
-                    "them)\n",
-                    perEmployeeTime);
-        std::printf("OpenDatabase                 %8.3f s   ratio to the floor %5.2f   (target "
-                    "<= 1.5)\n",
-                    openTime, openTime / floorTime);
-        std::printf("cached rows                  %8.1f MB  ratio to raw %5.2f        (target "
-                    "<= 3)\n",
-                    static_cast<double>(cachedKb) / 1024.0,
-                    static_cast<double>(cachedKb) * 1024.0 / static_cast<double>(floor.bytes));
-        std::printf("peak memory                  %8.1f MB\n",
-                    static_cast<double>(peakKb()) / 1024.0);
+        std::vector<double> floorTimes;
+        std::vector<double> perEmployeeTimes;
+        std::vector<double> openTimes;
+        std::vector<double> floorCpu;
+        std::vector<double> perEmployeeCpu;
+        std::vector<double> openCpu;
+        Stopwatch t;
+        for (int round = 0; round < rounds; ++round) {
+            t.start();
+            directFetch(direct, false, begin, end, employees);
+            floorTimes.push_back(t.wall());
+            floorCpu.push_back(t.cpu());
+            t.start();
+            if (!CDU->OpenDatabase()) {
+                return 0;
+            }
+            openTimes.push_back(t.wall());
+            openCpu.push_back(t.cpu());
+            CDU->SluitDatabase();
+            t.start();
+            directFetch(direct, true, begin, end, employees);
+            perEmployeeTimes.push_back(t.wall());
+            perEmployeeCpu.push_back(t.cpu());
+        }
+
+        std::printf("working year %d: %d employees, %d day rows; %lld rows in all, %.1f MB raw; "
+                    "median of %d alternating rounds\n",
+                    year, employeeCount, days, static_cast<long long>(raw.rows),
+                    static_cast<double>(raw.bytes) / 1e6, rounds);
+        std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
+        printRow("opening with the working year (cpu)", median(floorCpu), median(openCpu), 1.25);
+        printRow("  direct, details per employee (cpu)", median(floorCpu), median(perEmployeeCpu),
+                 0);
+        printRow("opening with the working year (clock)", median(floorTimes), median(openTimes),
+                 1.25);
+        printRow("  direct, details per employee (clock)", median(floorTimes),
+                 median(perEmployeeTimes), 0);
+        printRow("cached rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
+                 static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");
+        std::printf("%-40s %s MB\n", "  numbers, options, leave, employees, days",
+                    qUtf8Printable(perTable.join(QStringLiteral(", "))));
+        std::printf("%-40s %9.1f MB   (statements and the engine's caches included)\n",
+                    "memory the opening keeps", static_cast<double>(openingBytes) / 1e6);
+        std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
         CDU.reset();
     } catch (const fb::Error& e) {
         std::printf("database error: %s\n", qUtf8Printable(e.message()));

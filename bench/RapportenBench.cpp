@@ -33,20 +33,6 @@
 #include <optional>
 #include <vector>
 
-namespace {
-
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
-long peakMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv); // the engine measures text with the fonts
     testutils::ScriptedDialogs dialogs;
@@ -83,7 +69,7 @@ int main(int argc, char** argv) {
                 werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
         werknemer.first();
-        const long startMb = peakMb();
+        const double startMb = peakMb();
 
         long long rows = 0;
         // The best of two raw fetches: the first also warms the caches.
@@ -116,7 +102,7 @@ int main(int argc, char** argv) {
         std::printf("leave cards: together                              %8.3f s   ratio to the "
                     "raw fetch %6.2f   (target <= 5)\n",
                     ours, ours / rawTime);
-        std::printf("peak memory %ld MB (%ld MB with the database open)   (target < 200 MB)\n",
+        std::printf("peak memory %.0f MB (%.0f MB with the database open)   (target < 200 MB)\n",
                     peakMb(), startMb);
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));

@@ -666,6 +666,19 @@ bool DataSet::visibleIndexOf(RowId row, std::size_t* index) const {
     if (!store_ || row >= store_->size()) {
         return false;
     }
+    if (row == hintRow_ && hintIndex_ < visibleCount() && visibleAt(hintIndex_) == row) {
+        *index = hintIndex_;
+        return true;
+    }
+    if (!searchVisibleIndex(row, index)) {
+        return false;
+    }
+    hintRow_ = row;
+    hintIndex_ = *index;
+    return true;
+}
+
+bool DataSet::searchVisibleIndex(RowId row, std::size_t* index) const {
     if (filterActive()) {
         const auto it =
             std::lower_bound(filteredRows_.begin(), filteredRows_.end(), row,
@@ -795,6 +808,13 @@ void DataSet::moveTo(RowId row, bool bof, bool eof) {
     }
 }
 
+void DataSet::moveToIndex(std::size_t index, bool bof) {
+    const RowId row = visibleAt(index);
+    hintRow_ = row;
+    hintIndex_ = index;
+    moveTo(row, bof, false);
+}
+
 void DataSet::checkBrowseMode() {
     for (DataSet* d : std::vector<DataSet*>(details_)) {
         d->checkBrowseMode();
@@ -813,8 +833,11 @@ void DataSet::first() {
     requireActive();
     checkBrowseMode();
     refreshView();
-    const std::size_t count = visibleCount();
-    moveTo(count > 0 ? visibleAt(0) : kNoRow, true, count == 0);
+    if (visibleCount() > 0) {
+        moveToIndex(0, true);
+    } else {
+        moveTo(kNoRow, true, true);
+    }
 }
 
 void DataSet::last() {
@@ -835,7 +858,7 @@ void DataSet::next() {
         return;
     }
     if (index + 1 < visibleCount()) {
-        moveTo(visibleAt(index + 1), false, false);
+        moveToIndex(index + 1);
     } else {
         eof_ = true;
     }
@@ -851,7 +874,7 @@ void DataSet::prior() {
         return;
     }
     if (index > 0) {
-        moveTo(visibleAt(index - 1), false, false);
+        moveToIndex(index - 1);
     } else {
         bof_ = true;
     }

@@ -219,6 +219,9 @@ private:
     std::size_t visibleCount() const;
     RowId visibleAt(std::size_t index) const;
     bool visibleIndexOf(RowId row, std::size_t* index) const;
+    bool searchVisibleIndex(RowId row, std::size_t* index) const;
+    // Moves to the row at that place among the rows shown, noting the place.
+    void moveToIndex(std::size_t index, bool bof = false);
     std::size_t visibleLowerBound(RowId row) const;
     bool passesFilter(RowId row) const;
     bool filterActive() const;
@@ -251,6 +254,10 @@ private:
     bool active_ = false;
     DataSetState state_ = DataSetState::Inactive;
     mutable RowId current_ = kNoRow;
+    // Where a row was last found among the rows shown: stepping from it needs no search. Only
+    // a hint; it holds while the row still stands at that place.
+    mutable RowId hintRow_ = kNoRow;
+    mutable std::size_t hintIndex_ = 0;
     mutable bool bof_ = true;
     mutable bool eof_ = true;
     RecordBuffer editBuffer_;

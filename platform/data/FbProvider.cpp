@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "SqlStatements.h"
+#include "fb/DateTimeSerial.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +13,11 @@ namespace {
 // which originals are null); a bound keeps an unusual session from collecting them without end.
 constexpr std::size_t kMaxKeptStatements = 64;
 
+FieldType fieldTypeOf(const fb::ColumnInfo& c);
+
+// Reads a statement's rows. Records are filled in place from the message buffer: for each
+// field the way to read its column is chosen once per read, by the column's kind and the
+// field's type; a field whose type is not the column's own goes by value.
 class StatementReader final : public RowReader {
 public:
     explicit StatementReader(fb::Statement& statement)
@@ -25,8 +31,110 @@ public:
         return statement_.row()[static_cast<std::size_t>(column)];
     }
 
+    void fill(const RecordLayout& layout, std::byte* record,
+              const std::vector<int>& columnOfField) const override {
+        if (planFor_ != &columnOfField || planLayout_ != &layout) {
+            plan(layout, columnOfField);
+        }
+        for (const Step& step : steps_) {
+            const int c = step.column;
+            if (statement_.isNull(c)) {
+                continue;
+            }
+            switch (step.read) {
+            case Read::Int16:
+                layout.putInt16(record, step.field,
+                                static_cast<std::int16_t>(statement_.integerAt(c)));
+                break;
+            case Read::Int32:
+                layout.putInt32(record, step.field,
+                                static_cast<std::int32_t>(statement_.integerAt(c)));
+                break;
+            case Read::Double:
+                layout.putDouble(record, step.field, statement_.numberAt(c));
+                break;
+            case Read::Day:
+                layout.putInt32(record, step.field, statement_.iscDateAt(c) - fb::kSerialToMjd);
+                break;
+            case Read::Time:
+                layout.putTime(record, step.field, statement_.iscTimeAt(c));
+                break;
+            case Read::Timestamp:
+                layout.putTimestamp(record, step.field, statement_.iscDateAt(c) - fb::kSerialToMjd,
+                                    statement_.iscTimeAt(c));
+                break;
+            case Read::Text:
+                layout.putText(record, step.field, statement_.textAt(c));
+                break;
+            case Read::ByValue:
+                layout.setValue(record, step.field, statement_.value(c));
+                break;
+            }
+        }
+    }
+
 private:
+    enum class Read : std::uint8_t { Int16, Int32, Double, Day, Time, Timestamp, Text, ByValue };
+    struct Step {
+        int field;
+        int column;
+        Read read;
+    };
+
+    void plan(const RecordLayout& layout, const std::vector<int>& columnOfField) const {
+        using Kind = fb::ColumnInfo::Kind;
+        steps_.clear();
+        for (std::size_t f = 0; f < columnOfField.size(); ++f) {
+            const int c = columnOfField[f];
+            const FieldType type = layout.type(static_cast<int>(f));
+            const fb::ColumnInfo& info = statement_.columnInfo(c);
+            Read read = Read::ByValue;
+            const bool own = info.kind != Kind::Binary && info.kind != Kind::Blob &&
+                             info.kind != Kind::Other && fieldTypeOf(info) == type;
+            if (own) {
+                switch (info.kind) {
+                case Kind::SmallInt:
+                case Kind::Boolean:
+                    read = Read::Int16;
+                    break;
+                case Kind::Integer:
+                    read = Read::Int32;
+                    break;
+                case Kind::BigInt:
+                case Kind::Numeric:
+                case Kind::Float:
+                case Kind::Double:
+                    read = Read::Double;
+                    break;
+                case Kind::Date:
+                    read = Read::Day;
+                    break;
+                case Kind::Time:
+                    read = Read::Time;
+                    break;
+                case Kind::Timestamp:
+                    read = Read::Timestamp;
+                    break;
+                case Kind::Text:
+                case Kind::TextBlob:
+                    read = Read::Text;
+                    break;
+                case Kind::Binary:
+                case Kind::Blob:
+                case Kind::Other:
+                    break;
+                }
+            }
+            steps_.push_back({static_cast<int>(f), c, read});
+        }
+        planFor_ = &columnOfField;
+        planLayout_ = &layout;
+    }
+
     fb::Statement& statement_;
+    mutable std::vector<Step> steps_;
+    mutable const std::vector<int>* planFor_ = nullptr;
+    mutable const RecordLayout* planLayout_ = nullptr;
 };
 
 FieldType fieldTypeOf(const fb::ColumnInfo& c) {

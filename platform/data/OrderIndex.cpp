@@ -15,15 +15,17 @@ constexpr std::size_t kBlockMax = 2 * kBlockTarget;
 OrderIndex::OrderIndex(const RowStore& store, std::vector<int> fields)
     : store_(store)
     , fields_(std::move(fields)) {
+    for (int f : fields_) {
+        comparators_.push_back(store_.layout().comparator(f));
+    }
     rebuild();
 }
 
 int OrderIndex::compareRows(RowId a, RowId b) const {
-    const RecordLayout& layout = store_.layout();
     const std::byte* ra = store_.record(a);
     const std::byte* rb = store_.record(b);
-    for (int f : fields_) {
-        if (const int c = layout.compare(ra, rb, f)) {
+    for (const RecordLayout::Comparator& compare : comparators_) {
+        if (const int c = compare(ra, rb)) {
             return c;
         }
     }
@@ -31,10 +33,9 @@ int OrderIndex::compareRows(RowId a, RowId b) const {
 }
 
 int OrderIndex::compareKey(RowId row, const std::byte* probe, int count) const {
-    const RecordLayout& layout = store_.layout();
     const std::byte* r = store_.record(row);
     for (int i = 0; i < count; ++i) {
-        if (const int c = layout.compare(r, probe, fields_[i])) {
+        if (const int c = comparators_[static_cast<std::size_t>(i)](r, probe)) {
             return c;
         }
     }
@@ -162,28 +163,70 @@ void OrderIndex::erase(RowId row) {
     startsValid_ = false;
 }
 
+namespace {
+
+// Sorts by insertion while that stays cheap: rows that arrive in order, or nearly (a few rows
+// of one key out of place, as a table read by another index delivers them), cost one pass.
+// False, with the rows partly sorted, once `budget` moves are spent.
+template <typename T, typename Less>
+bool insertionSortWithin(std::vector<T>& items, Less less, std::size_t budget) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1])) {
+            continue;
+        }
+        T item = items[i];
+        std::size_t j = i;
+        do {
+            items[j] = items[j - 1];
+            --j;
+            if (budget-- == 0) {
+                items[j] = item;
+                return false;
+            }
+        } while (j > 0 && less(item, items[j - 1]));
+        items[j] = item;
+    }
+    return true;
+}
+
+} // namespace
+
 void OrderIndex::rebuild() {
-    std::vector<RowId> rows;
-    rows.reserve(store_.size());
+    // The rows with their records at hand, so that sorting looks up no record.
+    struct Entry {
+        const std::byte* record;
+        RowId row;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(store_.size());
     for (RowId r = 0; r < store_.size(); ++r) {
         if (store_.isLive(r)) {
-            rows.push_back(r);
+            entries.push_back({store_.record(r), r});
         }
     }
-    // Rows often arrive in index order already; then sorting is one pass.
-    const auto less = [this](RowId a, RowId b) {
-        return compareRows(a, b) < 0;
-    };
-    if (!fields_.empty() && !std::is_sorted(rows.begin(), rows.end(), less)) {
-        std::sort(rows.begin(), rows.end(), less);
+    if (!comparators_.empty()) {
+        const auto less = [this](const Entry& a, const Entry& b) {
+            for (const RecordLayout::Comparator& compare : comparators_) {
+                if (const int c = compare(a.record, b.record)) {
+                    return c < 0;
+                }
+            }
+            return a.row < b.row;
+        };
+        if (!insertionSortWithin(entries, less, 4 * entries.size() + 64)) {
+            std::sort(entries.begin(), entries.end(), less);
+        }
     }
     blocks_.clear();
-    for (std::size_t i = 0; i < rows.size(); i += kBlockTarget) {
-        const std::size_t end = std::min(rows.size(), i + kBlockTarget);
-        blocks_.emplace_back(rows.begin() + static_cast<std::ptrdiff_t>(i),
-                             rows.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = 0; i < entries.size(); i += kBlockTarget) {
+        const std::size_t end = std::min(entries.size(), i + kBlockTarget);
+        std::vector<RowId>& block = blocks_.emplace_back();
+        block.reserve(end - i);
+        for (std::size_t k = i; k < end; ++k) {
+            block.push_back(entries[k].row);
+        }
     }
-    size_ = rows.size();
+    size_ = entries.size();
     startsValid_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordLayout.h"
 #include "Types.h"
 
 #include <cstddef>
@@ -63,6 +64,7 @@ private:
 
     const RowStore& store_; // owns this order
     std::vector<int> fields_;
+    std::vector<RecordLayout::Comparator> comparators_; // one per field of fields_
     std::vector<std::vector<RowId>> blocks_;
     mutable std::vector<std::size_t> starts_; // first position of each block
     mutable bool startsValid_ = false;

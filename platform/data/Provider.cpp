@@ -15,6 +15,16 @@ Value columnValue(const std::vector<DeltaColumn>& columns, const std::vector<Val
 
 } // namespace
 
+void RowReader::fill(const RecordLayout& layout, std::byte* record,
+                     const std::vector<int>& columnOfField) const {
+    for (std::size_t f = 0; f < columnOfField.size(); ++f) {
+        const Value& v = value(columnOfField[f]);
+        if (!v.isNull()) {
+            layout.setValue(record, static_cast<int>(f), v);
+        }
+    }
+}
+
 Value ReconcileError::newValue(const QString& column) const {
     return columnValue(columns, newValues, column);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordLayout.h"
 #include "Types.h"
 #include "fb/FbError.h"
 
@@ -27,6 +28,11 @@ public:
     virtual QString columnName(int column) const = 0;
     virtual bool next() = 0;
     virtual const Value& value(int column) const = 0;
+    // Puts the current row into a record whose fields are all null: field f takes column
+    // columnOfField[f]. Converts each value with RecordLayout::setValue; a reader that can
+    // read its values in place does without.
+    virtual void fill(const RecordLayout& layout, std::byte* record,
+                      const std::vector<int>& columnOfField) const;
 };
 
 struct ParamValue {

@@ -93,15 +93,17 @@ RecordLayout::RecordLayout(const std::vector<FieldDef>& fields) {
     nullOffset_ = static_cast<std::uint32_t>(offset);
     offset += (slots_.size() + 7) / 8;
     size_ = std::max<std::size_t>(1, (offset + maxAlign - 1) / maxAlign * maxAlign);
+    // Every field null; the text slots get their strings when a record is made.
+    nullRecord_.assign(size_, std::byte{0});
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        nullRecord_[nullOffset_ + i / 8] |= std::byte{static_cast<unsigned char>(1u << (i % 8))};
+    }
 }
 
 void RecordLayout::construct(std::byte* record) const {
-    std::memset(record, 0, size_);
+    std::memcpy(record, nullRecord_.data(), size_);
     for (int f : textFields_) {
         new (at(record, f)) QString();
-    }
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        record[nullOffset_ + i / 8] |= std::byte{static_cast<unsigned char>(1u << (i % 8))};
     }
 }
 
@@ -337,6 +339,23 @@ void RecordLayout::setValue(std::byte* record, int field, const Value& value) co
     markNotNull(record, field);
 }
 
+void RecordLayout::putTimestamp(std::byte* record, int field, std::int32_t day,
+                                std::uint32_t time) const {
+    put(record, field, Timestamp{day, time});
+}
+
+void RecordLayout::putText(std::byte* record, int field, QString&& text) const {
+    const Slot& s = slots_[field];
+    if (s.type == FieldType::String && s.maxChars > 0 && text.size() > s.maxChars) {
+        throw Error(QStringLiteral("De tekst voor veld %1 is te lang: %2 tekens, ten hoogste %3.")
+                        .arg(s.name)
+                        .arg(text.size())
+                        .arg(s.maxChars));
+    }
+    *std::launder(reinterpret_cast<QString*>(at(record, field))) = std::move(text);
+    markNotNull(record, field);
+}
+
 int RecordLayout::compare(const std::byte* a, const std::byte* b, int field) const {
     const bool na = isNull(a, field);
     const bool nb = isNull(b, field);
@@ -368,6 +387,59 @@ int RecordLayout::compare(const std::byte* a, const std::byte* b, int field) con
         return collation::compare(text(a, field), text(b, field));
     }
     return 0;
+}
+
+namespace {
+
+template <typename T> int compareSlots(const std::byte* a, const std::byte* b) {
+    return order(load<T>(a), load<T>(b));
+}
+
+int compareTimestamps(const std::byte* a, const std::byte* b) {
+    const auto ta = load<Timestamp>(a);
+    const auto tb = load<Timestamp>(b);
+    if (const int c = order(ta.day, tb.day)) {
+        return c;
+    }
+    return order(ta.time, tb.time);
+}
+
+int compareTexts(const std::byte* a, const std::byte* b) {
+    return collation::compare(*std::launder(reinterpret_cast<const QString*>(a)),
+                              *std::launder(reinterpret_cast<const QString*>(b)));
+}
+
+} // namespace
+
+RecordLayout::Comparator RecordLayout::comparator(int field) const {
+    Comparator c;
+    const auto bit = static_cast<std::uint32_t>(field);
+    c.offset_ = slots_[field].offset;
+    c.nullByte_ = nullOffset_ + bit / 8;
+    c.nullMask_ = std::byte{static_cast<unsigned char>(1u << (bit % 8))};
+    switch (slots_[field].type) {
+    case FieldType::Integer:
+    case FieldType::Date:
+        c.compare_ = compareSlots<std::int32_t>;
+        break;
+    case FieldType::SmallInt:
+        c.compare_ = compareSlots<std::int16_t>;
+        break;
+    case FieldType::Float:
+        c.compare_ = compareSlots<double>;
+        break;
+    case FieldType::Time:
+        c.compare_ = compareSlots<std::uint32_t>;
+        break;
+    case FieldType::Timestamp:
+        c.compare_ = compareTimestamps;
+        break;
+    case FieldType::String:
+    case FieldType::Memo:
+        c.compare_ = compareTexts;
+        break;
+    }
+    return c;
 }
 
 bool RecordLayout::equal(const std::byte* a, const std::byte* b, int field) const {

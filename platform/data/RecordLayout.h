@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
     // Converts the value to the field's type; throws data::Error when it does not fit.
     void setValue(std::byte* record, int field, const Value& value) const;
 
+    // Reading rows: a value already in the field's own form, no conversion. Integer and Date
+    // take a 32-bit integer (the day serial), SmallInt a 16-bit one, Float a double, Time the
+    // server's 1/10000 s, Timestamp both; String and Memo text (checked against the size).
+    void putInt32(std::byte* record, int field, std::int32_t v) const { put(record, field, v); }
+    void putInt16(std::byte* record, int field, std::int16_t v) const { put(record, field, v); }
+    void putDouble(std::byte* record, int field, double v) const { put(record, field, v); }
+    void putTime(std::byte* record, int field, std::uint32_t v) const { put(record, field, v); }
+    void putTimestamp(std::byte* record, int field, std::int32_t day, std::uint32_t time) const;
+    void putText(std::byte* record, int field, QString&& text) const;
+
     // Numeric view of integers, floats, dates, times and time stamps (dates as day serials);
     // 0 for null and for text.
     double number(const std::byte* record, int field) const;
@@ -50,6 +61,28 @@ public:
     // Order of two values of one field: null first, numbers and dates by value, text by the
     // pinned collation.
     int compare(const std::byte* a, const std::byte* b, int field) const;
+
+    // The same order for one field, chosen once: for indexes that compare the same fields
+    // again and again.
+    class Comparator {
+    public:
+        int operator()(const std::byte* a, const std::byte* b) const {
+            const bool na = (a[nullByte_] & nullMask_) != std::byte{0};
+            const bool nb = (b[nullByte_] & nullMask_) != std::byte{0};
+            if (na || nb) {
+                return na == nb ? 0 : (na ? -1 : 1);
+            }
+            return compare_(a + offset_, b + offset_);
+        }
+
+    private:
+        friend class RecordLayout;
+        int (*compare_)(const std::byte*, const std::byte*) = nullptr;
+        std::uint32_t offset_ = 0;
+        std::uint32_t nullByte_ = 0;
+        std::byte nullMask_{0};
+    };
+    Comparator comparator(int field) const;
     bool equal(const std::byte* a, const std::byte* b, int field) const;
     bool equalRecords(const std::byte* a, const std::byte* b) const;
 
@@ -61,6 +94,10 @@ private:
         QString name;
     };
     void markNotNull(std::byte* record, int field) const;
+    template <typename T> void put(std::byte* record, int field, T v) const {
+        std::memcpy(at(record, field), &v, sizeof v);
+        markNotNull(record, field);
+    }
     std::byte* at(std::byte* record, int field) const { return record + slots_[field].offset; }
     const std::byte* at(const std::byte* record, int field) const {
         return record + slots_[field].offset;
@@ -70,6 +107,7 @@ private:
     std::vector<int> textFields_;
     std::uint32_t nullOffset_ = 0;
     std::size_t size_ = 0;
+    std::vector<std::byte> nullRecord_; // the bytes of a record with every field null
 };
 
 // One record that owns its bytes: an edit buffer, a kept original, a probe for searching.

@@ -25,12 +25,7 @@ ColumnMap::ColumnMap(TableDef& def, const RowReader& reader) {
 }
 
 void ColumnMap::fill(const RecordLayout& layout, std::byte* record, const RowReader& reader) const {
-    for (std::size_t f = 0; f < columnOfField_.size(); ++f) {
-        const Value& v = reader.value(columnOfField_[f]);
-        if (!v.isNull()) {
-            layout.setValue(record, static_cast<int>(f), v);
-        }
-    }
+    reader.fill(layout, record, columnOfField_);
 }
 
 void freezeTree(TableDef& def) {

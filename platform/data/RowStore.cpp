@@ -9,12 +9,12 @@
 namespace data {
 namespace {
 
-// Chunks hold 4, 8, 16, ... 4096 records, then 4096 each: a detail table of two rows costs
-// one small chunk, the day table mostly full ones.
-constexpr RowId kFirstChunk = 4;
+// Chunks hold 1, 2, 4, ... 4096 records, then 4096 each: a detail table of one row (most of
+// an employee's) costs just that row, the day table mostly full chunks.
+constexpr RowId kFirstChunk = 1;
 constexpr RowId kLastChunk = 4096;
-constexpr std::size_t kGrowingChunks = 11;                                  // 4 .. 4096
-constexpr RowId kGrowingRows = kFirstChunk * ((1u << kGrowingChunks) - 1u); // 8188
+constexpr std::size_t kGrowingChunks = 13;                                  // 1 .. 4096
+constexpr RowId kGrowingRows = kFirstChunk * ((1u << kGrowingChunks) - 1u); // 8191
 
 struct Place {
     std::size_t chunk;

@@ -80,11 +80,14 @@ void Attachment::disconnect() {
     if (handle_ == nullptr) {
         return;
     }
-    // Dependents stay registered for their lifetime, so that they are told again when a
-    // reconnected attachment closes; walk a copy, as one may go while it lets go.
+    // Dependents stay registered for the next connection: a data module's transactions and
+    // event alerter live on across close and open. One that lets go may end another (a
+    // transaction's end can free statements), so each is checked before it is told.
     const auto dependents = dependents_;
     for (auto* d : dependents) {
-        d->attachmentClosing();
+        if (std::find(dependents_.begin(), dependents_.end(), d) != dependents_.end()) {
+            d->attachmentClosing();
+        }
     }
     Status status;
     handle_->detach(&status);

@@ -42,13 +42,38 @@ template <typename T> void writeAs(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-ColumnInfo describeColumn(Firebird::IMessageMetadata* meta, unsigned i) {
+// Where and how a column lies in the message buffer, read once at prepare.
+struct Slot {
+    unsigned type = 0; // SQL_* without the null bit
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charSet = 0;
+    int subType = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+Slot slotOf(Firebird::IMessageMetadata* meta, unsigned i) {
     Status status;
-    const unsigned type = meta->getType(&status, i) & ~1u;
-    const int scale = meta->getScale(&status, i);
-    const unsigned length = meta->getLength(&status, i);
-    const unsigned charSet = meta->getCharSet(&status, i);
-    const int subType = meta->getSubType(&status, i);
+    Slot slot;
+    slot.type = meta->getType(&status, i) & ~1u;
+    slot.scale = meta->getScale(&status, i);
+    slot.length = meta->getLength(&status, i);
+    slot.charSet = meta->getCharSet(&status, i);
+    slot.subType = meta->getSubType(&status, i);
+    slot.offset = meta->getOffset(&status, i);
+    slot.nullOffset = meta->getNullOffset(&status, i);
+    status.check();
+    return slot;
+}
+
+ColumnInfo describeColumn(Firebird::IMessageMetadata* meta, unsigned i, const Slot& slot) {
+    Status status;
+    const unsigned type = slot.type;
+    const int scale = slot.scale;
+    const unsigned length = slot.length;
+    const unsigned charSet = slot.charSet;
+    const int subType = slot.subType;
     const bool nullable = meta->isNullable(&status, i);
     status.check();
     using Kind = ColumnInfo::Kind;
@@ -110,12 +135,26 @@ struct Statement::Impl {
     std::vector<unsigned char> outputBuffer;
     QStringList columnNames;
     std::vector<ColumnInfo> columns;
+    std::vector<Slot> columnSlots; // of the output columns
     unsigned statementType = 0;
+    int parameterCount = 0;
     bool procedureRowPending = false;
+    Status fetchStatus; // one for every fetch of the statement
 
-    Value readColumn(Transaction& tx, unsigned i);
-    QString readBlob(Transaction& tx, ISC_QUAD id, bool text, QByteArray* raw);
+    // The input message as last described: kept while the parameters keep their types (and
+    // texts their lengths), as they do when one statement runs for many rows.
+    std::vector<std::pair<ValueType, qsizetype>> inputKey;
+    Ref<Firebird::IMessageMetadata> inputMessage;
+    std::vector<Slot> inputSlots;
+    std::vector<unsigned char> inputBuffer;
+
+    Value readColumn(Transaction& tx, unsigned i) const;
+    const unsigned char* data(int column) const {
+        return outputBuffer.data() + columnSlots[static_cast<std::size_t>(column)].offset;
+    }
+    QString readBlob(Transaction& tx, ISC_QUAD id, bool text, QByteArray* raw) const;
     ISC_QUAD writeBlob(Transaction& tx, const QByteArray& bytes);
+    void describeInput(const std::vector<Value>& parameters, const std::vector<QByteArray>& texts);
 };
 
 Statement::Statement(Transaction& transaction, const QString& sql)
@@ -137,12 +176,16 @@ Statement::Statement(Transaction& transaction, const QString& sql)
     impl_->inputMeta.reset(impl_->statement->getInputMetadata(&status));
     impl_->outputMeta.reset(impl_->statement->getOutputMetadata(&status));
     status.check();
+    impl_->parameterCount = static_cast<int>(impl_->inputMeta->getCount(&status));
     const unsigned count = impl_->outputMeta->getCount(&status);
+    status.check();
     for (unsigned i = 0; i < count; ++i) {
         const char* alias = impl_->outputMeta->getAlias(&status, i);
         status.check();
         impl_->columnNames.append(QString::fromUtf8(alias));
-        impl_->columns.push_back(describeColumn(impl_->outputMeta.get(), i));
+        impl_->columnSlots.push_back(slotOf(impl_->outputMeta.get(), i));
+        impl_->columns.push_back(
+            describeColumn(impl_->outputMeta.get(), i, impl_->columnSlots.back()));
         impl_->columns.back().name = impl_->columnNames.back();
     }
     impl_->outputBuffer.assign(impl_->outputMeta->getMessageLength(&status), 0);
@@ -163,6 +206,8 @@ void Statement::free() {
     Status status;
     impl_->inputMeta.reset();
     impl_->outputMeta.reset();
+    impl_->inputMessage.reset();
+    impl_->inputKey.clear();
     auto* statement = impl_->statement.release();
     statement->free(&status);
     if (status.failed()) {
@@ -192,17 +237,14 @@ bool Statement::isPrepared() const {
 }
 
 int Statement::parameterCount() const {
-    if (!impl_->inputMeta) {
-        return 0;
-    }
-    Status status;
-    const unsigned count = impl_->inputMeta->getCount(&status);
-    status.check();
-    return static_cast<int>(count);
+    return impl_->inputMeta ? impl_->parameterCount : 0;
 }
 
 void Statement::closeCursor() {
     impl_->procedureRowPending = false;
+    onRow_ = false;
+    rowRead_ = false;
+    row_.clear();
     if (!impl_->cursor) {
         return;
     }
@@ -220,7 +262,6 @@ void Statement::execute(const std::vector<Value>& parameters) {
         throw Error(QStringLiteral("Er is geen verbinding met de database."));
     }
     closeCursor();
-    row_.clear();
     rowsAffected_ = 0;
     Transaction& tx = *transaction_;
     tx.ensureStarted();
@@ -232,71 +273,26 @@ void Statement::execute(const std::vector<Value>& parameters) {
                         .arg(parameters.size()));
     }
 
-    Status status;
-    // Describe every parameter by the value's own type and let the server convert.
-    Ref<Firebird::IMetadataBuilder> builder(impl_->inputMeta->getBuilder(&status));
-    status.check();
+    // Texts are encoded first: their lengths are part of the message's description.
     std::vector<QByteArray> texts(parameters.size());
     std::vector<ISC_QUAD> blobs(parameters.size());
-    for (unsigned i = 0; i < parameters.size(); ++i) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         const Value& v = parameters[i];
-        auto describe = [&](unsigned type, unsigned length, unsigned subType = 0,
-                            unsigned charSet = 0) {
-            builder->setType(&status, i, type);
-            builder->setSubType(&status, i, static_cast<int>(subType));
-            builder->setLength(&status, i, length);
-            builder->setScale(&status, i, 0);
-            builder->setCharSet(&status, i, charSet);
-        };
-        switch (v.type()) {
-        case ValueType::Null:
-            break; // keeps the server's own type; only the null flag is set
-        case ValueType::Int32:
-            describe(SQL_LONG, 4);
-            break;
-        case ValueType::Int64:
-            describe(SQL_INT64, 8);
-            break;
-        case ValueType::Double:
-            describe(SQL_DOUBLE, 8);
-            break;
-        case ValueType::Text:
+        if (v.type() == ValueType::Text) {
             texts[i] = encodeOrThrow(v.toString());
-            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0,
-                     kWin1252CharsetId);
-            break;
-        case ValueType::Bytes:
+        } else if (v.type() == ValueType::Bytes) {
             texts[i] = v.toBytes();
-            describe(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0,
-                     kOctetsCharsetId);
-            break;
-        case ValueType::Date:
-            describe(SQL_TYPE_DATE, sizeof(ISC_DATE));
-            break;
-        case ValueType::Time:
-            describe(SQL_TYPE_TIME, sizeof(ISC_TIME));
-            break;
-        case ValueType::Timestamp:
-            describe(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
-            break;
-        case ValueType::TextBlob:
+        } else if (v.type() == ValueType::TextBlob) {
             blobs[i] = impl_->writeBlob(tx, encodeOrThrow(v.toString()));
-            describe(SQL_BLOB, sizeof(ISC_QUAD), isc_blob_text, kWin1252CharsetId);
-            break;
         }
-        status.check();
     }
-    Ref<Firebird::IMessageMetadata> meta(builder->getMetadata(&status));
-    status.check();
-    std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
-    status.check();
-
-    for (unsigned i = 0; i < parameters.size(); ++i) {
+    impl_->describeInput(parameters, texts);
+    unsigned char* const buffer = impl_->inputBuffer.data();
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         const Value& v = parameters[i];
-        unsigned char* data = buffer.data() + meta->getOffset(&status, i);
-        auto* nullFlag = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&status, i));
-        status.check();
-        *nullFlag = v.isNull() ? -1 : 0;
+        const Slot& slot = impl_->inputSlots[i];
+        unsigned char* data = buffer + slot.offset;
+        writeAs<short>(buffer + slot.nullOffset, v.isNull() ? -1 : 0);
         switch (v.type()) {
         case ValueType::Null:
             break;
@@ -331,9 +327,10 @@ void Statement::execute(const std::vector<Value>& parameters) {
         }
     }
 
+    Status status;
     const bool noParameters = parameters.empty();
-    Firebird::IMessageMetadata* inMeta = noParameters ? nullptr : meta.get();
-    void* inBuffer = noParameters ? nullptr : buffer.data();
+    Firebird::IMessageMetadata* inMeta = noParameters ? nullptr : impl_->inputMessage.get();
+    void* inBuffer = noParameters ? nullptr : buffer;
     if (isSelect()) {
         impl_->cursor.reset(impl_->statement->openCursor(&status, tx.handle(), inMeta, inBuffer,
                                                          impl_->outputMeta.get(), 0));
@@ -351,28 +348,115 @@ void Statement::execute(const std::vector<Value>& parameters) {
 }
 
 bool Statement::fetch() {
-    Status status;
+    rowRead_ = false;
     if (impl_->procedureRowPending) {
         impl_->procedureRowPending = false;
-    } else {
-        if (!impl_->cursor) {
-            return false;
-        }
-        const int result = impl_->cursor->fetchNext(&status, impl_->outputBuffer.data());
-        status.check();
-        if (result != Firebird::IStatus::RESULT_OK) {
-            closeCursor();
-            row_.clear();
-            return false;
-        }
+        onRow_ = true;
+        return true;
     }
-    const auto count = static_cast<unsigned>(impl_->columnNames.size());
-    row_.clear();
-    row_.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        row_.push_back(impl_->readColumn(*transaction_, i));
+    if (!impl_->cursor) {
+        onRow_ = false;
+        return false;
     }
+    Status& status = impl_->fetchStatus;
+    const int result = impl_->cursor->fetchNext(&status, impl_->outputBuffer.data());
+    status.check();
+    if (result != Firebird::IStatus::RESULT_OK) {
+        closeCursor();
+        return false;
+    }
+    onRow_ = true;
     return true;
+}
+
+const std::vector<Value>& Statement::row() const {
+    if (!rowRead_) {
+        row_.clear();
+        if (onRow_) {
+            const auto count = static_cast<unsigned>(impl_->columnNames.size());
+            row_.reserve(count);
+            for (unsigned i = 0; i < count; ++i) {
+                row_.push_back(impl_->readColumn(*transaction_, i));
+            }
+        }
+        rowRead_ = true;
+    }
+    return row_;
+}
+
+bool Statement::isNull(int column) const {
+    const Slot& slot = impl_->columnSlots[static_cast<std::size_t>(column)];
+    return !onRow_ || readAs<short>(impl_->outputBuffer.data() + slot.nullOffset) != 0;
+}
+
+std::int64_t Statement::integerAt(int column) const {
+    const unsigned char* data = impl_->data(column);
+    switch (impl_->columnSlots[static_cast<std::size_t>(column)].type) {
+    case SQL_SHORT:
+        return readAs<ISC_SHORT>(data);
+    case SQL_LONG:
+        return readAs<ISC_LONG>(data);
+    case SQL_INT64:
+        return readAs<ISC_INT64>(data);
+    case SQL_BOOLEAN:
+        return data[0] != 0 ? 1 : 0;
+    default:
+        return static_cast<std::int64_t>(numberAt(column));
+    }
+}
+
+double Statement::numberAt(int column) const {
+    const Slot& slot = impl_->columnSlots[static_cast<std::size_t>(column)];
+    const unsigned char* data = impl_->data(column);
+    switch (slot.type) {
+    case SQL_SHORT:
+        return scaled(readAs<ISC_SHORT>(data), slot.scale);
+    case SQL_LONG:
+        return scaled(readAs<ISC_LONG>(data), slot.scale);
+    case SQL_INT64:
+        return scaled(readAs<ISC_INT64>(data), slot.scale);
+    case SQL_FLOAT:
+        return static_cast<double>(readAs<float>(data));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return readAs<double>(data);
+    case SQL_BOOLEAN:
+        return data[0] != 0 ? 1.0 : 0.0;
+    default:
+        return value(column).toDouble();
+    }
+}
+
+std::int32_t Statement::iscDateAt(int column) const {
+    return readAs<ISC_DATE>(impl_->data(column));
+}
+
+std::uint32_t Statement::iscTimeAt(int column) const {
+    const bool stamp = impl_->columnSlots[static_cast<std::size_t>(column)].type == SQL_TIMESTAMP;
+    return readAs<ISC_TIME>(impl_->data(column) + (stamp ? sizeof(ISC_DATE) : 0));
+}
+
+QString Statement::textAt(int column) const {
+    const Slot& slot = impl_->columnSlots[static_cast<std::size_t>(column)];
+    const unsigned char* data = impl_->data(column);
+    switch (slot.type) {
+    case SQL_VARYING:
+        return decodeWin1252(reinterpret_cast<const char*>(data + sizeof(ISC_USHORT)),
+                             readAs<ISC_USHORT>(data));
+    case SQL_TEXT: {
+        unsigned size = slot.length;
+        while (size > 0 && data[size - 1] == ' ') {
+            --size; // CHAR columns come padded
+        }
+        return decodeWin1252(reinterpret_cast<const char*>(data), size);
+    }
+    case SQL_BLOB: {
+        QByteArray raw;
+        return impl_->readBlob(*transaction_, readAs<ISC_QUAD>(data), true, &raw);
+    }
+    default:
+        return value(column).toString();
+    }
 }
 
 int Statement::columnCount() const {
@@ -400,10 +484,11 @@ int Statement::columnIndex(const QString& name) const {
 }
 
 const Value& Statement::value(int column) const {
-    if (column < 0 || column >= static_cast<int>(row_.size())) {
+    const std::vector<Value>& values = row();
+    if (column < 0 || column >= static_cast<int>(values.size())) {
         throw Error(QStringLiteral("Kolom %1 bestaat niet in het resultaat.").arg(column));
     }
-    return row_[static_cast<std::size_t>(column)];
+    return values[static_cast<std::size_t>(column)];
 }
 
 const Value& Statement::value(const QString& name) const {
@@ -414,18 +499,16 @@ const Value& Statement::value(const QString& name) const {
     return value(column);
 }
 
-Value Statement::Impl::readColumn(Transaction& tx, unsigned i) {
-    Status status;
-    auto* meta = outputMeta.get();
+Value Statement::Impl::readColumn(Transaction& tx, unsigned i) const {
+    const Slot& slot = columnSlots[i];
     const unsigned char* base = outputBuffer.data();
-    const auto nullFlag = readAs<short>(base + meta->getNullOffset(&status, i));
-    const unsigned char* data = base + meta->getOffset(&status, i);
-    const unsigned type = meta->getType(&status, i) & ~1u;
-    const int scale = meta->getScale(&status, i);
-    const unsigned length = meta->getLength(&status, i);
-    const unsigned charSet = meta->getCharSet(&status, i);
-    const int subType = meta->getSubType(&status, i);
-    status.check();
+    const auto nullFlag = readAs<short>(base + slot.nullOffset);
+    const unsigned char* data = base + slot.offset;
+    const unsigned type = slot.type;
+    const int scale = slot.scale;
+    const unsigned length = slot.length;
+    const unsigned charSet = slot.charSet;
+    const int subType = slot.subType;
     if (nullFlag != 0) {
         return {};
     }
@@ -491,7 +574,7 @@ Value Statement::Impl::readColumn(Transaction& tx, unsigned i) {
     }
 }
 
-QString Statement::Impl::readBlob(Transaction& tx, ISC_QUAD id, bool text, QByteArray* raw) {
+QString Statement::Impl::readBlob(Transaction& tx, ISC_QUAD id, bool text, QByteArray* raw) const {
     Status status;
     Ref<Firebird::IBlob> blob(
         tx.attachment().handle()->openBlob(&status, tx.handle(), &id, 0, nullptr));
@@ -531,6 +614,77 @@ ISC_QUAD Statement::Impl::writeBlob(Transaction& tx, const QByteArray& bytes) {
     status.check();
     blob.release();
     return id;
+}
+
+void Statement::Impl::describeInput(const std::vector<Value>& parameters,
+                                    const std::vector<QByteArray>& texts) {
+    std::vector<std::pair<ValueType, qsizetype>> key;
+    key.reserve(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        key.emplace_back(parameters[i].type(), texts[i].size());
+    }
+    if (inputMessage && key == inputKey) {
+        return;
+    }
+    Status status;
+    // Every parameter is described by the value's own type and the server converts.
+    Ref<Firebird::IMetadataBuilder> builder(inputMeta->getBuilder(&status));
+    status.check();
+    for (unsigned i = 0; i < parameters.size(); ++i) {
+        auto describe = [&](unsigned type, unsigned length, unsigned subType = 0,
+                            unsigned charSet = 0) {
+            builder->setType(&status, i, type);
+            builder->setSubType(&status, i, static_cast<int>(subType));
+            builder->setLength(&status, i, length);
+            builder->setScale(&status, i, 0);
+            builder->setCharSet(&status, i, charSet);
+        };
+        const auto textLength = static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1));
+        switch (parameters[i].type()) {
+        case ValueType::Null:
+            break; // keeps the server's own type; only the null flag is set
+        case ValueType::Int32:
+            describe(SQL_LONG, 4);
+            break;
+        case ValueType::Int64:
+            describe(SQL_INT64, 8);
+            break;
+        case ValueType::Double:
+            describe(SQL_DOUBLE, 8);
+            break;
+        case ValueType::Text:
+            describe(SQL_VARYING, textLength, 0, kWin1252CharsetId);
+            break;
+        case ValueType::Bytes:
+            describe(SQL_VARYING, textLength, 0, kOctetsCharsetId);
+            break;
+        case ValueType::Date:
+            describe(SQL_TYPE_DATE, sizeof(ISC_DATE));
+            break;
+        case ValueType::Time:
+            describe(SQL_TYPE_TIME, sizeof(ISC_TIME));
+            break;
+        case ValueType::Timestamp:
+            describe(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+            break;
+        case ValueType::TextBlob:
+            describe(SQL_BLOB, sizeof(ISC_QUAD), isc_blob_text, kWin1252CharsetId);
+            break;
+        }
+        status.check();
+    }
+    Ref<Firebird::IMessageMetadata> meta(builder->getMetadata(&status));
+    status.check();
+    std::vector<Slot> layout;
+    layout.reserve(parameters.size());
+    for (unsigned i = 0; i < parameters.size(); ++i) {
+        layout.push_back(slotOf(meta.get(), i));
+    }
+    inputBuffer.assign(meta->getMessageLength(&status), 0);
+    status.check();
+    inputSlots = std::move(layout);
+    inputMessage = std::move(meta);
+    inputKey = std::move(key);
 }
 
 std::int64_t execute(Transaction& transaction, const QString& sql,

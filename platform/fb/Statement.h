@@ -60,6 +60,8 @@ public:
     bool isPrepared() const;
     int parameterCount() const;
     void execute(const std::vector<Value>& parameters = {});
+    // Reads the next row into the message buffer; value() and row() convert it when first
+    // asked, the in-place reads below never do.
     bool fetch();
     void closeCursor();
 
@@ -69,7 +71,16 @@ public:
     int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
     const Value& value(int column) const;
     const Value& value(const QString& name) const;
-    const std::vector<Value>& row() const { return row_; }
+    const std::vector<Value>& row() const;
+
+    // The current row read in place, for readers of many rows: no Value per cell. Each read
+    // expects a column of its kind (by columnInfo) that is not null.
+    bool isNull(int column) const;
+    std::int64_t integerAt(int column) const;  // SmallInt, Integer, BigInt, Boolean
+    double numberAt(int column) const;         // Numeric, Float, Double, and the integers
+    std::int32_t iscDateAt(int column) const;  // Date, and the day of a Timestamp
+    std::uint32_t iscTimeAt(int column) const; // Time, and the time of a Timestamp
+    QString textAt(int column) const;          // Text without CHAR padding; TextBlob read whole
     std::int64_t rowsAffected() const { return rowsAffected_; }
     bool isSelect() const;
 
@@ -82,7 +93,9 @@ private:
 
     Transaction* transaction_;
     std::unique_ptr<Impl> impl_;
-    std::vector<Value> row_;
+    mutable std::vector<Value> row_;
+    mutable bool rowRead_ = false; // row_ holds the current row
+    bool onRow_ = false;           // the buffer holds a fetched row
     std::int64_t rowsAffected_ = 0;
 };
 

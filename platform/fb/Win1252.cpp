@@ -29,16 +29,22 @@ std::optional<char> toByte(char16_t c) {
 } // namespace
 
 QString decodeWin1252(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u < 0xA0) {
-            const char16_t c = kHighControls[u - 0x80];
-            // An undefined byte is kept as its own code point, as Windows does.
-            text.append(QChar(c != 0 ? c : char16_t(u)));
-        } else {
-            text.append(QChar(char16_t(u)));
+    return decodeWin1252(bytes.constData(), bytes.size());
+}
+
+QString decodeWin1252(const char* bytes, qsizetype size) {
+    // Latin-1 as a whole (the common case, and fast), then the few bytes where Windows-1252
+    // differs by table; an undefined byte is kept as its own code point, as Windows does.
+    QString text = QString::fromLatin1(bytes, size);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    char16_t* out = nullptr;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char u = p[i];
+        if (u >= 0x80 && u < 0xA0 && kHighControls[u - 0x80] != 0) {
+            if (out == nullptr) {
+                out = reinterpret_cast<char16_t*>(text.data());
+            }
+            out[i] = kHighControls[u - 0x80];
         }
     }
     return text;

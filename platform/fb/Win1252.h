@@ -12,6 +12,8 @@ namespace fb {
 // Latin-1 are mapped here.
 
 QString decodeWin1252(const QByteArray& bytes);
+// The same for bytes in place (a column in a message buffer).
+QString decodeWin1252(const char* bytes, qsizetype size);
 
 // Encodes text; a character that Windows-1252 cannot hold makes the result
 // empty and, when asked, reports the first such character.

@@ -148,6 +148,32 @@ TEST_F(DayRows, InsertsAndDeletesInsideARangeKeepTheWalkInOrder) {
         ds.locate(QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT"), {2, date(2008, 1, 9), 1}));
 }
 
+// The cursor steps from the place it knows; a clone that inserts or deletes
+// rows before it moves that place, and the next step still finds the next row.
+TEST_F(DayRows, StepsRightAfterAnotherCursorChangedTheRowsBeforeIt) {
+    data::DataSet other;
+    other.cloneCursor(ds);
+    ds.setRecNo(10); // 1/5/4
+    ASSERT_EQ(keys().size(), 30);
+    ds.setRecNo(10);
+    other.first();
+    other.remove(); // 1/1/1
+    other.first();
+    other.remove(); // 1/1/4
+    ds.next();
+    EXPECT_EQ(ds.recNo(), 9);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(), 2);
+    other.append();
+    other.fieldByName(QStringLiteral("WERKNEMERNUMMER")).setAsInteger(0);
+    other.fieldByName(QStringLiteral("DAG")).setValue(date(2008, 1, 1));
+    other.fieldByName(QStringLiteral("TIJDSOORT")).setAsInteger(1);
+    other.post();
+    ds.prior();
+    EXPECT_EQ(ds.recNo(), 9);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(), 1);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TIJDSOORT")).asInteger(), 4);
+}
+
 // Many changes in a large table: the order must stay exactly the sorted order.
 TEST(OrderTest, StaysSortedThroughManyChanges) {
     auto table = memtables::days();

@@ -71,4 +71,41 @@ TEST_F(TwoUsers, APostedEventIsDeliveredOnce) {
     EXPECT_EQ(received.size(), 2);
 }
 
+// Transactions, statements and an event alerter that live as long as their
+// attachment (as a data module's do) work again after every reconnect: a
+// closing connection keeps them known for the next one, and each close ends
+// what the previous connection left open.
+TEST_F(TwoUsers, LongLivedDependentsWorkAfterEveryReconnect) {
+    fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+    fb::EventAlerter alerter(a);
+    alerter.setEvents({QStringLiteral("Shutdown")});
+    int alerts = 0;
+    QObject::connect(&alerter, &fb::EventAlerter::eventAlert,
+                     [&](const QString&, int) { ++alerts; });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            a.connect(db.params());
+        }
+        alerter.registerEvents();
+        fb::Statement count(tx, QStringLiteral("select count(*) from WERKNEMER"));
+        count.execute();
+        ASSERT_TRUE(count.fetch());
+        EXPECT_EQ(count.value(0).toInt(), 1);
+        EXPECT_TRUE(tx.inTransaction());
+        a.disconnect();
+        EXPECT_FALSE(tx.inTransaction());
+        EXPECT_FALSE(alerter.isRegistered());
+        EXPECT_FALSE(count.isPrepared());
+    }
+    a.connect(db.params());
+    alerter.registerEvents();
+    testutils::processEventsUntil(300);
+    fb::Transaction tb(b);
+    fb::execute(tb, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
+    tb.commit();
+    testutils::processEventsUntil(5000, [&] { return alerts > 0; });
+    EXPECT_EQ(alerts, 1);
+}
+
 } // namespace

@@ -70,6 +70,65 @@ TEST_F(StatementTest, EveryValueTypeRoundTrips) {
     }
 }
 
+// Readers of many rows read the message buffer in place; they see what the
+// values say, CHAR padding and Windows-1252 included.
+TEST_F(StatementTest, InPlaceReadsMatchTheValues) {
+    const double stamp = fb::dateToSerial(QDate(2021, 3, 4)) + 1234.5 / 86400.0;
+    fb::Transaction tx(attachment);
+    fb::execute(tx, QStringLiteral("insert into T values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {7, -12, 9'000'000'001LL, -0.125, 12.34, QStringLiteral("Ærø € Ÿ"),
+                 QStringLiteral("é"), fb::Value::date(44259), fb::Value::time(0.75),
+                 fb::Value::timestamp(stamp), fb::Value::textBlob(QStringLiteral("memo €"))});
+    fb::execute(tx, QStringLiteral("insert into T (ID) values (8)"));
+    fb::Statement select(tx, QStringLiteral("select * from T order by ID"));
+    select.execute();
+    ASSERT_TRUE(select.fetch());
+    EXPECT_EQ(select.integerAt(0), 7);
+    EXPECT_EQ(select.integerAt(1), -12);
+    EXPECT_EQ(select.integerAt(2), 9'000'000'001LL);
+    EXPECT_EQ(select.numberAt(3), -0.125);
+    EXPECT_EQ(select.numberAt(4), select.value(4).toDouble());
+    EXPECT_EQ(select.textAt(5), QStringLiteral("Ærø € Ÿ"));
+    EXPECT_EQ(select.textAt(6), QStringLiteral("é"));
+    EXPECT_EQ(select.iscDateAt(7), fb::serialToIscDate(44259));
+    EXPECT_EQ(select.iscTimeAt(8), fb::serialToIscTime(0.75));
+    EXPECT_EQ(select.iscDateAt(9), fb::serialToIscDate(stamp));
+    EXPECT_EQ(select.iscTimeAt(9), fb::serialToIscTime(stamp));
+    EXPECT_EQ(select.textAt(10), QStringLiteral("memo €"));
+    for (int c = 0; c < select.columnCount(); ++c) {
+        EXPECT_FALSE(select.isNull(c)) << c;
+    }
+    ASSERT_TRUE(select.fetch());
+    for (int c = 1; c < select.columnCount(); ++c) {
+        EXPECT_TRUE(select.isNull(c)) << c;
+        EXPECT_TRUE(select.value(c).isNull()) << c;
+    }
+    EXPECT_FALSE(select.fetch());
+}
+
+// One statement run with parameters of other types, lengths or nulls each
+// time describes them anew where they changed.
+TEST_F(StatementTest, ParametersThatChangeTypeOrLengthAreDescribedAnew) {
+    fb::Transaction tx(attachment);
+    fb::Statement insert(tx, QStringLiteral("insert into T (ID, V, D) values (?, ?, ?)"));
+    insert.execute({1, QStringLiteral("ab"), 1.5});
+    insert.execute({2, QStringLiteral("langere tekst"), 2});
+    insert.execute({3LL, {}, QStringLiteral("3.5")});
+    insert.execute({4, QStringLiteral("ab"), {}});
+    fb::Statement select(tx, QStringLiteral("select V, D from T where ID = ?"));
+    const std::vector<std::pair<QString, double>> expected = {
+        {QStringLiteral("ab"), 1.5},
+        {QStringLiteral("langere tekst"), 2.0},
+        {QString(), 3.5},
+        {QStringLiteral("ab"), 0.0}};
+    for (int id = 1; id <= 4; ++id) {
+        select.execute({id});
+        ASSERT_TRUE(select.fetch()) << id;
+        EXPECT_EQ(select.value(0).toString(), expected[id - 1].first) << id;
+        EXPECT_EQ(select.value(1).toDouble(), expected[id - 1].second) << id;
+    }
+}
+
 TEST_F(StatementTest, ServerDatesAndTimesBecomeSerials) {
     fb::Transaction tx(attachment);
     const auto row = fb::selectRow(

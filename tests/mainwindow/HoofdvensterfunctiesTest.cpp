@@ -124,6 +124,22 @@ TEST_F(PaginafunctiesTest, LeavingTheAppointmentsPageTellsAnOverlap) {
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
+TEST_F(PaginafunctiesTest, LeavingTheArrangementPageForTheEmployeeFieldsChecksTheYear) {
+    Druk(Nav::Next); // Berg
+    venster->PCAanstellingen->setCurrentWidget(venster->TSCAO);
+    venster->MICAOVerwijder1->trigger();
+    Focus(venster->DBGCao);
+    EXPECT_TRUE(dialogs.shown().empty());
+    Focus(venster->ENaam); // the page stays, the focus leaves it
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{CaoDekkingMelding(jaar)});
+    // Within the page nothing is checked.
+    Focus(venster->BCao);
+    Focus(venster->DBGCao);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
 TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
     const struct {
         const char* naam;

@@ -56,6 +56,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -533,7 +534,8 @@ void TFWerknemer::MaakNavigatorpaneel() {
     sbPrint = new QToolButton(Pdbnavigator);
     sbPrint->setObjectName(QStringLiteral("sbPrint"));
     sbPrint->setToolTip(QStringLiteral("Afdrukken venster"));
-    sbPrint->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    sbPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                      style()->standardIcon(QStyle::SP_FileIcon)));
     sbPrint->setAutoRaise(true);
     connect(sbPrint, &QToolButton::clicked, this, [this] { VoerUit([this] { PrintForm(); }); });
 

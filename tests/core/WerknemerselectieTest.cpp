@@ -18,6 +18,8 @@ TEST(Werknemerselectie, EntriesMakeATypedCondition) {
         {"Geslacht", 3, "vrouw", {"Geslacht", TVergelijking::Gelijk, "V"}, "V", "Geslacht = 'V'"},
         {"geslacht", 1, "man", {"Geslacht", TVergelijking::Gelijk, "M"}, "M", "Geslacht = 'M'"},
         {"Geslacht", 0, "", {"Geslacht", TVergelijking::Gelijk, "M"}, "M", "Geslacht = 'M'"},
+        // The rule, not "M": "X" sorts after "V".
+        {"Geslacht", 0, "x", {"Geslacht", TVergelijking::Gelijk, "V"}, "V", "Geslacht = 'V'"},
         {"Personeel ID",
          3,
          "100",

@@ -11,6 +11,7 @@
 #include "widgets/DBRadioGroup.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +257,11 @@ TEST_F(HoofdvensterTest, CtrlPPrintsTheWindow) {
     EXPECT_EQ(printer.gevraagd, 1);
     EXPECT_GT(QFileInfo(printer.pdf).size(), 1000);
     EXPECT_EQ(Werknemers().state(), data::DataSetState::Browse); // no character was typed
+    // The print button does the same.
+    QFile::remove(printer.pdf);
+    QTest::mouseClick(venster->sbPrint, Qt::LeftButton);
+    EXPECT_EQ(printer.gevraagd, 2);
+    EXPECT_GT(QFileInfo(printer.pdf).size(), 1000);
 }
 
 TEST_F(HoofdvensterTest, SortItemsSetTheOrderAndTheCaption) {

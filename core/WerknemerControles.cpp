@@ -2,6 +2,7 @@
 
 #include "core/Algemenefuncties.h"
 #include "core/CDU_SA.h"
+#include "core/Databronnen.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
@@ -51,6 +52,7 @@ TAanstellingsControle ControleerAanstellingsperioden(int jaar,
 }
 
 TAanstellingsControle ControleerAanstellingsperioden() {
+    KiesDatabron(0); // the main window's employee, whatever a report chose last
     const int n = LaadJaarAanstellingen(Werkjaar);
     return ControleerAanstellingsperioden(JaarAanstellingTabel, n);
 }
@@ -166,6 +168,7 @@ std::array<QString, 2> VerlofrechtStatusteksten(const TVerlofrechtRecord& r) {
 }
 
 std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze) {
+    KiesDatabron(0);
     AantalWerkperioden = BouwWerkperioden(Werkperioden);
     if (!ControleerCaoDekking()) {
         return std::nullopt;

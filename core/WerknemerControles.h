@@ -37,7 +37,8 @@ TAanstellingsControle ControleerAanstellingsperioden(const TAanstellingTabel& ta
 // user about more than six), checked as above.
 TAanstellingsControle ControleerAanstellingsperioden(int jaar,
                                                      std::span<const TAanstellingRij> rijen);
-// The same over the current employee's appointments in the working year.
+// The same over the current employee's appointments in the working year (the central data
+// module's).
 TAanstellingsControle ControleerAanstellingsperioden();
 
 // The message of a finding; empty for 1.
@@ -77,8 +78,9 @@ bool ControleerCaoDekking();
 // in seven characters with the decimal comma; the ATV part only when there is ATV.
 std::array<QString, 2> VerlofrechtStatusteksten(const TVerlofrechtRecord& r);
 
-// What "&Bereken" computes for the current employee with the calculation mode (-1: none
-// chosen): the work periods, then the coverage check; nothing when that fails.
+// What "&Bereken" computes for the central data module's current employee with the
+// calculation mode (-1: none chosen): the work periods, then the coverage check; nothing when that
+// fails.
 std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze);
 
 // ---- New appointment ------------------------------------------------------------------------

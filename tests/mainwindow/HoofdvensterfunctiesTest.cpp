@@ -1,5 +1,6 @@
 #include "HoofdvensterFixture.h"
 
+#include "core/Databronnen.h"
 #include "core/WerknemerControles.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -151,8 +152,10 @@ TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
             Druk(Nav::Next);
         }
         venster->PCAanstellingen->setCurrentWidget(venster->TSVerlof);
+        KiesDatabron(2); // a report chose its own data last: the window still reads its own
         QTest::mouseClick(venster->BBereken, Qt::LeftButton);
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(Databron, 0);
         // What the calculation gives, in the panels' words.
         AantalWerkperioden = BouwWerkperioden(Werkperioden);
         TVerlofrechtRecord r;

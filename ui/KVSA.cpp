@@ -31,8 +31,9 @@ namespace {
 
 // Frees what the main block made, the main window first (closing it saved the data).
 void RuimOp() {
-    FDagenkalender.reset();
-    delete FWerknemer; // with it the forms it owns: selection, administration tool, options
+    // With the main window go the forms it owns: calendar, selection, administration tool and
+    // options.
+    delete FWerknemer;
     FWerknemer = nullptr;
     frmAdminTool = nullptr;
     FAdminOpties = nullptr;
@@ -105,7 +106,7 @@ int Hoofdblok() {
     MaakRapportenmodule(FWerknemer);
     CCU = new TCCU;
     FWerknemer->KoppelActies(*CCU);
-    FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
+    FDagenkalender = new TFDagenkalender(FWerknemer); // owned by the main window
     // The current-date dialog follows here when it is there.
     FWerknemerselectie = new TFWerknemerselectie(FWerknemer);
     // Then the purge dialog when it is there, and the database administration tool with its

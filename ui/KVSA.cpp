@@ -18,6 +18,7 @@
 #include "ui/FormJaar.h"
 #include "ui/FormRapGen2.h"
 #include "ui/FormWerknemer_SA.h"
+#include "ui/JaarOvergang.h"
 #include "ui/Productbeeld.h"
 #include "ui/frmAdminToolU.h"
 #include "ui/frmOpties.h"
@@ -38,6 +39,7 @@ void RuimOp() {
     frmAdminTool = nullptr;
     FAdminOpties = nullptr;
     FWerknemerselectie = nullptr;
+    OpenBackuppagina = nullptr;
     delete CCU;
     CCU = nullptr;
     DMRapporten.reset();
@@ -112,6 +114,8 @@ int Hoofdblok() {
     // Then the purge dialog when it is there, and the database administration tool with its
     // options (both owned by the main window).
     frmAdminTool = new TfrmAdminTool(FWerknemer);
+    // The year transition offers a backup first: the tool opens on its backup page.
+    OpenBackuppagina = [](QWidget*) { ToonBeheerInstrument(TBeheerPagina::Backup); };
     FAdminOpties = new TFAdminOpties(FWerknemer);
 
     int resultaat = 0;

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::int32_t Minuten(double fractie) {
-    return static_cast<std::int32_t>(RondAf(fractie * 1440.0));
-}
-
-// The time text of a minute count: 2160 gives 36:00.
-QString T(std::int32_t minuten) {
-    return UurMinTekst(MinutenNaarUurMin(minuten));
-}
-
 // The weeks a routine walks: none for a length outside 1..8.
 int Weken(int weken) {
     return weken >= 1 && weken <= MaxRoosterweken ? weken : 0;
@@ -100,7 +91,7 @@ private:
     bool ControleerSlot(const TRoosterdag& rd, int i) {
         const TRoosterTijd& t = rd[static_cast<std::size_t>(i)];
         const QString& naam = Roostersoortnamen()[static_cast<std::size_t>(i)];
-        if (Minuten(t.Eind) - Minuten(t.Begin) != Minuten(t.Duur) &&
+        if (TijdInMinuten(t.Eind) - TijdInMinuten(t.Begin) != TijdInMinuten(t.Duur) &&
             Meld(QStringLiteral("Duur ") + naam + QStringLiteral(" in roosterweek ") + weekTekst_ +
                  QStringLiteral(" (") + dagnaam_ + QStringLiteral(") is onjuist."))) {
             return true;
@@ -117,7 +108,7 @@ private:
                 return true;
             }
         }
-        if (i >= rsWerkonderbreking && Overlap(t, spanne_) < Minuten(t.Duur) &&
+        if (i >= rsWerkonderbreking && Overlap(t, spanne_) < TijdInMinuten(t.Duur) &&
             Meld(QStringLiteral("Meegeroosterde ") + naam +
                  QStringLiteral(" uren vallen niet binnen werktijden ") + InWeek())) {
             return true;
@@ -150,22 +141,24 @@ private:
 };
 
 QString Meer(std::int32_t e, std::int32_t C) {
-    return QStringLiteral("Geroosterde werktijd (") + T(e) + QStringLiteral(" UU:MM) bedraagt ") +
-           T(e - C) + QStringLiteral(" UU:MM ") +
-           QStringLiteral(" meer dan totaal contracturen (") + T(C) + QStringLiteral(" UU:MM).");
+    return QStringLiteral("Geroosterde werktijd (") + MinutenTekst(e) +
+           QStringLiteral(" UU:MM) bedraagt ") + MinutenTekst(e - C) + QStringLiteral(" UU:MM ") +
+           QStringLiteral(" meer dan totaal contracturen (") + MinutenTekst(C) +
+           QStringLiteral(" UU:MM).");
 }
 
 QString Minder(std::int32_t e, std::int32_t C) {
-    return QStringLiteral("Geroosterde werktijd (") + T(e) + QStringLiteral(" UU:MM) bedraagt ") +
-           T(C - e) + QStringLiteral(" UU:MM ") +
-           QStringLiteral(" minder dan totaal contracturen (") + T(C) + QStringLiteral(" UU:MM).");
+    return QStringLiteral("Geroosterde werktijd (") + MinutenTekst(e) +
+           QStringLiteral(" UU:MM) bedraagt ") + MinutenTekst(C - e) + QStringLiteral(" UU:MM ") +
+           QStringLiteral(" minder dan totaal contracturen (") + MinutenTekst(C) +
+           QStringLiteral(" UU:MM).");
 }
 
 QString Totaal(const QString& begin, std::int32_t s, std::int32_t C, std::int32_t F) {
-    return begin + T(s) + QStringLiteral(" UU:MM) bedraagt ") + T(s - C - F) +
-           QStringLiteral(" UU:MM ") + QStringLiteral(" meer dan totaal contracturen (") + T(C) +
-           QStringLiteral(" UU:MM) + vastgelegde maximum flexuren (") + T(F) +
-           QStringLiteral(" UU:MM).");
+    return begin + MinutenTekst(s) + QStringLiteral(" UU:MM) bedraagt ") + MinutenTekst(s - C - F) +
+           QStringLiteral(" UU:MM ") + QStringLiteral(" meer dan totaal contracturen (") +
+           MinutenTekst(C) + QStringLiteral(" UU:MM) + vastgelegde maximum flexuren (") +
+           MinutenTekst(F) + QStringLiteral(" UU:MM).");
 }
 
 } // namespace
@@ -199,8 +192,8 @@ bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, in
         const int teller = d - van; // 0 for the first day of the range
         TRoosterdag& rd = buffer[teller / 7 % n + 1][teller % 7 + 1];
         const TDagRecord& dag = dagen[static_cast<std::size_t>(d)];
-        werkminuten += Minuten(NettoDuur(dag, dag.Werk.Eind, dag.Werk.Begin));
-        flexminuten += Minuten(NettoDuur(dag, dag.Flex.Eind, dag.Flex.Begin));
+        werkminuten += TijdInMinuten(NettoDuur(dag, dag.Werk.Eind, dag.Werk.Begin));
+        flexminuten += TijdInMinuten(NettoDuur(dag, dag.Flex.Eind, dag.Flex.Begin));
         double spanBegin = 0.0;
         double spanEind = 0.0;
         WerkEnFlexSpanne(dag, spanBegin, spanEind);
@@ -281,8 +274,8 @@ int ControleerRoosterUren(int /*limiet*/, const TRoosterbuffer& buffer, int weke
     double werk = 0.0;
     double flex = 0.0;
     RoosterTotalen(buffer, weken, werk, flex);
-    const std::int32_t e = Minuten(werk);
-    const std::int32_t f = Minuten(flex);
+    const std::int32_t e = TijdInMinuten(werk);
+    const std::int32_t f = TijdInMinuten(flex);
     const std::int32_t s = e + f;
 
     const qsizetype voor = meldingen.size();
@@ -312,14 +305,14 @@ int ControleerRoosterUren(int /*limiet*/, const TRoosterbuffer& buffer, int weke
         break;
     case 3:
         if (f > F) {
-            meldingen << QStringLiteral("Geroosterde aantal flexuren bedraagt ") + T(f - F) +
-                             QStringLiteral(" UU:MM ") +
+            meldingen << QStringLiteral("Geroosterde aantal flexuren bedraagt ") +
+                             MinutenTekst(f - F) + QStringLiteral(" UU:MM ") +
                              QStringLiteral(" meer dan vastgelegde maximum flexuren.")
-                      << QStringLiteral("Geroosterde aantal flexuren (") + T(f) +
-                             QStringLiteral(" UU:MM) bedraagt ") + T(f - F) +
+                      << QStringLiteral("Geroosterde aantal flexuren (") + MinutenTekst(f) +
+                             QStringLiteral(" UU:MM) bedraagt ") + MinutenTekst(f - F) +
                              QStringLiteral(" UU:MM ") +
-                             QStringLiteral(" meer dan vastgelegde maximum flexuren (") + T(F) +
-                             QStringLiteral(" UU:MM).");
+                             QStringLiteral(" meer dan vastgelegde maximum flexuren (") +
+                             MinutenTekst(F) + QStringLiteral(" UU:MM).");
         }
         break;
     default:

@@ -150,17 +150,6 @@ std::optional<int> TijdtekstMinuten(const QString& tekst) {
     return uren * 60 + minuten;
 }
 
-QString TijdTekst(double tijd) {
-    double heel = 0.0;
-    const double deel = std::fabs(std::modf(tijd, &heel));
-    const long long ms = std::llround(deel * 86400000.0);
-    const long long uren = ms / 3600000;
-    const long long minuten = ms / 60000 % 60;
-    return QStringLiteral("%1:%2")
-        .arg(uren, 2, 10, QLatin1Char('0'))
-        .arg(minuten, 2, 10, QLatin1Char('0'));
-}
-
 QString MinutenTijdTekst(int minuten) {
     return TijdTekst(Tijd(minuten));
 }

@@ -2,6 +2,7 @@
 
 #include "core/CheckRooster.h"
 #include "core/DagRecord.h"
+#include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
 #include "core/WerknemerData.h"
 
@@ -69,9 +70,7 @@ struct TDagInvoer {
 // A time text of hours 0..23 and minutes 0..59 ("8:05", "08:05") in minutes; nothing for a
 // text that is no time.
 std::optional<int> TijdtekstMinuten(const QString& tekst);
-// A time of day as "hh:mm", from the fraction of a day (the whole days dropped; a
-// negative time shows its distance from midnight).
-QString TijdTekst(double tijd);
+// A minute count as a time of day, "HH:mm" (see TijdTekst).
 QString MinutenTijdTekst(int minuten);
 
 // The times of a day record into the table: begin, end and duration of every row.

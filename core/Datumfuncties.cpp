@@ -195,6 +195,24 @@ QString MinutenTekst(int minuten) {
     return deel(minuten / 60).left(4) + u':' + deel(minuten % 60);
 }
 
+std::int32_t TijdInMinuten(double tijd) {
+    return static_cast<std::int32_t>(RondAf(tijd * 1440.0));
+}
+
+QString TijdTekst(double tijd) {
+    double heel = 0.0;
+    const double deel = std::fabs(std::modf(tijd, &heel));
+    return MinutenTekst(TijdInMinuten(deel) % 1440);
+}
+
+QString RoostertijdTekst(double tijd) {
+    std::int32_t minuten = TijdInMinuten(tijd) % 1440;
+    if (minuten < 0) {
+        minuten += 1440;
+    }
+    return MinutenTekst(minuten);
+}
+
 int MinutenNaarUurMin(int minuten) {
     return (minuten / 60) * 100 + minuten % 60;
 }

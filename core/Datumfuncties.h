@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // Calendar arithmetic, day numbers, DDMM codes, HHMM values and time texts.
 //
 // A date is a day serial: days since 30 December 1899 in the whole part
@@ -46,5 +48,15 @@ QString UurMinTekst(int uurMin);
 int UurMinUitTekst(const QString& tekst);
 // 90 gives "01:30", 6000 gives "100:00"; the hours keep at most four characters.
 QString MinutenTekst(int minuten);
+// The times below are fractions of a day. Every time text has one rounding rule: a time or
+// length counts in whole minutes, to the nearest minute (binary fractions of a minute-exact
+// time land just beside it).
+std::int32_t TijdInMinuten(double tijd);
+// A time of day as "HH:mm": the whole days dropped, a negative time shown as its distance from
+// midnight.
+QString TijdTekst(double tijd);
+// A time of day as a roster writes it, "HH:mm": a time past midnight (or before it) shows the
+// time of day it falls on.
+QString RoostertijdTekst(double tijd);
 int MinutenNaarUurMin(int minuten);
 int UurMinNaarMinuten(int uurMin);

@@ -2,6 +2,7 @@
 
 #include "core/Algemenefuncties.h"
 #include "core/CDU_SA.h"
+#include "core/Datumfuncties.h"
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
@@ -149,7 +150,7 @@ TOptieGelezen LeesOptie(TOptiesRecord& opties, const TOptieRij& rij) {
 }
 
 QString OptieTijdTekst(double tijd) {
-    return fb::serialToTime(fb::serialTimeOfDay(tijd)).toString(QStringLiteral("HH:mm"));
+    return TijdTekst(tijd);
 }
 
 bool ZelfdeTijd(double a, double b) {

@@ -15,17 +15,8 @@
 
 namespace {
 
-std::int32_t Minuten(double fractie) {
-    return static_cast<std::int32_t>(RondAf(fractie * 1440.0));
-}
-
 double Tijd(std::int32_t minuten) {
     return minuten / 1440.0;
-}
-
-// The time text of a minute count, as the checks write it: 2160 gives 36:00.
-QString T(std::int32_t minuten) {
-    return UurMinTekst(MinutenNaarUurMin(minuten));
 }
 
 const std::array<const char*, 8> kSlotkoppen = {"Werk", "Flex", "WO",  "ATV",
@@ -265,14 +256,6 @@ void PasRoosterdagToe(TDagRecord& D, const TRoosterdag& r, std::uint8_t soorten,
 } // namespace
 
 // ---- The grid -------------------------------------------------------------------------------
-
-QString RoostertijdTekst(double tijd) {
-    std::int32_t minuten = Minuten(tijd) % 1440;
-    if (minuten < 0) {
-        minuten += 1440;
-    }
-    return MinutenTekst(minuten);
-}
 
 std::optional<double> LeesRoostertijd(const QString& tekst) {
     static const QRegularExpression cijfer(QStringLiteral("\\d"));
@@ -580,14 +563,15 @@ bool EersteRoosterperiode(int index, int& eerste, int& laatste, const TAanstelli
 // ---- Automatic completion --------------------------------------------------------------------
 
 void WerkRoosterBij(TRoostertabel& tabel, const TRoosterInvulopties& opties) {
-    const bool standaard = opties.DefaultBegintijdBool && Minuten(opties.DefaultBegintijd) != 0;
+    const bool standaard =
+        opties.DefaultBegintijdBool && TijdInMinuten(opties.DefaultBegintijd) != 0;
     for (int r = 1; r <= LaatsteRoosterrij; ++r) {
         std::array<std::int32_t, LaatsteRoosterkolom + 1> m{};
         bool leesbaar = true;
         for (int k = 1; k <= LaatsteRoosterkolom && leesbaar; ++k) {
             const auto tijd = LeesRoostertijd(tabel.Cel(k, r));
             leesbaar = tijd.has_value();
-            m[static_cast<std::size_t>(k)] = tijd ? Minuten(*tijd) : 0;
+            m[static_cast<std::size_t>(k)] = tijd ? TijdInMinuten(*tijd) : 0;
         }
         if (!leesbaar) {
             continue;
@@ -600,7 +584,7 @@ void WerkRoosterBij(TRoostertabel& tabel, const TRoosterInvulopties& opties) {
         const std::int32_t wE = cel(rsWerk, rdEind);
         const std::int32_t fB = cel(rsFlex, rdBegin);
         const std::int32_t fE = cel(rsFlex, rdEind);
-        std::int32_t A = Minuten(opties.DefaultBegintijd);
+        std::int32_t A = TijdInMinuten(opties.DefaultBegintijd);
         std::int32_t Z = A;
         const bool werk = wB != wE;
         const bool flex = fB != fE;
@@ -650,7 +634,7 @@ std::array<std::int32_t, AantalRoosterslots> TelSoortTotalen(const TRoosterbuffe
     for (int w = 1; w <= n; ++w) {
         for (int d = 1; d <= 7; ++d) {
             for (std::size_t s = 0; s < totalen.size(); ++s) {
-                totalen[s] += Minuten(buffer[w][d][s].Duur);
+                totalen[s] += TijdInMinuten(buffer[w][d][s].Duur);
             }
         }
     }
@@ -663,8 +647,8 @@ std::array<QString, 3> RoosterInfoTeksten(const TRoosterbuffer& buffer, int weke
     double werk = 0.0;
     double flex = 0.0;
     RoosterTotalen(buffer, weken, werk, flex);
-    const std::int32_t W = Minuten(werk);
-    const std::int32_t X = Minuten(flex);
+    const std::int32_t W = TijdInMinuten(werk);
+    const std::int32_t X = TijdInMinuten(flex);
     std::int32_t P = 0;
     if (meeroosteren >= 1 && meeroosteren <= 6) {
         P = totalen[static_cast<std::size_t>(meeroosteren + 1)];
@@ -676,29 +660,32 @@ std::array<QString, 3> RoosterInfoTeksten(const TRoosterbuffer& buffer, int weke
     std::array<QString, 3> teksten;
     switch (modus) {
     case rmAlleenContract:
-        teksten[0] = QStringLiteral("Contracturen per week: ") + T(C) + QStringLiteral(" UU:MM");
+        teksten[0] =
+            QStringLiteral("Contracturen per week: ") + MinutenTekst(C) + QStringLiteral(" UU:MM");
         break;
     case rmAutoContractFlex:
-        teksten[0] =
-            QStringLiteral("Contract & Flex per week: ") + T(C) + QStringLiteral(" & ") + T(F);
+        teksten[0] = QStringLiteral("Contract & Flex per week: ") + MinutenTekst(C) +
+                     QStringLiteral(" & ") + MinutenTekst(F);
         break;
     case rmContractPlusFlex:
-        teksten[0] =
-            QStringLiteral("Contract + Flex per week: ") + T(C) + QStringLiteral(" + ") + T(F);
+        teksten[0] = QStringLiteral("Contract + Flex per week: ") + MinutenTekst(C) +
+                     QStringLiteral(" + ") + MinutenTekst(F);
         break;
     default:
-        teksten[0] = QStringLiteral("Max Flexuren per week: ") + T(F) + QStringLiteral(" UU:MM");
+        teksten[0] =
+            QStringLiteral("Max Flexuren per week: ") + MinutenTekst(F) + QStringLiteral(" UU:MM");
         break;
     }
     teksten[1] = QStringLiteral("Roosterduur: ") + QString::number(weken) +
-                 QStringLiteral(" weken = ") + T(weken * C) + QStringLiteral(" - ") +
-                 T(weken * (C + F));
+                 QStringLiteral(" weken = ") + MinutenTekst(weken * C) + QStringLiteral(" - ") +
+                 MinutenTekst(weken * (C + F));
     if (modus == rmAutoContractFlex) {
-        teksten[2] = QStringLiteral("Ingevoerd: Contract & Flexuren ") + T(W + X) +
-                     QStringLiteral(", Meegeroosterd ") + T(P);
+        teksten[2] = QStringLiteral("Ingevoerd: Contract & Flexuren ") + MinutenTekst(W + X) +
+                     QStringLiteral(", Meegeroosterd ") + MinutenTekst(P);
     } else {
-        teksten[2] = QStringLiteral("Ingevoerd: Contracturen ") + T(W) + QStringLiteral(" Flex ") +
-                     T(X) + QStringLiteral(", Meegeroosterd ") + T(P);
+        teksten[2] = QStringLiteral("Ingevoerd: Contracturen ") + MinutenTekst(W) +
+                     QStringLiteral(" Flex ") + MinutenTekst(X) +
+                     QStringLiteral(", Meegeroosterd ") + MinutenTekst(P);
     }
     return teksten;
 }
@@ -739,8 +726,9 @@ void SplitsContractEnFlex(TRoosterbuffer& buffer, int weken, std::int32_t contra
             TRoosterdag& rd = buffer[w][d];
             TRoosterTijd& werk = rd[rsWerk];
             TRoosterTijd& flex = rd[rsFlex];
-            const std::int32_t netto = Minuten(werk.Duur) - Minuten(rd[rsWerkonderbreking].Duur) -
-                                       Minuten(rd[rsWerkonderbreking2].Duur);
+            const std::int32_t netto = TijdInMinuten(werk.Duur) -
+                                       TijdInMinuten(rd[rsWerkonderbreking].Duur) -
+                                       TijdInMinuten(rd[rsWerkonderbreking2].Duur);
             const double b = werk.Begin;
             const double e = werk.Eind;
             if (U + netto <= budget) {

@@ -57,9 +57,6 @@ struct TRoostertabel {
     }
 };
 
-// "HH:mm" of a time of day or a length (fractions of a day), to the nearest minute; a time
-// past midnight shows the next day's time of day.
-QString RoostertijdTekst(double tijd);
 // A time text of hours 0..23 and minutes 0..59 as a fraction of a day. A cell without any
 // digit (cleared) reads as 00:00; any other text that is no time gives nothing.
 std::optional<double> LeesRoostertijd(const QString& tekst);

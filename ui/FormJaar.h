@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <QPointer>
 #include <cstdint>
 #include <functional>
+
 #include <memory>
 
 class QAction;
@@ -142,8 +144,9 @@ private:
     void Voer(const std::function<void()>& opdracht);
 };
 
-// The calendar; made once at start-up after the data module (tests make and drop their own).
-inline std::unique_ptr<TFDagenkalender> FDagenkalender;
+// The calendar; made once at start-up after the data module and owned by the main window, its
+// parent (tests make and drop their own). Empty once it is gone.
+inline QPointer<TFDagenkalender> FDagenkalender;
 
 // ---- Loading and saving the year -----------------------------------------------------------
 // The calendar loads and saves the year buffer through these; tests put their own in place.

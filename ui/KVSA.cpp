@@ -18,6 +18,7 @@
 #include "ui/FormJaar.h"
 #include "ui/FormRapGen2.h"
 #include "ui/FormWerknemer_SA.h"
+#include "ui/JaarOvergang.h"
 #include "ui/Productbeeld.h"
 #include "ui/frmAdminToolU.h"
 #include "ui/frmOpties.h"
@@ -31,12 +32,14 @@ namespace {
 
 // Frees what the main block made, the main window first (closing it saved the data).
 void RuimOp() {
-    FDagenkalender.reset();
-    delete FWerknemer; // with it the forms it owns: selection, administration tool, options
+    // With the main window go the forms it owns: calendar, selection, administration tool and
+    // options.
+    delete FWerknemer;
     FWerknemer = nullptr;
     frmAdminTool = nullptr;
     FAdminOpties = nullptr;
     FWerknemerselectie = nullptr;
+    OpenBackuppagina = nullptr;
     delete CCU;
     CCU = nullptr;
     DMRapporten.reset();
@@ -105,12 +108,14 @@ int Hoofdblok() {
     MaakRapportenmodule(FWerknemer);
     CCU = new TCCU;
     FWerknemer->KoppelActies(*CCU);
-    FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
+    FDagenkalender = new TFDagenkalender(FWerknemer); // owned by the main window
     // The current-date dialog follows here when it is there.
     FWerknemerselectie = new TFWerknemerselectie(FWerknemer);
     // Then the purge dialog when it is there, and the database administration tool with its
     // options (both owned by the main window).
     frmAdminTool = new TfrmAdminTool(FWerknemer);
+    // The year transition offers a backup first: the tool opens on its backup page.
+    OpenBackuppagina = [](QWidget*) { ToonBeheerInstrument(TBeheerPagina::Backup); };
     FAdminOpties = new TFAdminOpties(FWerknemer);
 
     int resultaat = 0;

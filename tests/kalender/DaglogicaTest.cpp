@@ -1,4 +1,5 @@
 #include "core/Daglogica.h"
+#include "core/OptiesRecord.h"
 
 #include "core/Datumfuncties.h"
 #include "core/Werkjaar.h"
@@ -77,6 +78,14 @@ TEST(TijdTekst, ShowsTheTimeOfDay) {
     EXPECT_EQ(TijdTekst(1 + U(8)), QStringLiteral("08:00"));
     EXPECT_EQ(TijdTekst(U(12) - U(13)), QStringLiteral("01:00"));
     EXPECT_EQ(MinutenTijdTekst(25 * 60), QStringLiteral("01:00"));
+    // One rounding rule for every time text: to the nearest minute, whichever side the
+    // binary fraction falls.
+    const double bijna9 = U(9) - 20.0 / 86400;
+    EXPECT_EQ(TijdTekst(bijna9), QStringLiteral("09:00"));
+    EXPECT_EQ(RoostertijdTekst(bijna9), QStringLiteral("09:00"));
+    EXPECT_EQ(OptieTijdTekst(bijna9), QStringLiteral("09:00"));
+    EXPECT_EQ(TijdTekst(U(23, 59) + 40.0 / 86400), QStringLiteral("00:00"));
+    EXPECT_EQ(RoostertijdTekst(-U(1)), QStringLiteral("23:00"));
 }
 
 TEST(LeesDagGrid, ReadsTheTableIntoTheRecord) {

@@ -41,13 +41,13 @@ protected:
     void SetUp() override {
         HoofdvensterTest::SetUp();
         ZetInvulling(0);
-        FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
+        FDagenkalender = new TFDagenkalender(FWerknemer); // owned by the main window
         opDialoog = [this](QDialog& form) {
             return Modaal(form);
         };
     }
     void TearDown() override {
-        FDagenkalender.reset();
+        delete FDagenkalender.data();
         HoofdvensterTest::TearDown();
     }
 

@@ -3,7 +3,6 @@
 #include "core/CDU_SA.h"
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
-#include "ui/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"
@@ -12,6 +11,7 @@
 #include "testutils/ScriptedDialogs.h"
 #include "ui/DOptie.h"
 #include "ui/FormJaar.h"
+#include "ui/FormRoosterresultaat.h"
 #include "ui/Formdag.h"
 #include "widgets/StringGrid.h"
 
@@ -65,7 +65,7 @@ protected:
     }
 
     void TearDown() override {
-        FDagenkalender.reset();
+        kalender_.reset();
         DOpties.reset();
         KalenderDagendiensten = {};
         sys::setModalHandler({});
@@ -77,12 +77,15 @@ protected:
 
     // Makes the calendar (after the rights are set, as the program does).
     TFDagenkalender& Kalender() {
-        if (!FDagenkalender) {
-            FDagenkalender = std::make_unique<TFDagenkalender>();
+        if (!kalender_) {
+            kalender_ = std::make_unique<TFDagenkalender>();
+            FDagenkalender = kalender_.get();
             FDagenkalender->ToonAlleDagen();
         }
         return *FDagenkalender;
     }
+
+    std::unique_ptr<TFDagenkalender> kalender_; // no main window here: the test owns it
 
     static int Dag(int maand, int dag) { return DagnummerVanDagMaand(Werkjaar, maand, dag); }
     static TDagRecord& JaarDag(int maand, int dag) {

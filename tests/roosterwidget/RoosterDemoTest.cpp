@@ -2,7 +2,6 @@
 
 #include "core/DagRecord.h"
 #include "core/Datumfuncties.h"
-#include "ui/FormRoosterresultaat.h"
 #include "core/JaarDagen.h"
 #include "core/Roostercyclus.h"
 #include "core/Roosterlogica.h"
@@ -12,6 +11,7 @@
 #include "ui/FormControleerRoostering.h"
 #include "ui/FormJaar.h"
 #include "ui/FormRooster.h"
+#include "ui/FormRoosterresultaat.h"
 #include "ui/RadioGroep.h"
 #include "widgets/StringGrid.h"
 
@@ -58,13 +58,13 @@ protected:
         DOpties->RGInvullen->ZetItemIndex(1);
         DOpties->RGZatZondag->ZetItemIndex(2);
         DOpties->CBDefBegintijd->setChecked(false);
-        FDagenkalender = std::make_unique<TFDagenkalender>(FWerknemer);
+        FDagenkalender = new TFDagenkalender(FWerknemer); // owned by the main window
         opDialoog = [this](QDialog& form) {
             return Modaal(form);
         };
     }
     void TearDown() override {
-        FDagenkalender.reset();
+        delete FDagenkalender.data();
         HoofdvensterTest::TearDown();
     }
 

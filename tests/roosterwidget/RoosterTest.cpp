@@ -60,7 +60,7 @@ protected:
         });
     }
     void TearDown() override {
-        FDagenkalender.reset();
+        kalender_.reset();
         sys::setModalHandler({});
         AlleenLezen = false;
         AantalJaarAanstellingen = 0;
@@ -68,11 +68,14 @@ protected:
     }
 
     TFDagenkalender& Kalender() {
-        if (!FDagenkalender) {
-            FDagenkalender = std::make_unique<TFDagenkalender>();
+        if (!kalender_) {
+            kalender_ = std::make_unique<TFDagenkalender>();
+            FDagenkalender = kalender_.get();
         }
         return *FDagenkalender;
     }
+
+    std::unique_ptr<TFDagenkalender> kalender_; // no main window here: the test owns it
 
     testutils::ScriptedDialogs dialogs;
     std::function<void(QDialog&)> hand;

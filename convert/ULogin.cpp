@@ -7,6 +7,7 @@
 #include "fb/FbError.h"
 #include "system/DelimitedText.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <exception>
 
@@ -35,10 +36,8 @@ bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand) {
         try {
             verbinding.disconnect();
             verbinding.connect(params);
-        } catch (const fb::Error& e) {
-            fout = e.message();
         } catch (const std::exception& e) {
-            fout = QString::fromLocal8Bit(e.what());
+            fout = sys::errorText(e);
         }
     }
     if (!fout.isEmpty() || !verbinding.isConnected()) {

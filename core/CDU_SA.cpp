@@ -30,19 +30,6 @@ const QString kDagSql =
 
 } // namespace
 
-QString Foutmelding(const std::exception& e) {
-    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->message();
-    }
-    if (const auto* fout = dynamic_cast<const data::Error*>(&e)) {
-        return fout->message();
-    }
-    if (const auto* fout = dynamic_cast<const sys::ConvertError*>(&e)) {
-        return fout->message();
-    }
-    return QString::fromLocal8Bit(e.what());
-}
-
 namespace {
 
 data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleutel,
@@ -331,7 +318,7 @@ bool TCDU::OpenDatabase() {
         }
     } catch (const std::exception& e) {
         sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                       Foutmelding(e));
+                       sys::errorText(e));
         return false;
     }
     try {
@@ -373,7 +360,7 @@ bool TCDU::OpenDatabase() {
         }
     } catch (const std::exception& e) {
         sys::showError(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
-                       Foutmelding(e));
+                       sys::errorText(e));
         return false;
     }
     return true;

@@ -70,9 +70,6 @@ struct TWerknemerQuery {
     std::vector<fb::Value> Parameters;
 };
 
-// The text of an error for the user: the database's or the data layer's own message.
-QString Foutmelding(const std::exception& e);
-
 // What the user is told when the database refuses a change for another reason
 // than another user (a constraint, a permission): which data and why.
 QString ApplyFoutmelding(const data::ReconcileError& fout);

@@ -26,10 +26,6 @@ const QString kCaoNummer = QStringLiteral("CAONUMMER");
 const QString kNr = QStringLiteral("WERKNEMERNUMMER");
 constexpr qint64 kMaxBestand = 1 << 20; // an exchange file is a few kilobytes
 
-void Fout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
-}
-
 void Informatie(const QString& tekst) {
     sys::dialogs().messageDlg(tekst, sys::MessageKind::Information, sys::Button::Ok);
 }
@@ -68,7 +64,7 @@ bool NaamBestaat(const QString& naam) {
 bool RegelingGeldig(double uren, double van, double tot) {
     const QString reden = ControleerCaoRegeling(uren, van, tot);
     if (!reden.isEmpty()) {
-        Fout(reden);
+        sys::showError(reden);
         return false;
     }
     return true;
@@ -85,13 +81,13 @@ bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen) {
         // Renaming an arrangement to a name another one has is refused; its own name is fine.
         const data::Value ander = cao.lookup(kCaoNaam, {data::Value(scherm.naam)}, kCaoNummer);
         if (!ander.isNull() && ander.toInt() != cao.fieldByName(kCaoNummer).asInteger()) {
-            Fout(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
+            sys::showError(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
             return false;
         }
         cao.edit();
     } else {
         if (NaamBestaat(scherm.naam)) {
-            Fout(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
+            sys::showError(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
             return false;
         }
         cao.insert();
@@ -107,14 +103,14 @@ bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen) {
 bool WijzigToekenningen(const QString& caoNaam, const std::vector<std::int32_t>& werknemers,
                         bool verwijderen) {
     if (werknemers.empty()) {
-        Fout(QStringLiteral("Er zijn geen werknemers geselecteerd."));
+        sys::showError(QStringLiteral("Er zijn geen werknemers geselecteerd."));
         return false;
     }
     data::DataSet& cao = *CDU->TbCao;
     data::DataSet& w = *CDU->TbWerknemer;
     data::DataSet& lijst = *CDU->TbCaoLijst;
     if (!cao.locate(kCaoNaam, {data::Value(caoNaam)})) {
-        Fout(QStringLiteral("De verlofregeling %1 bestaat niet meer.").arg(caoNaam));
+        sys::showError(QStringLiteral("De verlofregeling %1 bestaat niet meer.").arg(caoNaam));
         return false;
     }
     const std::int32_t n = cao.fieldByName(kCaoNummer).asInteger();
@@ -153,7 +149,7 @@ bool VerwijderCaoRegeling() {
     data::DataSet& cao = *CDU->TbCao;
     data::DataSet& w = *CDU->TbWerknemer;
     if (cao.isReadOnly() || (CDU->TbCaoLijst && CDU->TbCaoLijst->isReadOnly())) {
-        Fout(QStringLiteral("U heeft geen rechten om verlofregelingen te verwijderen."));
+        sys::showError(QStringLiteral("U heeft geen rechten om verlofregelingen te verwijderen."));
         return false;
     }
     if (cao.isEmpty()) {
@@ -177,7 +173,7 @@ bool VerwijderCaoRegeling() {
         if (t.inTransaction()) {
             t.rollback();
         }
-        Fout(QStringLiteral("De verlofregeling is niet verwijderd.\r\n") + e.message());
+        sys::showError(QStringLiteral("De verlofregeling is niet verwijderd.\r\n") + e.message());
         return false;
     }
     // The caches follow the database; the employee the user was on stays current.
@@ -229,12 +225,13 @@ void ExporteerCaoBestand(const QString& pad) {
 std::optional<QString> ImporteerCaoBestand(const QString& pad) {
     QFile bestand(pad);
     if (!bestand.open(QIODevice::ReadOnly)) {
-        Fout(QStringLiteral("Het bestand %1 kan niet worden gelezen: %2")
-                 .arg(pad, bestand.errorString()));
+        sys::showError(QStringLiteral("Het bestand %1 kan niet worden gelezen: %2")
+                           .arg(pad, bestand.errorString()));
         return std::nullopt;
     }
     if (bestand.size() > kMaxBestand) {
-        Fout(QStringLiteral("Het bestand %1 is geen CAO-bestand: het is te groot.").arg(pad));
+        sys::showError(
+            QStringLiteral("Het bestand %1 is geen CAO-bestand: het is te groot.").arg(pad));
         return std::nullopt;
     }
     data::DataSet& cao = *CDU->TbCao;
@@ -242,7 +239,7 @@ std::optional<QString> ImporteerCaoBestand(const QString& pad) {
     const CaoBestandLezing lezing = LeesCaoBestand(bestand.readAll(), QFileInfo(pad).fileName(),
                                                    kolommen, QDate::currentDate().year());
     if (!lezing.inhoud) {
-        Fout(lezing.fout);
+        sys::showError(lezing.fout);
         return std::nullopt;
     }
     const CaoBestandInhoud& inhoud = *lezing.inhoud;

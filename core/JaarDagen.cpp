@@ -223,7 +223,7 @@ bool JaarDagenGeladen() {
 namespace {
 
 TOpslagResultaat Weigering(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+    sys::showError(tekst);
     return {TOpslagUitkomst::Mislukt, tekst, 0};
 }
 

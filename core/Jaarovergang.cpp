@@ -17,6 +17,7 @@
 #include "data/Error.h"
 #include "data/FbProvider.h"
 #include "fb/Statement.h"
+#include "system/ShowException.h"
 
 #include <optional>
 
@@ -345,11 +346,11 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
                     uitkomst.Mislukt << naam + QStringLiteral(": ") + r.Melding;
                 }
             } catch (const std::exception& e) {
-                uitkomst.Mislukt << naam + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                uitkomst.Mislukt << naam + QStringLiteral(": ") + sys::errorText(e);
             }
         }
     } catch (const std::exception& e) {
-        uitkomst.Mislukt << QString::fromUtf8(e.what());
+        uitkomst.Mislukt << sys::errorText(e);
     }
     // The caches follow the database: the new leave rows and the day rows of the new year.
     const int nieuw = uitkomst.Gelukt() ? Y + 1 : Y;
@@ -363,7 +364,7 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), data::Value::date(WerkjaarEinde));
         dag.open();
     } catch (const std::exception& e) {
-        uitkomst.Mislukt << QString::fromUtf8(e.what());
+        uitkomst.Mislukt << sys::errorText(e);
     }
     ZetWerkjaar(static_cast<std::uint16_t>(nieuw));
     if (!huidige.isNull()) {

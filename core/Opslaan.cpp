@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 #include "system/BusyCursor.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 #include <exception>
 #include <vector>
@@ -59,7 +60,7 @@ void RolTerug(fb::Transaction& transactie) noexcept {
 
 TOpslagResultaat Meld(TOpslagUitkomst uitkomst, QString melding, int geweigerd) {
     if (!melding.isEmpty()) {
-        sys::dialogs().messageDlg(melding, sys::MessageKind::Error, sys::Button::Ok);
+        sys::showError(melding);
     }
     return {uitkomst, std::move(melding), geweigerd};
 }
@@ -113,7 +114,7 @@ TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht) {
     } catch (const std::exception& e) {
         RolTerug(transactie);
         return Meld(TOpslagUitkomst::Mislukt,
-                    NietOpgeslagenTekst(opdracht.Gegevens, Foutmelding(e)), fouten);
+                    NietOpgeslagenTekst(opdracht.Gegevens, sys::errorText(e)), fouten);
     }
     if (opdracht.Gelukt) {
         opdracht.Gelukt();

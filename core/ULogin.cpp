@@ -35,22 +35,10 @@ TLoginScherm* g_scherm = nullptr; // not owned
 
 // A name this system cannot reach at all (a Windows-only form) is reported
 // like a refused connection, with the reason as the error text.
-struct TOnbereikbaar : std::exception {
-    explicit TOnbereikbaar(QString reden)
-        : Reden(std::move(reden)) {}
-    const char* what() const noexcept override { return "onbereikbare databasenaam"; }
-    QString Reden;
+struct TOnbereikbaar : std::runtime_error {
+    explicit TOnbereikbaar(const QString& reden)
+        : std::runtime_error(reden.toStdString()) {}
 };
-
-QString Foutmelding(const std::exception& e) {
-    if (const auto* fout = dynamic_cast<const fb::Error*>(&e)) {
-        return fout->text(); // why in Dutch where the cause is known, the server's text below
-    }
-    if (const auto* fout = dynamic_cast<const TOnbereikbaar*>(&e)) {
-        return fout->Reden;
-    }
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Composes the connection string of `naam` and opens the connection with the
 // four connection values. Throws what the connection throws.
@@ -192,7 +180,7 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             AutoLogon = 0;
             sys::dialogs().messageBox(
                 QStringLiteral("KV.ini bestand gevonden met onjuiste inloggegevens.\n\r") +
-                    Foutmelding(e) + QLatin1Char('.'),
+                    sys::errorText(e) + QLatin1Char('.'),
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
         }
     }
@@ -229,7 +217,7 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             sys::dialogs().messageBox(
                 QStringLiteral("Kervamo databestand ") +
                     sys::quotedText(verbindingsnaam.isEmpty() ? naam : verbindingsnaam) +
-                    QStringLiteral(" kon niet geopend worden.\n\r") + Foutmelding(e) +
+                    QStringLiteral(" kon niet geopend worden.\n\r") + sys::errorText(e) +
                     QLatin1Char('.'),
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
             continue;

@@ -71,7 +71,7 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
             geopend = cdu.OpenDatabase(); // shows its own message when it fails
         } catch (const std::exception& e) {
             sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                           Foutmelding(e));
+                           sys::errorText(e));
         }
     }
     if (geopend) {
@@ -95,7 +95,7 @@ void LogOpNieuwBestand(const QString& naam, const QString& gebruiker, const QStr
         terug = cdu.OpenDatabase();
     } catch (const std::exception& e) {
         sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                       Foutmelding(e));
+                       sys::errorText(e));
     }
     Ingelogd = terug;
     const QString gemaakt = QStringLiteral("Het nieuwe databestand ") + naam +
@@ -196,7 +196,7 @@ TNieuwDatabestandUitkomst MaakNieuwDatabestand(const TNieuwDatabestandKeuze& keu
         } catch (const std::exception& e) {
             sys::showError(
                 QStringLiteral("Het databestand kon niet op de server worden aangemaakt.") + kCrLf +
-                Foutmelding(e));
+                sys::errorText(e));
             return TNieuwDatabestandUitkomst::Klaar;
         }
         aanmelden = server + QLatin1Char(':') + naam;

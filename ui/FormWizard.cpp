@@ -5,7 +5,6 @@
 
 #include "core/CDU_SA.h"
 #include "core/CaoBeheer.h"
-#include "ui/FormFoutmeldingen.h"
 #include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "system/Dialogs.h"
@@ -13,6 +12,7 @@
 #include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "ui/FormFoutmeldingen.h"
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 #include "ui/Vensterhulp.h"
@@ -72,10 +72,6 @@ constexpr auto Tekstwaarde = widgets::TypedEdit::ValueType::String;
 
 QString Nr(const char* naam, int k) {
     return QLatin1String(naam) + QString::number(k);
-}
-
-void Fout(const QString& tekst) {
-    sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
 }
 
 // Runs a command of the form: an error is shown as the application would show it.
@@ -844,7 +840,7 @@ void TFWizardForm::BVolgendeClick() {
         ZetKeuze(Keuze);
     } else if (pagina == tsWelke) {
         if (Keuze != Nieuw && !KiesCaoGekozen()) {
-            Fout(QStringLiteral("U moet hier een verlofregeling selecteren."));
+            sys::showError(QStringLiteral("U moet hier een verlofregeling selecteren."));
             return;
         }
         if (KiesCaoGekozen()) {
@@ -862,12 +858,12 @@ void TFWizardForm::BVolgendeClick() {
             Keuze == Wijzigen && KiesCaoGekozen() && naam == DBCBKiesCao->currentText();
         if ((NaamGewijzigd || Keuze == Nieuw) && !eigenNaam) {
             if (!NaamIsUniek(naam)) {
-                Fout(QStringLiteral(
+                sys::showError(QStringLiteral(
                     "Deze naam is niet uniek. Wijzig deze naam en probeer opnieuw."));
                 return;
             }
         } else if (naam.isEmpty()) {
-            Fout(QStringLiteral("U moet hier een unieke naam invullen."));
+            sys::showError(QStringLiteral("U moet hier een unieke naam invullen."));
             return;
         }
         LCaonaam->setText(QStringLiteral("Verlofregeling-naam: ") + naam);
@@ -1200,7 +1196,7 @@ void TFWizardForm::BControlerenClick() {
         }
     }
     if (werknemers.empty()) {
-        Fout(QStringLiteral("Er zijn geen  werknemers geselecteerd."));
+        sys::showError(QStringLiteral("Er zijn geen  werknemers geselecteerd."));
         return;
     }
     const ToekenningControle controle = ControleerToekenningen(werknemers, Werkjaar);

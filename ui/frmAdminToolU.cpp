@@ -57,10 +57,8 @@ QString Nu() {
 QString Melding(const std::exception_ptr& fout) {
     try {
         std::rethrow_exception(fout);
-    } catch (const fb::Error& e) {
-        return e.message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return sys::errorText(e);
     }
 }
 

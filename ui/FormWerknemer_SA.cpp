@@ -226,13 +226,19 @@ TFWerknemer::TFWerknemer(QWidget* parent)
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
+    // The first panel is 270 wide; the last takes what is left of the window's width.
     for (int i = 0; i < 2; ++i) {
         auto* paneel = new QLabel(statusBar());
         paneel->setObjectName(QStringLiteral("StatusBar1Paneel%1").arg(i));
-        paneel->setFixedWidth(270);
+        const bool laatste = i == 1;
+        if (laatste) {
+            paneel->setMinimumWidth(0);
+        } else {
+            paneel->setFixedWidth(270);
+        }
         paneel->setFrameShape(QFrame::Panel);
         paneel->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(paneel);
+        statusBar()->addWidget(paneel, laatste ? 1 : 0);
         StatusBar1[static_cast<std::size_t>(i)] = paneel;
     }
 

@@ -89,6 +89,18 @@ QStringList Regels(const QString& melding) {
     return regels;
 }
 
+// A service that failed with its report window open ends the report with its error's lines,
+// after an empty line.
+void VoegFoutToe(const QPointer<TfrmVerbose>& verslag, const std::exception_ptr& fout) {
+    if (!fout || !verslag) {
+        return;
+    }
+    verslag->VoegToe(QString());
+    for (const QString& r : Regels(Melding(fout))) {
+        verslag->VoegToe(r);
+    }
+}
+
 } // namespace
 
 TfrmAdminTool::TfrmAdminTool(QWidget* parent)
@@ -412,6 +424,31 @@ TfrmAdminTool::Voer(const std::function<void(fb::Service&, const TRegelOntvanger
     return fout;
 }
 
+std::exception_ptr TfrmAdminTool::VoerStil(const fb::ServiceRequest& opdracht) {
+    return Voer(
+        [&](fb::Service& s, const TRegelOntvanger&) {
+            s.start(opdracht);
+            WachtTotKlaar(s);
+        },
+        [](const QString&) {}, nullptr);
+}
+
+std::exception_ptr TfrmAdminTool::VoerNaarVerslag(const fb::ServiceRequest& opdracht,
+                                                  TfrmVerbose* venster, bool bijsnijden) {
+    QPointer<TfrmVerbose> verslag(venster);
+    return Voer(
+        [&](fb::Service& s, const TRegelOntvanger& r) {
+            s.start(opdracht);
+            LeesTotEinde(s, r);
+        },
+        [&](const QString& regel) {
+            if (verslag) {
+                verslag->VoegToe(bijsnijden ? regel.trimmed() : regel);
+            }
+        },
+        venster);
+}
+
 void TfrmAdminTool::closeEvent(QCloseEvent* event) {
     if (bezig_) {
         event->ignore(); // the service runs on; its window stays until it is done
@@ -502,30 +539,10 @@ void TfrmAdminTool::BackupExecute() {
     if (BackupVerslag) {
         QPointer<TfrmVerbose> verslag(NieuwVerslag(QStringLiteral("Backup verslag"),
                                                    QStringLiteral("Backup verslag ") + Nu()));
-        fout = Voer(
-            [&](fb::Service& s, const TRegelOntvanger& r) {
-                s.start(opdracht);
-                LeesTotEinde(s, r);
-            },
-            [&](const QString& regel) {
-                if (verslag) {
-                    verslag->VoegToe(regel);
-                }
-            },
-            verslag);
-        if (fout && verslag) {
-            verslag->VoegToe(QString());
-            for (const QString& r : Regels(Melding(fout))) {
-                verslag->VoegToe(r);
-            }
-        }
+        fout = VoerNaarVerslag(opdracht, verslag, false);
+        VoegFoutToe(verslag, fout);
     } else {
-        fout = Voer(
-            [&](fb::Service& s, const TRegelOntvanger&) {
-                s.start(opdracht);
-                WachtTotKlaar(s);
-            },
-            [](const QString&) {}, nullptr);
+        fout = VoerStil(opdracht);
         if (fout) {
             ToonFout(fout);
         }
@@ -559,32 +576,10 @@ void TfrmAdminTool::RestoreExecute() {
         QPointer<TfrmVerbose> verslag(
             NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),
                          QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu()));
-        const std::exception_ptr fout = Voer(
-            [&](fb::Service& s, const TRegelOntvanger& r) {
-                s.start(opdracht);
-                LeesTotEinde(s, r);
-            },
-            [&](const QString& regel) {
-                if (verslag) {
-                    verslag->VoegToe(regel);
-                }
-            },
-            verslag);
-        if (fout && verslag) {
-            verslag->VoegToe(QString());
-            for (const QString& r : Regels(Melding(fout))) {
-                verslag->VoegToe(r);
-            }
-        }
+        VoegFoutToe(verslag, VoerNaarVerslag(opdracht, verslag, false));
         return;
     }
-    const std::exception_ptr fout = Voer(
-        [&](fb::Service& s, const TRegelOntvanger&) {
-            s.start(opdracht);
-            WachtTotKlaar(s);
-        },
-        [](const QString&) {}, nullptr);
-    if (fout) {
+    if (const std::exception_ptr fout = VoerStil(opdracht)) {
         ToonFout(fout);
     }
 }
@@ -693,13 +688,7 @@ void TfrmAdminTool::BReparatieOptiesClick() {
 void TfrmAdminTool::Button2Click() {
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::setSweepInterval(AdminDatabaseFile, SESchoonvegen->value());
-    const std::exception_ptr fout = Voer(
-        [&](fb::Service& s, const TRegelOntvanger&) {
-            s.start(opdracht);
-            WachtTotKlaar(s);
-        },
-        [](const QString&) {}, nullptr);
-    if (fout) {
+    if (const std::exception_ptr fout = VoerStil(opdracht)) {
         ToonFout(fout);
     }
 }
@@ -707,12 +696,7 @@ void TfrmAdminTool::Button2Click() {
 void TfrmAdminTool::bNuOpschonenClick() {
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::repair(AdminDatabaseFile, fb::RepairOption::SweepDB);
-    const std::exception_ptr fout = Voer(
-        [&](fb::Service& s, const TRegelOntvanger&) {
-            s.start(opdracht);
-            WachtTotKlaar(s);
-        },
-        [](const QString&) {}, nullptr);
+    const std::exception_ptr fout = VoerStil(opdracht);
     // Success is told only when the sweep succeeded.
     if (fout) {
         sys::dialogs().messageBox(Melding(fout) + QStringLiteral(" Opschonen niet geslaagd."),
@@ -783,17 +767,7 @@ void TfrmAdminTool::StatisticsExecute() {
     venster->VoegToe(QStringLiteral("Database Stats - ") + AdminDatabaseName);
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::statistics(AdminDatabaseFile, KengetalOptie(cbStats->currentText()));
-    fout = Voer(
-        [&](fb::Service& s, const TRegelOntvanger& r) {
-            s.start(opdracht);
-            LeesTotEinde(s, r);
-        },
-        [&](const QString& regel) {
-            if (verslag) {
-                verslag->VoegToe(regel.trimmed());
-            }
-        },
-        venster);
+    fout = VoerNaarVerslag(opdracht, venster, true);
     if (verslag) {
         if (fout) {
             // A choice the server refuses: its own message says why.

@@ -119,6 +119,12 @@ private:
     // Runs one service with the tool's log-in; lines go to `regel`. The error, or null.
     std::exception_ptr Voer(const std::function<void(fb::Service&, const TRegelOntvanger&)>& werk,
                             const TRegelOntvanger& regel, TfrmVerbose* verslag);
+    // Runs `opdracht` to its end without a report window. The error, or null.
+    std::exception_ptr VoerStil(const fb::ServiceRequest& opdracht);
+    // Runs `opdracht` with its output into the report window `venster` while it is open (each
+    // line trimmed when `bijsnijden`). The error, or null.
+    std::exception_ptr VoerNaarVerslag(const fb::ServiceRequest& opdracht, TfrmVerbose* venster,
+                                       bool bijsnijden);
     void ZetBezig(bool bezig, TfrmVerbose* verslag);
     void ZetRestoreLabel();
     TFAdminOpties& Opties();

@@ -173,7 +173,8 @@ bool VerwijderCaoRegeling() {
         if (t.inTransaction()) {
             t.rollback();
         }
-        sys::showError(QStringLiteral("De verlofregeling is niet verwijderd.\r\n") + e.message());
+        sys::showError(QStringLiteral("De verlofregeling is niet verwijderd.\r\n") +
+                       sys::errorText(e));
         return false;
     }
     // The caches follow the database; the employee the user was on stays current.

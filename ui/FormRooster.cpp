@@ -5,6 +5,7 @@
 #include "core/Datumfuncties.h"
 #include "core/FormRapGen2.h"
 #include "core/JaarDagen.h"
+#include "core/Kalenderopdrachten.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -222,8 +223,10 @@ TFRooster::TFRooster(QWidget* parent)
     DTPRoostereinde->setObjectName(QStringLiteral("DTPRoostereinde"));
     DTPRoostereinde->setToolTip(QStringLiteral("Einddatum roostering"));
     LRoosterduur->setBuddy(cbRoosterlengte);
-    // The roster report follows the role's report rights.
+    // The roster report follows the role's report rights; applying a roster books work time,
+    // which the leave and sickness administrators may not change.
     BVerlofRapport->setEnabled(RapportToegestaan(0));
+    BRoosterToepassen->setEnabled(MagTijdsoortWijzigen(tsWerk));
     auto* gegevens = new QGridLayout(GroupBox1);
     gegevens->addWidget(Label5, 0, 0);
     gegevens->addWidget(CBRoosterperioden, 0, 1);
@@ -807,6 +810,11 @@ void TFRooster::ReconstrueerRooster() {
 
 void TFRooster::BRoosterToepassenClick() {
     setResult(0);
+    if (!MagTijdsoortWijzigen(tsWerk)) {
+        sys::dialogs().messageDlg(GeenWijzigrechtTekst(tsWerk), sys::MessageKind::Error,
+                                  sys::Button::Ok);
+        return;
+    }
     WerkRoosterBij();
     if (!RoosterUitTabel(Roosterbuffer)) {
         return;

@@ -282,6 +282,23 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
             }
         }
         EXPECT_EQ(JaarDagen, voor);
+        // Nor can the role apply a roster, which books work time.
+        bool rooster = false;
+        anders = [&](QDialog& d) {
+            auto* f = qobject_cast<TFRooster*>(&d);
+            ASSERT_NE(f, nullptr);
+            rooster = true;
+            EXPECT_FALSE(f->BRoosterToepassen->isEnabled());
+            f->BRoosterToepassenClick();
+            EXPECT_TRUE(f->isVisible());
+            f->BRoosterCancel->click();
+        };
+        k.SGkalender->setCurrent(10, 3);
+        QTest::mouseClick(k.BRooster, Qt::LeftButton);
+        EXPECT_TRUE(rooster);
+        EXPECT_EQ(dialogs.texts().last(),
+                  QStringLiteral("U heeft geen rechten om werkuren te wijzigen."));
+        EXPECT_EQ(JaarDagen, voor);
         dialogs.answer(sys::Button::No);
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };

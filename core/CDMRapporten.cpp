@@ -349,14 +349,14 @@ void TDMRapporten::KoppelDatasets() {
             {"CAONAAM", "CAONAAM"}, {"Geldigvan", "GELDIGVAN"}, {"Geldigtot", "GELDIGTOT"}};
         for (const auto& [naam, bron] : velden) {
             const QString veld = QString::fromLatin1(naam);
-            const data::Field* centraal = CDU->TbCaoLijst->findField(veld);
-            if (centraal == nullptr || TbCaoLijst->findField(veld) != nullptr) {
+            const data::Field* voorbeeld = CDU->TbCaoLijst->findField(veld);
+            if (voorbeeld == nullptr || TbCaoLijst->findField(veld) != nullptr) {
                 continue;
             }
             TbCaoLijst
-                ->addLookupField(veld, centraal->dataType(), centraal->size(), *caos, nummer,
+                ->addLookupField(veld, voorbeeld->dataType(), voorbeeld->size(), *caos, nummer,
                                  nummer, QString::fromLatin1(bron))
-                .setDisplayLabel(centraal->displayLabel());
+                .setDisplayLabel(voorbeeld->displayLabel());
         }
     }
     genest(TbVerlof, "TbWerknemerTbPVerlof", CDU->TbVerlof, true);

@@ -146,10 +146,8 @@ TEST_F(Rapporten, AanstellingenEnToekenningenTonenDeVerlofregelingenVanElkeWerkn
     std::erase_if(toegekend, [&](const databrontest::TRuweRij& rij) {
         return rij.value("WERKNEMERNUMMER").toInt() == zonderNummer;
     });
-    const std::vector<databrontest::TRuweRij> zonder = {
-        databrontest::TRuweRij{{QStringLiteral("WERKNEMERNUMMER"), fb::Value(zonderNummer)}}};
-    const auto regel = [](const fb::Value& nummer) {
-        return QStringLiteral("Werknemernummer ") + QString::number(nummer.toInt());
+    const auto regel = [](std::int32_t nummer) {
+        return QString(QStringLiteral("Werknemernummer ") + QString::number(nummer));
     };
     // The appointments of all employees, and of one employee with arrangements.
     getoond.clear();
@@ -175,14 +173,10 @@ TEST_F(Rapporten, AanstellingenEnToekenningenTonenDeVerlofregelingenVanElkeWerkn
     const QString toekenningen = Csv(Laatste());
     for (const auto& rij : toegekend) {
         EXPECT_TRUE(toekenningen.contains(rij.value("CAONAAM").toString()));
-        EXPECT_TRUE(toekenningen.contains(regel(rij.value("WERKNEMERNUMMER"))));
+        EXPECT_TRUE(toekenningen.contains(regel(rij.value("WERKNEMERNUMMER").toInt())));
     }
-    for (const auto& rij : zonder) {
-        EXPECT_FALSE(toekenningen.contains(regel(rij.value("WERKNEMERNUMMER")) + u';'))
-            << toekenningen.toStdString();
-        EXPECT_FALSE(toekenningen.contains(regel(rij.value("WERKNEMERNUMMER")) + u'\n'))
-            << toekenningen.toStdString();
-    }
+    EXPECT_FALSE(toekenningen.contains(regel(zonderNummer) + u';')) << toekenningen.toStdString();
+    EXPECT_FALSE(toekenningen.contains(regel(zonderNummer) + u'\n')) << toekenningen.toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 

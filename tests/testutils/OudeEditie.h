@@ -47,7 +47,8 @@ OudeGegevens LegeOudeGegevens();
 
 // A small, realistic data set of six employees with the awkward cases of real data: rows
 // written out of key order, an employee twice (same name, first name and birth date, other
-// record number), an employee without a birth date, accented names, blank fields, an
+// record number, details of its own that fit beside the first record's), an employee
+// without a birth date, accented names, blank fields, an
 // appointment without an end date, two arrangements of one name, one without a name,
 // assignments to a missing arrangement. The expected conversion is spelled out in the tests.
 OudeGegevens VoorbeeldOudeGegevens();

@@ -7,8 +7,12 @@
 #include "system/DelimitedText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -256,6 +260,43 @@ TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
     EXPECT_TRUE(fout.endsWith("Het nieuwe databestand " + doelbestand() + " is niet gemaakt."))
         << fout.toStdString();
     EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
+}
+
+TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp) {
+    testutils::GroteOudeGegevens(30, 2009).schrijf(bron());
+    const QString tijdelijk = doel() + "/KV.KDB.conversie";
+
+    // A conversion in a process of its own, killed (kill -9) in the middle of its day rows.
+    QProcess kind;
+    kind.setProgram(QStringLiteral(KV_CONVERSIE_KIND));
+    kind.setArguments({programma(), bron(), doel(), map.filePath("kind.conf")});
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start();
+    ASSERT_TRUE(kind.waitForStarted());
+    int procent = 0;
+    QElapsedTimer wacht; // only a guard against a child that hangs
+    wacht.start();
+    while (procent < 20 && kind.state() == QProcess::Running && wacht.elapsed() < 300000) {
+        if (kind.canReadLine()) {
+            procent = kind.readLine().trimmed().toInt();
+        } else {
+            kind.waitForReadyRead(1000);
+        }
+    }
+    ASSERT_GE(procent, 20) << "de conversie eindigde voor ze gestopt kon worden";
+    ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), SIGKILL), 0);
+    kind.waitForFinished();
+
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    EXPECT_TRUE(QFileInfo::exists(tijdelijk)); // it was killed while it worked
+
+    // The next run removes what the killed one left and converts whole.
+    ASSERT_TRUE(Converteer(AanmakenNieuw)) << Teksten(dialogs).join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tijdelijk));
+    EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM WERKNEMER").at(0).at(0).toInt(), 30);
+    EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM DAG").at(0).at(0).toInt(), 30 * 261 * 2);
+    EXPECT_EQ(sys::fromDelimitedText(sys::UserSettings::read("Kervamo database")),
+              QStringList{QFileInfo(doelbestand()).absoluteFilePath()});
 }
 
 TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {

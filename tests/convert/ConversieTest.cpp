@@ -168,6 +168,25 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
     EXPECT_EQ(voortgang.back(), 100);
 }
 
+TEST_F(ConversieTest, TablesInADosCodePageConvertWithTheirAccents) {
+    for (const int codetabel : {437, 850}) {
+        SCOPED_TRACE(codetabel);
+        QDir(bron()).removeRecursively();
+        QDir(doel()).removeRecursively();
+        testutils::VoorbeeldOudeGegevens().schrijf(bron(), codetabel);
+        ASSERT_TRUE(Converteer(AanmakenNieuw)) << Teksten(dialogs).join("|").toStdString();
+        VergelijkRijen(Lees(doelbestand(), "SELECT NAAM, VOORNAAM, AFDELING FROM WERKNEMER "
+                                           "WHERE WERKNEMERNUMMER = 5"),
+                       {{QString::fromUtf8("Müller"), QString::fromUtf8("Zoë"),
+                         QString::fromUtf8("Keuken & Café")}},
+                       "WERKNEMER");
+        VergelijkRijen(
+            Lees(doelbestand(), "SELECT ADRES, PLAATS FROM NAW WHERE WERKNEMERNUMMER = 5"),
+            {{QString::fromUtf8("Café 't Hoekje, Rue de l'Été 3"), QString::fromUtf8("Liège")}},
+            "NAW");
+    }
+}
+
 TEST_F(ConversieTest, AddingToAnExistingFileJoinsWhatIsThere) {
     testutils::VoorbeeldOudeGegevens().schrijf(bron());
     QDir().mkpath(doel());

@@ -130,10 +130,10 @@ std::vector<OudeTabel*> OudeGegevens::tabellen() {
     return {&werknemers, &aanstellingen, &naw, &verlof, &ziek, &dag, &cao, &caolijst, &nummer};
 }
 
-void OudeGegevens::schrijf(const QString& map) {
+void OudeGegevens::schrijf(const QString& map, int codetabel) {
     QDir().mkpath(map);
     for (OudeTabel* t : tabellen()) {
-        paradox::Writer w(QDir(map).filePath(t->naam), t->velden, t->sleutelvelden);
+        paradox::Writer w(QDir(map).filePath(t->naam), t->velden, t->sleutelvelden, codetabel);
         for (const auto& rij : t->rijen) {
             w.append(rij);
         }

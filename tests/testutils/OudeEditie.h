@@ -38,8 +38,8 @@ struct OudeGegevens {
     OudeTabel nummer;
 
     std::vector<OudeTabel*> tabellen();
-    // Writes every table into `map` with pxlib.
-    void schrijf(const QString& map);
+    // Writes every table into `map` with pxlib, its text in `codetabel`.
+    void schrijf(const QString& map, int codetabel = 1252);
 };
 
 // Every table with its layout and no rows.

@@ -193,6 +193,7 @@ TEST_F(WizardVoorbeeld, VoorbeeldUitDeAssistentIsTeBladerenTeExporterenEnTeSluit
         }
         Opruimen();
         EXPECT_TRUE(p.isNull());
+        delete p.data(); // when it stayed open, so the next one is found
         EXPECT_TRUE(f.isVisible());
     }
     f.reject();

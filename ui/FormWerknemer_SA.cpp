@@ -994,8 +994,9 @@ void TFWerknemer::KoppelGegevens() {
     BBereken->setEnabled(!BBereken->isHidden() && open(CDU->TbAanstellingen) &&
                          open(CDU->TbCaoLijst) && open(CDU->TbCao) && open(CDU->TbVerlof));
     WerkPopupsBij();
-    // The wizard shows and prints for everyone who sees arrangements; importing writes one.
-    const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
+    // The wizard shows and prints for everyone who may read arrangements; importing writes one.
+    const bool regelingen =
+        CDU->TbCao && CDU->TbCao->isActive() && (CDU->Leesrechten & LeesrechtVerlof) != 0;
     MIVerlofregelingenAssistent1->setEnabled(regelingen);
     ExporteerCAOverlofregeling1->setEnabled(regelingen);
     ImporteerCAOverlofregeling1->setEnabled(regelingen && !CDU->TbCao->isReadOnly());

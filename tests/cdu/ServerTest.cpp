@@ -139,6 +139,7 @@ TEST_F(TweeGebruikers, EmployeeConflictIsToldOnceAndTakesTheOtherUsersVersion) {
 }
 
 TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAreToldOnceAndReload) {
+    CDU->LaadDagRijen(1); // A reads the employee's days before B changes them
     ZetEinde(b, 2, QStringLiteral("17:00"));
     ZetEinde(b, 3, QStringLiteral("17:00"));
     b.TranDag->ensureStarted();

@@ -72,7 +72,7 @@ std::int64_t rssBytes() {
     if (!statm.open(QIODevice::ReadOnly)) {
         return 0;
     }
-    const QList<QByteArray> velden = statm.readAll().split(' ');
+    const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 

@@ -472,6 +472,13 @@ void TConversie::BWerknemerClick() {
             // edition: its details are not mixed into someone else's.
             const int bestaand = sleutels.value(sleutel);
             if (gekoppeld.insert(bestaand).second) {
+                // Its days get rows of the older edition: like every writer of an employee's
+                // days, the conversion holds the employee's row until it ends, so that no
+                // user saves those days in between.
+                fb::selectRow(*tx_,
+                              QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                             "WERKNEMERNUMMER = ? with lock"),
+                              {bestaand});
                 Koppel(oudNummer, bestaand);
             }
         } else {

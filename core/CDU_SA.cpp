@@ -465,8 +465,9 @@ void TCDU::OpenDagRijen(double eerste, double laatste) {
 }
 
 void TCDU::LaadDagRijen(std::int32_t werknemer, bool vers) {
-    if (!TbDag || !TbDag->isActive() || (!vers && werknemer == dagWerknemer_)) {
-        return;
+    if (!TbDag || !TbDag->isActive() ||
+        (!vers && (werknemer == dagWerknemer_ || dagWerknemer_ == -1))) {
+        return; // held already (everyone's rows: those of the dates they were read for)
     }
     if (TbDag->changeCount() > 0) {
         throw data::Error(QStringLiteral("Er zijn nog wijzigingen in de Dagenadministratie die "

@@ -272,7 +272,7 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
     }
     // The day rows of the employees reported on, read in blocks as the report goes.
     std::optional<TDagVoorraad> dagrijen;
-    if (CDU->TbDag) {
+    if (CDU->TbDag && CDU->DagWerknemer() != -1) {
         std::vector<std::int32_t> nummers;
         const data::DataSet& w = *dm.TbWerknemer;
         const data::Field& nummer = w.fieldByName(QStringLiteral("WERKNEMERNUMMER"));

@@ -237,52 +237,6 @@ std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, do
     return rijen;
 }
 
-void HerlaadDagRijen(data::DataSet& dag, fb::Transaction& transactie, std::int32_t werknemer,
-                     double eerste, double laatste) {
-    if (dag.changeCount() > 0) {
-        throw data::Error(QStringLiteral("Er zijn nog wijzigingen in de Dagenadministratie die "
-                                         "niet zijn opgeslagen; de dagen kunnen niet worden "
-                                         "ververst."));
-    }
-    std::vector<std::vector<fb::Value>> gelezen;
-    {
-        fb::TransactionScope scope(transactie);
-        {
-            fb::Statement lees(transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, "
-                                                          "EINDTIJD, TIJDSTEMPEL from DAG where "
-                                                          "WERKNEMERNUMMER = ? and DAG between ? "
-                                                          "and ?"));
-            lees.execute({werknemer, fb::Value::date(std::trunc(eerste)),
-                          fb::Value::date(std::trunc(laatste))});
-            while (lees.fetch()) {
-                gelezen.push_back(lees.row());
-            }
-        }
-        scope.commit();
-    }
-    const data::ControlsDisabled stil(&dag);
-    dag.cancelRange();
-    dag.setRange({werknemer, fb::Value::date(std::trunc(eerste))},
-                 {werknemer, fb::Value::date(std::trunc(laatste))});
-    while (!dag.isEmpty()) {
-        dag.first();
-        dag.remove();
-    }
-    const TDagVelden v(dag);
-    for (const auto& rij : gelezen) {
-        dag.append();
-        v.Werknemer.setAsInteger(werknemer);
-        v.Dag.setValue(rij[0]);
-        v.Tijdsoort.setValue(rij[1]);
-        v.Begintijd.setValue(rij[2]);
-        v.Eindtijd.setValue(rij[3]);
-        v.Tijdstempel.setValue(rij[4]);
-        dag.post();
-    }
-    // The rows are the database's own now: nothing of this is to be written.
-    dag.mergeChangeLog();
-}
-
 std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
                                              double eerste, double laatste) {
     fb::Statement lees(transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "

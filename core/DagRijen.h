@@ -117,12 +117,6 @@ data::DataSet* DagDataset();
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
                                   double laatste);
 
-// Reads the employee's rows from the first to the last date again from the database (in
-// the transaction, started when needed and committed after) and puts them in place of the
-// cached ones, as the other users left them. Only while the data set holds no pending change.
-void HerlaadDagRijen(data::DataSet& dag, fb::Transaction& transactie, std::int32_t werknemer,
-                     double eerste, double laatste);
-
 // The employee's rows from the first to the last date (whole days) as the database holds them
 // now, read in the transaction (started when needed; not ended), sorted on day and kind. Times
 // are kept to whole milliseconds, as LeesDagRijen keeps them.

@@ -245,11 +245,7 @@ protected:
     bool OpenAls(const QString& gebruiker) {
         server.addUser(gebruiker, QStringLiteral("demo2026"));
         CDU = std::make_unique<TCDU>();
-        fb::ConnectParams p;
-        p.database = server.databaseName(bestand);
-        p.user = gebruiker;
-        p.password = QStringLiteral("demo2026");
-        CDU->IBDatabase1.connect(p);
+        CDU->IBDatabase1.connect(server.params(bestand, gebruiker, QStringLiteral("demo2026")));
         Gebruikersnaam = gebruiker;
         Ingelogd = true;
         return CDU->OpenDatabase();
@@ -307,11 +303,7 @@ TEST_F(DemoRollen, MovingAnEmployeeOutOfTheUsersDepartmentsIsRefusedInDutch) {
                        "geen rechten om deze gegevens te wijzigen.\n(Melding van de database: ")))
         << dialogs.shown()[0].text.toStdString();
     fb::Attachment beheer;
-    fb::ConnectParams p;
-    p.database = server.databaseName(bestand);
-    p.user = QStringLiteral("SYSDBA");
-    p.password = server.adminPassword();
-    beheer.connect(p);
+    beheer.connect(server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
     fb::Transaction tx(beheer);
     EXPECT_EQ(fb::selectRow(tx, QStringLiteral("select AFDELING from WERKNEMER where NAAM = "
                                                "'Visser'"))

@@ -126,11 +126,7 @@ protected:
     }
 
     fb::ConnectParams Inlog(const QString& gebruiker, const QString& wachtwoord) const {
-        fb::ConnectParams p;
-        p.database = server.databaseName(bestand);
-        p.user = gebruiker;
-        p.password = wachtwoord;
-        return p;
+        return server.params(bestand, gebruiker, wachtwoord);
     }
 
     // One statement in a transaction of its own, rolled back after.

@@ -39,6 +39,7 @@ private:
     };
 
     QVariant value(const QString& name);
+    const QString& upper(const QString& name);
     bool test(const Condition& condition);
     Instance evaluate(const Band& band);
     void evaluateMemo(const Memo& memo, Instance& out);
@@ -59,7 +60,6 @@ private:
     void openPage();
     void closePage();
     std::pair<Instance, Instance> split(Instance instance, double availMm);
-    void fillPageNumbers();
 
     const Report& report_;
     const Template& templ_;
@@ -68,7 +68,10 @@ private:
     QHash<QString, QVariant> prepared_; // prepare names of the band being evaluated
     QHash<const Memo*, int> styleCache_[2];
     std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
-    std::vector<std::pair<int, int>> numbered_; // (page, box) holding page placeholders
+    Page page_;                       // the page being filled
+    QHash<qint64, int> pictureIndex_; // by the image's cache key
+    QString upper_;                   // buffers of upper()
+    QString upperOther_;
     QString date_;
     QString time_;
 

@@ -10,6 +10,33 @@
 
 namespace report {
 
+namespace {
+
+// A name in lower case. Names are asked for many times over while a report
+// is prepared: a name of plain letters is lowered into a buffer kept for the
+// next one, without a new string each time.
+const QString& lowered(const QString& name) {
+    thread_local QString buffer;
+    thread_local QString other;
+    const QChar* in = name.constData();
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i].unicode() >= 0x80) {
+            other = name.toLower();
+            return other;
+        }
+    }
+    buffer.resize(n);
+    QChar* out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
+    }
+    return buffer;
+}
+
+} // namespace
+
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -29,7 +56,7 @@ void Report::setSource(const QString& name, DataSource* source) {
 }
 
 DataSource* Report::source(const QString& name) const {
-    return sources_.value(name.toLower(), nullptr);
+    return sources_.value(lowered(name), nullptr);
 }
 
 void Report::setVariable(const QString& name, const QVariant& value) {
@@ -37,7 +64,7 @@ void Report::setVariable(const QString& name, const QVariant& value) {
 }
 
 std::optional<QVariant> Report::variable(const QString& name) const {
-    const auto it = variables_.constFind(name.toLower());
+    const auto it = variables_.constFind(lowered(name));
     if (it == variables_.constEnd())
         return std::nullopt;
     return *it;

@@ -163,6 +163,9 @@ QByteArray digest(const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv); // the engine measures text with the fonts
     testutils::ScriptedDialogs dialogs;
     const BenchDatabase database(argc, argv);

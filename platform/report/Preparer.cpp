@@ -94,29 +94,29 @@ DataSource* Preparer::sourceNamed(const QString& name) const {
     return source;
 }
 
-const QString& Preparer::upper(const QString& name) {
-    // Most names are plain letters: upper-cased into a buffer kept for the
-    // next one.
+const QString& asciiCase(const QString& name, bool toUpper, QString& buffer) {
     const QChar* in = name.constData();
     const qsizetype n = name.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (in[i].unicode() >= 0x80) {
-            upperOther_ = name.toUpper();
-            return upperOther_;
+            buffer = toUpper ? name.toUpper() : name.toLower();
+            return buffer;
         }
     }
-    upper_.resize(n);
-    QChar* out = upper_.data();
+    const char16_t from = toUpper ? u'a' : u'A';
+    const int shift = toUpper ? -32 : 32;
+    buffer.resize(n);
+    QChar* out = buffer.data();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i].unicode();
-        out[i] = QChar(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c);
+        out[i] = QChar(c >= from && c <= from + 25 ? static_cast<char16_t>(c + shift) : c);
     }
-    return upper_;
+    return buffer;
 }
 
 QVariant Preparer::value(const QString& name) {
     if (!prepared_.isEmpty()) {
-        const auto it = prepared_.constFind(upper(name));
+        const auto it = prepared_.constFind(asciiCase(name, true, upper_));
         if (it != prepared_.constEnd())
             return *it;
     }

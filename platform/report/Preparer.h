@@ -17,6 +17,11 @@ namespace report {
 class DataSource;
 class Report;
 
+// A name in upper or lower case. Names are asked for many times over while a
+// report is prepared: the result goes into a buffer kept for the next name,
+// without a new string each time.
+const QString& asciiCase(const QString& name, bool toUpper, QString& buffer);
+
 // Runs one preparation: walks the template and its sources, evaluates each
 // band instance once and places it. A band instance that does not fit on the
 // page moves to the next one as it is; one taller than a whole page is split,
@@ -39,7 +44,6 @@ private:
     };
 
     QVariant value(const QString& name);
-    const QString& upper(const QString& name);
     bool test(const Condition& condition);
     Instance evaluate(const Band& band);
     void evaluateMemo(const Memo& memo, Instance& out);
@@ -70,8 +74,7 @@ private:
     std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
     Page page_;                       // the page being filled
     QHash<qint64, int> pictureIndex_; // by the image's cache key
-    QString upper_;                   // buffers of upper()
-    QString upperOther_;
+    QString upper_;                   // a name in upper case, for prepared_
     QString date_;
     QString time_;
 

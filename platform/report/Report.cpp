@@ -12,27 +12,9 @@ namespace report {
 
 namespace {
 
-// A name in lower case. Names are asked for many times over while a report
-// is prepared: a name of plain letters is lowered into a buffer kept for the
-// next one, without a new string each time.
 const QString& lowered(const QString& name) {
     thread_local QString buffer;
-    thread_local QString other;
-    const QChar* in = name.constData();
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i].unicode() >= 0x80) {
-            other = name.toLower();
-            return other;
-        }
-    }
-    buffer.resize(n);
-    QChar* out = buffer.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
-    }
-    return buffer;
+    return asciiCase(name, false, buffer);
 }
 
 } // namespace

@@ -264,6 +264,26 @@ int main(int argc, char** argv) {
                     static_cast<long long>(rows.rows));
         printPair("leave cards: prepared", floor, ours, 0);
 
+        // ---- the day rows all read at opening, against read in blocks of employees as the
+        // report goes; the two alternate, the first round warms the caches
+        Figures allRows;
+        Figures blocks;
+        for (int round = 0; round <= rounds; ++round) {
+            Figures a;
+            Figures b;
+            CDU->LaadAlleDagRijen(begin, end);
+            time(a, [&] { cards = make(3); });
+            CDU->OpenDagRijen(begin, end);
+            time(b, [&] { cards = make(3); });
+            if (round > 0) {
+                allRows.wall.push_back(a.wall[0]);
+                allRows.cpu.push_back(a.cpu[0]);
+                blocks.wall.push_back(b.wall[0]);
+                blocks.cpu.push_back(b.cpu[0]);
+            }
+        }
+        printPair("leave cards: rows in blocks/at open", allRows, blocks, 1.10);
+
         // ---- PDF, against a plain QPdfWriter drawing the same boxes
         const QString plainFile = dir.filePath(QStringLiteral("plain.pdf"));
         Figures pdfFloor;

@@ -290,6 +290,13 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
             QApplication::processEvents();
             return !voortgang.wasCanceled();
         };
+        // The employees' day rows are read in blocks as the loop goes.
+        std::vector<std::int32_t> nummers;
+        nummers.reserve(lijst.size());
+        for (const TWerknemerRef& werknemer : lijst) {
+            nummers.push_back(werknemer.Nummer);
+        }
+        const TDagVoorraad dagrijen(std::move(nummers), WerkjaarBegin, WerkjaarEinde);
         uitkomst = VoerUitBijAlleWerknemers(lijst, bewerking, diensten);
     }
     const QString melding = AlleWerknemersMelding(uitkomst, static_cast<int>(lijst.size()));

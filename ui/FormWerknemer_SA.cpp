@@ -1182,10 +1182,12 @@ void TFWerknemer::BereidDagenadministratie() {
     }
     data::DataSet& dag = *CDU->TbDag;
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    if (dag.changeCount() == 0) {
+        CDU->LaadDagRijen(nummer, true); // the calendar shows the employee's days as they are now
+    }
     LaadJaarDagen(nummer, Werkjaar, JaarDagen);
 
-    dag.cancelRange();
-    if (dag.isEmpty()) {
+    if (!CDU->HeeftDagRijen()) {
         // No day rows at all: an empty year with only its weekends and holidays.
         JaarDagen = TJaarDagen{};
         InitJaarVlaggen();
@@ -1626,10 +1628,7 @@ void TFWerknemer::MIJaarkeuzeClick() {
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {
-        dag->close();
-        CDU->TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
-        CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));
-        dag->open();
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
     }
 }
 

@@ -514,6 +514,7 @@ TEST_F(HoofdvensterTest, TheYearChoiceAppliesTheYearAndReloadsTheDays) {
     EXPECT_EQ(venster->Lverloftoeslag->text(),
               QStringLiteral("&Verloftoeslag in uren ") + QString::number(vorig));
     data::DataSet& dag = *CDU->TbDag;
+    CDU->LaadAlleDagRijen(WerkjaarBegin, WerkjaarEinde);
     ASSERT_FALSE(dag.isEmpty());
     dag.first();
     EXPECT_EQ(fb::serialToDate(dag.fieldByName(QStringLiteral("DAG")).asDateTime()).year(), vorig);

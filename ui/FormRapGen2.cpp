@@ -237,6 +237,10 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
             w->hide();
         }
     }
+    // The generator opens on the first report the role may make.
+    if (VerbergRoosterrapporten) {
+        RBVerlofkaarten->setChecked(true);
+    }
 
     const auto knopKlik = [this](QAbstractButton* knop, void (TFrapportGenerator::*handler)()) {
         connect(knop, &QAbstractButton::clicked, this, [this, handler] {
@@ -341,6 +345,12 @@ bool TFrapportGenerator::MaakRapport() {
         sys::dialogs().messageBox(QStringLiteral("Er is geen rapport geselecteerd"),
                                   QStringLiteral("Foutmelding"), sys::Button::Ok,
                                   sys::MessageKind::Error);
+        return false;
+    }
+    if (!RapportToegestaan(soort)) {
+        // Refused: the generator stays open for another choice.
+        sys::dialogs().messageDlg(GeenRapportrechtTekst(), sys::MessageKind::Error,
+                                  sys::Button::Ok);
         return false;
     }
     RapportMaken(RGWerknemerSelectie->ItemIndex(), soort, GekozenSelectie(),

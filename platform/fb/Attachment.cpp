@@ -101,6 +101,22 @@ void Attachment::disconnect() {
     handle_ = nullptr; // detach released the interface
 }
 
+void Attachment::drop() {
+    if (handle_ == nullptr) {
+        throw Error(QStringLiteral("Er is geen verbinding met een database."));
+    }
+    const auto dependents = dependents_;
+    for (auto* d : dependents) {
+        if (std::find(dependents_.begin(), dependents_.end(), d) != dependents_.end()) {
+            d->attachmentClosing();
+        }
+    }
+    Status status;
+    handle_->dropDatabase(&status);
+    status.check();
+    handle_ = nullptr; // dropping released the interface
+}
+
 DatabaseInfo Attachment::info() const {
     DatabaseInfo result;
     if (handle_ == nullptr) {

@@ -1,6 +1,7 @@
 #include "ConversieFixture.h"
 
 #include "convert/convert.h"
+#include "system/Help.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -35,6 +36,26 @@ TEST_F(FormConvertTest, OpensOnTheFolderOfAliasZmwin) {
               QString::fromUtf8("Map waar nieuw databestand KV.KDB gecreëerd wordt"));
     EXPECT_EQ(form.Gauge1->value(), 0);
     EXPECT_EQ(form.findChild<QPushButton*>("BStart")->text(), "&Start");
+}
+
+// Closing the window has the help viewer quit, and shows nothing.
+TEST_F(FormConvertTest, ClosingQuitsTheHelp) {
+    struct THulp final : sys::Help {
+        void showContext(int context) override { contexten.append(context); }
+        void quit() override { ++gestopt; }
+        QList<int> contexten;
+        int gestopt = 0;
+    } hulp;
+    sys::setHelp(&hulp);
+    {
+        TForm1 form;
+        form.show();
+        form.close();
+    }
+    sys::setHelp(nullptr);
+    EXPECT_EQ(hulp.gestopt, 1);
+    EXPECT_TRUE(hulp.contexten.isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(FormConvertTest, BrowsingChoosesTheFolders) {

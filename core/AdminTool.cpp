@@ -299,15 +299,35 @@ void VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
     QFile::remove(pad);
 }
 
+// Lines with which the restore passes over a damaged part of the backup and goes on: what
+// it passed over is missing from the database, although the service ends without an error.
+bool IsOvergeslagen(const QString& regel) {
+    static const char* const tekens[] = {"do not recognize", "don't recognize",
+                                         "could not be restored", "invalid decompression length"};
+    for (const char* t : tekens) {
+        if (regel.contains(QLatin1String(t), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One restore into `pad`. Empty when it completed; otherwise why not.
 QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const QString& pad,
                   fb::RestoreOptions opties, const TRegelOntvanger& regel) {
     QStringList laatste; // the last lines of the output: what the server said at the end
+    QString overgeslagen;
     try {
+        // Always with every step reported: the output shows what the restore passed over.
         service.start(fb::ServiceRequest::restore(opdracht.Backup, pad, opties,
-                                                  opdracht.Paginagrootte, opdracht.Verslag));
+                                                  opdracht.Paginagrootte, true));
         LeesTotEinde(service, [&](const QString& r) {
-            regel(r);
+            if (opdracht.Verslag) {
+                regel(r);
+            }
+            if (overgeslagen.isEmpty() && IsOvergeslagen(r)) {
+                overgeslagen = r.trimmed();
+            }
             if (!r.trimmed().isEmpty()) {
                 laatste.append(r.trimmed());
                 if (laatste.size() > 2) {
@@ -317,6 +337,11 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
         });
     } catch (const std::exception& e) {
         return sys::errorText(e);
+    }
+    if (!overgeslagen.isEmpty()) {
+        return QStringLiteral("De backup is beschadigd: niet alle gegevens konden worden "
+                              "teruggezet.\n(Melding van de server: ") +
+               overgeslagen + QLatin1Char(')');
     }
     bool online = false;
     try {

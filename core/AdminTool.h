@@ -77,8 +77,9 @@ bool ZelfdeBestandsnaam(const QString& a, const QString& b);
 // - Through a server the file is the server's: a restore that fails has the half-made database
 //   dropped by that server. Replacing an existing file first restores into the work file, so a
 //   bad backup is found before the file to be replaced is touched.
-// Completed means: the service ended without an error and the restored database is online
-// (the restore leaves it in single-user maintenance until its very last step).
+// Completed means: the service ended without an error, passed over no damaged part of the
+// backup (it says so in its output and goes on), and the restored database is online (the
+// restore leaves it in single-user maintenance until its very last step).
 // A file that exists and is not to be replaced is never touched.
 
 struct TTerugzetOpdracht {

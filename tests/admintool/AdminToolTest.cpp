@@ -2,9 +2,9 @@
 #include "FakeService.h"
 #include "core/UGetShareInfo.h"
 #include "system/Clock.h"
-#include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/PrintDialogs.h"
+#include "testutils/RecordingHelp.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestPaths.h"
 #include "ui/frmAdminToolU.h"
@@ -417,20 +417,13 @@ TEST_F(AdminToolTest, ReportPrintsAtOnceUnderItsCaption) {
 
 // Closing the tool closes a help window it opened and shows nothing.
 TEST_F(AdminToolTest, ClosingQuitsTheHelpAndShowsNothing) {
-    struct THulp final : sys::Help {
-        void showContext(int context) override { contexten.append(context); }
-        void quit() override { ++gestopt; }
-        QList<int> contexten;
-        int gestopt = 0;
-    } hulp;
-    sys::setHelp(&hulp);
+    testutils::RecordingHelp hulp;
     tool->show();
     tool->BitBtn1->click();
     tool->show();
     tool->close();
-    sys::setHelp(nullptr);
-    EXPECT_TRUE(hulp.contexten.isEmpty());
-    EXPECT_EQ(hulp.gestopt, 2);
+    EXPECT_TRUE(hulp.contexts.isEmpty());
+    EXPECT_EQ(hulp.quits, 2);
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

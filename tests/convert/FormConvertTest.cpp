@@ -1,8 +1,8 @@
 #include "ConversieFixture.h"
 
 #include "convert/convert.h"
-#include "system/Help.h"
 #include "system/TerminationSignals.h"
+#include "testutils/RecordingHelp.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -44,21 +44,14 @@ TEST_F(FormConvertTest, OpensOnTheFolderOfAliasZmwin) {
 
 // Closing the window has the help viewer quit, and shows nothing.
 TEST_F(FormConvertTest, ClosingQuitsTheHelp) {
-    struct THulp final : sys::Help {
-        void showContext(int context) override { contexten.append(context); }
-        void quit() override { ++gestopt; }
-        QList<int> contexten;
-        int gestopt = 0;
-    } hulp;
-    sys::setHelp(&hulp);
+    testutils::RecordingHelp hulp;
     {
         TForm1 form;
         form.show();
         form.close();
     }
-    sys::setHelp(nullptr);
-    EXPECT_EQ(hulp.gestopt, 1);
-    EXPECT_TRUE(hulp.contexten.isEmpty());
+    EXPECT_EQ(hulp.quits, 1);
+    EXPECT_TRUE(hulp.contexts.isEmpty());
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

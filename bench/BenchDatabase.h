@@ -51,6 +51,7 @@ private:
 double median(std::vector<double> values);
 double peakMb();          // the process's peak resident memory so far
 std::int64_t heapBytes(); // bytes allocated on the heap now (small and large blocks)
+std::int64_t rssBytes();  // the process's resident memory now
 // One line of the table: what, floor, ours, their ratio and the target (0: none).
 void printRow(const char* what, double floor, double ours, double target, const char* unit = "s");
 // The floor of the day-row benchmarks: every employee's day rows from `begin`

@@ -1,10 +1,11 @@
 // The year buffer on the generated database, against the floor on the client
 // library itself:
-// - the cache fill (the day rows of the working year read into the central
-//   data module) together with loading every employee's year from it, against
-//   the same SELECT straight on the client library, values read in place;
-// - loading, changing one day and saving every employee's year in turn, the
-//   saves against one keyed UPDATE and commit per employee.
+// - loading every employee's year as a run over the whole staff does (the day
+//   rows read in blocks of employees as it goes), against the SELECT of the
+//   year's rows straight on the client library, values read in place;
+// - opening the calendar (the employee's rows read fresh), changing one day and
+//   saving every employee's year in turn, the saves against one keyed UPDATE
+//   and commit per employee.
 // Floor and ours alternate; each figure is the median of the rounds. Never
 // fails.
 //
@@ -13,6 +14,7 @@
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
 #include "core/CDU_SA.h"
+#include "core/DagRijen.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/Werkjaar.h"
@@ -106,7 +108,9 @@ int main(int argc, char** argv) {
                 werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
         data::DataSet& dag = *CDU->TbDag;
+        CDU->LaadAlleDagRijen(begin, end);
         const std::vector<RowKey> keys = rowKeys(dag, begin);
+        CDU->OpenDagRijen(begin, end);
 
         DirectConnection direct(params.database);
         auto yearRows =
@@ -130,7 +134,6 @@ int main(int argc, char** argv) {
             }
         };
         Times floorLoads;
-        Times fills;
         Times fillsAndLoads;
         Times floorSaves;
         Times saves;
@@ -147,14 +150,14 @@ int main(int argc, char** argv) {
             direct.commit();
             floorLoads.add(t.wall(), t.cpu());
 
-            dag.close();
             const std::int64_t heapBefore = heapBytes();
             t.start();
-            dag.open();
-            fills.add(t.wall(), t.cpu());
-            cachedBytes = heapBytes() - heapBefore;
-            for (std::int32_t e : employees) {
-                LaadJaarDagen(e, year, JaarDagen);
+            {
+                const TDagVoorraad blocks(employees, begin, end);
+                for (std::int32_t e : employees) {
+                    LaadJaarDagen(e, year, JaarDagen);
+                }
+                cachedBytes = heapBytes() - heapBefore;
             }
             fillsAndLoads.add(t.wall(), t.cpu());
 
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
             double saveCpu = 0.0;
             saved = 0;
             for (std::int32_t e : employees) {
+                CDU->LaadDagRijen(e, true); // as the calendar opens
                 LaadJaarDagen(e, year, JaarDagen);
                 const int d = dayToChange(e);
                 if (d < 0) {
@@ -190,10 +194,9 @@ int main(int argc, char** argv) {
                     year, employees.size(), static_cast<long long>(raw.rows),
                     static_cast<double>(raw.bytes) / 1e6, rounds);
         std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("cache fill + loading every year (cpu)", median(floorLoads.cpu),
+        printRow("loading every year in blocks (cpu)", median(floorLoads.cpu),
                  median(fillsAndLoads.cpu), 1.4);
-        printRow("  of which the cache fill (cpu)", median(floorLoads.cpu), median(fills.cpu), 0);
-        printRow("cache fill + loading every year (clock)", median(floorLoads.wall),
+        printRow("loading every year in blocks (clock)", median(floorLoads.wall),
                  median(fillsAndLoads.wall), 1.4);
         printRow("saving every employee's year (clock)", median(floorSaves.wall),
                  median(saves.wall), 1.3);
@@ -202,8 +205,9 @@ int main(int argc, char** argv) {
         std::printf("%-40s %9.3f ms per save, %d of %zu saved in the last round\n", "  ours",
                     median(saves.wall) * 1000.0 / static_cast<double>(employees.size()), saved,
                     employees.size());
-        printRow("cached day rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
-                 static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");
+        printRow("day rows held by the run against the year's",
+                 static_cast<double>(raw.bytes) / 1e6, static_cast<double>(cachedBytes) / 1e6, 0,
+                 "MB");
         std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));

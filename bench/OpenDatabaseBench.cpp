@@ -1,10 +1,14 @@
 // Opening the database the way the program does (rights, options, leave
-// arrangements, the employee tree with its six nested tables, the day rows of
-// the working year) on the generated database, against the floor for the same
-// rows: the same SELECTs straight on the client library, values read in place.
-// Floor and opening alternate; each figure is the median of the rounds. Prints
-// the times, the memory of the cached rows against their raw size, the peak
-// memory and the ratios. Never fails.
+// arrangements, the employee tree with its six nested tables; the day rows are
+// read per employee later) on the generated database, against the floor for the
+// same rows: the same SELECTs straight on the client library, values read in
+// place. Beside it, the direct fetch that also reads every day row of the
+// working year (what the opening once did), and opening one employee's
+// calendar (the employee's rows read fresh and the year loaded from them)
+// against the direct SELECT of those rows. Floor and ours alternate; each
+// figure is the median of the rounds. Prints the times, the memory of the
+// cached rows against their raw size, the peak memory and the ratios. Never
+// fails.
 //
 //   bench_opendatabase [database file] [rounds]
 
@@ -12,6 +16,7 @@
 #include "DirectFetch.h"
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
+#include "core/JaarDagen.h"
 #include "core/Werkjaar.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
@@ -31,8 +36,9 @@ namespace {
 // The rows the opening reads, each table whole: the floor. With perEmployee
 // the nested tables are read one employee at a time, as the employee tree
 // reads them (for comparison).
-DirectConnection::Totals directFetch(DirectConnection& c, bool perEmployee, std::int64_t begin,
-                                     std::int64_t end, const std::vector<std::int64_t>& employees) {
+DirectConnection::Totals directFetch(DirectConnection& c, bool perEmployee, bool days,
+                                     std::int64_t begin, std::int64_t end,
+                                     const std::vector<std::int64_t>& employees) {
     DirectConnection::Totals t;
     c.start();
     for (const char* table : {"NUMMER", "OPTIE", "CAO", "WERKNEMER"}) {
@@ -50,8 +56,10 @@ DirectConnection::Totals directFetch(DirectConnection& c, bool perEmployee, std:
             c.prepare(QStringLiteral("select * from %1").arg(name))->run({}, &t);
         }
     }
-    c.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"))
-        ->run({begin, end}, &t);
+    if (days) {
+        c.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"))
+            ->run({begin, end}, &t);
+    }
     c.commit();
     return t;
 }
@@ -122,7 +130,12 @@ int main(int argc, char** argv) {
             }
         }
         const DirectConnection::Totals raw =
-            directFetch(direct, false, begin, end, employees); // warms the caches
+            directFetch(direct, false, false, begin, end, employees); // warms the caches
+        // The calendar opened on an employee in the middle of the staff.
+        const std::int64_t calendarEmployee = employees[employees.size() / 2];
+        auto employeeDays = direct.prepare(
+            QStringLiteral("select * from DAG where WERKNEMERNUMMER = ? and DAG between ? and ?"));
+        direct.commit();
 
         Gebruikersnaam = QStringLiteral("SYSDBA");
         Ingelogd = true;
@@ -136,8 +149,8 @@ int main(int argc, char** argv) {
         // The rows alone: each data set read again on its prepared statement.
         std::int64_t cachedBytes = 0;
         QStringList perTable;
-        for (data::DataSet* ds : {CDU->TbNummer.get(), CDU->TbOpties.get(), CDU->TbCao.get(),
-                                  CDU->TbWerknemer.get(), CDU->TbDag.get()}) {
+        for (data::DataSet* ds :
+             {CDU->TbNummer.get(), CDU->TbOpties.get(), CDU->TbCao.get(), CDU->TbWerknemer.get()}) {
             ds->close();
             const std::int64_t before = heapBytes();
             ds->open();
@@ -146,7 +159,6 @@ int main(int argc, char** argv) {
                 QString::number(static_cast<double>(heapBytes() - before) / 1e6, 'f', 2));
         }
         const int employeeCount = CDU->TbWerknemer->recordCount();
-        const int days = CDU->TbDag->recordCount();
         CDU->SluitDatabase();
 
         std::vector<double> floorTimes;
@@ -155,10 +167,16 @@ int main(int argc, char** argv) {
         std::vector<double> floorCpu;
         std::vector<double> perEmployeeCpu;
         std::vector<double> openCpu;
+        std::vector<double> withDaysTimes;
+        std::vector<double> withDaysCpu;
+        std::vector<double> floorCalendar;
+        std::vector<double> calendarTimes;
+        std::int64_t memoryAfterOpening = 0;
+        DirectConnection::Totals withDays;
         Stopwatch t;
         for (int round = 0; round < rounds; ++round) {
             t.start();
-            directFetch(direct, false, begin, end, employees);
+            directFetch(direct, false, false, begin, end, employees);
             floorTimes.push_back(t.wall());
             floorCpu.push_back(t.cpu());
             t.start();
@@ -167,31 +185,55 @@ int main(int argc, char** argv) {
             }
             openTimes.push_back(t.wall());
             openCpu.push_back(t.cpu());
-            CDU->SluitDatabase();
+            memoryAfterOpening = rssBytes();
+
             t.start();
-            directFetch(direct, true, begin, end, employees);
+            direct.start();
+            employeeDays->run({calendarEmployee, begin, end});
+            direct.commit();
+            floorCalendar.push_back(t.wall());
+            t.start();
+            CDU->LaadDagRijen(static_cast<std::int32_t>(calendarEmployee), true);
+            LaadJaarDagen(static_cast<std::int32_t>(calendarEmployee), Werkjaar, JaarDagen);
+            calendarTimes.push_back(t.wall());
+            CDU->SluitDatabase();
+
+            t.start();
+            directFetch(direct, true, false, begin, end, employees);
             perEmployeeTimes.push_back(t.wall());
             perEmployeeCpu.push_back(t.cpu());
+            withDays = {};
+            t.start();
+            withDays = directFetch(direct, false, true, begin, end, employees);
+            withDaysTimes.push_back(t.wall());
+            withDaysCpu.push_back(t.cpu());
         }
 
-        std::printf("working year %d: %d employees, %d day rows; %lld rows in all, %.1f MB raw; "
-                    "median of %d alternating rounds\n",
-                    year, employeeCount, days, static_cast<long long>(raw.rows),
-                    static_cast<double>(raw.bytes) / 1e6, rounds);
+        std::printf("working year %d: %d employees, %lld day rows; %lld rows of the employee "
+                    "tables, %.1f MB raw; median of %d alternating rounds\n",
+                    year, employeeCount, static_cast<long long>(withDays.rows - raw.rows),
+                    static_cast<long long>(raw.rows), static_cast<double>(raw.bytes) / 1e6, rounds);
         std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("opening with the working year (cpu)", median(floorCpu), median(openCpu), 1.25);
+        printRow("opening (cpu)", median(floorCpu), median(openCpu), 1.5);
         printRow("  direct, details per employee (cpu)", median(floorCpu), median(perEmployeeCpu),
                  0);
-        printRow("opening with the working year (clock)", median(floorTimes), median(openTimes),
-                 1.25);
+        printRow("  direct, with the year's day rows (cpu)", median(floorCpu), median(withDaysCpu),
+                 0);
+        printRow("opening (clock)", median(floorTimes), median(openTimes), 1.5);
         printRow("  direct, details per employee (clock)", median(floorTimes),
                  median(perEmployeeTimes), 0);
+        printRow("  direct, with the year's day rows (clock)", median(floorTimes),
+                 median(withDaysTimes), 0);
+        printRow("opening one employee's calendar (clock)", median(floorCalendar),
+                 median(calendarTimes), 0);
         printRow("cached rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
                  static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");
-        std::printf("%-40s %s MB\n", "  numbers, options, leave, employees, days",
+        std::printf("%-40s %s MB\n", "  numbers, options, leave, employees",
                     qUtf8Printable(perTable.join(QStringLiteral(", "))));
         std::printf("%-40s %9.1f MB   (statements and the engine's caches included)\n",
                     "memory the opening keeps", static_cast<double>(openingBytes) / 1e6);
+        std::printf("%-40s %9.1f MB\n", "memory after opening (process)",
+                    static_cast<double>(memoryAfterOpening) / 1e6);
         std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
         CDU.reset();
     } catch (const fb::Error& e) {

@@ -81,6 +81,27 @@ int main(int argc, char** argv) {
             kaarten = std::move(r);
         };
         QElapsedTimer t;
+        // The report as it ran when the opening had read every employee's day rows of the
+        // year, against the day rows read in blocks of employees as the report goes; the two
+        // alternate, the first round warms the caches.
+        std::vector<double> allRows;
+        std::vector<double> blocks;
+        for (int round = 0; round < 4; ++round) {
+            CDU->LaadAlleDagRijen(begin, end);
+            t.start();
+            RapportMaken(1, 3, -1, begin, end);
+            if (round > 0) {
+                allRows.push_back(seconds(t));
+            }
+            CDU->OpenDagRijen(begin, end);
+            t.start();
+            RapportMaken(1, 3, -1, begin, end);
+            if (round > 0) {
+                blocks.push_back(seconds(t));
+            }
+        }
+        std::sort(allRows.begin(), allRows.end());
+        std::sort(blocks.begin(), blocks.end());
         t.start();
         RapportMaken(1, 3, -1, begin, end);
         const double prepareTime = seconds(t);
@@ -97,6 +118,12 @@ int main(int argc, char** argv) {
         std::printf("raw fetch of the day rows, one query per employee  %8.3f s\n", rawTime);
         std::printf("leave cards: prepared                              %8.3f s   %d pages\n",
                     prepareTime, kaarten ? kaarten->pageCount() : 0);
+        std::printf("  every day row read at opening (median of 3)      %8.3f s\n",
+                    allRows[allRows.size() / 2]);
+        std::printf("  day rows read in blocks as it goes (median of 3) %8.3f s   ratio %5.2f   "
+                    "(target <= 1.10)\n",
+                    blocks[blocks.size() / 2],
+                    blocks[blocks.size() / 2] / allRows[allRows.size() / 2]);
         std::printf("leave cards: exported to PDF                       %8.3f s   %lld kB\n",
                     pdfTime, static_cast<long long>(pdf.size() / 1024));
         std::printf("leave cards: together                              %8.3f s   ratio to the "

@@ -516,8 +516,16 @@ void TConversie::BWerknemerClick() {
                     QStringLiteral(") . Deze werknemer wordt overgeslagen.") + kSamengevoegd,
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Warning);
             // The same person: the details of this record join those of the employee the
-            // key found (converted earlier in this run or already in the file).
-            Koppel(oudNummer, sleutels.value(sleutel));
+            // key found (converted earlier in this run or already in the file). Its days may
+            // get rows of the older edition: like every writer of an employee's days, the
+            // conversion holds the employee's row until it ends, so that no user saves those
+            // days in between.
+            const int bestaand = sleutels.value(sleutel);
+            fb::selectRow(*tx_,
+                          QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                         "WERKNEMERNUMMER = ? with lock"),
+                          {bestaand});
+            Koppel(oudNummer, bestaand);
         } else {
             for (std::size_t i = 0; i < velden.size(); ++i) {
                 waarden[i] = oud.value(r, velden[i].second);

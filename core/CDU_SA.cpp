@@ -43,12 +43,16 @@ data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleu
 
 const QString kNr = QStringLiteral("WERKNEMERNUMMER");
 
-// The day rows of the working year, of the employees the user may see.
-QString DagQuery(const QString& voorwaarde) {
+// The day rows of the working year, of the employees the user may see: of one employee
+// (DAGWERKNEMER), or of all of them within narrower dates (VANDAG to TOTDAG).
+const QString kEenWerknemer = QStringLiteral("\nand WERKNEMERNUMMER = :DAGWERKNEMER");
+const QString kAlleWerknemers = QStringLiteral("\nand DAG between :VANDAG and :TOTDAG");
+
+QString DagQuery(const QString& voorwaarde, const QString& keuze) {
     if (voorwaarde.isEmpty()) {
-        return kDagSql;
+        return kDagSql + keuze;
     }
-    return kDagSql +
+    return kDagSql + keuze +
            QStringLiteral(
                "\nand WERKNEMERNUMMER in (select WERKNEMERNUMMER from WERKNEMER where ") +
            voorwaarde + QStringLiteral(")");
@@ -217,9 +221,9 @@ TCDU::TCDU(QObject* parent)
                          caoNr, QStringLiteral("GELDIGTOT"))
         .setDisplayLabel(QStringLiteral("Geldig tot"));
 
-    // The day rows of the working year.
+    // The day rows of the working year, one employee at a time.
     TbPDag = std::make_shared<data::FbProvider>(
-        *TranDag, kDagSql,
+        *TranDag, DagQuery({}, kEenWerknemer),
         Schrijfwijze(QStringLiteral("DAG"),
                      {kNr, QStringLiteral("DAG"), QStringLiteral("TIJDSOORT")}, false));
     TbDag = std::make_unique<data::DataSet>();
@@ -358,11 +362,8 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
         if (IBTransaction1.inTransaction()) {
             IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
         }
-        if (TbDag) {
-            TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
-            TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));
-            TbDag->open();
-        }
+        // The day rows are read per employee when first needed.
+        OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
     } catch (const std::exception& e) {
         sys::showError(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
                        sys::errorText(e));
@@ -430,6 +431,112 @@ TOpslagResultaat TCDU::BewaarDagen() {
         TbDag->refresh();
     };
     return BewaarWijzigingen(opdracht);
+}
+
+// ---- Day rows ------------------------------------------------------------------------------
+
+void TCDU::ZetDagQuery() {
+    if (TbPDag) {
+        TbPDag->setSql(DagQuery(WerknemerQuery.Voorwaarde,
+                                dagWerknemer_ == -1 ? kAlleWerknemers : kEenWerknemer),
+                       WerknemerQuery.Parameters);
+    }
+}
+
+void TCDU::OpenDagRijen(double eerste, double laatste) {
+    if (!TbDag) {
+        return;
+    }
+    const bool open = TbDag->isActive() && TbDag->changeCount() == 0;
+    if (!open) {
+        TbDag->close();
+    }
+    dagWerknemer_ = 0;
+    ZetDagQuery();
+    TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(eerste));
+    TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(laatste));
+    TbPDag->setParam(QStringLiteral("DAGWERKNEMER"), 0);
+    const bool eigenTransactie = !TranDag->inTransaction();
+    if (open) {
+        // The same rows for every clone of the day data (the reports module's cursor).
+        const data::ControlsDisabled stil(TbDag.get());
+        TbDag->refresh();
+    } else {
+        TbDag->open();
+    }
+    if (eigenTransactie && TranDag->inTransaction()) {
+        TranDag->commit();
+    }
+}
+
+void TCDU::LaadDagRijen(std::int32_t werknemer, bool vers) {
+    if (!TbDag || !TbDag->isActive() ||
+        (!vers && (werknemer == dagWerknemer_ || dagWerknemer_ == -1))) {
+        return; // held already (everyone's rows: those of the dates they were read for)
+    }
+    if (TbDag->changeCount() > 0) {
+        throw data::Error(QStringLiteral("Er zijn nog wijzigingen in de Dagenadministratie die "
+                                         "niet zijn opgeslagen; de dagen kunnen niet worden "
+                                         "gelezen."));
+    }
+    const bool andereQuery = dagWerknemer_ == -1;
+    dagWerknemer_ = 0; // nobody's rows for sure until the read succeeded
+    if (andereQuery) {
+        ZetDagQuery();
+    }
+    TbPDag->setParam(QStringLiteral("DAGWERKNEMER"), werknemer);
+    const bool eigenTransactie = !TranDag->inTransaction();
+    const data::ControlsDisabled stil(TbDag.get());
+    TbDag->refresh(); // the same rows for every clone of the day data
+    dagWerknemer_ = werknemer;
+    if (eigenTransactie && TranDag->inTransaction()) {
+        TranDag->commit(); // only read; a save reads in its own transaction and keeps it
+    }
+}
+
+void TCDU::LaadAlleDagRijen(double eerste, double laatste) {
+    if (!TbDag || !TbDag->isActive()) {
+        return;
+    }
+    if (TbDag->changeCount() > 0) {
+        throw data::Error(QStringLiteral("Er zijn nog wijzigingen in de Dagenadministratie die "
+                                         "niet zijn opgeslagen; de dagen kunnen niet worden "
+                                         "gelezen."));
+    }
+    dagWerknemer_ = -1;
+    ZetDagQuery();
+    TbPDag->setParam(QStringLiteral("VANDAG"), fb::Value::date(eerste));
+    TbPDag->setParam(QStringLiteral("TOTDAG"), fb::Value::date(laatste));
+    const bool eigenTransactie = !TranDag->inTransaction();
+    const data::ControlsDisabled stil(TbDag.get());
+    TbDag->refresh();
+    if (eigenTransactie && TranDag->inTransaction()) {
+        TranDag->commit();
+    }
+}
+
+bool TCDU::HeeftDagRijen() {
+    if (!TbDag || !TbDag->isActive()) {
+        return false;
+    }
+    TbDag->cancelRange();
+    if (!TbDag->isEmpty()) {
+        return true;
+    }
+    QString sql = QStringLiteral("select first 1 1 from DAG where DAG between ? and ?");
+    std::vector<fb::Value> parameters = {TbPDag->param(QStringLiteral("BEGINTHISYEAR")),
+                                         TbPDag->param(QStringLiteral("ENDTHISYEAR"))};
+    if (!WerknemerQuery.Voorwaarde.isEmpty()) {
+        sql += QStringLiteral(
+                   " and WERKNEMERNUMMER in (select WERKNEMERNUMMER from WERKNEMER where ") +
+               WerknemerQuery.Voorwaarde + QStringLiteral(")");
+        parameters.insert(parameters.end(), WerknemerQuery.Parameters.begin(),
+                          WerknemerQuery.Parameters.end());
+    }
+    fb::TransactionScope scope(IBTransaction1);
+    const bool gevonden = !fb::selectRow(IBTransaction1, sql, parameters).empty();
+    scope.commit();
+    return gevonden;
 }
 
 // ---- Procedures ---------------------------------------------------------------------------
@@ -825,7 +932,5 @@ void TCDU::PasToegangToe() {
 
     // The same employees for the employee tree and the day rows.
     TbPWerknemer->setSql(query.Tekst, query.Parameters);
-    if (TbPDag) {
-        TbPDag->setSql(DagQuery(query.Voorwaarde), query.Parameters);
-    }
+    ZetDagQuery();
 }

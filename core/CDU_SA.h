@@ -112,6 +112,25 @@ public:
     // rows are read again. (The year buffer saves through BewaarJaarDagen.)
     TOpslagResultaat BewaarDagen();
 
+    // ---- Day rows ---------------------------------------------------------------------------
+    // TbDag holds the day rows of one employee at a time: those of the employee whose days were
+    // asked for last, read when first needed (LaadDagRijen). Work over the whole staff reads the
+    // rows in blocks as it goes (TDagVoorraad), or asks for everyone's rows (LaadAlleDagRijen).
+
+    // Opens the day rows of the dates anew, holding nobody's rows yet.
+    void OpenDagRijen(double eerste, double laatste);
+    // Makes TbDag hold the employee's rows; `vers`: read them again also when it holds them
+    // already. Nothing without day data. Refused (data::Error) while TbDag holds unsaved changes
+    // of other rows.
+    void LaadDagRijen(std::int32_t werknemer, bool vers = false);
+    // Makes TbDag hold the rows of every employee the user sees, from the first to the last date
+    // (clamped to the dates it was opened for).
+    void LaadAlleDagRijen(double eerste, double laatste);
+    // Whether any employee the user sees has day rows in the dates TbDag was opened for.
+    bool HeeftDagRijen();
+    // The employee whose rows TbDag holds; 0 for nobody, -1 for everyone.
+    std::int32_t DagWerknemer() const { return dagWerknemer_; }
+
     double GetTijdstempel(); // the server's time, the stamp of written rows
     // The same within a transaction of the caller's, so that a save commits its stamp and
     // its rows together.
@@ -184,6 +203,11 @@ public:
     std::int32_t WerknemerConflicten = 0;
 
 private:
+    void ZetDagQuery();
+
+    std::int32_t dagWerknemer_ = 0;
+    double alleDagenTot_ = 0.0;
+
     void DSWerknemerDataChange();
     void VoegAfdelingToe(const QString& afdeling);
     data::ReconcileAction WerknemerReconcile(const data::ReconcileError& fout);

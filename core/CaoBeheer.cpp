@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kCaoNaam = QStringLiteral("CaoNaam");
 const QString kCaoNummer = QStringLiteral("CAONUMMER");
 const QString kNr = QStringLiteral("WERKNEMERNUMMER");
 constexpr qint64 kMaxBestand = 1 << 20; // an exchange file is a few kilobytes
@@ -57,7 +56,7 @@ bool PostEnBewaar(data::DataSet& cao, const std::function<void()>& vul, bool wei
 }
 
 bool NaamBestaat(const QString& naam) {
-    return !CDU->TbCao->lookup(kCaoNaam, {data::Value(naam)}, kCaoNummer).isNull();
+    return CaoNaamBezet(naam);
 }
 
 // Refuses an arrangement the entitlement cannot work with.
@@ -72,15 +71,50 @@ bool RegelingGeldig(double uren, double van, double tot) {
 
 } // namespace
 
+std::optional<std::int32_t> CaoNummerVanNaam(const QString& naam) {
+    const data::DataSet& cao = *CDU->TbCao;
+    const data::Field& naamVeld = cao.fieldByName(QStringLiteral("CAONAAM"));
+    const data::Field& nummerVeld = cao.fieldByName(kCaoNummer);
+    const QString vorm = CaoNaamVorm(naam);
+    std::optional<std::int32_t> gelijk;
+    for (int r = 1; r <= cao.recordCount(); ++r) {
+        const QString rij = cao.valueAt(r, naamVeld).toString();
+        if (rij == naam) {
+            return cao.valueAt(r, nummerVeld).toInt();
+        }
+        if (!gelijk && CaoNaamVorm(rij) == vorm) {
+            gelijk = cao.valueAt(r, nummerVeld).toInt();
+        }
+    }
+    return gelijk;
+}
+
+bool CaoNaamBezet(const QString& naam, std::optional<std::int32_t> behalve) {
+    const data::DataSet& cao = *CDU->TbCao;
+    const data::Field& naamVeld = cao.fieldByName(QStringLiteral("CAONAAM"));
+    const data::Field& nummerVeld = cao.fieldByName(kCaoNummer);
+    const QString vorm = CaoNaamVorm(naam);
+    for (int r = 1; r <= cao.recordCount(); ++r) {
+        if (CaoNaamVorm(cao.valueAt(r, naamVeld).toString()) == vorm &&
+            (!behalve || cao.valueAt(r, nummerVeld).toInt() != *behalve)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen) {
     data::DataSet& cao = *CDU->TbCao;
     if (!RegelingGeldig(SchermFulltimeUren(scherm), scherm.begindatum, scherm.einddatum)) {
         return false;
     }
+    if (const QString reden = CaoNaamFout(scherm.naam); !reden.isEmpty()) {
+        sys::showError(reden);
+        return false;
+    }
     if (wijzigen) {
         // Renaming an arrangement to a name another one has is refused; its own name is fine.
-        const data::Value ander = cao.lookup(kCaoNaam, {data::Value(scherm.naam)}, kCaoNummer);
-        if (!ander.isNull() && ander.toInt() != cao.fieldByName(kCaoNummer).asInteger()) {
+        if (CaoNaamBezet(scherm.naam, cao.fieldByName(kCaoNummer).asInteger())) {
             sys::showError(QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
             return false;
         }
@@ -109,7 +143,8 @@ bool WijzigToekenningen(const QString& caoNaam, const std::vector<std::int32_t>&
     data::DataSet& cao = *CDU->TbCao;
     data::DataSet& w = *CDU->TbWerknemer;
     data::DataSet& lijst = *CDU->TbCaoLijst;
-    if (!cao.locate(kCaoNaam, {data::Value(caoNaam)})) {
+    const std::optional<std::int32_t> nummer = CaoNummerVanNaam(caoNaam);
+    if (!nummer || !cao.locate(kCaoNummer, {data::Value(*nummer)})) {
         sys::showError(QStringLiteral("De verlofregeling %1 bestaat niet meer.").arg(caoNaam));
         return false;
     }

@@ -15,9 +15,16 @@
 // delete it, check assignments, and write or read an exchange file. Each reports to the user
 // through the message service and says success only when the database accepted the change.
 
+// The number of the arrangement with this name: the row that holds exactly this text, else the
+// one whose name is the same under the name rule (CaoNaamVorm). Nothing when there is none.
+std::optional<std::int32_t> CaoNummerVanNaam(const QString& naam);
+// Whether an arrangement other than `behalve` has this name under the name rule.
+bool CaoNaamBezet(const QString& naam, std::optional<std::int32_t> behalve = std::nullopt);
+
 // Saves the pages as a new arrangement, or as the changes of the current row of CDU->TbCao when
 // `wijzigen` is set. Refused with a message when another arrangement has the name, when the
-// full-time hours are 0 or the end lies before the begin. True when the database stored it;
+// full-time hours are 0, the end lies before the begin or the name cannot be stored. The name is
+// stored without blanks at either end. True when the database stored it;
 // the data set is back in browse state in every case.
 bool BewaarCaoRegeling(const CaoSchermWaarden& scherm, bool wijzigen);
 

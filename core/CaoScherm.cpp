@@ -6,6 +6,9 @@
 #include "data/Error.h"
 #include "system/ConvertError.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,7 +124,7 @@ CaoSchermWaarden CaoNaarScherm(const data::DataSet& cao) {
 }
 
 void SchermNaarCao(const CaoSchermWaarden& s, data::DataSet& cao) {
-    cao.fieldByName(QStringLiteral("CAONAAM")).setAsString(s.naam);
+    cao.fieldByName(QStringLiteral("CAONAAM")).setAsString(CaoNaamVorm(s.naam));
     ZetDatum(cao, QStringLiteral("GELDIGVAN"), s.begindatum);
     ZetDatum(cao, QStringLiteral("GELDIGTOT"), s.einddatum);
     ZetFloat(cao, QStringLiteral("FULLTIMEUREN"), s.uren);
@@ -181,4 +184,155 @@ void SchermNaarCao(const CaoSchermWaarden& s, data::DataSet& cao) {
 
 double SchermFulltimeUren(const CaoSchermWaarden& scherm) {
     return TekstNaarFloat(scherm.uren);
+}
+
+// ---- What a column may hold --------------------------------------------------------------------
+
+namespace {
+
+// The pickers' range: what an arrangement can sensibly run from or to.
+const double kEersteDatum = DatumVanJMD(1900, 1, 1);
+const double kLaatsteDatum = DatumVanJMD(2099, 12, 31);
+
+std::vector<CaoVeldregel> MaakVeldregels() {
+    using I = CaoInvoer;
+    const auto getal = [](const QString& k, std::optional<double> min = std::nullopt,
+                          std::optional<double> max = std::nullopt) {
+        return CaoVeldregel{k, I::Getal, min, max, {}, 0};
+    };
+    const auto keuze = [](const QString& k, int eerste, int laatste) {
+        return CaoVeldregel{k, I::Keuze, eerste, laatste, {}, 0};
+    };
+    const auto datum = [](const QString& k) {
+        return CaoVeldregel{k, I::Datum, kEersteDatum, kLaatsteDatum, {}, 0};
+    };
+    // Ages are two digits.
+    const auto leeftijd = [](const QString& k) {
+        return CaoVeldregel{k, I::Geheel, 0, 99, QStringLiteral("00; "), 2};
+    };
+    std::vector<CaoVeldregel> r;
+    r.push_back({QStringLiteral("CAONAAM"), I::Tekst, {}, {}, {}, 50});
+    r.push_back(datum(QStringLiteral("GELDIGVAN")));
+    r.push_back(datum(QStringLiteral("GELDIGTOT")));
+    r.push_back(getal(QStringLiteral("FULLTIMEUREN"), 0, 60));
+    r.push_back({QStringLiteral("FULLTIMEDAGEN"), I::Geheel, 0, 7, QStringLiteral("9; "), 1});
+    r.push_back(getal(QStringLiteral("BASISURENATV")));
+    r.push_back(getal(QStringLiteral("BASISURENVERLOF"), 0, 280));
+    r.push_back(keuze(QStringLiteral("WERKPERIODEAFRONDEN"), 0, 1));
+    // The twelfth band has no controls; it holds what the others may.
+    for (int k = 1; k <= 12; ++k) {
+        r.push_back(leeftijd(Nr("VERHOGINGLEEFTIJDVAN", k)));
+    }
+    for (int k = 1; k <= 12; ++k) {
+        r.push_back(leeftijd(Nr("VERHOGINGLEEFTIJDTOT", k)));
+    }
+    for (int k = 1; k <= 12; ++k) {
+        r.push_back(getal(Nr("VERHOGINGUREN", k), 0, 56));
+    }
+    // The rounding step is a number of hours; a half hour is a usual step.
+    for (int k = 1; k <= 2; ++k) {
+        r.push_back(keuze(Nr("VERLOFAFRONDENSOORT", k), 0, 2));
+        r.push_back(getal(Nr("VERLOFAFRONDENOP", k)));
+        r.push_back(getal(Nr("VERLOFAFRONDENVANWT", k)));
+        r.push_back(getal(Nr("VERLOFAFRONDENTOTWT", k)));
+    }
+    for (int k = 1; k <= 2; ++k) {
+        const std::optional<double> min = k == 2 ? std::optional<double>(0) : std::nullopt;
+        r.push_back(keuze(Nr("ATVAFRONDENSOORT", k), 0, 2));
+        r.push_back(getal(Nr("ATVAFRONDENOP", k), min));
+        r.push_back(getal(Nr("ATVAFRONDENVANWT", k), min));
+        r.push_back(getal(Nr("ATVAFRONDENTOTWT", k), min));
+    }
+    r.push_back(keuze(QStringLiteral("WERKPERIODEAFRONDENATV"), 0, 1));
+    r.push_back(keuze(QStringLiteral("LVGELDIG"), -1, 1)); // -1: no age increments
+    r.push_back(datum(QStringLiteral("INDIENSTVOOR")));
+    for (int k = 1; k <= 5; ++k) {
+        r.push_back(getal(Nr("ZIEKTEVERLOF", k)));
+    }
+    for (int k = 1; k <= 5; ++k) {
+        r.push_back(keuze(Nr("SOORTZV", k), -1, 1)); // -1: no deduction
+    }
+    r.push_back(getal(QStringLiteral("WET_VERLOF"), 0, 280));
+    return r;
+}
+
+} // namespace
+
+const std::vector<CaoVeldregel>& CaoVeldregels() {
+    static const std::vector<CaoVeldregel> regels = MaakVeldregels();
+    return regels;
+}
+
+const CaoVeldregel* CaoVeldregelVoor(const QString& kolom) {
+    for (const CaoVeldregel& r : CaoVeldregels()) {
+        if (r.kolom.compare(kolom, Qt::CaseInsensitive) == 0) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<double> LeesCaoInvoer(const CaoVeldregel& regel, const QString& tekst) {
+    static const QRegularExpression getal(QStringLiteral("^-?(\\d+(,\\d*)?|,\\d+)$"));
+    static const QRegularExpression geheel(QStringLiteral("^-?\\d+$"));
+    if (regel.invoer == CaoInvoer::Tekst || regel.invoer == CaoInvoer::Datum) {
+        return std::nullopt;
+    }
+    if (regel.maxLengte > 0 && tekst.size() > regel.maxLengte) {
+        return std::nullopt;
+    }
+    const bool heel = regel.invoer != CaoInvoer::Getal;
+    if (!(heel ? geheel : getal).match(tekst).hasMatch()) {
+        return std::nullopt;
+    }
+    // A mask holds digits only; no minus where nothing below 0 is allowed.
+    if ((!regel.masker.isEmpty() || (regel.min && *regel.min >= 0)) &&
+        tekst.startsWith(QLatin1Char('-'))) {
+        return std::nullopt;
+    }
+    QString punt = tekst;
+    punt.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double waarde = punt.toDouble(&ok);
+    if (!ok || !std::isfinite(waarde) || (regel.min && waarde < *regel.min) ||
+        (regel.max && waarde > *regel.max)) {
+        return std::nullopt;
+    }
+    if (heel && (waarde < -2147483648.0 || waarde > 2147483647.0)) {
+        return std::nullopt;
+    }
+    return waarde;
+}
+
+bool CaoDatumToegestaan(double datum) {
+    const double dag = std::floor(datum);
+    return dag >= kEersteDatum && dag <= kLaatsteDatum;
+}
+
+double CaoBegindatum(double vandaag) {
+    return std::clamp(std::floor(vandaag), kEersteDatum, kLaatsteDatum);
+}
+
+// ---- Names ------------------------------------------------------------------------------------
+
+QString CaoNaamVorm(const QString& naam) {
+    return naam.trimmed();
+}
+
+QString CaoNaamFout(const QString& naam) {
+    const QString vorm = CaoNaamVorm(naam);
+    if (vorm.isEmpty()) {
+        return QStringLiteral("De verlofregeling heeft geen naam.");
+    }
+    for (const QChar c : vorm) {
+        if (c.category() == QChar::Other_Control) {
+            return QStringLiteral("De naam van de verlofregeling bevat een stuurteken.");
+        }
+    }
+    const CaoVeldregel* regel = CaoVeldregelVoor(QStringLiteral("CAONAAM"));
+    if (regel && vorm.size() > regel->maxLengte) {
+        return QStringLiteral("De naam van de verlofregeling is langer dan %1 tekens.")
+            .arg(regel->maxLengte);
+    }
+    return {};
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/Types.h"
+
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace data {
 class DataSet;
@@ -64,3 +68,44 @@ void SchermNaarCao(const CaoSchermWaarden& scherm, data::DataSet& cao);
 
 // The full-time hours and the validity of what the pages hold, for the checks before saving.
 double SchermFulltimeUren(const CaoSchermWaarden& scherm);
+
+// ---- What a column may hold --------------------------------------------------------------------
+
+// How the pages take a column's value: a typed edit (text, number with a decimal comma, whole
+// number), the item of a radio group, or a date picker.
+enum class CaoInvoer { Tekst, Getal, Geheel, Keuze, Datum };
+
+// The one description of what a column may hold. The wizard builds its edits from it (value
+// type, range, mask, length) and the import of an exchange file checks every value against it,
+// so a file can hold nothing the pages would refuse.
+struct CaoVeldregel {
+    QString kolom;
+    CaoInvoer invoer = CaoInvoer::Getal;
+    std::optional<double> min; // numbers and items; dates as day serials
+    std::optional<double> max;
+    QString masker;    // the edit's input mask (Qt notation), empty for none
+    int maxLengte = 0; // the most characters, 0 for no limit
+};
+
+// The rules of every column the pages show or write, in table order (the key excluded).
+const std::vector<CaoVeldregel>& CaoVeldregels();
+// The rule of a column (name without regard to case), or nullptr.
+const CaoVeldregel* CaoVeldregelVoor(const QString& kolom);
+
+// A text as the edit of the rule takes it: digits with an optional minus and a decimal comma
+// (a whole number without the comma), within the rule's range and length. The value, or
+// nothing when the page would refuse the text. Not for dates.
+std::optional<double> LeesCaoInvoer(const CaoVeldregel& regel, const QString& tekst);
+// Whether a day serial lies in the range of the date pickers.
+bool CaoDatumToegestaan(double datum);
+// The date the pickers show when they have nothing else to show: today, within their range.
+double CaoBegindatum(double vandaag);
+
+// ---- Names ------------------------------------------------------------------------------------
+
+// An arrangement's name as it is stored: without blanks at either end. Two names are the same
+// name when these forms are equal (with regard to case). Saving, importing, looking up and the
+// uniqueness checks all use this one rule.
+QString CaoNaamVorm(const QString& naam);
+// Why a name cannot be stored (empty, a control character, too long), or empty.
+QString CaoNaamFout(const QString& naam);

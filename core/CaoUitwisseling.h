@@ -49,11 +49,16 @@ struct CaoBestandLezing {
     QString fout; // when there is no content: what is wrong, with file, line and column
 };
 
-// Reads and checks the whole file before anything is written: a column the table does not
-// have, a number or date that does not convert, a text that is too long or a missing name is
-// reported with the file name, the line and the column of the value. Two-digit years are
-// read in the window of a hundred years around `huidigJaar` (from 50 years before), an end
-// date GELDIGTOT from the year of GELDIGVAN on, so an exported arrangement reads back exactly.
+// Reads and checks the whole file before anything is written, in time linear in its size.
+// The text is UTF-8 (with or without its byte-order mark) or Windows text; UTF-16 is refused.
+// Refused as well, with the file name, the line and the column of the value: a file whose last
+// line has no line end (it was cut off), a column the table does not have (unless its value is
+// empty), a value the wizard's pages would not accept for its column (same ranges, masks and
+// lengths), a file without a line for a column that every export writes (naming the first), or
+// one without a name. Lines without a name, without "=" or with an empty value set nothing.
+// Two-digit years are read in the window of a hundred years around `huidigJaar` (from 50 years
+// before), an end date GELDIGTOT from the year of GELDIGVAN on, so an exported arrangement reads
+// back exactly.
 CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestandsnaam,
                                 std::span<const CaoKolom> kolommen, int huidigJaar);
 

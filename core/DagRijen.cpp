@@ -5,6 +5,7 @@
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
+#include "core/Opslaan.h"
 #include "core/Werkjaar.h"
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
@@ -219,6 +220,9 @@ data::DataSet* DagDataset() {
 
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
                                   double laatste) {
+    if (CDU) {
+        CDU->LaadDagRijen(werknemer); // the data module's day rows hold one employee at a time
+    }
     dag.cancelRange();
     dag.setRange({werknemer, fb::Value::date(std::trunc(eerste))},
                  {werknemer, fb::Value::date(std::trunc(laatste))});
@@ -233,50 +237,141 @@ std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, do
     return rijen;
 }
 
-void HerlaadDagRijen(data::DataSet& dag, fb::Transaction& transactie, std::int32_t werknemer,
-                     double eerste, double laatste) {
-    if (dag.changeCount() > 0) {
-        throw data::Error(QStringLiteral("Er zijn nog wijzigingen in de Dagenadministratie die "
-                                         "niet zijn opgeslagen; de dagen kunnen niet worden "
-                                         "ververst."));
+std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
+                                             double eerste, double laatste) {
+    fb::Statement lees(transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "
+                                                  "TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? "
+                                                  "and DAG between ? and ? order by DAG, "
+                                                  "TIJDSOORT"));
+    lees.execute(
+        {werknemer, fb::Value::date(std::trunc(eerste)), fb::Value::date(std::trunc(laatste))});
+    std::vector<TDagRij> rijen;
+    while (lees.fetch()) {
+        rijen.push_back({werknemer, lees.value(0).toDouble(), lees.value(1).toInt(),
+                         OpMilliseconde(lees.value(2).toDouble()),
+                         OpMilliseconde(lees.value(3).toDouble()), lees.value(4).toDouble()});
     }
-    std::vector<std::vector<fb::Value>> gelezen;
-    {
-        fb::TransactionScope scope(transactie);
-        {
-            fb::Statement lees(transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, "
-                                                          "EINDTIJD, TIJDSTEMPEL from DAG where "
-                                                          "WERKNEMERNUMMER = ? and DAG between ? "
-                                                          "and ?"));
-            lees.execute({werknemer, fb::Value::date(std::trunc(eerste)),
-                          fb::Value::date(std::trunc(laatste))});
-            while (lees.fetch()) {
-                gelezen.push_back(lees.row());
-            }
+    return rijen;
+}
+
+bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TDagRij> b) {
+    const std::vector<TDagRij> vanA = RijenVanDag(datum, a);
+    const std::vector<TDagRij> vanB = RijenVanDag(datum, b);
+    const auto gelijk = [](double x, double y) {
+        return std::llround(x * 86'400'000.0) == std::llround(y * 86'400'000.0);
+    };
+    return std::equal(vanA.begin(), vanA.end(), vanB.begin(), vanB.end(),
+                      [&](const TDagRij& x, const TDagRij& y) {
+                          return x.Werknemernummer == y.Werknemernummer &&
+                                 x.Tijdsoort == y.Tijdsoort && gelijk(x.Begintijd, y.Begintijd) &&
+                                 gelijk(x.Eindtijd, y.Eindtijd) &&
+                                 gelijk(x.Tijdstempel, y.Tijdstempel);
+                      });
+}
+
+void VergrendelDagen(fb::Transaction& transactie, std::int32_t werknemer, const QString& melding) {
+    try {
+        transactie.ensureStarted();
+        const std::vector<fb::Value> rij =
+            fb::selectRow(transactie,
+                          QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                         "WERKNEMERNUMMER = ? with lock"),
+                          {werknemer});
+        if (rij.empty()) {
+            throw TOpslagConflict(melding); // the employee was deleted meanwhile
         }
-        scope.commit();
+    } catch (const fb::Error& e) {
+        if (e.isConflict()) {
+            throw TOpslagConflict(melding);
+        }
+        throw;
     }
-    const data::ControlsDisabled stil(&dag);
-    dag.cancelRange();
-    dag.setRange({werknemer, fb::Value::date(std::trunc(eerste))},
-                 {werknemer, fb::Value::date(std::trunc(laatste))});
-    while (!dag.isEmpty()) {
-        dag.first();
-        dag.remove();
+}
+
+// ---- A run's stock of day rows ----------------------------------------------------------------
+
+TDagVoorraad::TDagVoorraad(std::vector<std::int32_t> werknemers, double eerste, double laatste)
+    : werknemers_(std::move(werknemers))
+    , eerste_(std::trunc(eerste))
+    , laatste_(std::trunc(laatste))
+    , vorige_(DagVoorraad) {
+    plaats_.reserve(werknemers_.size());
+    for (std::size_t i = 0; i < werknemers_.size(); ++i) {
+        plaats_.try_emplace(werknemers_[i], i);
     }
-    const TDagVelden v(dag);
-    for (const auto& rij : gelezen) {
-        dag.append();
-        v.Werknemer.setAsInteger(werknemer);
-        v.Dag.setValue(rij[0]);
-        v.Tijdsoort.setValue(rij[1]);
-        v.Begintijd.setValue(rij[2]);
-        v.Eindtijd.setValue(rij[3]);
-        v.Tijdstempel.setValue(rij[4]);
-        dag.post();
+    DagVoorraad = this;
+}
+
+TDagVoorraad::~TDagVoorraad() {
+    DagVoorraad = vorige_;
+}
+
+void TDagVoorraad::LeesBlok(std::size_t vanaf) {
+    rijen_.clear();
+    rijen_.shrink_to_fit();
+    blokBegin_ = vanaf;
+    blokEind_ = std::min(werknemers_.size(), vanaf + Blok);
+    QString sql = QStringLiteral("select WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "
+                                 "TIJDSTEMPEL from DAG where DAG between ? and ? and "
+                                 "WERKNEMERNUMMER in (");
+    std::vector<fb::Value> parameters = {fb::Value::date(eerste_), fb::Value::date(laatste_)};
+    for (std::size_t i = 0; i < Blok; ++i) {
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+        // A short last block repeats its last employee: one statement text for every block.
+        parameters.emplace_back(werknemers_[std::min(blokBegin_ + i, blokEind_ - 1)]);
     }
-    // The rows are the database's own now: nothing of this is to be written.
-    dag.mergeChangeLog();
+    sql += QStringLiteral(") order by WERKNEMERNUMMER, DAG, TIJDSOORT");
+    fb::Transaction transactie(CDU->IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+    fb::TransactionScope scope(transactie);
+    {
+        fb::Statement lees(transactie, sql);
+        lees.execute(parameters);
+        while (lees.fetch()) {
+            rijen_.push_back({lees.value(0).toInt(), lees.value(1).toDouble(),
+                              lees.value(2).toInt(), OpMilliseconde(lees.value(3).toDouble()),
+                              OpMilliseconde(lees.value(4).toDouble()), lees.value(5).toDouble()});
+        }
+    }
+    scope.commit();
+}
+
+bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
+                         std::vector<TDagRij>& uit) {
+    const auto plaats = plaats_.find(werknemer);
+    if (plaats == plaats_.end() || !CDU || std::trunc(eerste) < eerste_ ||
+        std::trunc(laatste) > laatste_) {
+        return false;
+    }
+    if (plaats->second < blokBegin_ || plaats->second >= blokEind_ ||
+        werknemers_[plaats->second] != werknemer) {
+        LeesBlok(plaats->second);
+    }
+    const auto voor = [](const TDagRij& r, std::pair<std::int32_t, double> k) {
+        return r.Werknemernummer != k.first ? r.Werknemernummer < k.first
+                                            : std::trunc(r.Dag) < k.second;
+    };
+    const auto na = [](std::pair<std::int32_t, double> k, const TDagRij& r) {
+        return k.first != r.Werknemernummer ? k.first < r.Werknemernummer
+                                            : k.second < std::trunc(r.Dag);
+    };
+    const auto begin = std::lower_bound(rijen_.begin(), rijen_.end(),
+                                        std::pair{werknemer, std::trunc(eerste)}, voor);
+    const auto eind =
+        std::upper_bound(begin, rijen_.end(), std::pair{werknemer, std::trunc(laatste)}, na);
+    uit.assign(begin, eind);
+    return true;
+}
+
+std::vector<TDagRij> DagRijenVan(std::int32_t werknemer, double eerste, double laatste) {
+    std::vector<TDagRij> rijen;
+    if (DagVoorraad != nullptr && DagVoorraad->Rijen(werknemer, eerste, laatste, rijen)) {
+        return rijen;
+    }
+    if (data::DataSet* dag = DagDataset()) {
+        const data::ControlsDisabled stil(dag);
+        rijen = LeesDagRijen(*dag, werknemer, eerste, laatste);
+    }
+    return rijen;
 }
 
 void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> wijzigingen) {
@@ -316,6 +411,11 @@ void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> 
 }
 
 void LeesDag(std::int32_t werknemer, double datum) {
+    std::vector<TDagRij> rijen;
+    if (DagVoorraad != nullptr && DagVoorraad->Rijen(werknemer, datum, datum, rijen)) {
+        LeesDag(datum, rijen);
+        return;
+    }
     data::DataSet* dag = DagDataset();
     if (dag == nullptr) {
         return; // DagKladRecord stays as it was

@@ -2,8 +2,11 @@
 
 #include "core/DagRecord.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace data {
@@ -114,11 +117,61 @@ data::DataSet* DagDataset();
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
                                   double laatste);
 
-// Reads the employee's rows from the first to the last date again from the database (in
-// the transaction, started when needed and committed after) and puts them in place of the
-// cached ones, as the other users left them. Only while the data set holds no pending change.
-void HerlaadDagRijen(data::DataSet& dag, fb::Transaction& transactie, std::int32_t werknemer,
-                     double eerste, double laatste);
+// The employee's rows from the first to the last date (whole days) as the database holds them
+// now, read in the transaction (started when needed; not ended), sorted on day and kind. Times
+// are kept to whole milliseconds, as LeesDagRijen keeps them.
+std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
+                                             double eerste, double laatste);
+
+// Whether the rows of one date are the same in both lists: the same kinds with the same times
+// and stamps (to the millisecond), whatever the kind. Rows of other dates are passed by.
+bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TDagRij> b);
+
+// Every save of an employee's day rows takes this lock first, in its own transaction: it holds
+// the employee's row until that transaction ends, so no other save of that employee's days
+// (another user's, the year transition's) runs in between; what a save reads of the day rows
+// after it is what it writes over. Throws TOpslagConflict with `melding` when another
+// transaction holds the lock or the employee is gone; other errors as themselves.
+void VergrendelDagen(fb::Transaction& transactie, std::int32_t werknemer, const QString& melding);
+
+// Day rows of many employees for a run over them (a report, a change for all employees): read
+// from the database a block of employees at a time, in the order the run visits them, so that
+// the run holds one block at most. While one lives, the readers of the year buffer (LaadJaarDagen,
+// LaadDagReeks, LaadDag) take the rows of the employees it covers from it instead of the day
+// data set; nests (the inner one is asked first).
+class TDagVoorraad {
+public:
+    TDagVoorraad(std::vector<std::int32_t> werknemers, double eerste, double laatste);
+    ~TDagVoorraad();
+    TDagVoorraad(const TDagVoorraad&) = delete;
+    TDagVoorraad& operator=(const TDagVoorraad&) = delete;
+
+    // The employee's rows from the first to the last date into `uit`, when the run covers them;
+    // false (and `uit` untouched) otherwise.
+    bool Rijen(std::int32_t werknemer, double eerste, double laatste, std::vector<TDagRij>& uit);
+
+    static constexpr std::size_t Blok = 64; // employees per read
+
+private:
+    void LeesBlok(std::size_t vanaf);
+
+    std::vector<std::int32_t> werknemers_;
+    std::unordered_map<std::int32_t, std::size_t> plaats_; // employee -> first place in the run
+    double eerste_;
+    double laatste_;
+    std::size_t blokBegin_ = 0; // the block held: werknemers_[blokBegin_, blokEind_)
+    std::size_t blokEind_ = 0;
+    std::vector<TDagRij> rijen_; // of the block, sorted on employee, day and kind
+    TDagVoorraad* vorige_;
+};
+
+// The innermost run's stock of day rows; null outside runs.
+inline TDagVoorraad* DagVoorraad = nullptr;
+
+// The employee's rows from the first to the last date: from the run's stock when it covers
+// them, else from the day data set (which then holds that employee's rows); empty without day
+// data.
+std::vector<TDagRij> DagRijenVan(std::int32_t werknemer, double eerste, double laatste);
 
 // Writes row changes into the day data set's change log. A field is only set
 // when its value changes; a row to edit or delete that is not there is an error.

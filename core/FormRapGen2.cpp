@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -268,6 +269,17 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
                 throw TRapportAfgebroken{};
             }
         };
+    }
+    // The day rows of the employees reported on, read in blocks as the report goes.
+    std::optional<TDagVoorraad> dagrijen;
+    if (CDU->TbDag && CDU->DagWerknemer() != -1) {
+        std::vector<std::int32_t> nummers;
+        const data::DataSet& w = *dm.TbWerknemer;
+        const data::Field& nummer = w.fieldByName(QStringLiteral("WERKNEMERNUMMER"));
+        for (int rij = 1; rij <= w.recordCount(); ++rij) {
+            nummers.push_back(w.valueAt(rij, nummer).toInt());
+        }
+        dagrijen.emplace(std::move(nummers), WerkjaarBegin, WerkjaarEinde);
     }
     report::PreparedReport voorbereid;
     try {

@@ -8,12 +8,15 @@
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
+#include "fb/Transaction.h"
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+#include <QStringList>
 
 namespace {
 
@@ -70,6 +73,22 @@ void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
     if (&doel == &JaarDagen) {
         JaarDagenOrigineel = JaarDagen;
         JaarDagenHouder = {werknemer, jaar, false};
+        JaarDagRijen.Werknemernummer = werknemer;
+        JaarDagRijen.Jaar = jaar;
+        JaarDagRijen.Rijen.clear();
+        const double laatste = nieuwjaar + static_cast<double>(aantal) - 1;
+        for (const TDagRij& rij : rijen) {
+            if (rij.Werknemernummer == werknemer && std::trunc(rij.Dag) >= nieuwjaar &&
+                std::trunc(rij.Dag) <= laatste) {
+                JaarDagRijen.Rijen.push_back(rij);
+            }
+        }
+        std::stable_sort(JaarDagRijen.Rijen.begin(), JaarDagRijen.Rijen.end(),
+                         [](const TDagRij& a, const TDagRij& b) {
+                             const double dagA = std::trunc(a.Dag);
+                             const double dagB = std::trunc(b.Dag);
+                             return dagA != dagB ? dagA < dagB : a.Tijdsoort < b.Tijdsoort;
+                         });
     }
 }
 
@@ -94,6 +113,7 @@ void KopieerJaarbuffer(TJaarbuffer& doel) {
     doel.Dagen = JaarDagen;
     doel.Origineel = JaarDagenOrigineel;
     doel.Houder = JaarDagenHouder;
+    doel.Rijen = JaarDagRijen;
     doel.Klad = DagKladRecord;
 }
 
@@ -101,6 +121,7 @@ void HerstelJaarbuffer(const TJaarbuffer& bron) {
     JaarDagen = bron.Dagen;
     JaarDagenOrigineel = bron.Origineel;
     JaarDagenHouder = bron.Houder;
+    JaarDagRijen = bron.Rijen;
     DagKladRecord = bron.Klad;
 }
 
@@ -189,12 +210,8 @@ void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag) {
 // ---- On the day data set of the central data module --------------------------------------
 
 void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel) {
-    std::vector<TDagRij> rijen;
-    if (data::DataSet* dag = DagDataset()) {
-        const data::ControlsDisabled stil(dag);
-        rijen = LeesDagRijen(*dag, werknemer, DatumVanJMD(jaar, 1, 1), DatumVanJMD(jaar, 12, 31));
-    }
-    LaadJaarDagen(werknemer, jaar, doel, rijen);
+    LaadJaarDagen(werknemer, jaar, doel,
+                  DagRijenVan(werknemer, DatumVanJMD(jaar, 1, 1), DatumVanJMD(jaar, 12, 31)));
 }
 
 void LaadDagReeks(int eerste, int laatste) {
@@ -204,12 +221,8 @@ void LaadDagReeks(int eerste, int laatste) {
         return;
     }
     const std::int32_t werknemer = HuidigWerknemernummer();
-    std::vector<TDagRij> rijen;
-    if (data::DataSet* dag = DagDataset()) {
-        const data::ControlsDisabled stil(dag);
-        rijen = LeesDagRijen(*dag, werknemer, WerkjaarBegin + eerste, WerkjaarBegin + laatste);
-    }
-    LaadDagReeks(werknemer, eerste, laatste, rijen);
+    LaadDagReeks(werknemer, eerste, laatste,
+                 DagRijenVan(werknemer, WerkjaarBegin + eerste, WerkjaarBegin + laatste));
 }
 
 void LaadDag(std::int32_t werknemer, int dagnummer) {
@@ -229,6 +242,117 @@ TOpslagResultaat Weigering(const QString& tekst) {
 
 } // namespace
 
+QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen) {
+    const QString crLf = QStringLiteral("\r\n");
+    QString naam;
+    if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
+        const QString nr = QStringLiteral("WERKNEMERNUMMER");
+        const QString voornaam =
+            CDU->TbWerknemer->lookup(nr, {werknemer}, QStringLiteral("VOORNAAM")).toString();
+        const QString achternaam =
+            CDU->TbWerknemer->lookup(nr, {werknemer}, QStringLiteral("NAAM")).toString();
+        naam = QString(voornaam + QLatin1Char(' ') + achternaam).trimmed();
+    }
+    QString tekst = DagConflictMelding() + crLf + QStringLiteral("Werknemer: ") +
+                    (naam.isEmpty() ? QString() : naam + QLatin1Char(' ')) +
+                    QStringLiteral("(nummer %1)").arg(werknemer);
+    if (!dagen.empty()) {
+        constexpr std::size_t kGenoemd = 10;
+        QStringList lijst;
+        for (std::size_t i = 0; i < dagen.size() && i < kGenoemd; ++i) {
+            lijst << KorteDatumTekst(dagen[i]);
+        }
+        tekst += crLf + (dagen.size() == 1 ? QStringLiteral("Dag: ") : QStringLiteral("Dagen: ")) +
+                 lijst.join(QStringLiteral(", "));
+        if (dagen.size() > kGenoemd) {
+            tekst += QStringLiteral(" en nog %1 andere").arg(dagen.size() - kGenoemd);
+        }
+    }
+    return tekst;
+}
+
+namespace {
+
+// The days of the working year that differ from the loaded copy, as dates.
+std::vector<double> GewijzigdeDagen() {
+    std::vector<double> dagen;
+    for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (JaarDagen[i] != JaarDagenOrigineel[i]) {
+            dagen.push_back(WerkjaarBegin + d);
+        }
+    }
+    return dagen;
+}
+
+// Under the lock of the save: the days to be written on which the database no longer holds the
+// rows the year was loaded from (another user changed, added or removed one of them). The day
+// data set, when its copy of those days is older than the database's, reads the employee's rows
+// again.
+std::vector<double> AndermansDagen(fb::Transaction& transactie, data::DataSet& dag,
+                                   std::int32_t werknemer, const std::vector<double>& dagen) {
+    if (dagen.empty()) {
+        return {};
+    }
+    const std::vector<TDagRij> nu =
+        LeesDagRijenUitDatabase(transactie, werknemer, dagen.front(), dagen.back());
+    std::vector<double> anders;
+    const bool geladenBekend =
+        JaarDagRijen.Werknemernummer == werknemer && JaarDagRijen.Jaar == Werkjaar;
+    if (geladenBekend) {
+        for (double datum : dagen) {
+            if (!ZelfdeDagRijen(datum, JaarDagRijen.Rijen, nu)) {
+                anders.push_back(datum);
+            }
+        }
+    }
+    if (anders.empty() && dag.changeCount() == 0) {
+        const std::vector<TDagRij> cache =
+            LeesDagRijen(dag, werknemer, dagen.front(), dagen.back());
+        for (double datum : dagen) {
+            if (!ZelfdeDagRijen(datum, cache, nu)) {
+                CDU->LaadDagRijen(werknemer, true);
+                break;
+            }
+        }
+    }
+    return anders;
+}
+
+// After the commit: the rows of the days written, as the day data set holds them now, replace
+// those of the loaded rows.
+void WerkGeladenRijenBij(data::DataSet& dag, std::int32_t werknemer,
+                         const std::vector<double>& dagen) {
+    if (dagen.empty() || JaarDagRijen.Werknemernummer != werknemer ||
+        JaarDagRijen.Jaar != Werkjaar) {
+        return;
+    }
+    const std::vector<TDagRij> nieuw = LeesDagRijen(dag, werknemer, dagen.front(), dagen.back());
+    std::vector<TDagRij> rijen;
+    rijen.reserve(JaarDagRijen.Rijen.size() + nieuw.size());
+    const auto geschreven = [&](double datum) {
+        return std::binary_search(dagen.begin(), dagen.end(), std::trunc(datum));
+    };
+    for (const TDagRij& rij : JaarDagRijen.Rijen) {
+        if (!geschreven(rij.Dag)) {
+            rijen.push_back(rij);
+        }
+    }
+    for (const TDagRij& rij : nieuw) {
+        if (geschreven(rij.Dag)) {
+            rijen.push_back(rij);
+        }
+    }
+    std::stable_sort(rijen.begin(), rijen.end(), [](const TDagRij& a, const TDagRij& b) {
+        const double dagA = std::trunc(a.Dag);
+        const double dagB = std::trunc(b.Dag);
+        return dagA != dagB ? dagA < dagB : a.Tijdsoort < b.Tijdsoort;
+    });
+    JaarDagRijen.Rijen = std::move(rijen);
+}
+
+} // namespace
+
 TOpslagResultaat BewaarJaarDagen() {
     data::DataSet* dag = DagDataset();
     fb::Transaction* transactie = CDU ? CDU->TranDag.get() : nullptr;
@@ -242,6 +366,7 @@ TOpslagResultaat BewaarJaarDagen() {
     }
     const std::int32_t werknemer = JaarDagenHouder.Werknemernummer;
     std::optional<TJaarDagenOpslag> opslag;
+    std::vector<double> dagen;
     DagConflicten = 0;
 
     TOpslagOpdracht opdracht;
@@ -250,9 +375,17 @@ TOpslagResultaat BewaarJaarDagen() {
     opdracht.Gegevens = QStringLiteral("de Dagenadministratie");
     opdracht.Geheel = true;
     opdracht.MaxFouten = 0;
-    opdracht.ConflictMelding = DagConflictMelding();
     opdracht.Voorbereid = [&] {
         const data::ControlsDisabled stil(dag);
+        dagen = GewijzigdeDagen();
+        opdracht.ConflictMelding = JaarDagenConflictMelding(werknemer, dagen);
+        // A day is saved whole: first the lock, then the check that the database still holds
+        // the rows the year was loaded from on every day to be written.
+        VergrendelDagen(*transactie, werknemer, JaarDagenConflictMelding(werknemer, dagen));
+        const std::vector<double> anders = AndermansDagen(*transactie, *dag, werknemer, dagen);
+        if (!anders.empty()) {
+            throw TOpslagConflict(JaarDagenConflictMelding(werknemer, anders));
+        }
         // The stamp comes from the day transaction: stamp and rows commit as one.
         const double stempel = CDU->GetTijdstempel(*transactie);
         opslag = BewaarJaarDagenWijzigingen(stempel, [dag](std::int32_t w, double datum) {
@@ -264,13 +397,21 @@ TOpslagResultaat BewaarJaarDagen() {
         dag->cancelRange();
         PasDagWijzigingenToe(*dag, opslag->Wijzigingen);
     };
+    opdracht.ConflictMelding = JaarDagenConflictMelding(werknemer, {});
     opdracht.Gelukt = [&] {
         BewaarJaarDagenGelukt(*opslag);
+        try {
+            WerkGeladenRijenBij(*dag, werknemer, dagen);
+        } catch (const std::exception&) {
+            // Stored and committed; the next save compares with what the year was loaded from.
+        }
     };
     opdracht.Herlaad = [&] {
         // Another user's version replaces the user's changes, of this employee only.
-        HerlaadDagRijen(*dag, *transactie, werknemer, WerkjaarBegin, WerkjaarEinde);
-        LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
+        CDU->LaadDagRijen(werknemer, true);
+        const data::ControlsDisabled stil(dag);
+        LaadJaarDagen(werknemer, Werkjaar, JaarDagen,
+                      LeesDagRijen(*dag, werknemer, WerkjaarBegin, WerkjaarEinde));
     };
     const TOpslagResultaat resultaat = BewaarWijzigingen(opdracht);
     if (resultaat.Uitkomst == TOpslagUitkomst::Mislukt && dag->changeCount() > 0) {

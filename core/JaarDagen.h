@@ -43,6 +43,17 @@ struct TJaarDagenHouder {
 };
 inline TJaarDagenHouder JaarDagenHouder;
 
+// The rows JaarDagen was loaded from, kept in step with every save of it: a save checks against
+// them that nobody else changed, added or removed a row of a day it writes since the load.
+struct TJaarDagRijen {
+    std::int32_t Werknemernummer = 0;
+    std::int32_t Jaar = 0;
+    std::vector<TDagRij> Rijen; // sorted on day and kind
+
+    bool operator==(const TJaarDagRijen&) const = default;
+};
+inline TJaarDagRijen JaarDagRijen;
+
 // ---- The year buffer saved and restored whole ----------------------------------------------
 //
 // Whatever runs over other employees or other years (the reports, a recomputation, the year
@@ -60,6 +71,7 @@ struct TJaarbuffer {
     TJaarDagen Dagen{};
     TJaarDagen Origineel{};
     TJaarDagenHouder Houder;
+    TJaarDagRijen Rijen;
     TDagRecord Klad;
 
     bool operator==(const TJaarbuffer&) const = default;
@@ -166,6 +178,10 @@ bool JaarDagenGeladen();
 // - Mislukt: nothing was stored and the user was told why; the day data set holds no
 //   pending change of this save and JaarDagen keeps the user's changes for a retry.
 TOpslagResultaat BewaarJaarDagen();
+
+// The message of a save that another user's changes stopped: the day administration's conflict
+// text, the employee and the days.
+QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen);
 
 // The text for a save that finds no day data to write to.
 QString GeenDagenadministratieTekst();

@@ -227,6 +227,9 @@ TOpslagResultaat BewaarWerknemer(const TWerknemerOvergang& o) {
     opdracht.ConflictMelding = DagConflictMelding();
     opdracht.Voorbereid = [&] {
         const data::ControlsDisabled stil(&dag);
+        // Like every save of an employee's days: the lock first, then the rows as they are now.
+        VergrendelDagen(t, o.Werknemer, JaarDagenConflictMelding(o.Werknemer, {}));
+        CDU->LaadDagRijen(o.Werknemer, true);
         const double stempel = CDU->GetTijdstempel(t);
         if (o.Aanstelling) {
             fb::execute(
@@ -302,7 +305,6 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         return uitkomst;
     }
     data::DataSet& w = *CDU->TbWerknemer;
-    data::DataSet& dag = *CDU->TbDag;
     // The transition writes the database itself; the user's own changes go first.
     if (w.changeCount() > 0) {
         TOpslagOpdracht eerst;
@@ -320,13 +322,16 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
     CDU->ZetControlsUit();
     const data::Value huidige = w.isEmpty() ? data::Value() : w.fieldByName(kNr).value();
     try {
-        // The day rows of both years.
-        dag.close();
-        CDU->TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"),
-                              data::Value::date(DatumVanJMD(Y, 1, 1)));
-        CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"),
-                              data::Value::date(DatumVanJMD(Y + 1, 12, 31)));
-        dag.open();
+        // The day rows of both years: read per employee into the day data when written, and in
+        // blocks of employees for the calculations.
+        CDU->OpenDagRijen(DatumVanJMD(Y, 1, 1), DatumVanJMD(Y + 1, 12, 31));
+        std::vector<std::int32_t> nummers;
+        const data::Field& nummer = w.fieldByName(kNr);
+        for (int rij = 1; rij <= w.recordCount(); ++rij) {
+            nummers.push_back(w.valueAt(rij, nummer).toInt());
+        }
+        const TDagVoorraad voorraad(std::move(nummers), DatumVanJMD(Y, 1, 1),
+                                    DatumVanJMD(Y + 1, 12, 31));
         CDU->TbVerlof->setFiltered(false);
         uitkomst.Totaal = w.recordCount();
         int n = 0;
@@ -362,11 +367,8 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         if (w.changeCount() == 0) {
             w.refresh();
         }
-        dag.close();
         ZetWerkjaarGrenzen(static_cast<std::uint16_t>(nieuw));
-        CDU->TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), data::Value::date(WerkjaarBegin));
-        CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), data::Value::date(WerkjaarEinde));
-        dag.open();
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
     } catch (const std::exception& e) {
         uitkomst.Mislukt << sys::errorText(e);
     }

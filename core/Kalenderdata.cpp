@@ -43,6 +43,9 @@ void ZetDagbereik(int dagnummer) {
     }
     const double datum = WerkjaarBegin + dagnummer;
     const std::int32_t nummer = KalenderWerknemernummer();
+    if (dagen->changeCount() == 0) {
+        CDU->LaadDagRijen(nummer);
+    }
     dagen->cancelRange();
     dagen->setRange({nummer, fb::Value::date(datum)}, {nummer, fb::Value::date(datum)});
 }
@@ -60,6 +63,5 @@ void HerlaadDagrijen() {
     if (dagen->changeCount() > 0) {
         dagen->cancelUpdates();
     }
-    dagen->close();
-    dagen->open();
+    CDU->LaadDagRijen(KalenderWerknemernummer(), true);
 }

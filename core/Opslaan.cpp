@@ -111,6 +111,18 @@ TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht) {
         }
         // What the database accepted is committed, also next to what it refused.
         transactie.commit();
+    } catch (const TOpslagConflict& conflict) {
+        RolTerug(transactie);
+        if (opdracht.Herlaad) {
+            try {
+                dataset->cancelUpdates();
+                opdracht.Herlaad();
+            } catch (const std::exception& e) {
+                return Meld(TOpslagUitkomst::Mislukt,
+                            conflict.Melding + kCrLf + kCrLf + sys::errorText(e), 1);
+            }
+        }
+        return Meld(TOpslagUitkomst::Herladen, conflict.Melding, 1);
     } catch (const std::exception& e) {
         RolTerug(transactie);
         return Meld(TOpslagUitkomst::Mislukt,

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace data {
@@ -83,6 +84,18 @@ struct TOpslagOpdracht {
     // Whole saves after a conflict, once the transaction was rolled back and the cached
     // changes cancelled: loads the other user's version. Optional.
     std::function<void()> Herlaad;
+};
+
+// Thrown by Voorbereid when it finds that another user changed the data first: the save is a
+// conflict. It rolls back and, for whole saves, cancels the cached changes and runs Herlaad, as
+// after a conflict of the apply; the user is told this message.
+class TOpslagConflict : public std::exception {
+public:
+    explicit TOpslagConflict(QString melding)
+        : Melding(std::move(melding)) {}
+    const char* what() const noexcept override { return "conflict"; }
+
+    QString Melding;
 };
 
 // Saves as described above and tells the user once. Never throws.

@@ -86,7 +86,7 @@ private:
 
 void TFDagenkalender::PasRechtenToe() {
     Bziekmelding->setEnabled(MagZiekte());
-    BWissen->setEnabled(MagDagen());
+    BWissen->setEnabled(MagDagen() && WijzigbareTijdsoortenGebruiker() != 0);
     BVrijeDagenRoostering->setEnabled(MagDagen());
     BLegenda->setEnabled(true);
 }
@@ -218,13 +218,15 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
     } else if (venster.RBWis->isChecked()) {
         const int soort = VrijeDagSoort(venster.RGwis->ItemIndex());
         bewerking = [=](TJaarDagen& dagen) {
-            for (int d = eerste; d <= laatste; ++d) {
-                WisTijdsoort(dagen[static_cast<std::size_t>(d)], soort);
-            }
+            ::WisTijdsoortReeks(dagen, soort, eerste, laatste);
         };
     } else {
         return;
     }
+    // A kind the user may not change is refused before any employee is touched.
+    ControleerWijzigrecht(VrijeDagSoort(venster.RBRooster->isChecked()
+                                            ? venster.RGRooster->ItemIndex()
+                                            : venster.RGwis->ItemIndex()));
 
     if (!venster.CBAlle->isChecked()) {
         bewerking(JaarDagen);
@@ -288,6 +290,13 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
             QApplication::processEvents();
             return !voortgang.wasCanceled();
         };
+        // The employees' day rows are read in blocks as the loop goes.
+        std::vector<std::int32_t> nummers;
+        nummers.reserve(lijst.size());
+        for (const TWerknemerRef& werknemer : lijst) {
+            nummers.push_back(werknemer.Nummer);
+        }
+        const TDagVoorraad dagrijen(std::move(nummers), WerkjaarBegin, WerkjaarEinde);
         uitkomst = VoerUitBijAlleWerknemers(lijst, bewerking, diensten);
     }
     const QString melding = AlleWerknemersMelding(uitkomst, static_cast<int>(lijst.size()));
@@ -310,7 +319,7 @@ void TFDagenkalender::BLegendaClick() {
 }
 
 void TFDagenkalender::BWissenClick() {
-    if (!MagDagen()) {
+    if (!MagDagen() || WijzigbareTijdsoortenGebruiker() == 0) {
         sys::dialogs().beep();
         return;
     }
@@ -330,6 +339,10 @@ void TFDagenkalender::BWissenClick() {
     int eerste = static_cast<int>(std::floor(venster.DTPvan->dateTime() - WerkjaarBegin));
     int laatste = static_cast<int>(std::floor(venster.DTPtotenmet->dateTime() - WerkjaarBegin));
     KlemDagnummers(eerste, laatste);
+    // All or nothing: every chosen kind is checked before the first is erased.
+    for (const int soort : WisVolgorde(Wismasker)) {
+        ControleerWijzigrecht(soort);
+    }
     for (const int soort : WisVolgorde(Wismasker)) {
         WisTijdsoortReeks(soort, eerste, laatste);
         Wismasker &= ~(std::uint32_t{1} << soort);

@@ -994,8 +994,9 @@ void TFWerknemer::KoppelGegevens() {
     BBereken->setEnabled(!BBereken->isHidden() && open(CDU->TbAanstellingen) &&
                          open(CDU->TbCaoLijst) && open(CDU->TbCao) && open(CDU->TbVerlof));
     WerkPopupsBij();
-    // The wizard shows and prints for everyone who sees arrangements; importing writes one.
-    const bool regelingen = CDU->TbCao && CDU->TbCao->isActive();
+    // The wizard shows and prints for everyone who may read arrangements; importing writes one.
+    const bool regelingen =
+        CDU->TbCao && CDU->TbCao->isActive() && (CDU->Leesrechten & LeesrechtVerlof) != 0;
     MIVerlofregelingenAssistent1->setEnabled(regelingen);
     ExporteerCAOverlofregeling1->setEnabled(regelingen);
     ImporteerCAOverlofregeling1->setEnabled(regelingen && !CDU->TbCao->isReadOnly());
@@ -1181,10 +1182,12 @@ void TFWerknemer::BereidDagenadministratie() {
     }
     data::DataSet& dag = *CDU->TbDag;
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    if (dag.changeCount() == 0) {
+        CDU->LaadDagRijen(nummer, true); // the calendar shows the employee's days as they are now
+    }
     LaadJaarDagen(nummer, Werkjaar, JaarDagen);
 
-    dag.cancelRange();
-    if (dag.isEmpty()) {
+    if (!CDU->HeeftDagRijen()) {
         // No day rows at all: an empty year with only its weekends and holidays.
         JaarDagen = TJaarDagen{};
         InitJaarVlaggen();
@@ -1625,10 +1628,7 @@ void TFWerknemer::MIJaarkeuzeClick() {
     }
     ZetWerkjaar(static_cast<std::uint16_t>(jaar));
     if (dag != nullptr && Ingelogd) {
-        dag->close();
-        CDU->TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
-        CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));
-        dag->open();
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
     }
 }
 
@@ -1646,12 +1646,19 @@ void TFWerknemer::MIWerknemerSelectieClick() {
         return;
     }
     TFWerknemerselectie& s = *FWerknemerselectie;
-    const bool ok = sys::execModal(s) == QDialog::Accepted;
     data::DataSet* w = Werknemers();
+    // The item is checkable, so its mark flipped before it got here; whatever happens below,
+    // a refused condition included, the mark ends up saying whether the filter is on.
+    struct TVinkje {
+        QAction* item;
+        data::DataSet* werknemers;
+        ~TVinkje() { item->setChecked(werknemers != nullptr && werknemers->isFiltered()); }
+    } vinkje{MIWerknemerSelectie, w};
+    const bool ok = sys::execModal(s) == QDialog::Accepted;
     if (ok && !s.ESelectie->text().isEmpty()) {
         QString tekst = s.ESelectie->text();
         const TWerknemerSelectie selectie = MaakWerknemerSelectie(
-            s.CBVeldnaam->currentText(), s.CBVergelijking->currentIndex(), tekst);
+            s.CBVeldnaam->currentText(), s.CBVergelijking->currentIndex(), tekst, w);
         s.ESelectie->setText(tekst);
         if (w != nullptr) {
             // The condition is checked against the field before anything changes.

@@ -1,11 +1,16 @@
 #include "ui/FormWissenOudeData.h"
 
 #include "core/CDU_SA.h"
+#include "core/DagRijen.h"
+#include "core/Datumfuncties.h"
 #include "core/Inlogwaarden.h"
+#include "core/Opslaan.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/WissenOudeData.h"
+#include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
+#include "system/ConvertError.h"
 #include "system/Dialogs.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
@@ -21,6 +26,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <set>
 
 namespace {
 
@@ -146,6 +153,71 @@ void TFWissenOudeData::GBgegevensVerwijderenClick() {
     }
 }
 
+namespace {
+
+// The day data hold one employee's rows at a time: rows deleted from them are stored at once,
+// so that the next employee's rows can be read. Like every save of day rows it first takes the
+// lock of each employee whose rows it deletes.
+void BewaarGewisteDagen(const std::set<std::int32_t>& werknemers) {
+    if (!CDU || !CDU->TbDag || !CDU->TbDag->isActive() || CDU->TbDag->changeCount() == 0) {
+        return;
+    }
+    TOpslagOpdracht opdracht;
+    opdracht.Dataset = CDU->TbDag.get();
+    opdracht.Transactie = CDU->TranDag.get();
+    opdracht.Gegevens = QStringLiteral("de Dagenadministratie");
+    opdracht.Geheel = true;
+    opdracht.MaxFouten = 0;
+    opdracht.ConflictMelding = DagConflictMelding();
+    opdracht.Voorbereid = [&] {
+        for (const std::int32_t werknemer : werknemers) {
+            VergrendelDagen(*CDU->TranDag, werknemer, DagConflictMelding());
+        }
+    };
+    opdracht.Herlaad = [] {
+        CDU->TbDag->refresh();
+    };
+    BewaarWijzigingen(opdracht);
+}
+
+// The employees with rows in the day data from which `weg` deletes.
+template <typename Predicaat> std::set<std::int32_t> WerknemersMetDagen(Predicaat weg) {
+    std::set<std::int32_t> werknemers;
+    data::DataSet& dag = *CDU->TbDag;
+    const data::ControlsDisabled stil(&dag);
+    dag.cancelRange();
+    const data::Field& nummer = dag.fieldByName(QStringLiteral("WERKNEMERNUMMER"));
+    for (dag.first(); !dag.eof(); dag.next()) {
+        if (weg(dag)) {
+            werknemers.insert(nummer.asInteger());
+        }
+    }
+    return werknemers;
+}
+
+// The old day rows of every employee: those of the working year before the year, read for the
+// purge and stored when deleted.
+void WisOudeDagenVanAllen(const TOpschoonData& d, int jaar) {
+    const double grens = DatumVanJMD(jaar, 1, 1);
+    if (!CDU || d.Dag != CDU->TbDag.get() || grens <= WerkjaarBegin) {
+        WisOudeDagen(d, jaar); // nothing of the working year lies before it
+        return;
+    }
+    try {
+        CDU->LaadAlleDagRijen(WerkjaarBegin, grens - 1);
+        const std::set<std::int32_t> werknemers =
+            WerknemersMetDagen([](const data::DataSet&) { return true; });
+        WisOudeDagen(d, jaar);
+        BewaarGewisteDagen(werknemers);
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    } catch (const std::exception& e) {
+        sys::showError(QStringLiteral("De oude dagen konden niet worden gewist.") +
+                       QStringLiteral("\r\n") + sys::errorText(e));
+    }
+}
+
+} // namespace
+
 void TFWissenOudeData::FormClose() {
     const TOpschoonData d = CentraleOpschoonData();
     const bool aanstellingen =
@@ -162,9 +234,11 @@ void TFWissenOudeData::FormClose() {
     const ControlsUit stil;
     if (RBWiswerknemer->isChecked()) {
         if (!d.Werknemer->isEmpty()) {
-            WisWerknemerGegevens(
-                d, d.Werknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
+            const std::int32_t werknemer =
+                d.Werknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+            WisWerknemerGegevens(d, werknemer);
             d.Werknemer->remove();
+            BewaarGewisteDagen({werknemer});
         }
     } else if (RBWisOud->isChecked()) {
         if (aanstellingen) {
@@ -174,7 +248,7 @@ void TFWissenOudeData::FormClose() {
             WisOudVerlof(d, jaar);
         }
         if (CBVerlopenDaggegevens->isChecked()) {
-            WisOudeDagen(d, jaar);
+            WisOudeDagenVanAllen(d, jaar);
         }
         if (CBVerlopenCaogegevens->isChecked()) {
             WisVerlopenCaos(d, jaar);

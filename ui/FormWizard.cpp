@@ -7,6 +7,8 @@
 #include "core/CaoBeheer.h"
 #include "core/Werkjaar.h"
 #include "data/DataSet.h"
+#include "fb/DateTimeSerial.h"
+#include "system/Clock.h"
 #include "system/Dialogs.h"
 #include "system/Folders.h"
 #include "system/Help.h"
@@ -37,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace wizard;
@@ -56,19 +59,16 @@ QLabel* Tekst(const QString& tekst, QWidget* ouder) {
     return label;
 }
 
-widgets::TypedEdit* Edit(const QString& naam, QWidget* ouder, widgets::TypedEdit::ValueType type,
-                         double min = 1, double max = 0) {
+// An edit for the column, as its rule describes it, with the pages' initial text "0".
+widgets::TypedEdit* Edit(const QString& naam, QWidget* ouder, const QString& kolom) {
     auto* e = Benoemd(new widgets::TypedEdit(ouder), naam);
-    e->setValueType(type);
-    e->setRange(min, max);
+    const CaoVeldregel* regel = CaoVeldregelVoor(kolom);
+    Q_ASSERT(regel);
+    ZetVeldregel(*e, *regel);
     e->setValue(QStringLiteral("0"));
     e->setMaximumWidth(80);
     return e;
 }
-
-constexpr auto Getal = widgets::TypedEdit::ValueType::Number;
-constexpr auto Geheel = widgets::TypedEdit::ValueType::Integer;
-constexpr auto Tekstwaarde = widgets::TypedEdit::ValueType::String;
 
 QString Nr(const char* naam, int k) {
     return QLatin1String(naam) + QString::number(k);
@@ -84,6 +84,52 @@ template <typename F> void Veilig(F&& opdracht) {
 }
 
 } // namespace
+
+void ZetVeldregel(widgets::TypedEdit& edit, const CaoVeldregel& regel) {
+    using T = widgets::TypedEdit::ValueType;
+    edit.setValueType(regel.invoer == CaoInvoer::Getal    ? T::Number
+                      : regel.invoer == CaoInvoer::Geheel ? T::Integer
+                                                          : T::String);
+    edit.setRange(regel.min, regel.max);
+    if (!regel.masker.isEmpty()) {
+        edit.setEditMask(regel.masker);
+    }
+    if (regel.maxLengte > 0) {
+        edit.setMaxLength(regel.maxLengte);
+    }
+}
+
+TDatumKiezer::TDatumKiezer(QWidget* parent)
+    : widgets::DateEdit(parent)
+    , laatste_(CaoBegindatum(fb::dateToSerial(sys::today()))) {
+    setDateTime(laatste_);
+}
+
+void TDatumKiezer::zetDatum(double datum) {
+    // A row without a date shows today's, as a new arrangement does.
+    if (datum != 0 && CaoDatumToegestaan(datum)) {
+        laatste_ = std::floor(datum);
+    } else if (datum == 0) {
+        laatste_ = CaoBegindatum(fb::dateToSerial(sys::today()));
+    } else {
+        laatste_ = CaoBegindatum(datum);
+    }
+    setDateTime(laatste_);
+}
+
+void TDatumKiezer::change() {
+    if (!isEmpty() && CaoDatumToegestaan(dateTime())) {
+        laatste_ = std::floor(dateTime());
+    }
+    widgets::DateEdit::change();
+}
+
+void TDatumKiezer::focusOutEvent(QFocusEvent* event) {
+    widgets::DateEdit::focusOutEvent(event);
+    if (isEmpty() || std::floor(dateTime()) != laatste_) {
+        setDateTime(laatste_);
+    }
+}
 
 TFWizardForm::TFWizardForm(QWidget* parent)
     : QDialog(parent)
@@ -293,10 +339,8 @@ QWidget* TFWizardForm::MaakNaam() {
     auto* p = new QWidget;
     LNaam = Benoemd(Tekst(QStringLiteral("Geef de nieuwe CAO een nieuwe UNIEKE naam"), p),
                     QStringLiteral("LNaam"));
-    EUniekeNaam = Edit(QStringLiteral("EUniekeNaam"), p, Tekstwaarde);
-    EUniekeNaam->setValue(QString());
+    EUniekeNaam = Edit(QStringLiteral("EUniekeNaam"), p, QStringLiteral("CAONAAM"));
     EUniekeNaam->setMaximumWidth(QWIDGETSIZE_MAX);
-    EUniekeNaam->setMaxLength(50);
     LNaam->setBuddy(EUniekeNaam);
     connect(EUniekeNaam, &QLineEdit::textEdited, this, [this] { EUniekeNaamChange(); });
     auto* l = new QVBoxLayout(p);
@@ -308,8 +352,8 @@ QWidget* TFWizardForm::MaakNaam() {
 
 QWidget* TFWizardForm::MaakGeldigheid() {
     auto* p = new QWidget;
-    DTPBegindatum = Benoemd(new widgets::DateEdit(p), QStringLiteral("DTPBegindatum"));
-    DTPEinddatum = Benoemd(new widgets::DateEdit(p), QStringLiteral("DTPEinddatum"));
+    DTPBegindatum = Benoemd(new TDatumKiezer(p), QStringLiteral("DTPBegindatum"));
+    DTPEinddatum = Benoemd(new TDatumKiezer(p), QStringLiteral("DTPEinddatum"));
     auto* l = new QVBoxLayout(p);
     l->addWidget(Tekst(QStringLiteral("Voer de begindatum en einddatum van de verlofregeling (c.q. "
                                       "de CAO):"),
@@ -329,12 +373,11 @@ QWidget* TFWizardForm::MaakGeldigheid() {
 
 QWidget* TFWizardForm::MaakFulltime() {
     auto* p = new QWidget;
-    EUren = Edit(QStringLiteral("EUren"), p, Getal, 0, 60);
-    EDagen = Edit(QStringLiteral("EDagen"), p, Geheel, 0, 7);
-    EDagen->setEditMask(QStringLiteral("9; "));
-    EDagen->setMaxLength(1);
-    EWetVerlofuren = Edit(QStringLiteral("EWetVerlofuren"), p, Getal, 0, 280);
-    EBasisVerlofuren = Edit(QStringLiteral("EBasisVerlofuren"), p, Getal, 0, 280);
+    EUren = Edit(QStringLiteral("EUren"), p, QStringLiteral("FULLTIMEUREN"));
+    EDagen = Edit(QStringLiteral("EDagen"), p, QStringLiteral("FULLTIMEDAGEN"));
+    EWetVerlofuren = Edit(QStringLiteral("EWetVerlofuren"), p, QStringLiteral("WET_VERLOF"));
+    EBasisVerlofuren =
+        Edit(QStringLiteral("EBasisVerlofuren"), p, QStringLiteral("BASISURENVERLOF"));
     auto* l = new QVBoxLayout(p);
     l->addWidget(Tekst(QStringLiteral("Geef hier de basisgegevens voor een werknemer met een "
                                       "volledige aanstelling:"),
@@ -375,21 +418,19 @@ QWidget* TFWizardForm::MaakLeeftijd() {
                     GBLeeftijdsverhoging),
                 QStringLiteral("RBGeldigheidLeeftijdstoeslag"));
     DPIndienstvoor =
-        Benoemd(new widgets::DateEdit(GBLeeftijdsverhoging), QStringLiteral("DPIndienstvoor"));
+        Benoemd(new TDatumKiezer(GBLeeftijdsverhoging), QStringLiteral("DPIndienstvoor"));
     auto* g = new QGridLayout(GBLeeftijdsverhoging);
     g->addWidget(RBGeldigheidLeeftijdstoeslag, 0, 0, 1, 6);
     g->addWidget(DPIndienstvoor, 1, 3, 1, 3);
     for (int k = 1; k <= 11; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        Evan[i] = Edit(Nr("Evan", k), GBLeeftijdsverhoging, Getal, 0, 99);
-        Etot[i] = Edit(Nr("Etot", k), GBLeeftijdsverhoging, k == 1 ? Getal : Tekstwaarde, 0, 99);
+        Evan[i] = Edit(Nr("Evan", k), GBLeeftijdsverhoging, Nr("VERHOGINGLEEFTIJDVAN", k));
+        Etot[i] = Edit(Nr("Etot", k), GBLeeftijdsverhoging, Nr("VERHOGINGLEEFTIJDTOT", k));
         for (widgets::TypedEdit* e : {Evan[i], Etot[i]}) {
-            e->setEditMask(QStringLiteral("00; "));
-            e->setMaxLength(2);
             e->setValue(QStringLiteral("0 "));
             e->setFixedWidth(40);
         }
-        Everhoging[i] = Edit(Nr("Everhoging", k), GBLeeftijdsverhoging, Getal, 0, 56);
+        Everhoging[i] = Edit(Nr("Everhoging", k), GBLeeftijdsverhoging, Nr("VERHOGINGUREN", k));
         Everhoging[i]->setFixedWidth(60);
         Evan[i]->setToolTip(
             QStringLiteral("Onderste leeftijdsgrens waarbij een recht op een bepaalde "
@@ -457,9 +498,9 @@ QWidget* TFWizardForm::MaakVerlofAfronding() {
                                                        QStringLiteral("naar boven afronden")},
                                                       gb, 3),
                                       Nr("RGsoortafronding", k));
-        Eopuren[i] = Edit(Nr("Eopuren", k), gb, Geheel);
-        Ewtvan[i] = Edit(Nr("Ewtvan", k), gb, Getal);
-        Ewttot[i] = Edit(Nr("Ewttot", k), gb, Getal);
+        Eopuren[i] = Edit(Nr("Eopuren", k), gb, Nr("VERLOFAFRONDENOP", k));
+        Ewtvan[i] = Edit(Nr("Ewtvan", k), gb, Nr("VERLOFAFRONDENVANWT", k));
+        Ewttot[i] = Edit(Nr("Ewttot", k), gb, Nr("VERLOFAFRONDENTOTWT", k));
         Eopuren[i]->setToolTip(QStringLiteral("Urenaantal waarop afgerond moet worden."));
         Ewtvan[i]->setToolTip(QStringLiteral(
             "Ondergrens van de aanstellingsduur waarbij de afronding moet worden toegepast."));
@@ -502,7 +543,7 @@ QWidget* TFWizardForm::MaakVerlofZiekte() {
         const auto i = static_cast<std::size_t>(k - 1);
         auto* gb = new QGroupBox(
             QStringLiteral("Bij ziekmelding %1 verlofaftrek van maximaal").arg(k), PZiekteVerlof);
-        ETverlofaftrek[i] = Edit(Nr("ETverlofaftrek", k), gb, Getal);
+        ETverlofaftrek[i] = Edit(Nr("ETverlofaftrek", k), gb, Nr("ZIEKTEVERLOF", k));
         RGSoortVerlofaftrek[i] =
             Benoemd(new TRadioGroep(
                         QStringLiteral("Soort aftrek"),
@@ -535,7 +576,7 @@ QWidget* TFWizardForm::MaakATV() {
                     QStringLiteral("CBATV"));
     LbasisurenATV = Benoemd(new QLabel(QStringLiteral("Wat is het basisrecht aan &ATV-uren?"), p),
                             QStringLiteral("LbasisurenATV"));
-    EbasisurenATV = Edit(QStringLiteral("EbasisurenATV"), p, Getal);
+    EbasisurenATV = Edit(QStringLiteral("EbasisurenATV"), p, QStringLiteral("BASISURENATV"));
     EbasisurenATV->setToolTip(
         QStringLiteral("Basisrecht uren ATV van een werknemer met een volledige aanstelling."));
     LbasisurenATV->setBuddy(EbasisurenATV);
@@ -571,14 +612,9 @@ QWidget* TFWizardForm::MaakATV() {
                                                           QStringLiteral("naar boven afronden")},
                                                          gb, 3),
                                          Nr("RGsoortafrondingATV", k));
-        EopurenATV[i] = Edit(Nr("EopurenATV", k), gb, Getal);
-        EwtvanATV[i] = Edit(Nr("EwtvanATV", k), gb, Getal);
-        EwttotATV[i] = Edit(Nr("EwttotATV", k), gb, Getal);
-        if (k == 2) {
-            for (widgets::TypedEdit* e : {EopurenATV[i], EwtvanATV[i], EwttotATV[i]}) {
-                e->setRange(0, 1e9);
-            }
-        }
+        EopurenATV[i] = Edit(Nr("EopurenATV", k), gb, Nr("ATVAFRONDENOP", k));
+        EwtvanATV[i] = Edit(Nr("EwtvanATV", k), gb, Nr("ATVAFRONDENVANWT", k));
+        EwttotATV[i] = Edit(Nr("EwttotATV", k), gb, Nr("ATVAFRONDENTOTWT", k));
         auto* g = new QGridLayout(gb);
         g->addWidget(RGsoortafrondingATV[i], 0, 0, 1, 6);
         g->addWidget(new QLabel(QStringLiteral("ATV afronden op"), gb), 1, 0);
@@ -723,8 +759,40 @@ void TFWizardForm::ZetBeginstand() {
     LCaonaam->hide();
     CBLeeftijdsverhogingClick();
     RBCaobewerkenClick();
+    ZetRechten();
     VulKiesCao();
     NaPaginawissel();
+}
+
+void TFWizardForm::ZetRechten() {
+    // What the user's rights do not allow is not offered: the choices and buttons that write
+    // arrangements or assignments are disabled, the first choice allowed is ready.
+    const auto schrijfbaar = [](const std::unique_ptr<data::DataSet>& ds) {
+        return ds && ds->isActive() && !ds->isReadOnly();
+    };
+    const bool regelingen = CDU && schrijfbaar(CDU->TbCao);
+    const bool toekenningen = CDU && schrijfbaar(CDU->TbCaoLijst);
+    const auto beperk = [](TRadioGroep* groep, std::initializer_list<bool> mag) {
+        int i = 0;
+        int eerste = -1;
+        for (const bool m : mag) {
+            groep->Knop(i)->setEnabled(m);
+            if (m && eerste < 0) {
+                eerste = i;
+            }
+            ++i;
+        }
+        if (groep->ItemIndex() < 0 || !groep->Knop(groep->ItemIndex())->isEnabled()) {
+            groep->ZetItemIndex(eerste);
+        }
+    };
+    beperk(RGCaobewerken, {regelingen, regelingen, regelingen && toekenningen, true});
+    beperk(RGToekenningenbewerken, {toekenningen, toekenningen, true});
+    beperk(RGExImport, {true, regelingen});
+    BSave->setEnabled(regelingen);
+    BImporteerCao->setEnabled(regelingen);
+    BCaoVerwijderen->setEnabled(regelingen && toekenningen);
+    BToekennen->setEnabled(toekenningen);
 }
 
 void TFWizardForm::ZetVoorinstelling(const WizardVoorinstelling& v) {
@@ -815,11 +883,8 @@ void TFWizardForm::NaPaginawissel() {
     }
 }
 
-bool TFWizardForm::NaamIsUniek(const QString& naam) const {
-    return !naam.isEmpty() &&
-           CDU->TbCao
-               ->lookup(QStringLiteral("CaoNaam"), {data::Value(naam)}, QStringLiteral("CAONUMMER"))
-               .isNull();
+bool TFWizardForm::NaamIsUniek(const QString& naam, std::optional<std::int32_t> eigen) const {
+    return !CaoNaamVorm(naam).isEmpty() && !CaoNaamBezet(naam, eigen);
 }
 
 void TFWizardForm::BVolgendeClick() {
@@ -854,15 +919,17 @@ void TFWizardForm::BVolgendeClick() {
     } else if (pagina == tsNaam) {
         const QString naam = EUniekeNaam->value();
         // Changing an arrangement under its own name is no clash with itself.
-        const bool eigenNaam =
-            Keuze == Wijzigen && KiesCaoGekozen() && naam == DBCBKiesCao->currentText();
-        if ((NaamGewijzigd || Keuze == Nieuw) && !eigenNaam) {
-            if (!NaamIsUniek(naam)) {
+        const std::optional<std::int32_t> eigen =
+            Keuze == Wijzigen && KiesCaoGekozen()
+                ? std::optional<std::int32_t>(DBCBKiesCao->currentData().toInt())
+                : std::nullopt;
+        if (NaamGewijzigd || Keuze == Nieuw) {
+            if (!NaamIsUniek(naam, eigen)) {
                 sys::showError(QStringLiteral(
                     "Deze naam is niet uniek. Wijzig deze naam en probeer opnieuw."));
                 return;
             }
-        } else if (naam.isEmpty()) {
+        } else if (CaoNaamVorm(naam).isEmpty()) {
             sys::showError(QStringLiteral("U moet hier een unieke naam invullen."));
             return;
         }
@@ -920,15 +987,15 @@ void TFWizardForm::CaoNaarScherm() {
 CaoSchermWaarden TFWizardForm::SchermWaarden() const {
     CaoSchermWaarden s;
     s.naam = EUniekeNaam->value();
-    s.begindatum = DTPBegindatum->dateTime();
-    s.einddatum = DTPEinddatum->dateTime();
+    s.begindatum = DTPBegindatum->datum();
+    s.einddatum = DTPEinddatum->datum();
     s.uren = EUren->value();
     s.dagen = EDagen->value();
     s.wetVerlofuren = EWetVerlofuren->value();
     s.basisVerlofuren = EBasisVerlofuren->value();
     s.leeftijdsverhoging = CBLeeftijdsverhoging->isChecked();
     s.geldigheidLeeftijdstoeslag = RBGeldigheidLeeftijdstoeslag->ItemIndex();
-    s.indienstvoor = DPIndienstvoor->dateTime();
+    s.indienstvoor = DPIndienstvoor->datum();
     for (std::size_t i = 0; i < 11; ++i) {
         s.van[i] = Evan[i]->value();
         s.tot[i] = Etot[i]->value();
@@ -962,14 +1029,14 @@ CaoSchermWaarden TFWizardForm::SchermWaarden() const {
 
 void TFWizardForm::ToonSchermWaarden(const CaoSchermWaarden& s) {
     EUniekeNaam->setValue(s.naam);
-    DTPBegindatum->setDateTime(s.begindatum);
-    DTPEinddatum->setDateTime(s.einddatum);
+    DTPBegindatum->zetDatum(s.begindatum);
+    DTPEinddatum->zetDatum(s.einddatum);
     EUren->setValue(s.uren);
     EDagen->setValue(s.dagen);
     EBasisVerlofuren->setValue(s.basisVerlofuren);
     EWetVerlofuren->setValue(s.wetVerlofuren);
     RBGeldigheidLeeftijdstoeslag->ZetItemIndex(s.geldigheidLeeftijdstoeslag);
-    DPIndienstvoor->setDateTime(s.indienstvoor);
+    DPIndienstvoor->zetDatum(s.indienstvoor);
     for (std::size_t i = 0; i < 11; ++i) {
         Evan[i]->setValue(s.van[i]);
         Etot[i]->setValue(s.tot[i]);
@@ -1051,6 +1118,8 @@ void TFWizardForm::BSaveClick() {
         const int nummer = CDU->TbCao->fieldByName(QStringLiteral("CAONUMMER")).asInteger();
         VulKiesCao();
         DBCBKiesCao->setCurrentIndex(DBCBKiesCao->findData(nummer));
+        // The name as it was stored, so the assignment finds this arrangement by it.
+        EUniekeNaam->setValue(CDU->TbCao->fieldByName(QStringLiteral("CAONAAM")).asString());
     }
 }
 

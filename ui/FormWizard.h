@@ -3,6 +3,7 @@
 #include "core/CaoScherm.h"
 #include "core/WizardRoute.h"
 #include "data/Types.h"
+#include "widgets/DateEdit.h"
 
 #include <QDialog>
 
@@ -23,9 +24,32 @@ class QWidget;
 class TRadioGroep;
 
 namespace widgets {
-class DateEdit;
 class TypedEdit;
 } // namespace widgets
+struct CaoVeldregel;
+
+// Gives a typed edit the value type, range, mask and length that the rule of its column
+// describes: the same rule the import of an exchange file checks against.
+void ZetVeldregel(widgets::TypedEdit& edit, const CaoVeldregel& regel);
+
+// A date picker of the wizard: it always holds a date in the range of the arrangement's date
+// columns, starting with today's. Text that is emptied or holds a date outside that range
+// gives way to the last date it held when the picker is left.
+class TDatumKiezer : public widgets::DateEdit {
+    Q_OBJECT
+public:
+    explicit TDatumKiezer(QWidget* parent = nullptr);
+    // The date it holds (a day serial), never 0.
+    double datum() const { return laatste_; }
+    void zetDatum(double datum);
+
+protected:
+    void change() override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    double laatste_;
+};
 
 // How the main window opens the wizard: which choice the first page has ready, the
 // arrangement chosen on the second page and the employees selected on the assignment page.
@@ -111,8 +135,8 @@ public:
     QLabel* LNaam;
     widgets::TypedEdit* EUniekeNaam;
 
-    widgets::DateEdit* DTPBegindatum;
-    widgets::DateEdit* DTPEinddatum;
+    TDatumKiezer* DTPBegindatum;
+    TDatumKiezer* DTPEinddatum;
 
     widgets::TypedEdit* EUren;
     widgets::TypedEdit* EDagen;
@@ -122,7 +146,7 @@ public:
     QCheckBox* CBLeeftijdsverhoging;
     QGroupBox* GBLeeftijdsverhoging;
     TRadioGroep* RBGeldigheidLeeftijdstoeslag;
-    widgets::DateEdit* DPIndienstvoor;
+    TDatumKiezer* DPIndienstvoor;
     std::array<widgets::TypedEdit*, 11> Evan{};
     std::array<widgets::TypedEdit*, 11> Etot{};
     std::array<widgets::TypedEdit*, 11> Everhoging{};
@@ -197,7 +221,8 @@ private:
     void CaoNaarScherm();
     void VulWerknemerlijst();
     std::vector<std::int32_t> GeselecteerdeWerknemers() const;
-    bool NaamIsUniek(const QString& naam) const;
+    bool NaamIsUniek(const QString& naam, std::optional<std::int32_t> eigen) const;
+    void ZetRechten();
     void DrukAf(int rapportsoort, bool alleenDeze);
     void GeefWerknemersVrij();
 

@@ -6,6 +6,7 @@
 #include "system/Dialogs.h"
 #include "system/PrintDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -163,6 +164,10 @@ PreviewWindow::~PreviewWindow() = default;
 PreviewWindow* PreviewWindow::showReport(PreparedReport report, QWidget* parent) {
     auto* preview = new PreviewWindow(std::move(report), parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    // Opened from a modal dialog (a wizard, a generator), the preview would sit behind that
+    // dialog's block for as long as it is open: it takes the input itself until it is closed.
+    if (QApplication::activeModalWidget() != nullptr)
+        preview->setWindowModality(Qt::ApplicationModal);
     preview->show();
     return preview;
 }

@@ -13,7 +13,8 @@ namespace {
 // Accepts what can become a number of the edit's type within its range.
 class TypedValidator final : public QValidator {
 public:
-    TypedValidator(bool whole, double min, double max, QObject* parent)
+    TypedValidator(bool whole, std::optional<double> min, std::optional<double> max,
+                   QObject* parent)
         : QValidator(parent)
         , whole_(whole)
         , min_(min)
@@ -26,8 +27,7 @@ public:
         if (!(whole_ ? integer : number).match(t).hasMatch()) {
             return Invalid;
         }
-        const bool ranged = min_ <= max_;
-        if (t.startsWith(u'-') && ranged && min_ >= 0) {
+        if (t.startsWith(u'-') && min_ && *min_ >= 0) {
             return Invalid;
         }
         QString c = t;
@@ -37,10 +37,13 @@ public:
         if (!ok) {
             return Intermediate; // empty, "-", ","
         }
-        if (ranged && value > max_ && value >= 0) {
+        if (!std::isfinite(value)) {
             return Invalid;
         }
-        if (ranged && value < min_) {
+        if (max_ && value > *max_ && value >= 0) {
+            return Invalid;
+        }
+        if (min_ && value < *min_) {
             return Intermediate;
         }
         return Acceptable;
@@ -48,8 +51,8 @@ public:
 
 private:
     bool whole_;
-    double min_;
-    double max_;
+    std::optional<double> min_;
+    std::optional<double> max_;
 };
 
 } // namespace
@@ -62,7 +65,7 @@ void TypedEdit::setValueType(ValueType type) {
     updateValidator();
 }
 
-void TypedEdit::setRange(double min, double max) {
+void TypedEdit::setRange(std::optional<double> min, std::optional<double> max) {
     min_ = min;
     max_ = max;
     updateValidator();
@@ -73,6 +76,9 @@ void TypedEdit::setEditMask(const QString& mask) {
 }
 
 QString TypedEdit::value() const {
+    if (type_ == ValueType::String && inputMask().isEmpty()) {
+        return text();
+    }
     return text().trimmed();
 }
 

@@ -1,5 +1,13 @@
 #include "CduFixture.h"
 
+#include "core/DagRecord.h"
+#include "core/DagRijen.h"
+#include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
+#include "core/Kalenderopdrachten.h"
+
+#include <functional>
+
 #include "fb/FbError.h"
 #include "system/ShowException.h"
 #include "testutils/EventLoop.h"
@@ -76,6 +84,7 @@ protected:
         return cdu.TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString();
     }
     static void ZetEinde(TCDU& cdu, int dag, const QString& einde) {
+        cdu.LaadDagRijen(1);
         ASSERT_TRUE(cdu.TbDag->locate(QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT"),
                                       {1, fb::Value::date(Datum(2009, 3, dag)), 1}));
         cdu.TbDag->edit();
@@ -130,6 +139,7 @@ TEST_F(TweeGebruikers, EmployeeConflictIsToldOnceAndTakesTheOtherUsersVersion) {
 }
 
 TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAreToldOnceAndReload) {
+    CDU->LaadDagRijen(1); // A reads the employee's days before B changes them
     ZetEinde(b, 2, QStringLiteral("17:00"));
     ZetEinde(b, 3, QStringLiteral("17:00"));
     b.TranDag->ensureStarted();
@@ -184,6 +194,165 @@ TEST_F(TweeGebruikers, AChangeToTheNotesAloneIsAConflictToo) {
     EXPECT_EQ(CDU->BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
     Hernoem(*CDU, 2, QStringLiteral("Vries-A"));
     EXPECT_EQ(CDU->BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
+}
+
+// ---- A day is saved whole --------------------------------------------------------------------
+
+double Uur(int uur, int minuut = 0) {
+    return (uur * 60 + minuut) / 1440.0;
+}
+
+TDagRecord& Maart(int dag) {
+    return JaarDagen[static_cast<std::size_t>(Datum(2009, 3, dag) - WerkjaarBegin)];
+}
+
+// What B stores first while A works on the same employee's days, and what A then saves.
+struct TSamenloop {
+    const char* naam;
+    std::function<void()> a;    // A's change to Jansen's loaded year
+    std::vector<const char*> b; // B's statements, committed before A saves
+    std::vector<int> dagen;     // the days of March the conflict names
+    const char* andermans;      // a count over the stored rows that shows B's version ...
+    long long aantal;           // ... and its value
+    const char* eigen;          // a count that shows A's version: must stay 0
+};
+
+TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) {
+    const TSamenloop gevallen[] = {
+        {"a roster over leave booked first",
+         [] {
+             for (int d = 2; d <= 6; ++d) {
+                 Maart(d).Zet(tsWerk);
+                 Maart(d).Werk = {Uur(7), Uur(15), 0.0};
+             }
+         },
+         {"insert into DAG values (1, '2009-03-02', 4, '08:00', '16:30', current_timestamp)",
+          "insert into DAG values (1, '2009-03-03', 4, '08:00', '16:30', current_timestamp)",
+          "insert into DAG values (1, '2009-03-04', 4, '08:00', '16:30', current_timestamp)",
+          "insert into DAG values (1, '2009-03-05', 4, '08:00', '16:30', current_timestamp)",
+          "insert into DAG values (1, '2009-03-06', 4, '08:00', '16:30', current_timestamp)"},
+         {2, 3, 4, 5, 6},
+         "select count(*) from DAG where TIJDSOORT = 4",
+         5,
+         "select count(*) from DAG where TIJDSOORT = 1 and BEGINTIJD = '07:00'"},
+        {"sickness over a working time changed first",
+         [] {
+             for (int d = 2; d <= 6; ++d) {
+                 Maart(d).Zet(tsZiekte);
+                 Maart(d).Ziekte = {Uur(8), Uur(16, 30), 0.0};
+             }
+         },
+         {"update DAG set BEGINTIJD = '09:00', TIJDSTEMPEL = current_timestamp where DAG = "
+          "'2009-03-03' and TIJDSOORT = 1"},
+         {3},
+         "select count(*) from DAG where TIJDSOORT = 1 and BEGINTIJD = '09:00'",
+         1,
+         "select count(*) from DAG where TIJDSOORT = 2"},
+        {"the same row changed first",
+         [] { Maart(2).Werk.Eind = Uur(15); },
+         {"update DAG set EINDTIJD = '17:00', TIJDSTEMPEL = current_timestamp where DAG = "
+          "'2009-03-02' and TIJDSOORT = 1"},
+         {2},
+         "select count(*) from DAG where EINDTIJD = '17:00'",
+         1,
+         "select count(*) from DAG where EINDTIJD = '15:00'"},
+    };
+    for (const TSamenloop& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        fb::execute(b.IBTransaction1, QStringLiteral("delete from DAG where DAG >= '2009-03-04' "
+                                                     "or TIJDSOORT <> 1"));
+        fb::execute(b.IBTransaction1, QStringLiteral("update DAG set BEGINTIJD = '08:00', "
+                                                     "EINDTIJD = '16:00'"));
+        b.IBTransaction1.commit();
+        dialogs.clear();
+        CDU->LaadDagRijen(1, true); // as the calendar opens
+        LaadJaarDagen(1, Werkjaar, JaarDagen);
+        geval.a();
+        {
+            fb::Transaction tx(b.IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+            for (const char* sql : geval.b) {
+                fb::execute(tx, QString::fromUtf8(sql));
+            }
+            tx.commit();
+        }
+
+        EXPECT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Herladen);
+
+        // B's version stands, none of A's.
+        EXPECT_EQ(Opgeslagen(QString::fromUtf8(geval.andermans)), fb::Value(geval.aantal));
+        EXPECT_EQ(Opgeslagen(QString::fromUtf8(geval.eigen)), fb::Value(0LL));
+        // A is told once, in Dutch, which employee and which days.
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        QStringList dagen;
+        for (int d : geval.dagen) {
+            dagen << KorteDatumTekst(Datum(2009, 3, d));
+        }
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  DagConflictMelding() + QStringLiteral("\r\nWerknemer: Jansen (nummer 1)\r\n") +
+                      (dagen.size() == 1 ? QStringLiteral("Dag: ") : QStringLiteral("Dagen: ")) +
+                      dagen.join(QStringLiteral(", ")));
+        // ... and sees B's version.
+        fb::Transaction tx(b.IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+        const std::vector<TDagRij> opgeslagen =
+            LeesDagRijenUitDatabase(tx, 1, WerkjaarBegin, WerkjaarEinde);
+        tx.commit();
+        TJaarDagen zoOpgeslagen{};
+        {
+            const TJaarbufferBehoud behoud;
+            LaadJaarDagen(1, Werkjaar, zoOpgeslagen, opgeslagen);
+        }
+        EXPECT_EQ(JaarDagen, zoOpgeslagen);
+        EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+        EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+    }
+}
+
+TEST_F(TweeGebruikers, ABookingForAllListsTheEmployeeAnotherUserChangedMeanwhileAsNotDone) {
+    const std::vector<TWerknemerRef> lijst = {{1, QStringLiteral("Jansen")},
+                                              {2, QStringLiteral("de Vries")},
+                                              {3, QStringLiteral("Bakker")}};
+    const int eersteJuni = static_cast<int>(Datum(2009, 6, 1) - WerkjaarBegin);
+    std::int32_t bezig = 0;
+    TAlleWerknemersDiensten diensten;
+    diensten.Laad = [&](std::int32_t nummer) {
+        bezig = nummer;
+        LaadJaarDagen(nummer, Werkjaar, JaarDagen);
+    };
+    diensten.Bewaar = [] {
+        return BewaarJaarDagen().Opgeslagen();
+    };
+    const auto atvDag = [&](TJaarDagen& dagen) {
+        if (bezig == 2) {
+            // B books leave for de Vries on that day while A's run has loaded her year.
+            fb::Transaction tx(b.IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+            fb::execute(tx, QStringLiteral("insert into DAG values (2, '2009-06-01', 4, '08:00', "
+                                           "'16:30', current_timestamp)"));
+            tx.commit();
+        }
+        TDagRecord& dag = dagen[static_cast<std::size_t>(eersteJuni)];
+        dag.Zet(tsATV);
+        dag.ATV = {Uur(8), Uur(16, 30), 0.0};
+    };
+    TAlleWerknemersUitkomst uitkomst;
+    {
+        const TDagVoorraad dagrijen({1, 2, 3}, WerkjaarBegin, WerkjaarEinde);
+        uitkomst = VoerUitBijAlleWerknemers(lijst, atvDag, diensten);
+    }
+
+    EXPECT_EQ(uitkomst.Opgeslagen, 2);
+    EXPECT_EQ(uitkomst.Mislukt, QStringList{QStringLiteral("de Vries")});
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where DAG = '2009-06-01' and "
+                                        "TIJDSOORT = 8 and WERKNEMERNUMMER in (1, 3)")),
+              fb::Value(2LL));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = 2 and "
+                                        "TIJDSOORT = 8")),
+              fb::Value(0LL));
+    EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = 2 and "
+                                        "TIJDSOORT = 4")),
+              fb::Value(1LL));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("de Vries (nummer 2)")))
+        << dialogs.shown()[0].text.toStdString();
 }
 
 TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {

@@ -84,6 +84,7 @@ TEST_F(ZetWerkjaarTest, FiltersTheLeaveRowsAndNamesTheYearInTheWindow) {
     // The day data stay as they were opened: the command that changes the year reopens them.
     EXPECT_EQ(CDU->TbPDag->param(QStringLiteral("BEGINTHISYEAR")),
               fb::Value::date(Datum(2009, 1, 1)));
+    CDU->LaadDagRijen(1);
     EXPECT_EQ(CDU->TbDag->recordCount(), 1);
 
     ZetWerkjaar(1999);

@@ -52,6 +52,30 @@ CaoBestandLezing Lees(const QByteArray& bytes) {
     return LeesCaoBestand(bytes, QStringLiteral("x.cao"), kKolommen, 2026);
 }
 
+// A whole file for the columns above: the lines given first, in their order, then every other
+// column with a usable value.
+QByteArray Bestand(std::initializer_list<std::pair<const char*, const char*>> eerst = {},
+                   const char* einde = "\r\n") {
+    const std::pair<const char*, const char*> gewoon[] = {
+        {"CAONAAM", "A"},       {"GELDIGVAN", "01-01-07"},      {"GELDIGTOT", "31-12-99"},
+        {"FULLTIMEUREN", "38"}, {"VERHOGINGLEEFTIJDVAN1", "0"}, {"SOORTZV1", "-1"},
+        {"WET_VERLOF", ""}};
+    QByteArray b;
+    for (const auto& [naam, waarde] : eerst) {
+        b += QByteArray(naam) + '=' + waarde + einde;
+    }
+    for (const auto& [naam, waarde] : gewoon) {
+        bool gezien = false;
+        for (const auto& e : eerst) {
+            gezien = gezien || qstricmp(e.first, naam) == 0;
+        }
+        if (!gezien) {
+            b += QByteArray(naam) + '=' + waarde + einde;
+        }
+    }
+    return b;
+}
+
 } // namespace
 
 TEST(CaoUitwisseling, WaardenAlsTekst) {
@@ -102,60 +126,184 @@ TEST(CaoUitwisseling, RegelsInElkeVolgordeEnElkEinde) {
     // LF and CR end lines too; names are found without regard to case; the first line of a
     // column counts; CAONUMMER is never taken over; lines without "=" are passed over.
     const CaoBestandLezing lezing =
-        Lees("fulltimeuren=38\nCAONUMMER=5\rcommentaar\r\nCaoNaam=Bouw\nFULLTIMEUREN=40\n");
+        Lees("fulltimeuren=38\nCAONUMMER=5\rcommentaar\r\nCaoNaam=Bouw\nFULLTIMEUREN=40\n" +
+             Bestand({}, "\n"));
     ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
     EXPECT_EQ(lezing.inhoud->naam, QStringLiteral("Bouw"));
     EXPECT_EQ(lezing.inhoud->waarde(QStringLiteral("FULLTIMEUREN"))->toDouble(), 38.0);
     EXPECT_EQ(lezing.inhoud->waarde(QStringLiteral("CAONUMMER")), nullptr);
 }
 
+TEST(CaoUitwisseling, LegeNaamOfLegeWaardeZetNiets) {
+    // A line without a name, or an unknown column without a value, is read past; a column with
+    // an empty value keeps what a new arrangement gets, but still counts as present.
+    const CaoBestandLezing lezing = Lees("=iets\r\nONBEKEND=\r\n" + Bestand({{"SOORTZV1", ""}}));
+    ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+    EXPECT_EQ(lezing.inhoud->waarde(QStringLiteral("SOORTZV1")), nullptr);
+    EXPECT_EQ(lezing.inhoud->waarden.size(), 5u); // all but SOORTZV1 and WET_VERLOF
+}
+
 TEST(CaoUitwisseling, FoutBestandNoemtBestandRegelEnKolom) {
     const struct {
-        const char* bytes;
+        QByteArray bytes;
         const char* fout;
     } gevallen[] = {
-        {"CAONAAM=A\r\nONBEKEND=1\r\n", "regel 2, kolom 1: \"ONBEKEND\" is geen kolom"},
-        {"CAONAAM=A\r\nFULLTIMEUREN=7.6\r\n", "regel 2, kolom 14: \"7.6\" is geen getal"},
-        {"CAONAAM=A\r\nFULLTIMEUREN=1.000,5\r\n", "is geen getal"},
-        {"CAONAAM=A\r\nSOORTZV1=1,5\r\n", "\"1,5\" is geen geheel getal"},
-        {"CAONAAM=A\r\nSOORTZV1=99999\r\n", "geen geheel getal"},
-        {"CAONAAM=A\r\nGELDIGVAN=31-02-07\r\n", "regel 2, kolom 11: \"31-02-07\" is geen datum"},
-        {"CAONAAM=A\r\nGELDIGVAN=2007-01-01\r\n", "is geen datum"},
-        {"CAONAAM=123456789012345678901234567890123456789012345678901\r\n", "langer dan 50 tekens"},
-        {"FULLTIMEUREN=38\r\n", "geen naam (CAONAAM)"},
-        {"CAONAAM=\r\n", "geen naam (CAONAAM)"},
+        {Bestand() + "ONBEKEND=1\r\n", "regel 8, kolom 1: \"ONBEKEND\" is geen kolom"},
+        {Bestand({{"FULLTIMEUREN", "7.6"}}), "regel 1, kolom 14: \"7.6\" is geen geldige waarde"},
+        {Bestand({{"FULLTIMEUREN", "1.000,5"}}), "geen geldige waarde voor FULLTIMEUREN"},
+        // What the pages' edits would refuse: outside the range, a form they cannot take.
+        {Bestand({{"FULLTIMEUREN", "1E300"}}), "verwacht is een getal van 0 tot en met 60"},
+        {Bestand({{"FULLTIMEUREN", "60,5"}}), "\"60,5\" is geen geldige waarde"},
+        {Bestand({{"FULLTIMEUREN", "-0"}}), "\"-0\" is geen geldige waarde"},
+        {Bestand({{"VERHOGINGLEEFTIJDVAN1", "-1"}}), "een geheel getal van 0 tot en met 99"},
+        {Bestand({{"VERHOGINGLEEFTIJDVAN1", "100"}}), "\"100\" is geen geldige waarde"},
+        {Bestand({{"VERHOGINGLEEFTIJDVAN1", "1,5"}}), "\"1,5\" is geen geldige waarde"},
+        {Bestand({{"SOORTZV1", "2"}}), "een keuze van -1 tot en met 1"},
+        {Bestand({{"SOORTZV1", "99999"}}), "\"99999\" is geen geldige waarde"},
+        {Bestand({{"GELDIGVAN", "31-02-07"}}), "regel 1, kolom 11: \"31-02-07\" is geen datum"},
+        {Bestand({{"GELDIGVAN", "2007-01-01"}}), "is geen datum"},
+        {Bestand({{"GELDIGVAN", "01-01-0001"}}), "ligt niet tussen 01-01-1900 en 31-12-2099"},
+        {Bestand({{"GELDIGTOT", "31-12-9999"}}), "ligt niet tussen"},
+        {Bestand({{"CAONAAM", "123456789012345678901234567890123456789012345678901"}}),
+         "langer dan 50 tekens"},
+        {Bestand().replace("CAONAAM=A", QByteArray("CAONAAM=Pro\0ef", 14)), "stuurteken"},
+        {Bestand({{"CAONAAM", "   "}}), "regel 1, kolom 9: De verlofregeling heeft geen naam"},
+        {Bestand({{"CAONAAM", ""}}), "geen naam (CAONAAM)"},
     };
     for (const auto& g : gevallen) {
         const CaoBestandLezing lezing = Lees(g.bytes);
-        EXPECT_FALSE(lezing.inhoud) << g.bytes;
-        EXPECT_TRUE(lezing.fout.startsWith(QStringLiteral("Het bestand x.cao "))) << g.bytes;
+        EXPECT_FALSE(lezing.inhoud) << g.bytes.constData();
+        EXPECT_TRUE(lezing.fout.startsWith(QStringLiteral("Het bestand x.cao ")))
+            << g.bytes.constData();
         EXPECT_TRUE(lezing.fout.contains(QString::fromUtf8(g.fout)))
             << lezing.fout.toStdString() << " / " << g.fout;
     }
 }
 
+TEST(CaoUitwisseling, WatDePaginasNemenWordtIngelezen) {
+    // The edges of the ranges and the forms the edits take.
+    const struct {
+        const char* kolom;
+        const char* tekst;
+        double waarde;
+    } gevallen[] = {
+        {"FULLTIMEUREN", "60", 60},
+        {"FULLTIMEUREN", "0,5", 0.5},
+        {"FULLTIMEUREN", ",5", 0.5},
+        {"FULLTIMEUREN", "36,", 36},
+        {"VERHOGINGLEEFTIJDVAN1", "99", 99},
+        {"VERHOGINGLEEFTIJDVAN1", "07", 7},
+        {"SOORTZV1", "1", 1},
+        {"WET_VERLOF", "280", 280},
+    };
+    for (const auto& g : gevallen) {
+        const CaoBestandLezing lezing = Lees(Bestand({{g.kolom, g.tekst}}));
+        ASSERT_TRUE(lezing.inhoud)
+            << g.kolom << "=" << g.tekst << ": " << lezing.fout.toStdString();
+        EXPECT_EQ(lezing.inhoud->waarde(QLatin1String(g.kolom))->toDouble(), g.waarde) << g.tekst;
+    }
+}
+
+TEST(CaoUitwisseling, AfgebrokenOfOnvolledigBestandWordtGeweigerd) {
+    const QByteArray heel = Bestand();
+    const struct {
+        QByteArray bytes;
+        const char* fout;
+    } gevallen[] = {
+        // Cut in the middle of a number: "38" would be stored as 3.
+        {Bestand({}).replace("WET_VERLOF=\r\n", "") + "FULLTIMEUREN=3",
+         "de laatste regel (regel 7) eindigt niet met een regeleinde"},
+        {heel.left(heel.size() - 2), "regel 7"},
+        // Cut exactly at a line end: the columns after it are missing; the first one is named.
+        {heel.left(heel.indexOf("VERHOGINGLEEFTIJDVAN1")),
+         "de kolom VERHOGINGLEEFTIJDVAN1 ontbreekt"},
+        {QByteArray(heel).replace("SOORTZV1=-1\r\n", ""), "de kolom SOORTZV1 ontbreekt"},
+        {QByteArray(), "de kolom CAONAAM ontbreekt"},
+    };
+    for (const auto& g : gevallen) {
+        const CaoBestandLezing lezing = Lees(g.bytes);
+        EXPECT_FALSE(lezing.inhoud) << g.bytes.constData();
+        EXPECT_TRUE(lezing.fout.contains(QString::fromUtf8(g.fout)))
+            << lezing.fout.toStdString() << " / " << g.fout;
+    }
+}
+
+TEST(CaoUitwisseling, TekensetVanHetBestand) {
+    const QByteArray utf8 = Bestand({{"CAONAAM", "Zo\xC3\xAB Cura\xC3\xA7"
+                                                 "ao"}});
+    const QByteArray ansi = Bestand({{"CAONAAM", "Zo\xEB Cura\xE7"
+                                                 "ao"}});
+    const auto utf16 = [](const QByteArray& b, bool le, bool bom) {
+        const QString t = QString::fromUtf8(b);
+        QByteArray uit =
+            bom ? (le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) : QByteArray();
+        for (const QChar c : t) {
+            const char hoog = static_cast<char>(c.unicode() >> 8);
+            const char laag = static_cast<char>(c.unicode() & 0xFF);
+            uit.append(le ? laag : hoog);
+            uit.append(le ? hoog : laag);
+        }
+        return uit;
+    };
+    const struct {
+        QByteArray bytes;
+        const char* naam; // empty: refused
+    } gevallen[] = {
+        {utf8, "Zoë Curaçao"},          {"\xEF\xBB\xBF" + utf8, "Zoë Curaçao"},
+        {ansi, "Zoë Curaçao"},          {"\xEF\xBB\xBF" + ansi, ""}, // marked as UTF-8, but is not
+        {utf16(utf8, true, true), ""},  {utf16(utf8, false, true), ""},
+        {utf16(utf8, true, false), ""},
+    };
+    for (const auto& g : gevallen) {
+        const CaoBestandLezing lezing = Lees(g.bytes);
+        if (*g.naam) {
+            ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+            EXPECT_EQ(lezing.inhoud->naam, QString::fromUtf8(g.naam));
+        } else {
+            EXPECT_FALSE(lezing.inhoud);
+            EXPECT_TRUE(lezing.fout.startsWith(QStringLiteral("Het bestand x.cao ")))
+                << lezing.fout.toStdString();
+        }
+    }
+    EXPECT_TRUE(Lees(utf16(utf8, true, false)).fout.contains(QStringLiteral("UTF-16")));
+}
+
 TEST(CaoUitwisseling, TweecijferigeJarenEnVierCijfers) {
     const struct {
-        const char* bytes;
+        QByteArray bytes;
         QDate van, tot;
     } gevallen[] = {
-        {"CAONAAM=A\r\nGELDIGVAN=01-01-80\r\nGELDIGTOT=31-12-05\r\n", {1980, 1, 1}, {2005, 12, 31}},
-        {"CAONAAM=A\r\nGELDIGTOT=31-12-99\r\nGELDIGVAN=01-01-07\r\n", {2007, 1, 1}, {2099, 12, 31}},
-        {"CAONAAM=A\r\nGELDIGVAN=1-1-2007\r\nGELDIGTOT=31-12-2199\r\n",
+        {Bestand({{"GELDIGVAN", "01-01-80"}, {"GELDIGTOT", "31-12-05"}}),
+         {1980, 1, 1},
+         {2005, 12, 31}},
+        {Bestand({{"GELDIGTOT", "31-12-99"}, {"GELDIGVAN", "01-01-07"}}),
          {2007, 1, 1},
-         {2199, 12, 31}},
-        {"CAONAAM=A\r\nGELDIGVAN=01-01-75\r\nGELDIGTOT=01-01-75\r\n", {2075, 1, 1}, {2075, 1, 1}},
+         {2099, 12, 31}},
+        {Bestand({{"GELDIGVAN", "1-1-2007"}, {"GELDIGTOT", "31-12-2098"}}),
+         {2007, 1, 1},
+         {2098, 12, 31}},
+        {Bestand({{"GELDIGVAN", "01-01-75"}, {"GELDIGTOT", "01-01-75"}}),
+         {2075, 1, 1},
+         {2075, 1, 1}},
     };
     for (const auto& g : gevallen) {
         const CaoBestandLezing lezing = Lees(g.bytes);
         ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
         EXPECT_EQ(*lezing.inhoud->waarde(QStringLiteral("GELDIGVAN")),
                   Value::date(fb::dateToSerial(g.van)))
-            << g.bytes;
+            << g.bytes.constData();
         EXPECT_EQ(*lezing.inhoud->waarde(QStringLiteral("GELDIGTOT")),
                   Value::date(fb::dateToSerial(g.tot)))
-            << g.bytes;
+            << g.bytes.constData();
     }
+}
+
+TEST(CaoUitwisseling, NaamZonderBlankenAanDeUiteinden) {
+    const CaoBestandLezing lezing = Lees(Bestand({{"CAONAAM", " Proef  "}}));
+    ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+    EXPECT_EQ(lezing.inhoud->naam, QStringLiteral("Proef"));
+    EXPECT_EQ(lezing.inhoud->waarde(QStringLiteral("CAONAAM"))->toString(),
+              QStringLiteral("Proef"));
 }
 
 TEST(CaoUitwisseling, UniekeNaam) {

@@ -32,6 +32,7 @@ inline void WisDagenEnTabellen() {
     JaarDagenReserve.fill({});
     JaarDagenKlad.fill({});
     JaarDagenHouder = {};
+    JaarDagRijen = {};
     AanstellingTabel.Wis();
     AantalAanstellingen = 0;
     JaarAanstellingTabel.Wis();

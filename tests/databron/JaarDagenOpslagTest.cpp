@@ -1,9 +1,16 @@
 #include "DemoFixture.h"
 
+#include "core/Datumfuncties.h"
 #include "data/DataSet.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 
 #include <bit>
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -25,6 +32,14 @@ protected:
                                  "and DAG = ? and TIJDSOORT = ?"),
                   {werknemer, fb::Value::date(Datum(jaar, 1, 1) + d), tijdsoort});
         return rijen.empty() ? fb::Value() : rijen.front().value("EINDTIJD");
+    }
+    QString Naam(std::int32_t werknemer) {
+        const auto rij = Rijen(QStringLiteral("select VOORNAAM, NAAM from WERKNEMER where "
+                                              "WERKNEMERNUMMER = ?"),
+                               {werknemer});
+        return QString(rij.front().value("VOORNAAM").toString() + QLatin1Char(' ') +
+                       rij.front().value("NAAM").toString())
+            .trimmed();
     }
     std::int64_t RijenMetStempel(double stempel) {
         return Waarde(db, QStringLiteral("select count(*) from DAG where TIJDSTEMPEL = ?"),
@@ -96,7 +111,11 @@ TEST_F(JaarDagenOpslag, AConflictWithAnotherUserCancelsEverythingIsToldOnceAndRe
     ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Herladen);
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding());
+    // The conflict text, the employee and the day another user changed.
+    EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding() + QStringLiteral("\r\nWerknemer: ") +
+                                           Naam(jansen) +
+                                           QStringLiteral(" (nummer %1)\r\nDag: ").arg(jansen) +
+                                           KorteDatumTekst(WerkjaarBegin + dagen[1]));
     EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
     // The day written before the conflict was rolled back with the rest.
     EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(eerder));
@@ -109,47 +128,63 @@ TEST_F(JaarDagenOpslag, AConflictWithAnotherUserCancelsEverythingIsToldOnceAndRe
     EXPECT_EQ(CDU->TbDag->changeCount(), 0);
 }
 
-TEST_F(JaarDagenOpslag, ARefusedRowRollsBackTellsWhyAndKeepsTheUsersChangesForAnotherTry) {
+// A day is saved whole: whatever another user changed on a day being saved since the load (a
+// row of another kind added, a row the user left alone changed or removed) makes the save a
+// conflict; a change on a day the user does not save is no conflict and stays.
+struct TAnderman {
+    const char* naam;
+    const char* sql; // run as another user with the employee and the date of the second day
+    bool conflict;
+};
+
+TEST_F(JaarDagenOpslag, AnotherUsersChangeOnADayBeingSavedMakesTheSaveAConflict) {
+    const TAnderman gevallen[] = {
+        {"leave added on the day",
+         "insert into DAG values (?, ?, 4, '13:00', '16:30', current_timestamp)", true},
+        {"the untouched break changed",
+         "update DAG set EINDTIJD = '12:45', TIJDSTEMPEL = current_timestamp where "
+         "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1024",
+         true},
+        {"the untouched break removed",
+         "delete from DAG where WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1024", true},
+        {"leave added on a day not saved",
+         "insert into DAG values (?, ? + 7, 4, '13:00', '16:30', current_timestamp)", false},
+    };
     const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
-    LaadJaarDagen(jansen, jaar, JaarDagen);
-    const TJaarDagen geladen = JaarDagen;
-    const auto dagen = GewoneWerkdagen(5, 2);
-    const double eerder = Dag(dagen[0]).Werk.Eind;
-    Dag(dagen[0]).Werk.Eind = Tijd(17, 0); // written first, then taken back
-    Dag(dagen[1]).Zet(tsVerlof);
-    Dag(dagen[1]).Verlof = {Tijd(8, 0), Tijd(12, 30), 0.0};
-    // Another user booked leave on that day first: the new row is a duplicate key.
-    const QString andereVerlof = QStringLiteral("insert into DAG values (?, ?, 4, '13:00', "
-                                                "'16:30', current_timestamp)");
-    AndereGebruiker(andereVerlof, {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
-    const TJaarDagen gewijzigd = JaarDagen;
+    int maand = 3;
+    for (const TAnderman& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        dialogs.clear();
+        LaadJaarDagen(jansen, jaar, JaarDagen);
+        const auto dagen = GewoneWerkdagen(maand++, 2);
+        Dag(dagen[0]).Werk.Eind = Tijd(17, 0);
+        Dag(dagen[1]).Werk.Eind = Tijd(17, 0);
+        const double tweede = WerkjaarBegin + dagen[1];
+        AndereGebruiker(QString::fromUtf8(geval.sql), {jansen, fb::Value::date(tweede)});
+        const std::vector<TDagRij> andermans = OpgeslagenDagRijen(jansen);
 
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Mislukt);
+        const TOpslagResultaat r = BewaarJaarDagen();
 
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
-        QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.\r\n"
-                       "Deze gegevens komen al voor.")))
-        << dialogs.shown()[0].text.toStdString();
-    EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(eerder));
-    EXPECT_EQ(Eindtijd(jansen, dagen[1], 4), fb::Value::time(Tijd(16, 30)));
-    // Nothing waits in the day data, and the buffer still holds what the user did.
-    EXPECT_EQ(CDU->TbDag->changeCount(), 0);
-    EXPECT_FALSE(CDU->TranDag->inTransaction());
-    EXPECT_EQ(JaarDagen, gewijzigd);
-    EXPECT_EQ(JaarDagenOrigineel, geladen);
-    EXPECT_TRUE(JaarDagenGewijzigd());
-
-    // Once the other user's row is gone, the same changes are saved.
-    AndereGebruiker(QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG = ? and "
-                                   "TIJDSOORT = 4"),
-                    {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
-    dialogs.clear();
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen)
-        << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(Tijd(17, 0)));
-    EXPECT_EQ(Eindtijd(jansen, dagen[1], 4), fb::Value::time(Tijd(12, 30)));
-    EXPECT_EQ(EersteVerschil(OpgeslagenJaar(jansen), JaarDagen), -1);
+        if (geval.conflict) {
+            ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_TRUE(dialogs.shown()[0].text.startsWith(DagConflictMelding()));
+            EXPECT_TRUE(
+                dialogs.shown()[0].text.endsWith(QStringLiteral("Dag: ") + KorteDatumTekst(tweede)))
+                << dialogs.shown()[0].text.toStdString();
+            // Nothing of the user's was stored; the user sees the other user's version.
+            EXPECT_EQ(OpgeslagenDagRijen(jansen), andermans);
+            EXPECT_EQ(EersteVerschil(JaarDagen, OpgeslagenJaar(jansen)), -1);
+            EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+        } else {
+            ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Opgeslagen)
+                << dialogs.texts().join('|').toStdString();
+            EXPECT_EQ(Eindtijd(jansen, dagen[1], 1), fb::Value::time(Tijd(17, 0)));
+            EXPECT_EQ(Eindtijd(jansen, dagen[1] + 7, 4), fb::Value::time(Tijd(16, 30)));
+        }
+        EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+        EXPECT_FALSE(CDU->TranDag->inTransaction());
+    }
 }
 
 // Saves that are refused before anything reaches the database.
@@ -253,6 +288,87 @@ TEST_F(JaarDagenOpslag, OneDayFunctionsWorkOnTheDayDataAndLeaveTheirRange) {
                   .toInt64(),
               weekRijen - 1);
     EXPECT_EQ(Eindtijd(peters, d, 1024), fb::Value());
+}
+
+// ---- A save cut off by kill -9 --------------------------------------------------------------
+
+const char* const kKindDatabase = "KV_JAARDAGEN_KIND_DATABASE";
+
+// The end time that the n-th save gives every working day of the year.
+double Einde(int n) {
+    return Tijd(16 + n % 2, 0);
+}
+
+// Started by the test below as a process of its own: saves Jansen's year over and over, every
+// working day's end moved each time, and reports each save on its output until it is killed.
+TEST(JaarDagenOpslagKind, SavesUntilKilled) {
+    const QString pad = qEnvironmentVariable(kKindDatabase);
+    if (pad.isEmpty()) {
+        GTEST_SKIP() << "only as the child process of AKillDuringASave...";
+    }
+    testutils::TestDatabase bron; // only for the connection's other settings
+    fb::ConnectParams p = bron.params();
+    p.database = pad;
+    CDU = std::make_unique<TCDU>();
+    CDU->IBDatabase1.connect(p);
+    Gebruikersnaam = QStringLiteral("SYSDBA");
+    Ingelogd = true;
+    ASSERT_TRUE(CDU->OpenDatabase());
+    ZetWerkjaar(static_cast<std::uint16_t>(qEnvironmentVariableIntValue("KV_JAARDAGEN_KIND_JAAR")));
+    const std::int32_t jansen = qEnvironmentVariableIntValue("KV_JAARDAGEN_KIND_WERKNEMER");
+    for (int n = 0;; ++n) {
+        CDU->LaadDagRijen(jansen, true);
+        LaadJaarDagen(jansen, Werkjaar, JaarDagen);
+        for (TDagRecord& dag : JaarDagen) {
+            if (dag.Heeft(tsWerk)) {
+                dag.Werk.Eind = Einde(n);
+            }
+        }
+        ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
+        std::cout << "opgeslagen " << n << std::endl;
+    }
+}
+
+TEST_F(JaarDagenOpslag, AKillDuringASaveLeavesTheEmployeesYearAllBeforeOrAllAfter) {
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    const QString werk = QStringLiteral("from DAG where WERKNEMERNUMMER = ? and TIJDSOORT = 1 and "
+                                        "DAG between ? and ?");
+    const std::vector<fb::Value> parameters = {jansen, fb::Value::date(Datum(jaar, 1, 1)),
+                                               fb::Value::date(Datum(jaar, 12, 31))};
+    const std::int64_t werkRijen =
+        Waarde(db, QStringLiteral("select count(*) ") + werk, parameters).toInt64();
+    ASSERT_GT(werkRijen, 100);
+    CDU.reset(); // the embedded engine: one process on the file at a time
+
+    for (int ronde = 0; ronde < 4; ++ronde) {
+        SCOPED_TRACE(ronde);
+        QProcess kind;
+        QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+        omgeving.insert(QString::fromLatin1(kKindDatabase), db.path());
+        omgeving.insert(QStringLiteral("KV_JAARDAGEN_KIND_JAAR"), QString::number(jaar));
+        omgeving.insert(QStringLiteral("KV_JAARDAGEN_KIND_WERKNEMER"), QString::number(jansen));
+        kind.setProcessEnvironment(omgeving);
+        kind.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                   {QStringLiteral("--gtest_filter=JaarDagenOpslagKind.SavesUntilKilled")});
+        ASSERT_TRUE(kind.waitForStarted());
+        // Once a save is through, the next one is cut off somewhere along the way.
+        QByteArray uitvoer;
+        while (!uitvoer.contains("opgeslagen") && kind.waitForReadyRead(60000)) {
+            uitvoer += kind.readAllStandardOutput();
+        }
+        ASSERT_TRUE(uitvoer.contains("opgeslagen")) << uitvoer.toStdString();
+        QThread::msleep(static_cast<unsigned long>(3 + 11 * ronde));
+        kind.kill(); // SIGKILL
+        ASSERT_TRUE(kind.waitForFinished());
+        EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
+
+        // Every working day has the one end time of the last save that committed.
+        EXPECT_EQ(Waarde(db, QStringLiteral("select count(distinct EINDTIJD) ") + werk, parameters)
+                      .toInt64(),
+                  1);
+        EXPECT_EQ(Waarde(db, QStringLiteral("select count(*) ") + werk, parameters).toInt64(),
+                  werkRijen);
+    }
 }
 
 } // namespace

@@ -129,8 +129,12 @@ TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
         }
         k.SBVerwerken->setEnabled(true);
         QTest::mouseClick(k.SBVerwerken, Qt::LeftButton);
-        EXPECT_EQ(dialogs.texts(), QStringList{DagConflictMelding()});
+        // Told once, with the employee and the days.
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(DagConflictMelding()));
+        EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("Jansen")));
         for (const int d : dagen) {
+            EXPECT_TRUE(dialogs.texts()[0].contains(KorteDatumTekst(WerkjaarBegin + d))) << d;
             EXPECT_EQ(TijdTekst(Dag(d).Werk.Eind), QStringLiteral("15:00")) << d;
         }
         EXPECT_EQ(JaarDagen, JaarDagenOrigineel);

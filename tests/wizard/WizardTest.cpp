@@ -4,12 +4,15 @@
 #include "core/CaoScherm.h"
 #include "core/CaoUitwisseling.h"
 #include "data/DataSet.h"
+#include "fb/DateTimeSerial.h"
+#include "system/Clock.h"
 #include "system/ModalDialogs.h"
 #include "testutils/TestPaths.h"
 #include "ui/FormWizard.h"
 #include "ui/RadioGroep.h"
 #include "widgets/TypedEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -238,6 +242,84 @@ TEST_F(Verlofregelingen, ControleVanToekenningen) {
     EXPECT_TRUE(c.regels.join('\n').contains(QStringLiteral("Jansen, Piet")));
 }
 
+TEST(CaoVeldregels, DeEditVanDePaginaNeemtWatDeImportNeemt) {
+    // The page's edit, built from a column's rule, takes a text typed key by key exactly when
+    // the import takes it from a file.
+    const char* kolommen[] = {"FULLTIMEUREN",          "FULLTIMEDAGEN",  "VERHOGINGLEEFTIJDVAN1",
+                              "VERHOGINGLEEFTIJDTOT5", "VERHOGINGUREN1", "ATVAFRONDENOP2",
+                              "ZIEKTEVERLOF1",         "WET_VERLOF",     "VERLOFAFRONDENOP1"};
+    const char* teksten[] = {"0",  "7",    "8",     "38",  "56",  "57",  "60",  "61",
+                             "99", "100",  "280",   "281", "7,6", ",5",  "36,", "-1",
+                             "-0", "-2,5", "1E300", "1.5", "07",  "abc", "0,25"};
+    for (const char* kolom : kolommen) {
+        const CaoVeldregel* regel = CaoVeldregelVoor(QLatin1String(kolom));
+        ASSERT_NE(regel, nullptr) << kolom;
+        for (const char* tekst : teksten) {
+            widgets::TypedEdit e;
+            ZetVeldregel(e, *regel);
+            e.setValue(QStringLiteral("0"));
+            // As after Tab into the field: the text is selected, typing replaces it.
+            QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(&e, QLatin1String(tekst));
+            const bool pagina = e.value() == QLatin1String(tekst) && e.hasAcceptableInput();
+            EXPECT_EQ(pagina, LeesCaoInvoer(*regel, QLatin1String(tekst)).has_value())
+                << kolom << " = " << tekst << " (the edit holds \"" << e.text().toStdString()
+                << "\")";
+        }
+    }
+}
+
+TEST_F(Verlofregelingen, EenNaamVindtAltijdZijnEigenRij) {
+    // An imported name with a blank behind it is the same name: it gets a suffix, and assigning
+    // the copy by its name gives the employee the copy.
+    const QString naam = EersteRegeling();
+    ExporteerCaoBestand(Pad("r.cao"));
+    QFile bron(Pad("r.cao"));
+    ASSERT_TRUE(bron.open(QIODevice::ReadOnly));
+    QByteArray inhoud = bron.readAll();
+    const QByteArray regel = "CAONAAM=" + naam.toLatin1() + "\r\n";
+    ASSERT_TRUE(inhoud.contains(regel));
+    inhoud.replace(regel, QByteArray("CAONAAM=" + naam.toLatin1() + " \r\n"));
+    QFile blank(Pad("blank.cao"));
+    ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+    blank.write(inhoud);
+    blank.close();
+    ASSERT_EQ(ImporteerCaoBestand(Pad("blank.cao")), naam + QStringLiteral("_1"));
+    const std::int32_t kopie =
+        Regeling(naam + QStringLiteral("_1")).at(0).value("CAONUMMER").toInt();
+    CDU->TbWerknemer->first();
+    const std::int32_t w =
+        CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    ASSERT_TRUE(WijzigToekenningen(naam + QStringLiteral("_1"), {w}, false));
+    EXPECT_EQ(
+        Aantal(QStringLiteral("select * from CAOLIJST where WERKNEMERNUMMER = ? and CAONUMMER = ?"),
+               {w, kopie}),
+        1);
+
+    // Saving takes the blanks away and counts a name that differs only by them as taken.
+    CaoSchermWaarden s;
+    s.uren = QStringLiteral("38");
+    s.naam = naam + QStringLiteral("  ");
+    EXPECT_FALSE(BewaarCaoRegeling(s, false));
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Er is al een verlofregeling met deze naam opgeslagen"));
+    s.naam = QStringLiteral(" Nieuw ");
+    ASSERT_TRUE(BewaarCaoRegeling(s, false));
+    EXPECT_EQ(Regeling(QStringLiteral("Nieuw")).size(), 1u);
+
+    // Rows stored with blanks before are each found by their own text.
+    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, FULLTIMEUREN) values "
+                                   "(901, 'Proef ', 38)"),
+                    {});
+    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, FULLTIMEUREN) values "
+                                   "(902, 'Proef', 38)"),
+                    {});
+    CDU->TbCao->refresh();
+    EXPECT_EQ(CaoNummerVanNaam(QStringLiteral("Proef ")), 901);
+    EXPECT_EQ(CaoNummerVanNaam(QStringLiteral("Proef")), 902);
+    EXPECT_EQ(CaoNummerVanNaam(QStringLiteral("Proef_9")), std::nullopt);
+}
+
 // ---- The form, as a user walks through it ----------------------------------------------------
 
 class WizardWandeling : public Verlofregelingen {
@@ -358,6 +440,92 @@ TEST_F(WizardWandeling, WerknemerlijstKeertTerugNaarDeBeginwerknemer) {
     }
     EXPECT_EQ(CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).value(), nummer);
     EXPECT_FALSE(CDU->TbWerknemer->controlsDisabled());
+}
+
+TEST_F(WizardWandeling, ToekennenVindtDeGekozenRegelingBijHaarEigenNaam) {
+    // Two stored rows whose names differ only by a blank: the one chosen is the one assigned.
+    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, FULLTIMEUREN) values "
+                                   "(901, 'Proef ', 38)"),
+                    {});
+    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, FULLTIMEUREN) values "
+                                   "(902, 'Proef', 38)"),
+                    {});
+    CDU->TbCao->refresh();
+    TFWizardForm f;
+    f.RBToekenningenbewerken->setChecked(true);
+    Volgende(f);
+    f.DBCBKiesCao->setCurrentIndex(f.DBCBKiesCao->findData(901));
+    Volgende(f);
+    ASSERT_EQ(f.PC->currentIndex(), wizard::tsToekennen);
+    f.lvToekennen->topLevelItem(0)->setSelected(true);
+    f.BToekennen->click();
+    EXPECT_EQ(Toekenningen(901), 1) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Toekenningen(902), 0);
+}
+
+TEST_F(WizardWandeling, VerwijderenMeldtAlleenZijnEigenUitkomst) {
+    const QString naam = EersteRegeling();
+    TFWizardForm f;
+    f.RGCaobewerken->ZetItemIndex(2);
+    Volgende(f);
+    f.DBCBKiesCao->setCurrentIndex(f.DBCBKiesCao->findText(naam));
+    Volgende(f);
+    ASSERT_EQ(f.PC->currentIndex(), wizard::tsBekijken);
+    ASSERT_FALSE(f.BCaoVerwijderen->isHidden());
+    dialogs.clear();
+    dialogs.answer(sys::Button::Yes);
+    f.BCaoVerwijderen->click();
+    EXPECT_TRUE(Regeling(naam).empty());
+    // The question and the deletion's own message, nothing of the assignments' removal.
+    ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.texts().first().startsWith(QStringLiteral("Weet u zeker")));
+    EXPECT_EQ(dialogs.texts().last(),
+              QStringLiteral("Deze verlofregeling en de bijbehorende toekenningen zijn "
+                             "verwijderd."));
+}
+
+TEST_F(WizardWandeling, BeginwaardenEnDatumsVanEenNieuweRegeling) {
+    TFWizardForm f;
+    // Every edit starts with "0", every date picker with today's date.
+    for (const widgets::TypedEdit* e : f.findChildren<widgets::TypedEdit*>()) {
+        EXPECT_EQ(e->value(), QStringLiteral("0")) << e->objectName().toStdString();
+    }
+    const double vandaag = fb::dateToSerial(sys::today());
+    for (const TDatumKiezer* d : {f.DTPBegindatum, f.DTPEinddatum, f.DPIndienstvoor}) {
+        EXPECT_EQ(d->datum(), vandaag) << d->objectName().toStdString();
+        EXPECT_EQ(d->dateTime(), vandaag) << d->objectName().toStdString();
+    }
+
+    // A new arrangement without a template; the user empties the end date and leaves it.
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    Volgende(f);
+    Volgende(f);
+    ASSERT_EQ(f.PC->currentIndex(), wizard::tsNaam);
+    f.EUniekeNaam->setValue(QString());
+    QTest::keyClicks(f.EUniekeNaam, QStringLiteral("Zonder sjabloon"));
+    Volgende(f);
+    ASSERT_EQ(f.PC->currentIndex(), wizard::tsGeldigheid);
+    f.DTPEinddatum->setFocus();
+    QTest::keyClick(f.DTPEinddatum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.DTPEinddatum, Qt::Key_Backspace);
+    EXPECT_TRUE(f.DTPEinddatum->text().isEmpty());
+    f.DTPBegindatum->setFocus();
+    EXPECT_FALSE(f.DTPEinddatum->text().isEmpty());
+    Volgende(f);
+    f.EUren->setValue(QString());
+    QTest::keyClicks(f.EUren, QStringLiteral("38"));
+    while (f.PC->currentIndex() < wizard::tsOpslaan) {
+        Volgende(f);
+    }
+    f.BSave->click();
+    const auto rij = Regeling(QStringLiteral("Zonder sjabloon"));
+    ASSERT_EQ(rij.size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(rij[0].value("GELDIGVAN").toDouble(), vandaag);
+    EXPECT_EQ(rij[0].value("GELDIGTOT").toDouble(), vandaag);
+    EXPECT_EQ(rij[0].value("FULLTIMEDAGEN").toDouble(), 0.0);
+    f.reject();
 }
 
 } // namespace

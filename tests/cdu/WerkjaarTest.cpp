@@ -110,10 +110,7 @@ TEST_F(ZetWerkjaarTest, ReconnectingAfterTheAdministrationToolKeepsYearAndEmploy
     CDU->SluitDatabase();
     ASSERT_TRUE(CDU->OpenDatabase());
     ZetWerkjaar(2008);
-    CDU->TbDag->close();
-    CDU->TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(WerkjaarBegin));
-    CDU->TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(WerkjaarEinde));
-    CDU->TbDag->open();
+    CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
     ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {2}));
     venster.Wis();
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <cstdio>
+
 namespace sys {
 namespace {
 
@@ -17,11 +19,12 @@ public:
         return log(text, buttons);
     }
     void showMessage(const QString& text) override { log(text, Button::Ok); }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&,
+                                        int) override {
         return std::nullopt;
     }
     std::optional<QString> saveFileName(const QString&, const QString&, const QString&,
-                                        const QString&) override {
+                                        const QString&, Overwrite) override {
         return std::nullopt;
     }
     void beep() override {}
@@ -38,12 +41,51 @@ private:
     }
 };
 
+// Nobody to answer: every message is written to standard error at once, every question gets
+// the answer that changes nothing.
+class UnattendedDialogs final : public Dialogs {
+public:
+    Button messageDlg(const QString& text, MessageKind, Buttons buttons, int) override {
+        return write(text, buttons);
+    }
+    Button messageBox(const QString& text, const QString&, Buttons buttons, MessageKind) override {
+        return write(text, buttons);
+    }
+    void showMessage(const QString& text) override { write(text, Button::Ok); }
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&,
+                                        int) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFileName(const QString&, const QString&, const QString&,
+                                        const QString&, Overwrite) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+
+private:
+    static Button write(const QString& text, Buttons buttons) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        for (const Button b : {Button::Cancel, Button::No, Button::Abort, Button::Ok}) {
+            if (buttons.testFlag(b)) {
+                return b;
+            }
+        }
+        return Button::None;
+    }
+};
+
+bool g_unattended = false;
 Dialogs* g_standard = nullptr;    // not owned
 Dialogs* g_replacement = nullptr; // not owned
 
 } // namespace
 
 Dialogs& dialogs() {
+    if (g_unattended) {
+        static UnattendedDialogs unattended;
+        return unattended;
+    }
     if (g_replacement != nullptr) {
         return *g_replacement;
     }
@@ -61,6 +103,14 @@ void setStandardDialogs(Dialogs* standard) {
 std::optional<QString> Dialogs::chooseFolder(const QString& /*caption*/, const QString& /*dir*/,
                                              bool /*allowCreate*/) {
     return std::nullopt;
+}
+
+void setUnattended(bool on) {
+    g_unattended = on;
+}
+
+bool unattended() {
+    return g_unattended;
 }
 
 void setDialogs(Dialogs* replacement) {

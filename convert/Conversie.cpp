@@ -16,22 +16,27 @@
 #include "system/FileRemove.h"
 #include "system/Folders.h"
 #include "system/ShowException.h"
-#include "system/UserSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <unordered_set>
 
 namespace {
 
 const QString kWerknemers = QStringLiteral("Werkneme.db");
-const QString kRecenteBestanden = QStringLiteral("Kervamo database");
+// A new file is made under this name beside the target and takes the target's name only
+// when the conversion has been committed.
+const QString kTijdelijk = QStringLiteral("KV.KDB.conversie");
 const QChar kScheiding(0x1F);
 constexpr int kRijenPerMelding = 250;
+const QString kSamengevoegd = QStringLiteral(
+    "\n\rDe aanstellingen, NAW-gegevens, verlof, ziekte, dagen en CAO-verlofregelingen van deze "
+    "werknemer worden samengevoegd met die van de eerder toegevoegde werknemer.");
 constexpr qsizetype kMaxNamenInMelding = 40;
 
 // A column name from the system tables, quoted (NUMMER has a column OFFSET, a reserved word).
@@ -117,20 +122,40 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
         tx_->commit();
         tx_.reset();
         IBDatabase1.disconnect();
+        if (nieuwGemaakt_) {
+            // Committed and closed: only now does the new file carry the target's name.
+            QFile nieuw(tijdelijk_);
+            if (!nieuw.rename(doelbestand_)) {
+                throw fb::Error(QStringLiteral("Het nieuwe databestand kon de naam ") +
+                                doelbestand_ + QStringLiteral(" niet krijgen: ") +
+                                nieuw.errorString());
+            }
+            nieuwGemaakt_ = false;
+            OnthoudRecentBestand(doelbestand_);
+        }
     } catch (const std::exception& e) {
         const QString fout = sys::errorText(e);
         const QString waar = plaats_;
+        const bool nieuw = nieuwGemaakt_;
         Herstel();
-        QString tekst = QStringLiteral("De conversie is afgebroken");
+        QString tekst = stoppen_ ? QStringLiteral("De conversie is gestopt omdat het programma "
+                                                  "beëindigd wordt")
+                                 : QStringLiteral("De conversie is afgebroken");
         if (!waar.isEmpty()) {
             tekst += QStringLiteral(" bij ") + waar;
         }
-        tekst += QStringLiteral(":\n") + fout + QLatin1Char('\n');
-        tekst += nieuwGemaakt_ ? QStringLiteral("Het nieuwe databestand ") + doelbestand_ +
-                                     QStringLiteral(" is weer verwijderd.")
-                               : QStringLiteral("Er is niets aan ") + doelbestand_ +
-                                     QStringLiteral(" toegevoegd.");
-        sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+        tekst +=
+            stoppen_ ? QStringLiteral(".\n") : QStringLiteral(":\n") + fout + QLatin1Char('\n');
+        tekst += nieuw ? QStringLiteral("Het nieuwe databestand ") + doelbestand_ +
+                             QStringLiteral(" is niet gemaakt.")
+                       : QStringLiteral("Er is niets aan ") + doelbestand_ +
+                             QStringLiteral(" toegevoegd.");
+        if (stoppen_) {
+            // Nobody is there to answer a message now.
+            std::fprintf(stderr, "%s\n", tekst.toLocal8Bit().constData());
+        } else {
+            sys::dialogs().messageDlg(tekst, sys::MessageKind::Error, sys::Button::Ok);
+        }
         return false;
     }
     ToonOntbrekendeRegelingen();
@@ -151,10 +176,8 @@ void TConversie::Herstel() {
     IBDatabase1.disconnect();
     if (nieuwGemaakt_) {
         // Made by this run from the template: nothing of it is worth keeping.
-        QFile::remove(doelbestand_);
-        if (recentVoor_) {
-            SchrijfGebruikersinstelling(kRecenteBestanden, *recentVoor_);
-        }
+        QFile::remove(tijdelijk_);
+        nieuwGemaakt_ = false;
     }
     ProgressTotal = 0;
     Meld(true);
@@ -162,7 +185,7 @@ void TConversie::Herstel() {
 
 bool TConversie::PrepareConversion(const QString& bronmap, const QString& doelmap, int aanmaken) {
     nieuwGemaakt_ = false;
-    recentVoor_.reset();
+    stoppen_ = false;
     oud_.clear();
     nummers_.clear();
     caoNummers_.clear();
@@ -197,6 +220,23 @@ bool TConversie::PrepareConversion(const QString& bronmap, const QString& doelma
     doelbestand_ = QFileInfo(bestaand.isEmpty() ? doelmap + QStringLiteral("/KV.KDB") : bestaand)
                        .absoluteFilePath();
     const bool bestaat = QFileInfo(doelbestand_).isFile();
+    tijdelijk_ = QFileInfo(QDir(doelmap).filePath(kTijdelijk)).absoluteFilePath();
+
+    // A conversion that was killed half-way left its new file behind: it goes now, unless
+    // another conversion is still working in it.
+    if (QFileInfo::exists(tijdelijk_)) {
+        const sys::RemoveResult weg = sys::removeFileUnlessInUse(tijdelijk_);
+        if (!weg.ok()) {
+            dialogen.messageDlg(
+                QStringLiteral("Het tijdelijke bestand ") + tijdelijk_ +
+                    QStringLiteral(" van een eerdere conversie kon niet gewist worden.\n") +
+                    (weg.status == sys::RemoveResult::Status::InUse
+                         ? QStringLiteral("Er loopt al een conversie naar deze map.")
+                         : weg.error),
+                sys::MessageKind::Error, sys::Button::Ok);
+            return false;
+        }
+    }
 
     if (aanmaken == AanmakenNieuw) {
         if (bestaat) {
@@ -221,7 +261,7 @@ bool TConversie::PrepareConversion(const QString& bronmap, const QString& doelma
             }
         }
         const sys::CopyResult kopie =
-            sys::copyFile(sjabloon, doelbestand_, sys::CopyMode::Overwrite, true);
+            sys::copyFile(sjabloon, tijdelijk_, sys::CopyMode::Overwrite, true);
         if (!kopie.ok()) {
             QString reden = kopie.error;
             if (kopie.status == sys::CopyResult::Status::SourceInUse) {
@@ -244,13 +284,13 @@ bool TConversie::PrepareConversion(const QString& bronmap, const QString& doelma
     }
 
     bronmap_ = bronmap;
-    // Read as it is, so a failed run can put it back.
-    recentVoor_ = sys::UserSettings::read(kRecenteBestanden);
-    if (!ConnectAsSysdba(IBDatabase1, doelbestand_)) {
+    // A new file joins the recent files once it carries its name.
+    if (!ConnectAsSysdba(IBDatabase1, nieuwGemaakt_ ? tijdelijk_ : doelbestand_, !nieuwGemaakt_)) {
         dialogen.messageBox(QStringLiteral("Login niet geslaagd."), QStringLiteral("Foutmelding"),
                             sys::Button::Ok, sys::MessageKind::Error);
         if (nieuwGemaakt_) {
-            QFile::remove(doelbestand_); // an empty copy of the template, made for this run only
+            QFile::remove(tijdelijk_); // an empty copy of the template, made for this run only
+            nieuwGemaakt_ = false;
         }
         return false;
     }
@@ -336,12 +376,24 @@ void TConversie::Bijwerken() {
 void TConversie::Meld(bool altijd) {
     const int procent = static_cast<int>(ProgressTotal);
     if (!altijd && procent == gemeld_ && sindsMelding_ < kRijenPerMelding) {
+        StopAlsGevraagd();
         return;
     }
     gemeld_ = procent;
     sindsMelding_ = 0;
     if (voortgang_) {
-        voortgang_(procent);
+        voortgang_(procent); // the window takes its input here, a stop among it
+    }
+    StopAlsGevraagd();
+}
+
+void TConversie::Stoppen() {
+    stoppen_ = true;
+}
+
+void TConversie::StopAlsGevraagd() const {
+    if (stoppen_ && tx_) {
+        throw std::runtime_error("gestopt");
     }
 }
 
@@ -444,10 +496,6 @@ void TConversie::BWerknemerClick() {
             }
         }
     }
-    // The employees that have old details already: those this run added and those that
-    // took over an old employee's details.
-    std::set<int> gekoppeld;
-
     std::vector<fb::Value> waarden(velden.size());
     for (int r = 0; r < oud.rowCount(); ++r) {
         plaats_ = kWerknemers + QStringLiteral(", rij %1").arg(r + 1);
@@ -465,15 +513,11 @@ void TConversie::BWerknemerClick() {
                                "Naam, Voornaam, Geboortedatum combinatie als een eerder "
                                "toegevoegde\n\rwerknemer (") +
                     n + QLatin1Char(' ') + v + QLatin1Char(' ') + KortDatum(g) +
-                    QStringLiteral(") . Deze werknemer wordt overgeslagen."),
+                    QStringLiteral(") . Deze werknemer wordt overgeslagen.") + kSamengevoegd,
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Warning);
-            // An employee already in the file takes over the details of the first old
-            // employee that matches it. Any other match is another record of the older
-            // edition: its details are not mixed into someone else's.
-            const int bestaand = sleutels.value(sleutel);
-            if (gekoppeld.insert(bestaand).second) {
-                Koppel(oudNummer, bestaand);
-            }
+            // The same person: the details of this record join those of the employee the
+            // key found (converted earlier in this run or already in the file).
+            Koppel(oudNummer, sleutels.value(sleutel));
         } else {
             for (std::size_t i = 0; i < velden.size(); ++i) {
                 waarden[i] = oud.value(r, velden[i].second);
@@ -484,7 +528,6 @@ void TConversie::BWerknemerClick() {
                     QStringLiteral("Het databestand gaf de nieuwe werknemer geen nummer."));
             }
             const int nummer = insert.value(0).toInt();
-            gekoppeld.insert(nummer);
             if (heelSleutel) {
                 sleutels.insert(sleutel, nummer);
             }

@@ -41,8 +41,10 @@ bool FindBdeAliasPath(QString& map);
 // file. It asks the user only through the message service, and reports its progress to
 // whoever made it, so the window can show it and stay responsive.
 //
-// All rows of a run are written in one transaction: a run that fails at any row writes
-// nothing, and a new file it made is removed again.
+// All rows of a run are written in one transaction: a run that fails or is stopped at any
+// row writes nothing. A new file is made beside the target ("KV.KDB.conversie") and takes
+// the name "KV.KDB" only after the commit, so a run that is killed half-way never leaves a
+// half-filled KV.KDB; the next run removes what it left.
 class TConversie {
 public:
     // Called with the gauge's percentage whenever it moves, and every few hundred rows in
@@ -74,6 +76,10 @@ public:
     void BCaoLijstClick();
     void BNumberClick();
 
+    // Asks a running conversion to stop (the program is ending): at its next row it is
+    // undone as a failed run is, and says so on standard error instead of in a message.
+    void Stoppen();
+
     // The target file of the last preparation (full name).
     const QString& Doelbestand() const { return doelbestand_; }
 
@@ -102,6 +108,7 @@ private:
     void Verder();
     void Bijwerken();
     void Meld(bool altijd);
+    void StopAlsGevraagd() const;
     void Herstel();
     void ToonOntbrekendeRegelingen();
 
@@ -111,9 +118,10 @@ private:
 
     QString bronmap_;
     QString doelbestand_;
-    bool nieuwGemaakt_ = false;
-    std::optional<QString> recentVoor_; // the recent-files value before the log-in
-    QString plaats_;                    // where the run is, for an error message
+    QString tijdelijk_;         // the new file while it is being filled
+    bool nieuwGemaakt_ = false; // tijdelijk_ was made by this run
+    bool stoppen_ = false;
+    QString plaats_; // where the run is, for an error message
 
     std::unique_ptr<fb::Transaction> tx_;
     std::map<QString, std::unique_ptr<paradox::Table>> oud_;

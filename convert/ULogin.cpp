@@ -17,7 +17,7 @@ const QString kRecenteBestanden = QStringLiteral("Kervamo database");
 
 } // namespace
 
-bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand) {
+bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand, bool onthouden) {
     QString server;
     std::uint8_t protocol = ProtocolLokaal;
     QString reden;
@@ -47,10 +47,15 @@ bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand) {
             QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
         return false;
     }
-    // The file joins the list of recent files at its front; the rest of the list stays.
+    if (onthouden) {
+        OnthoudRecentBestand(bestand);
+    }
+    return true;
+}
+
+void OnthoudRecentBestand(const QString& bestand) {
     QStringList lijst =
         sys::fromDelimitedText(LeesGebruikersinstelling(kRecenteBestanden, QString()));
     WerkRecenteBestandenBij(lijst, bestand);
     SchrijfGebruikersinstelling(kRecenteBestanden, sys::toDelimitedText(lijst));
-    return true;
 }

@@ -13,7 +13,11 @@ class Attachment;
 inline QString LaatsteVerbindingsnaam;
 
 // Opens `verbinding` on the file `bestand` (a full file name) as SYSDBA with the password
-// the settings give (SysdbaWachtwoord). On success the file goes to the front of the
-// user's recently used database files ("Kervamo database"), the list kept; true. On failure
+// the settings give (SysdbaWachtwoord). On success, when `onthouden`, the file goes to the
+// front of the user's recently used database files (OnthoudRecentBestand); true. On failure
 // a message box "Foutmelding" says why; the connection stays closed and the list unchanged.
-bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand);
+bool ConnectAsSysdba(fb::Attachment& verbinding, const QString& bestand, bool onthouden = true);
+
+// Puts `bestand` at the front of the user's recently used database files ("Kervamo
+// database"), the rest of the list kept.
+void OnthoudRecentBestand(const QString& bestand);

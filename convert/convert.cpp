@@ -1,10 +1,12 @@
 #include "convert/convert.h"
 
 #include "convert/Conversie.h"
+#include "fb/Attachment.h"
 #include "system/BusyCursor.h"
 #include "system/Dialogs.h"
 #include "system/Folders.h"
 #include "system/Help.h"
+#include "system/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -151,12 +154,44 @@ void TForm1::BStartClick() {
         const sys::BusyCursor zandloper;
         sindsVerwerken_.start();
         TConversie conversie([this](int procent) { ToonVoortgang(procent); });
+        conversie_ = &conversie;
         conversie.Start(EDatabasePath->text().trimmed(), ENewPath->text().trimmed(), Aanmaken());
+        conversie_ = nullptr;
     }
     for (QWidget* w : invoer) {
         w->setEnabled(true);
     }
     bezig_ = false;
+    if (afsluiten_) {
+        // A signal came during the run, which has been undone: now the program ends.
+        SluitOpSignaal();
+    }
+}
+
+void TForm1::SluitOpSignaal(int ronde) {
+    afsluiten_ = true;
+    if (conversie_ != nullptr) {
+        conversie_->Stoppen();
+    }
+    // A dialog that will not close stops holding up the end after a few rounds.
+    constexpr int kRonden = 10;
+    if (QWidget* modaal = QApplication::activeModalWidget(); modaal != nullptr && ronde < kRonden) {
+        modaal->close();
+        // Again once the dialog's own event loop has ended.
+        QTimer::singleShot(0, this, [this, ronde] { SluitOpSignaal(ronde + 1); });
+        return;
+    }
+    // A running conversion first undoes itself; BStartClick comes back here when it has.
+    if (bezig_) {
+        return;
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+void VangBeeindigingssignalen(TForm1& form) {
+    fb::leaveSignalsToProgram();
+    sys::onTerminationSignal([&form](int) { form.SluitOpSignaal(); });
 }
 
 void TForm1::ToonVoortgang(int procent) {

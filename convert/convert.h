@@ -10,6 +10,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class TConversie;
 
 // The conversion program's one window: choose the older edition's folder and the target,
 // and start. The work itself is TConversie's.
@@ -25,6 +26,10 @@ public:
     void ZetAanmaken(int item);
     // True while a conversion runs.
     bool Bezig() const { return bezig_; }
+
+    // SIGTERM or SIGINT: a running conversion stops and is undone, open dialogs close, the
+    // window closes and the program ends.
+    void SluitOpSignaal(int ronde = 0);
 
     void BBladerenClick();
     void BNieuwPathClick();
@@ -53,5 +58,12 @@ private:
 
     QString map_; // where both folder choosers start
     bool bezig_ = false;
+    bool afsluiten_ = false;          // a signal asked the program to end
+    TConversie* conversie_ = nullptr; // the running one; not owned
     QElapsedTimer sindsVerwerken_;
 };
+
+// Makes SIGTERM and SIGINT end the program through `form` (SluitOpSignaal) and keeps the
+// database client from ending the connections on them by itself. Call it once the
+// application exists and before the first connection.
+void VangBeeindigingssignalen(TForm1& form);

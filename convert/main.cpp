@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     sys::setStandardDialogs(&dialogen);
     QApplication::setApplicationName(QStringLiteral("KV conversie"));
     TForm1 Form1;
+    // SIGTERM (a desktop log-out) and SIGINT end the program orderly: a running conversion
+    // is undone first.
+    VangBeeindigingssignalen(Form1);
     Form1.show();
     return QApplication::exec();
 }

@@ -340,6 +340,25 @@ void TDMRapporten::KoppelDatasets() {
         }
     };
     genest(TbCaoLijst, "TbWerknemerTbPCaoLijst", CDU->TbCaoLijst, false);
+    // The name and validity of each assigned arrangement are looked up in the arrangements, as
+    // the central set does: a nested set made here has its own fields and so its own lookups.
+    data::DataSet* caos = TbCao ? TbCao.get() : CDU->TbCao.get();
+    if (TbCaoLijst && caos != nullptr) {
+        const QString nummer = QStringLiteral("CAONUMMER");
+        const std::pair<const char*, const char*> velden[] = {
+            {"CAONAAM", "CAONAAM"}, {"Geldigvan", "GELDIGVAN"}, {"Geldigtot", "GELDIGTOT"}};
+        for (const auto& [naam, bron] : velden) {
+            const QString veld = QString::fromLatin1(naam);
+            const data::Field* voorbeeld = CDU->TbCaoLijst->findField(veld);
+            if (voorbeeld == nullptr || TbCaoLijst->findField(veld) != nullptr) {
+                continue;
+            }
+            TbCaoLijst
+                ->addLookupField(veld, voorbeeld->dataType(), voorbeeld->size(), *caos, nummer,
+                                 nummer, QString::fromLatin1(bron))
+                .setDisplayLabel(voorbeeld->displayLabel());
+        }
+    }
     genest(TbVerlof, "TbWerknemerTbPVerlof", CDU->TbVerlof, true);
     genest(TbNAW, "TbWerknemerTbPNaw", CDU->TbNAW, false);
     genest(TbAanstellingen, "TbWerknemertbPAanstellingen", CDU->TbAanstellingen, false);

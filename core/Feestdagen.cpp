@@ -50,8 +50,15 @@ void PaasZondag(int jaar, int& maand, int& dag) {
 
 double DatumKoninginnedag(int jaar) {
     const double dag = DatumVanJMD(jaar, 4, jaar <= 2013 ? 30 : 27);
-    // Since 1980 the day moves back to the Saturday when it falls on a Sunday.
-    return jaar >= 1980 && DagVanDeWeek(dag) == 7 ? dag - 1 : dag;
+    if (DagVanDeWeek(dag) != 7) {
+        return dag;
+    }
+    // A Sunday moves the day: from 1949 to 1979 on to the Monday, since 1980 back to the
+    // Saturday.
+    if (jaar >= 1949 && jaar <= 1979) {
+        return dag + 1;
+    }
+    return jaar >= 1980 ? dag - 1 : dag;
 }
 
 void VulFeestdagen(int jaar) {

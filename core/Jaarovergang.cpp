@@ -348,6 +348,10 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
             } catch (const std::exception& e) {
                 uitkomst.Mislukt << naam + QStringLiteral(": ") + sys::errorText(e);
             }
+            // Between employees the program may handle events (progress, Stoppen, a signal
+            // that closes it and stores the options): the working year is Y until the run
+            // has stored every employee.
+            ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y));
         }
     } catch (const std::exception& e) {
         uitkomst.Mislukt << sys::errorText(e);

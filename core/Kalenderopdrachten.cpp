@@ -2,6 +2,7 @@
 
 #include "core/BerekenWerknemer.h"
 #include "core/CDU_SA.h"
+#include "core/Kalenderlogica.h"
 #include "core/OptiesRecord.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -54,6 +57,78 @@ bool MagDagenWijzigen(std::uint16_t schrijf, bool alleenLezen) {
     return !alleenLezen && (schrijf & SchrijfDagen) != 0;
 }
 
+std::uint32_t WijzigbareTijdsoorten(const QString& rol, std::uint16_t schrijf, bool alleenLezen) {
+    if (!MagDagenWijzigen(schrijf, alleenLezen)) {
+        return 0;
+    }
+    constexpr std::uint32_t verlof =
+        Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV) | Vlag(tsBijzonderVerlof);
+    constexpr std::uint32_t ziekte =
+        Vlag(tsZiekte) | Vlag(tsBevallingsverlof) | Vlag(tsOuderschapsverlof);
+    std::uint32_t soorten = 0;
+    for (const TTijdsoortInfo& info : Tijdsoorten()) {
+        soorten |= Vlag(info.Soort);
+    }
+    soorten &= ~Vlag(tsWeekend);
+    if ((schrijf & SchrijfVerlof) == 0) {
+        soorten &= ~verlof;
+    }
+    if ((schrijf & SchrijfZiekte) == 0) {
+        soorten &= ~ziekte;
+    }
+    if (rol == QStringLiteral("Administrateur Verlofdagen")) {
+        soorten &= Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV);
+    } else if (rol == QStringLiteral("Administrateur Ziektedagen")) {
+        soorten &= ziekte;
+    }
+    return soorten;
+}
+
+std::uint32_t WijzigbareTijdsoortenGebruiker() {
+    if (!CDU) {
+        return AlleenLezen ? 0u : ~0u;
+    }
+    return WijzigbareTijdsoorten(Gebruikersrol, CDU->Schrijfrechten, AlleenLezen);
+}
+
+bool MagTijdsoortWijzigen(int soort) {
+    if (soort < 0 || soort > 31) {
+        return false;
+    }
+    return (WijzigbareTijdsoortenGebruiker() & (std::uint32_t{1} << soort)) != 0;
+}
+
+QString GeenWijzigrechtTekst(int soort) {
+    static const std::pair<int, const char*> kNamen[] = {
+        {tsWerk, "werkuren"},
+        {tsZiekte, "ziektedagen"},
+        {tsVerlof, "verlof"},
+        {tsATV, "ATV"},
+        {tsCollectieveATV, "collectieve ATV"},
+        {tsFeestdag, "feestdagen"},
+        {tsFlex, "flexuren"},
+        {tsOverwerk, "overwerk"},
+        {tsBijzonderVerlof, "bijzonder verlof"},
+        {tsWerkonderbreking, "werkonderbrekingen"},
+        {tsBevallingsverlof, "zwangerschaps/bevallingsverlof"},
+        {tsOuderschapsverlof, "ouderschapsverlof"},
+        {tsWerkonderbreking2, "werkonderbrekingen"},
+    };
+    for (const auto& [s, naam] : kNamen) {
+        if (s == soort) {
+            return QStringLiteral("U heeft geen rechten om %1 te wijzigen.")
+                .arg(QString::fromUtf8(naam));
+        }
+    }
+    return QStringLiteral("U heeft geen rechten om deze tijdsoort te wijzigen.");
+}
+
+void ControleerWijzigrecht(int soort) {
+    if (!MagTijdsoortWijzigen(soort)) {
+        throw std::runtime_error(GeenWijzigrechtTekst(soort).toStdString());
+    }
+}
+
 // ---- Sickness ----------------------------------------------------------------------------------
 
 TTerugboeken TerugboekenVoor(int soort, const TOptiesRecord& opties) {
@@ -66,6 +141,14 @@ TTerugboeken TerugboekenVoor(int soort, const TOptiesRecord& opties) {
 void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTerugboeken terug) {
     if (!IsZiektesoort(soort)) {
         return;
+    }
+    ControleerWijzigrecht(soort);
+    // Giving leave or ATV back changes those kinds too.
+    if (terug.Verlof) {
+        ControleerWijzigrecht(tsVerlof);
+    }
+    if (terug.ATV) {
+        ControleerWijzigrecht(tsATV);
     }
     KlemDagnummers(eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
@@ -90,6 +173,7 @@ void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste) {
     if (!IsZiektesoort(soort)) {
         return;
     }
+    ControleerWijzigrecht(soort);
     KlemDagnummers(eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         TDagRecord& dag = Dag(dagen, d);
@@ -169,6 +253,12 @@ TZiekmeldingOk ZiekmeldingNaOk(const TZiekteBegin& begin, bool ziek, double star
     TZiekmeldingOk ok;
     ok.P = begin.P;
     ok.E = begin.E;
+    // A sickness that began before the working year shows its start as the year's first day
+    // (the picker cannot go further back); left there, the start stays the sickness's own.
+    if (begin.Ziekmelding && begin.DatumZiekmelding > 0.0 &&
+        begin.DatumZiekmelding < WerkjaarBegin && std::trunc(start) == std::trunc(WerkjaarBegin)) {
+        start = begin.DatumZiekmelding;
+    }
     if (ziek) {
         ok.N = start;
     }
@@ -295,6 +385,7 @@ void RoosterVrijeDag(TDagRecord& dag, int soort) {
 
 void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
                        const std::function<void(int)>& getoond) {
+    ControleerWijzigrecht(soort);
     KlemDagnummers(eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         RoosterVrijeDag(Dag(dagen, d), soort);
@@ -321,6 +412,18 @@ const std::vector<TWisKeuze>& WisKeuzes() {
         {"CBOuderschaps", "Ouderschapsverlof", Vlag(tsOuderschapsverlof)},
     };
     return kKeuzes;
+}
+
+void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
+                       const std::function<void(int)>& gewist) {
+    ControleerWijzigrecht(soort);
+    KlemDagnummers(eerste, laatste);
+    for (int d = eerste; d <= laatste; ++d) {
+        WisTijdsoort(Dag(dagen, d), soort);
+        if (gewist) {
+            gewist(d);
+        }
+    }
 }
 
 std::vector<int> WisVolgorde(std::uint32_t masker) {

@@ -26,6 +26,19 @@ bool MagZiekteRegistreren(std::uint16_t lees, std::uint16_t schrijf, bool alleen
 // Free days and erasing change days only.
 bool MagDagenWijzigen(std::uint16_t schrijf, bool alleenLezen);
 
+// The kinds of time (bits 1 << kind) a user may change: none for a reading user or without
+// the right to change days; leave, ATV, collective ATV and special leave need the leave write
+// right, sickness, pregnancy/childbirth and parental leave the sickness write right. The
+// leave and the sickness administrators change only the kinds of their own rows, as in the
+// day editor; the other kinds (work, flex, overtime, breaks, holidays) need neither.
+std::uint32_t WijzigbareTijdsoorten(const QString& rol, std::uint16_t schrijf, bool alleenLezen);
+// For the logged-on user (without a data module nobody is logged on and nothing limits).
+std::uint32_t WijzigbareTijdsoortenGebruiker();
+bool MagTijdsoortWijzigen(int soort);
+// Raises the Dutch refusal when the logged-on user may not change the kind.
+void ControleerWijzigrecht(int soort);
+QString GeenWijzigrechtTekst(int soort);
+
 // ---- Sickness and pregnancy/childbirth leave ----------------------------------------------
 
 // Whether leave and ATV are given back on the days that become sick (kind 1) or pregnancy/
@@ -35,6 +48,9 @@ struct TTerugboeken {
     bool ATV = false;
 };
 TTerugboeken TerugboekenVoor(int soort, const TOptiesRecord& opties);
+
+// The routines below that change a kind of time first check the user's right to change it
+// (ControleerWijzigrecht) and change nothing when it is missing.
 
 // Marks the days eerste..laatste (clipped to the working year) with the kind: its bit, and
 // its times the span of the day's work and flex (0-0 without them); leave and ATV go as
@@ -108,6 +124,11 @@ void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
                        const std::function<void(int)>& getoond = {});
 
 // ---- Erasing -------------------------------------------------------------------------------
+
+// Clears the kind (WisTijdsoort) on the days eerste..laatste (clipped to the working year);
+// `gewist` is told each day number.
+void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
+                       const std::function<void(int)>& gewist = {});
 
 // The erase dialog's check boxes in their order, with the bits each adds to the mask.
 struct TWisKeuze {

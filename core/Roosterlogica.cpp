@@ -276,6 +276,17 @@ std::optional<double> LeesRoostertijd(const QString& tekst) {
     return Tijd(uren * 60 + minuten);
 }
 
+QString NormaleTijdtekst(const QString& tekst) {
+    const auto tijd = LeesRoostertijd(tekst);
+    if (!tijd) {
+        return tekst;
+    }
+    const auto minuten = static_cast<int>(std::llround(*tijd * 1440.0));
+    return QStringLiteral("%1:%2")
+        .arg(minuten / 60, 2, 10, QLatin1Char('0'))
+        .arg(minuten % 60, 2, 10, QLatin1Char('0'));
+}
+
 bool RoosterUitTabel(const TRoostertabel& tabel, TRoosterbuffer& buffer, int& kolom, int& rij,
                      QString& fout) {
     TRoosterbuffer gelezen;

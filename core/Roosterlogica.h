@@ -60,6 +60,9 @@ struct TRoostertabel {
 // A time text of hours 0..23 and minutes 0..59 as a fraction of a day. A cell without any
 // digit (cleared) reads as 00:00; any other text that is no time gives nothing.
 std::optional<double> LeesRoostertijd(const QString& tekst);
+// A typed time cell as the cells show times: "9:5" becomes "09:05", a cell without digits
+// "00:00". A text that is no time stays as it is, to be refused where the cells are read.
+QString NormaleTijdtekst(const QString& tekst);
 
 // Reads rows 1..56 and columns 1..24 into the buffer. False when a cell holds no time: the
 // buffer is left as it was, `kolom` and `rij` name the cell and `fout` says what is wrong.

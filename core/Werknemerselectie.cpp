@@ -55,8 +55,8 @@ QStringList SelectieVeldnamen() {
     return namen;
 }
 
-TWerknemerSelectie MaakWerknemerSelectie(const QString& veldnaam, int vergelijking,
-                                         QString& tekst) {
+TWerknemerSelectie MaakWerknemerSelectie(const QString& veldnaam, int vergelijking, QString& tekst,
+                                         const data::DataSet* werknemers) {
     TWerknemerSelectie s;
     const QString naam = veldnaam.trimmed();
     for (const TSelectieveld& v : kVelden) {
@@ -65,10 +65,18 @@ TWerknemerSelectie MaakWerknemerSelectie(const QString& veldnaam, int vergelijki
             s.Veld = QString::fromUtf8(v.Veld);
         }
     }
+    if (s.Veld.isEmpty() && werknemers != nullptr && !naam.isEmpty()) {
+        // Any other field the employee data set itself has; the name is only ever looked up
+        // in its field list.
+        const data::Field* veld = werknemers->findField(naam);
+        if (veld != nullptr && veld->kind() != data::FieldKind::Nested) {
+            s.Veld = veld->fieldName();
+        }
+    }
     if (s.Veld.isEmpty()) {
         throw data::Error(QStringLiteral("Op het veld \"") + naam +
                           QStringLiteral("\" kan niet geselecteerd worden. Kies een veldnaam "
-                                         "uit de lijst."));
+                                         "uit de lijst of een veld van de werknemergegevens."));
     }
     if (s.Veld == QStringLiteral("Geslacht")) {
         tekst = data::collation::compare(tekst.toUpper(), u"V") < 0 ? QStringLiteral("M")

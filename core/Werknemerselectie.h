@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The employee selection of the main window: one condition on one employee field, chosen
-// from a fixed list of fields, compared with the text the user typed. The condition is a
+// The employee selection of the main window: one condition on one employee field (one of the
+// listed fields, or any other field of the employee data set typed by name), compared with
+// the text the user typed. The condition is a
 // typed predicate over the employee rows; what the user types is only ever a value, never
 // part of a filter text.
 
@@ -26,9 +27,11 @@ QStringList SelectieVeldnamen();
 // The condition the selection dialog's entries make: the field name as shown (without
 // regard to case), the index of the chosen comparison (0 "=", 1 ">", 2 "<", 3 ">=", 4 "<=",
 // anything else "=") and the text. For Geslacht the comparison is "=" and the text becomes
-// "M" when its upper-case form sorts before "V", else "V"; `tekst` receives that. A field
-// outside the list raises data::Error.
-TWerknemerSelectie MaakWerknemerSelectie(const QString& veldnaam, int vergelijking, QString& tekst);
+// "M" when its upper-case form sorts before "V", else "V"; `tekst` receives that. A name
+// outside the list must be a field of `werknemers` (its columns and looked-up fields, not its
+// detail tables), spelled as the data set spells it; any other name raises data::Error.
+TWerknemerSelectie MaakWerknemerSelectie(const QString& veldnaam, int vergelijking, QString& tekst,
+                                         const data::DataSet* werknemers = nullptr);
 
 // The condition as the user reads it, such as "Naam >= 'N'" (quotes inside doubled).
 QString SelectieTekst(const TWerknemerSelectie& selectie);

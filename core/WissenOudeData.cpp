@@ -59,6 +59,11 @@ template <typename Werk> void VoorElkeWerknemer(data::DataSet& w, Werk werk) {
     }
 }
 
+// A data set the role has (not null) and that is open.
+bool Aanwezig(const data::DataSet* ds) {
+    return ds != nullptr && ds->isActive();
+}
+
 // The leave set unfiltered for the lifetime of the guard.
 class OngefilterdVerlof {
 public:
@@ -136,6 +141,9 @@ void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer) {
 }
 
 void WisVerlopenAanstellingen(const TOpschoonData& d, int jaar, bool ookWerknemers) {
+    if (!Aanwezig(d.Werknemer) || !Aanwezig(d.Aanstellingen)) {
+        return;
+    }
     const double grens = EersteJanuari(jaar);
     VoorElkeWerknemer(*d.Werknemer, [&] {
         WisRijen(*d.Aanstellingen, [&](const data::DataSet& a) {
@@ -151,6 +159,9 @@ void WisVerlopenAanstellingen(const TOpschoonData& d, int jaar, bool ookWerkneme
 }
 
 void WisOudVerlof(const TOpschoonData& d, int jaar) {
+    if (!Aanwezig(d.Werknemer) || !Aanwezig(d.Verlof)) {
+        return;
+    }
     const OngefilterdVerlof ongefilterd(d.Verlof);
     VoorElkeWerknemer(*d.Werknemer, [&] {
         WisRijen(*d.Verlof, [&](const data::DataSet& v) {
@@ -161,7 +172,7 @@ void WisOudVerlof(const TOpschoonData& d, int jaar) {
 }
 
 void WisOudeDagen(const TOpschoonData& d, int jaar) {
-    if (d.Dag == nullptr || !d.Dag->isActive()) {
+    if (!Aanwezig(d.Dag)) {
         return;
     }
     const double grens = EersteJanuari(jaar);
@@ -172,6 +183,9 @@ void WisOudeDagen(const TOpschoonData& d, int jaar) {
 }
 
 void WisCaoToekenningen(const TOpschoonData& d, std::int32_t caoNummer) {
+    if (!Aanwezig(d.Werknemer) || !Aanwezig(d.CaoLijst)) {
+        return;
+    }
     d.Werknemer->first();
     while (!d.Werknemer->eof()) {
         WisRijen(*d.CaoLijst, [&](const data::DataSet& t) {
@@ -182,6 +196,9 @@ void WisCaoToekenningen(const TOpschoonData& d, std::int32_t caoNummer) {
 }
 
 void WisVerlopenCaos(const TOpschoonData& d, int jaar) {
+    if (!Aanwezig(d.Cao)) {
+        return;
+    }
     const double grens = EersteJanuari(jaar);
     d.Cao->cancelRange();
     d.Cao->first();

@@ -74,6 +74,9 @@ TFZoeken::TFZoeken(QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     HulpBijF1(*this);
     FormCreate();
+    // The dialog opens in the text of the last search, selected: typing replaces it.
+    EZoekenNaar->setFocus();
+    EZoekenNaar->selectAll();
 }
 
 void TFZoeken::FormCreate() {

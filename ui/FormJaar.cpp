@@ -7,6 +7,7 @@
 #include "core/JaarDagen.h"
 #include "core/Kalenderdata.h"
 #include "core/Kalenderlogica.h"
+#include "core/Kalenderopdrachten.h"
 #include "core/Roostercyclus.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -322,13 +323,10 @@ void TFDagenkalender::ZetTijdsoortTijden(int dagnummer, int soort, double begin,
 }
 
 void TFDagenkalender::WisTijdsoortReeks(int soort, int eerste, int laatste) {
-    eerste = std::max(eerste, 0);
-    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
-    for (int dag = eerste; dag <= laatste; ++dag) {
-        WisTijdsoort(JaarDagen[static_cast<std::size_t>(dag)], soort);
+    ::WisTijdsoortReeks(JaarDagen, soort, eerste, laatste, [this](int dag) {
         const int ddmm = DDMMVanDagnummer(Werkjaar, dag);
         ToonDagCel(ddmm / 100, ddmm % 100);
-    }
+    });
 }
 
 int TFDagenkalender::BepaalRoosterstatus(double datum) const {
@@ -557,8 +555,7 @@ void TFDagenkalender::BRoosterClick() {
     FRooster = &editor;
     HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
     editor.HuidigeRoosterdatum = HuidigeRoosterdatum;
-    editor.MIHuidigedatum->setText(QStringLiteral("&Huidige Roosterdatum instellen (") +
-                                   KorteDatumTekst(HuidigeRoosterdatum) + QStringLiteral(")"));
+    editor.ZetHuidigedatumCaption();
     if (AantalJaarAanstellingen == 0 ||
         JaarAanstellingTabel[1].Begindatum == JaarAanstellingTabel[1].Einddatum) {
         sys::dialogs().messageBox(QStringLiteral("Geen aanstelling gevonden voor dit jaar."),

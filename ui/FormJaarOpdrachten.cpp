@@ -86,7 +86,7 @@ private:
 
 void TFDagenkalender::PasRechtenToe() {
     Bziekmelding->setEnabled(MagZiekte());
-    BWissen->setEnabled(MagDagen());
+    BWissen->setEnabled(MagDagen() && WijzigbareTijdsoortenGebruiker() != 0);
     BVrijeDagenRoostering->setEnabled(MagDagen());
     BLegenda->setEnabled(true);
 }
@@ -218,13 +218,15 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
     } else if (venster.RBWis->isChecked()) {
         const int soort = VrijeDagSoort(venster.RGwis->ItemIndex());
         bewerking = [=](TJaarDagen& dagen) {
-            for (int d = eerste; d <= laatste; ++d) {
-                WisTijdsoort(dagen[static_cast<std::size_t>(d)], soort);
-            }
+            ::WisTijdsoortReeks(dagen, soort, eerste, laatste);
         };
     } else {
         return;
     }
+    // A kind the user may not change is refused before any employee is touched.
+    ControleerWijzigrecht(VrijeDagSoort(venster.RBRooster->isChecked()
+                                            ? venster.RGRooster->ItemIndex()
+                                            : venster.RGwis->ItemIndex()));
 
     if (!venster.CBAlle->isChecked()) {
         bewerking(JaarDagen);
@@ -310,7 +312,7 @@ void TFDagenkalender::BLegendaClick() {
 }
 
 void TFDagenkalender::BWissenClick() {
-    if (!MagDagen()) {
+    if (!MagDagen() || WijzigbareTijdsoortenGebruiker() == 0) {
         sys::dialogs().beep();
         return;
     }
@@ -330,6 +332,10 @@ void TFDagenkalender::BWissenClick() {
     int eerste = static_cast<int>(std::floor(venster.DTPvan->dateTime() - WerkjaarBegin));
     int laatste = static_cast<int>(std::floor(venster.DTPtotenmet->dateTime() - WerkjaarBegin));
     KlemDagnummers(eerste, laatste);
+    // All or nothing: every chosen kind is checked before the first is erased.
+    for (const int soort : WisVolgorde(Wismasker)) {
+        ControleerWijzigrecht(soort);
+    }
     for (const int soort : WisVolgorde(Wismasker)) {
         WisTijdsoortReeks(soort, eerste, laatste);
         Wismasker &= ~(std::uint32_t{1} << soort);

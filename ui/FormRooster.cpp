@@ -3,7 +3,9 @@
 #include "core/BerekenWerknemer.h"
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
+#include "core/FormRapGen2.h"
 #include "core/JaarDagen.h"
+#include "core/Kalenderopdrachten.h"
 #include "core/OptiesRecord.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
@@ -222,7 +224,10 @@ TFRooster::TFRooster(QWidget* parent)
     DTPRoostereinde->setObjectName(QStringLiteral("DTPRoostereinde"));
     DTPRoostereinde->setToolTip(QStringLiteral("Einddatum roostering"));
     LRoosterduur->setBuddy(cbRoosterlengte);
-    BVerlofRapport->setEnabled(static_cast<bool>(RoosterRapportMaken));
+    // The roster report follows the role's report rights; applying a roster books work time,
+    // which the leave and sickness administrators may not change.
+    BVerlofRapport->setEnabled(RapportToegestaan(0));
+    BRoosterToepassen->setEnabled(MagTijdsoortWijzigen(tsWerk));
     auto* gegevens = new QGridLayout(GroupBox1);
     gegevens->addWidget(Label5, 0, 0);
     gegevens->addWidget(CBRoosterperioden, 0, 1);
@@ -284,6 +289,19 @@ TFRooster::TFRooster(QWidget* parent)
         });
     connect(SGRooster, &widgets::StringGrid::topLeftChanged, this,
             [this] { SGRoosterTopLeftChanged(); });
+    // A cell written back (Return, or on the way to another cell) completes the roster and
+    // updates the totals at once.
+    connect(SGRooster, &widgets::StringGrid::cellEdited, this, [this](int kolom, int rij) {
+        Voer([&] {
+            const QString tekst = SGRooster->cell(kolom, rij);
+            const QString normaal = NormaleTijdtekst(tekst);
+            if (normaal != tekst) {
+                SGRooster->setCell(kolom, rij, normaal);
+            }
+            WerkRoosterBij();
+            ToonRoosterInfo();
+        });
+    });
     connect(SGRooster, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& plek) { PMRooster->popup(SGRooster->mapToGlobal(plek)); });
     connect(TCWeken, &QTabBar::currentChanged, this, [this](int i) { TCWekenChange(i); });
@@ -613,7 +631,7 @@ int TFRooster::CyclusnummerHuidigeDatum() {
 }
 
 void TFRooster::ZetHuidigedatumCaption() {
-    MIHuidigedatum->setText(QStringLiteral("&Huidige Roosterdatum instellen (") +
+    MIHuidigedatum->setText(QStringLiteral("Huidige Roosterdatum instellen (") +
                             KorteDatumTekst(HuidigeRoosterdatum) + QStringLiteral(")"));
 }
 
@@ -763,9 +781,8 @@ void TFRooster::BHelpClick() {
 }
 
 void TFRooster::BVerlofRapportClick() {
-    if (RoosterRapportMaken) {
-        RoosterRapportMaken(DTPRoosterstart->dateTime(), DTPRoostereinde->dateTime());
-    }
+    // The roster of the current employee as the database holds it, over the editor's period.
+    RapportMaken(0, 0, -1, DTPRoosterstart->dateTime(), DTPRoostereinde->dateTime());
 }
 
 // ---- Rebuilding and applying ----------------------------------------------------------------
@@ -808,6 +825,11 @@ void TFRooster::ReconstrueerRooster() {
 
 void TFRooster::BRoosterToepassenClick() {
     setResult(0);
+    if (!MagTijdsoortWijzigen(tsWerk)) {
+        sys::dialogs().messageDlg(GeenWijzigrechtTekst(tsWerk), sys::MessageKind::Error,
+                                  sys::Button::Ok);
+        return;
+    }
     WerkRoosterBij();
     if (!RoosterUitTabel(Roosterbuffer)) {
         return;
@@ -876,6 +898,18 @@ void TFRooster::showEvent(QShowEvent* event) {
         SGRooster->setFocus();
         WerkRoosterBij();
     });
+}
+
+void TFRooster::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Every time the editor becomes active again (after the options, the copy-week dialog or
+    // a result window) the grid takes the focus and the roster is completed afresh.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+        Voer([&] {
+            SGRooster->setFocus();
+            WerkRoosterBij();
+        });
+    }
 }
 
 void TFRooster::done(int resultaat) {

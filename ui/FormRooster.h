@@ -89,6 +89,8 @@ public:
     void ReconstrueerRooster();
     // The selected appointment entry (1-based).
     int Aanstelling() const;
+    // The caption of MIHuidigedatum with the current roster date.
+    void ZetHuidigedatumCaption();
 
     // ---- Fields -------------------------------------------------------------------------
     // The current roster date; the calendar sets it before showing and reads it after.
@@ -154,6 +156,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 public Q_SLOTS:
     void done(int resultaat) override;
@@ -167,7 +170,6 @@ private:
     void SGRoosterTopLeftChanged();
     void TCWekenChange(int index);
     void ZetKoppen();
-    void ZetHuidigedatumCaption();
     void Voer(const std::function<void()>& opdracht);
 
     TRoosterzicht zicht_;
@@ -179,10 +181,6 @@ inline TFRooster* FRooster = nullptr;
 
 // The per-slot minute totals of the grid as ToonRoosterInfo last counted them.
 inline std::array<std::int32_t, AantalRoosterslots> SoortTotalen{};
-
-// The report of the current roster (report kind 0) for the current employee over a date
-// range, while a report runner is there; without one the button is disabled.
-inline std::function<void(double van, double tot)> RoosterRapportMaken;
 
 // The dialog "Huidige Roosterdatum Instellen": a month calendar within the working year.
 class TFHuidigeDatum : public QDialog {

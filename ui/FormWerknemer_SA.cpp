@@ -1654,12 +1654,19 @@ void TFWerknemer::MIWerknemerSelectieClick() {
         return;
     }
     TFWerknemerselectie& s = *FWerknemerselectie;
-    const bool ok = sys::execModal(s) == QDialog::Accepted;
     data::DataSet* w = Werknemers();
+    // The item is checkable, so its mark flipped before it got here; whatever happens below,
+    // a refused condition included, the mark ends up saying whether the filter is on.
+    struct TVinkje {
+        QAction* item;
+        data::DataSet* werknemers;
+        ~TVinkje() { item->setChecked(werknemers != nullptr && werknemers->isFiltered()); }
+    } vinkje{MIWerknemerSelectie, w};
+    const bool ok = sys::execModal(s) == QDialog::Accepted;
     if (ok && !s.ESelectie->text().isEmpty()) {
         QString tekst = s.ESelectie->text();
         const TWerknemerSelectie selectie = MaakWerknemerSelectie(
-            s.CBVeldnaam->currentText(), s.CBVergelijking->currentIndex(), tekst);
+            s.CBVeldnaam->currentText(), s.CBVergelijking->currentIndex(), tekst, w);
         s.ESelectie->setText(tekst);
         if (w != nullptr) {
             // The condition is checked against the field before anything changes.

@@ -56,9 +56,14 @@ TFWissen::TFWissen(QWidget* parent)
     periode->addWidget(new QLabel(QStringLiteral("tot en met"), GBPeriode), 1, 0);
     periode->addWidget(DTPtotenmet, 1, 1);
     auto* soorten = new QVBoxLayout(GBTijdsoorten);
+    // Only the kinds the user may change are offered.
+    const std::uint32_t wijzigbaar = WijzigbareTijdsoortenGebruiker();
     for (const TWisKeuze& keuze : WisKeuzes()) {
         auto* vak = new QCheckBox(QString::fromUtf8(keuze.Tekst), GBTijdsoorten);
         vak->setObjectName(QString::fromLatin1(keuze.Naam));
+        const bool mag = (keuze.Bits & ~wijzigbaar) == 0;
+        vak->setEnabled(mag);
+        vak->setHidden(!mag);
         soorten->addWidget(vak);
         Tijdsoorten.push_back(vak);
     }
@@ -97,7 +102,7 @@ void TFWissen::showEvent(QShowEvent* event) {
 void TFWissen::done(int resultaat) {
     if (resultaat == QDialog::Accepted) {
         for (std::size_t i = 0; i < Tijdsoorten.size(); ++i) {
-            if (Tijdsoorten[i]->isChecked()) {
+            if (Tijdsoorten[i]->isChecked() && Tijdsoorten[i]->isEnabled()) {
                 Wismasker |= WisKeuzes()[i].Bits;
             }
         }

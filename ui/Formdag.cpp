@@ -9,6 +9,7 @@
 #include "core/Kalenderdata.h"
 #include "core/OptiesRecord.h"
 #include "core/Roostercyclus.h"
+#include "core/Roosterlogica.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
 #include "data/DataSet.h"
@@ -163,6 +164,14 @@ TFDag::TFDag(QWidget* parent)
         return kolom >= kolBegin && kolom <= kolDuur ? QStringLiteral("09:99;_") : QString();
     });
     SGDag->setSelectCellHandler([this](int k, int r) { return SGDagSelectCell(k, r); });
+    // A typed time is written as the cells show times ("9:00" as "09:00").
+    connect(SGDag, &widgets::StringGrid::cellEdited, this, [this](int kolom, int rij) {
+        const QString tekst = SGDag->cell(kolom, rij);
+        const QString normaal = NormaleTijdtekst(tekst);
+        if (normaal != tekst) {
+            SGDag->setCell(kolom, rij, normaal);
+        }
+    });
     SGDag->setDrawCellHandler(
         [this](QPainter& p, int k, int r, const QRect& rect, widgets::StringGrid::CellState s) {
             SGDagDrawCell(p, k, r, rect, s.selected, s.focused);
@@ -361,7 +370,7 @@ void TFDag::ZetInvulkolommen() {
 
 bool TFDag::SGDagSelectCell(int kolom, int rij) {
     if (Invulkolommen == 0 || Invulrijen == 0) {
-        return true;
+        return false; // read-only: no cell can be selected
     }
     int k = kolom;
     int r = rij;
@@ -514,32 +523,20 @@ void TFDag::CBWijzigClick() {
 
 void TFDag::NaarDag(int stap) {
     TDagRecord dag = DagKladRecord;
-    // A reading user only looks: the day shown is neither checked nor kept.
+    // A reading user only looks: the day shown is neither checked nor kept. A day that does
+    // not pass its check stays, as do the first and the last day of the year: the buttons
+    // simply do nothing there (OK and Controleer say what is wrong).
     const bool alleenKijken = AlleenLezen;
     if (!alleenKijken && !ControleerDaggegevens(dag)) {
-        sys::dialogs().messageDlg(OnjuistTekst(DagFout), sys::MessageKind::Error, sys::Button::Ok);
         return;
     }
-    const int laatsteDag = LaatsteDagnummerWerkjaar();
-    if (stap > 0 && HuidigeDag >= laatsteDag) {
-        sys::dialogs().messageDlg(QStringLiteral("Dit is de laatste dag van het werkjaar."),
-                                  sys::MessageKind::Information, sys::Button::Ok);
+    if (stap > 0 ? HuidigeDag >= LaatsteDagnummerWerkjaar() : HuidigeDag == 0) {
         return;
     }
-    if (stap < 0 && HuidigeDag == 0) {
-        sys::dialogs().messageDlg(QStringLiteral("Dit is de eerste dag van het werkjaar."),
-                                  sys::MessageKind::Information, sys::Button::Ok);
-        return;
-    }
+    // Contract-hours editing stays within the roster period.
     if (Wijzigmodus &&
         (stap > 0 ? HuidigeDag >= LaatsteRoosterdag : HuidigeDag <= EersteRoosterdag)) {
         sys::dialogs().beep();
-        sys::dialogs().messageDlg(
-            QStringLiteral("Bij het wijzigen van geroosterde contracturen blijft u binnen de "
-                           "roosterperiode van %1 t/m %2.")
-                .arg(KorteDatumTekst(WerkjaarBegin + EersteRoosterdag),
-                     KorteDatumTekst(WerkjaarBegin + LaatsteRoosterdag)),
-            sys::MessageKind::Information, sys::Button::Ok);
         return;
     }
     if (!alleenKijken) {

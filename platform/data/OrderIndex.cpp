@@ -48,28 +48,69 @@ bool OrderIndex::keyChanged(const std::byte* before, const std::byte* after) con
                        [&](int f) { return !layout.equal(before, after, f); });
 }
 
-std::size_t OrderIndex::start(std::size_t block) const {
-    if (!startsValid_) {
-        starts_.resize(blocks_.size());
-        std::size_t s = 0;
-        for (std::size_t b = 0; b < blocks_.size(); ++b) {
-            starts_[b] = s;
-            s += blocks_[b].size();
-        }
-        startsValid_ = true;
+void OrderIndex::ensureSums() const {
+    if (sumsValid_) {
+        return;
     }
-    return block < starts_.size() ? starts_[block] : size_;
+    const std::size_t n = blocks_.size();
+    sums_.assign(n + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) {
+        sums_[i] += blocks_[i - 1].size();
+        const std::size_t parent = i + (i & (~i + 1));
+        if (parent <= n) {
+            sums_[parent] += sums_[i];
+        }
+    }
+    sumsValid_ = true;
 }
 
+void OrderIndex::addToSums(std::size_t block, std::ptrdiff_t delta) {
+    if (!sumsValid_) {
+        return; // made whole at the next lookup
+    }
+    for (std::size_t i = block + 1; i < sums_.size(); i += i & (~i + 1)) {
+        sums_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(sums_[i]) + delta);
+    }
+}
+
+std::size_t OrderIndex::start(std::size_t block) const {
+    if (block >= blocks_.size()) {
+        return size_;
+    }
+    ensureSums();
+    std::size_t s = 0;
+    for (std::size_t i = block; i > 0; i -= i & (~i + 1)) {
+        s += sums_[i];
+    }
+    return s;
+}
+
+// The block holding `position` (< size()): the last block whose start is at or before it.
 std::size_t OrderIndex::blockOf(std::size_t position) const {
-    start(0); // makes the starts valid
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
-    return static_cast<std::size_t>(it - starts_.begin()) - 1;
+    ensureSums();
+    const std::size_t n = blocks_.size();
+    std::size_t step = 1;
+    while (step * 2 <= n) {
+        step *= 2;
+    }
+    // Descends the tree for the longest run of whole blocks whose sizes add up to at most
+    // `position`; the block after that run holds it.
+    std::size_t block = 0;
+    std::size_t remaining = position;
+    for (; step > 0; step /= 2) {
+        const std::size_t next = block + step;
+        if (next <= n && sums_[next] <= remaining) {
+            block = next;
+            remaining -= sums_[next];
+        }
+    }
+    // Empty blocks (only the one block of an empty order) are skipped by the sums alone.
+    return std::min(block, n == 0 ? 0 : n - 1);
 }
 
 RowId OrderIndex::at(std::size_t position) const {
     const std::size_t block = blockOf(position);
-    return blocks_[block][position - starts_[block]];
+    return blocks_[block][position - start(block)];
 }
 
 // The first position whose row is not `before` the target; `before` holds for a leading run
@@ -134,7 +175,7 @@ void OrderIndex::insert(RowId row) {
         std::partition_point(b.begin(), b.end(), [&](RowId r) { return compareRows(r, row) < 0; });
     b.insert(it, row);
     ++size_;
-    startsValid_ = false;
+    addToSums(block, 1);
     splitIfFull(block);
 }
 
@@ -146,6 +187,7 @@ void OrderIndex::splitIfFull(std::size_t block) {
     std::vector<RowId> tail(b.begin() + static_cast<std::ptrdiff_t>(kBlockTarget), b.end());
     b.resize(kBlockTarget);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
+    sumsValid_ = false; // one split in about a thousand inserts
 }
 
 void OrderIndex::erase(RowId row) {
@@ -155,12 +197,14 @@ void OrderIndex::erase(RowId row) {
     }
     const std::size_t block = blockOf(pos);
     auto& b = blocks_[block];
-    b.erase(b.begin() + static_cast<std::ptrdiff_t>(pos - starts_[block]));
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(pos - start(block)));
+    --size_;
     if (b.empty() && blocks_.size() > 1) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
+        sumsValid_ = false; // one removal in about a thousand erases
+    } else {
+        addToSums(block, -1);
     }
-    --size_;
-    startsValid_ = false;
 }
 
 namespace {
@@ -227,7 +271,7 @@ void OrderIndex::rebuild() {
         }
     }
     size_ = entries.size();
-    startsValid_ = false;
+    sumsValid_ = false;
 }
 
 } // namespace data

@@ -16,6 +16,8 @@ class RowStore;
 //
 // The row numbers lie in blocks of at most a few thousand, so inserting or removing one row
 // moves little memory, and searching is a binary search over the blocks and then within one.
+// The blocks' sizes are summed in a Fenwick tree, so the position of a block's first row and
+// the block of a position cost O(log blocks), however many rows come and go.
 class OrderIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -61,13 +63,17 @@ private:
     std::size_t blockOf(std::size_t position) const;
     std::size_t start(std::size_t block) const;
     void splitIfFull(std::size_t block);
+    // The tree over the block sizes: made again after blocks were added or removed, adjusted
+    // in place when one block grows or shrinks.
+    void ensureSums() const;
+    void addToSums(std::size_t block, std::ptrdiff_t delta);
 
     const RowStore& store_; // owns this order
     std::vector<int> fields_;
     std::vector<RecordLayout::Comparator> comparators_; // one per field of fields_
     std::vector<std::vector<RowId>> blocks_;
-    mutable std::vector<std::size_t> starts_; // first position of each block
-    mutable bool startsValid_ = false;
+    mutable std::vector<std::size_t> sums_; // Fenwick tree of block sizes, 1-based
+    mutable bool sumsValid_ = false;
     std::size_t size_ = 0;
 };
 

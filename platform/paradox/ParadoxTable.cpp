@@ -1,10 +1,10 @@
 #include "ParadoxTable.h"
 
+#include "CodePage.h"
 #include "FileNames.h"
 #include "ParadoxError.h"
 #include "PxDocument.h"
 #include "data/Collation.h"
-#include "fb/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +21,33 @@ namespace {
 // time stamps milliseconds since the start of Paradox day 0.
 constexpr double kParadoxDayOfSerialZero = 693594.0;
 constexpr double kMillisecondsPerDay = 86400000.0;
+// The days the database can store: 1 January 1 to 31 December 9999.
+constexpr long kFirstDay = 1;
+constexpr long kLastDay = 3652059;
+// A data block starts with the numbers of the next and previous block and the size of its data.
+constexpr qint64 kBlockHeader = 6;
+// A BCD field holds 32 digits, of which up to all may be decimals.
+constexpr int kBcdDigits = 32;
+
+// A BCD value: the first byte holds the sign (bit 7 set: positive) and the number of
+// decimals, then 32 digits of four bits each, the decimals last. A negative value has
+// every digit complemented. Empty when a digit is no digit.
+QString bcdText(const unsigned char* raw, int decimals) {
+    const bool negative = (raw[0] & 0x80) == 0;
+    const unsigned char flip = negative ? 0x0F : 0x00;
+    QString digits;
+    digits.reserve(kBcdDigits + 2);
+    for (int i = 2; i < 2 + kBcdDigits; ++i) {
+        const unsigned char byte = raw[i / 2];
+        const unsigned char nibble = ((i % 2) != 0 ? (byte & 0x0F) : (byte >> 4)) ^ flip;
+        if (nibble > 9) {
+            return {};
+        }
+        digits.append(QLatin1Char(static_cast<char>('0' + nibble)));
+    }
+    digits.insert(kBcdDigits - decimals, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
 
 bool allZero(const char* data, int length) {
     for (int i = 0; i < length; ++i) {
@@ -70,63 +97,105 @@ Table::Table(const QString& folder, const QString& name)
     : doc_(std::make_unique<PxDocument>())
     , name_(name) {
     fileName_ = findIgnoringCase(folder, name);
-    if (fileName_.isEmpty() || !QFileInfo(fileName_).isFile()) {
+    const QFileInfo info(fileName_);
+    if (fileName_.isEmpty() || !info.exists()) {
         throw Error(QStringLiteral("Tabel ") + name + QStringLiteral(" niet gevonden in map ") +
                     folder + QLatin1Char('.'));
     }
+    if (!info.isFile()) {
+        throw Error(QStringLiteral("In map ") + folder + QStringLiteral(" is ") + info.fileName() +
+                    (info.isDir() ? QStringLiteral(" een map") : QStringLiteral(" geen bestand")) +
+                    QStringLiteral(", geen tabel."));
+    }
     pxdoc_t* doc = doc_->get();
-    const auto unreadable = [&](const QString& why) {
-        return Error(QStringLiteral("Tabel ") + fileName_ +
-                     QStringLiteral(" kan niet gelezen worden") +
-                     (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + QLatin1Char('.'));
+    // pxlib prints some findings on standard error itself: they become the detail of our
+    // message instead.
+    StderrCatcher catcher;
+    const auto detail = [&] {
+        QString text = doc_->lastError();
+        const QString printed = catcher.text().trimmed();
+        if (!printed.isEmpty()) {
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + printed;
+        }
+        return text.isEmpty() ? QString() : QStringLiteral("\n") + text;
+    };
+    const auto damaged = [&](const QString& why) {
+        return Error(QStringLiteral("Tabel ") + fileName_ + QStringLiteral(" is beschadigd: ") +
+                     why + QLatin1Char('.') + detail());
     };
     if (PX_open_file(doc, QFile::encodeName(fileName_).constData()) < 0) {
-        throw unreadable(doc_->lastError());
+        throw Error(QStringLiteral("Tabel ") + fileName_ +
+                    QStringLiteral(" kan niet geopend worden: het is geen Paradox-tabel, het "
+                                   "bestand is beschadigd of het mag niet gelezen worden.") +
+                    detail());
     }
     doc_->open_ = true;
+    const pxhead_t* head = doc->px_head;
+
+    // Older tables name no code page; they are read as the newer ones usually are.
+    const int number = head->px_fileversion >= 40 ? head->px_doscodepage : 0;
+    const std::optional<CodePage> page = CodePage::find(number);
+    if (!page) {
+        throw Error(QStringLiteral("Tabel ") + fileName_ +
+                    QStringLiteral(" is geschreven in codetabel %1; die tekens kan dit "
+                                   "programma niet lezen.")
+                        .arg(number));
+    }
+    codePage_ = std::make_unique<CodePage>(*page);
 
     const int count = PX_get_num_fields(doc);
     pxfield_t* pxFields = PX_get_fields(doc);
     if (count <= 0 || pxFields == nullptr) {
-        throw unreadable(doc_->lastError());
+        throw damaged(QStringLiteral("de tabel heeft geen velden"));
     }
-    int offset = 0;
+    qint64 offset = 0;
     for (int i = 0; i < count; ++i) {
         const pxfield_t& f = pxFields[i];
         Field field;
-        field.name = fb::decodeWin1252(QByteArray(f.px_fname != nullptr ? f.px_fname : ""));
+        field.name = codePage_->decode(QByteArray(f.px_fname != nullptr ? f.px_fname : ""));
         field.type = static_cast<FieldType>(static_cast<unsigned char>(f.px_ftype));
         field.length = f.px_flen;
         field.decimals = f.px_fdc;
+        if (field.length <= 0 ||
+            (field.type == FieldType::Bcd && (field.decimals < 0 || field.decimals > kBcdDigits))) {
+            throw damaged(QStringLiteral("veld \"") + field.name +
+                          QStringLiteral("\" heeft een onmogelijke lengte"));
+        }
         fields_.push_back(field);
-        offsets_.push_back(offset);
+        offsets_.push_back(static_cast<int>(offset));
         offset += f.px_flen;
     }
     recordSize_ = PX_get_recordsize(doc);
     if (recordSize_ != offset || recordSize_ <= 0) {
-        throw unreadable(QStringLiteral("de velden passen niet in een record"));
+        throw damaged(QStringLiteral("de velden passen niet in een record"));
     }
-    if (doc->px_head->px_filetype == pxfFileTypIndexDB) {
+    if (head->px_filetype == pxfFileTypIndexDB) {
         float keys = 0;
         if (PX_get_value(doc, "numprimkeys", &keys) == 0) {
             keyFields_ = std::clamp(static_cast<int>(keys), 0, count);
         }
     }
 
-    const int rows = PX_get_num_records(doc);
-    if (rows < 0) {
-        throw unreadable(doc_->lastError());
+    // What the header declares must fit in the file before anything is allocated for it.
+    const qint64 fileSize = info.size();
+    const qint64 headerSize = head->px_headersize;
+    const qint64 blockSize = static_cast<qint64>(head->px_maxtablesize) * 0x400;
+    if (headerSize <= 0 || headerSize > fileSize || blockSize <= kBlockHeader) {
+        throw damaged(QStringLiteral("de kop van de tabel klopt niet met de bestandsgrootte"));
+    }
+    const qint64 perBlock = (blockSize - kBlockHeader) / recordSize_;
+    const qint64 capacity = (fileSize - headerSize) / blockSize * perBlock;
+    const qint64 rows = PX_get_num_records(doc);
+    catcher.stop();
+    if (rows < 0 || rows > capacity) {
+        throw damaged(QStringLiteral("de kop noemt %1 records, maar het bestand kan er "
+                                     "hoogstens %2 bevatten")
+                          .arg(rows)
+                          .arg(capacity));
     }
     records_.resize(static_cast<qsizetype>(rows) * recordSize_);
-    if (!readByBlocks(rows)) {
-        // Record by record: pxlib finds each one from the start of the chain.
-        for (int r = 0; r < rows; ++r) {
-            int deleted = 0;
-            char* record = records_.data() + static_cast<qsizetype>(r) * recordSize_;
-            if (PX_get_record2(doc, r, record, &deleted, nullptr) == nullptr) {
-                throw unreadable(QStringLiteral("record %1 ontbreekt").arg(r + 1));
-            }
-        }
+    if (const QString fout = readByBlocks(static_cast<int>(rows)); !fout.isEmpty()) {
+        throw damaged(fout);
     }
     order_.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
@@ -137,42 +206,47 @@ Table::Table(const QString& folder, const QString& name)
 
 Table::~Table() = default;
 
-bool Table::readByBlocks(int rows) {
+QString Table::readByBlocks(int rows) {
     // pxlib keeps the chain of data blocks (in the table's order) in its index; reading
     // each block's records in one go keeps a large table linear to read.
     pxdoc_t* doc = doc_->get();
+    if (rows == 0) {
+        return {};
+    }
     const auto* blocks = static_cast<const pxpindex_t*>(doc->px_indexdata);
     if (blocks == nullptr || doc->px_pindex != nullptr) {
-        return false;
+        return QStringLiteral("de lijst van datablokken ontbreekt");
     }
     const pxhead_t* head = doc->px_head;
-    long total = 0;
+    qint64 total = 0;
     for (int i = 0; i < doc->px_indexdatalen; ++i) {
         total += std::max(0, blocks[i].numrecords);
     }
     if (total != rows) {
-        return false;
+        return QStringLiteral("de kop noemt %1 records, de datablokken bevatten er %2")
+            .arg(rows)
+            .arg(total);
     }
-    constexpr long kBlockHeader = 6; // next, previous, size of the data
-    const long blockSize = static_cast<long>(head->px_maxtablesize) * 0x400;
+    const qint64 blockSize = static_cast<qint64>(head->px_maxtablesize) * 0x400;
     char* into = records_.data();
     for (int i = 0; i < doc->px_indexdatalen; ++i) {
         const int count = blocks[i].numrecords;
         if (count <= 0) {
             continue;
         }
-        const long position =
-            head->px_headersize + (blocks[i].blocknumber - 1) * blockSize + kBlockHeader;
+        const qint64 position = static_cast<qint64>(head->px_headersize) +
+                                (static_cast<qint64>(blocks[i].blocknumber) - 1) * blockSize +
+                                kBlockHeader;
         const std::size_t bytes =
             static_cast<std::size_t>(count) * static_cast<std::size_t>(recordSize_);
-        if (count * recordSize_ > blockSize - kBlockHeader ||
-            doc->seek(doc, doc->px_stream, position, SEEK_SET) < 0 ||
+        if (static_cast<qint64>(count) * recordSize_ > blockSize - kBlockHeader ||
+            doc->seek(doc, doc->px_stream, static_cast<long>(position), SEEK_SET) < 0 ||
             doc->read(doc, doc->px_stream, bytes, into) != bytes) {
-            return false;
+            return QStringLiteral("datablok %1 kan niet gelezen worden").arg(blocks[i].blocknumber);
         }
         into += bytes;
     }
-    return true;
+    return {};
 }
 
 int Table::fieldIndex(const QString& fieldName) const {
@@ -228,12 +302,18 @@ fb::Value Table::value(int row, int field) const {
         return Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
                      QStringLiteral(" kan niet gelezen worden (rij %1).").arg(row + 1));
     };
+    const auto outOfRange = [&] {
+        return Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
+                     QStringLiteral(" heeft in rij %1 een datum of tijd buiten het bereik van "
+                                    "1-1-0001 tot en met 31-12-9999.")
+                         .arg(row + 1));
+    };
     switch (f.type) {
     case FieldType::Alpha: {
         const auto* end =
             static_cast<const char*>(std::memchr(raw, 0, static_cast<std::size_t>(f.length)));
         const int length = end != nullptr ? static_cast<int>(end - raw) : f.length;
-        return fb::decodeWin1252(QByteArray(raw, length));
+        return codePage_->decode(QByteArray(raw, length));
     }
     case FieldType::Bytes:
         return fb::Value::bytes(QByteArray(raw, f.length));
@@ -252,6 +332,10 @@ fb::Value Table::value(int row, int field) const {
         if (PX_get_data_long(doc, buffer, f.length, &v) < 0) {
             throw unreadable();
         }
+        if ((f.type == FieldType::Date && (v < kFirstDay || v > kLastDay)) ||
+            (f.type == FieldType::Time && (v < 0 || v >= kMillisecondsPerDay))) {
+            throw outOfRange();
+        }
         if (f.type == FieldType::Date) {
             return fb::Value::date(static_cast<double>(v) - kParadoxDayOfSerialZero);
         }
@@ -268,6 +352,10 @@ fb::Value Table::value(int row, int field) const {
             throw unreadable();
         }
         if (f.type == FieldType::Timestamp) {
+            if (!(v >= kFirstDay * kMillisecondsPerDay &&
+                  v < (kLastDay + 1) * kMillisecondsPerDay)) {
+                throw outOfRange();
+            }
             // Day and time of day apart, as a serial is made, so whole minutes stay exact.
             const double dag = std::floor(v / kMillisecondsPerDay);
             const double tijd = (v - dag * kMillisecondsPerDay) / kMillisecondsPerDay;
@@ -283,13 +371,9 @@ fb::Value Table::value(int row, int field) const {
         return v != 0 ? 1 : 0;
     }
     case FieldType::Bcd: {
-        char* text = nullptr;
-        if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(buffer), f.decimals, &text) < 0 ||
-            text == nullptr) {
-            throw unreadable();
-        }
-        const QString number = QString::fromLatin1(text);
-        doc->free(doc, text);
+        // Read here rather than by pxlib, which writes the decimal point of the locale and
+        // refuses a value whose own count of decimals differs from the field's.
+        const QString number = bcdText(reinterpret_cast<const unsigned char*>(raw), f.decimals);
         bool ok = false;
         const double v = number.toDouble(&ok);
         if (!ok) {

@@ -13,6 +13,7 @@
 
 namespace paradox {
 
+class CodePage;
 class PxDocument;
 
 // The field types of a Paradox table (the numbers are the format's own).
@@ -40,7 +41,7 @@ struct Field {
     QString name;
     FieldType type = FieldType::Alpha;
     int length = 0;   // bytes in the record (characters of an alpha field)
-    int decimals = 0; // of a BCD field
+    int decimals = 0; // of a BCD field (0 to 32)
 };
 
 // A Paradox table of the older edition, read whole into memory when it is opened.
@@ -48,11 +49,12 @@ struct Field {
 // Rows come in primary-key order: a keyed table is ordered on its key fields (blank first,
 // numbers by value, text in the data sets' collation), an unkeyed one keeps the order of its
 // records. Values come as the Firebird layer's typed values:
-// - alpha fields as text, read as Windows-1252 (the older edition's character set);
+// - alpha fields (and the field names) as text, read in the code page the table's header
+//   names (Windows-1252 when it names none);
 // - short, long and auto-increment fields as integers, logical ones as 0 or 1;
 // - number, currency and BCD fields as floating point;
 // - dates, times and time stamps as day serials (days since 30 December 1899, the time of
-//   day in the fraction);
+//   day in the fraction); one outside the years 1 to 9999 is an error;
 // - bytes fields as bytes.
 // A blank field (all its bytes zero, the format's "empty") reads as null. Memo, BLOB, OLE
 // and graphic fields are not read: asking for one is an error.
@@ -61,7 +63,9 @@ struct Field {
 class Table {
 public:
     // Opens `name` ("Werkneme.db") in `folder`; the file name is matched without regard to
-    // case. Throws paradox::Error with a Dutch text when the table is missing or unreadable.
+    // case. Throws paradox::Error with a Dutch text when the table is missing or unreadable,
+    // its code page unknown, or its header declares more than the file can hold (checked
+    // before anything is allocated for it).
     Table(const QString& folder, const QString& name);
     ~Table();
     Table(const Table&) = delete;
@@ -88,11 +92,13 @@ public:
     const std::vector<int>& rowsWhere(int field, const fb::Value& key) const;
 
 private:
-    bool readByBlocks(int rows);
+    // Empty when every record was read, else why not.
+    QString readByBlocks(int rows);
     const char* fieldData(int row, int field) const;
     void sortOnKey();
 
     std::unique_ptr<PxDocument> doc_;
+    std::unique_ptr<CodePage> codePage_;
     QString name_;
     QString fileName_;
     std::vector<Field> fields_;

@@ -1,8 +1,8 @@
 #include "ParadoxWriter.h"
 
+#include "CodePage.h"
 #include "ParadoxError.h"
 #include "PxDocument.h"
-#include "fb/Win1252.h"
 
 #include <QFile>
 
@@ -33,15 +33,22 @@ int defaultLength(FieldType type) {
     case FieldType::Currency:
     case FieldType::Timestamp:
         return 8;
+    case FieldType::Bcd:
+        return 17;
     default:
         return 0;
     }
 }
 
-Writer::Writer(const QString& fileName, std::vector<Field> fields, int keyFields)
+Writer::Writer(const QString& fileName, std::vector<Field> fields, int keyFields, int codePage)
     : doc_(std::make_unique<PxDocument>())
     , fileName_(fileName)
     , fields_(std::move(fields)) {
+    const std::optional<CodePage> page = CodePage::find(codePage);
+    if (!page) {
+        throw Error(QStringLiteral("Codetabel %1 kan niet geschreven worden.").arg(codePage));
+    }
+    codePage_ = std::make_unique<CodePage>(*page);
     const int count = static_cast<int>(fields_.size());
     // pxlib owns the field list it is given and frees it with the document.
     auto* pxFields =
@@ -54,7 +61,7 @@ Writer::Writer(const QString& fileName, std::vector<Field> fields, int keyFields
         if (f.length <= 0) {
             f.length = defaultLength(f.type);
         }
-        const QByteArray name = fb::encodeWin1252(f.name).value_or(QByteArray("?"));
+        const QByteArray name = codePage_->encode(f.name).value_or(QByteArray("?"));
         pxFields[i].px_fname = strdup(name.constData());
         pxFields[i].px_ftype = static_cast<char>(f.type);
         pxFields[i].px_flen = f.length;
@@ -69,7 +76,7 @@ Writer::Writer(const QString& fileName, std::vector<Field> fields, int keyFields
                     QStringLiteral(" kan niet gemaakt worden: ") + doc_->lastError());
     }
     doc_->open_ = true;
-    PX_set_value(doc, "codepage", 1252);
+    PX_set_value(doc, "codepage", static_cast<float>(page->number()));
     if (keyFields > 0) {
         PX_set_value(doc, "numprimkeys", static_cast<float>(keyFields));
     }
@@ -102,7 +109,7 @@ void Writer::append(const std::vector<fb::Value>& row) {
         switch (f.type) {
         case FieldType::Alpha: {
             QChar bad;
-            const auto bytes = fb::encodeWin1252(v.toString(), &bad);
+            const auto bytes = codePage_->encode(v.toString(), &bad);
             if (!bytes) {
                 throw Error(QStringLiteral("Teken \"") + bad + QStringLiteral("\" past niet in ") +
                             fileName_);
@@ -148,6 +155,16 @@ void Writer::append(const std::vector<fb::Value>& row) {
         case FieldType::Logical:
             PX_put_data_byte(doc, data, f.length, static_cast<char>(v.toInt() != 0 ? 1 : 0));
             break;
+        case FieldType::Bcd: {
+            // pxlib takes the digits as text, with a point even when there are no decimals.
+            QByteArray text = v.isText() ? v.toString().toLatin1()
+                                         : QByteArray::number(v.toDouble(), 'f', f.decimals);
+            if (!text.contains('.')) {
+                text.append('.');
+            }
+            PX_put_data_bcd(doc, data, f.decimals, text.data());
+            break;
+        }
         default:
             throw Error(QStringLiteral("Veld \"") + f.name +
                         QStringLiteral("\" kan niet geschreven worden."));

@@ -9,18 +9,21 @@
 
 namespace paradox {
 
+class CodePage;
 class PxDocument;
 
 // Writes a Paradox table, as the older edition's data are made for tests and measurements.
 //
 // The first `keyFields` fields form the primary key (0: an unkeyed table). Rows are written
 // in the order given, so a test can write a keyed table out of key order. A null value is
-// written blank. Text is written as Windows-1252; dates, times and time stamps are day
-// serials, as the reader returns them. Alpha fields need a length; the others take the
-// format's own. Throws paradox::Error.
+// written blank. Text (field names included) is written in `codePage`, which the header
+// names; dates, times and time stamps are day serials, as the reader returns them; a BCD
+// field takes a number or its text ("-0.125") with the field's decimals. Alpha fields need a
+// length; the others take the format's own. Throws paradox::Error.
 class Writer {
 public:
-    Writer(const QString& fileName, std::vector<Field> fields, int keyFields = 0);
+    Writer(const QString& fileName, std::vector<Field> fields, int keyFields = 0,
+           int codePage = 1252);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -32,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<PxDocument> doc_;
+    std::unique_ptr<CodePage> codePage_;
     QString fileName_;
     std::vector<Field> fields_;
     std::vector<int> offsets_;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdio>
+
 // pxlib's header declares C functions without saying so.
 extern "C" {
 #include <paradox.h>
@@ -19,7 +21,8 @@ public:
     PxDocument& operator=(const PxDocument&) = delete;
 
     pxdoc_t* get() const { return doc_; }
-    // The last error pxlib reported (warnings are not kept).
+    // The first error pxlib reported since the last clearError (warnings are not kept): the
+    // later ones only say that the call failed.
     const QString& lastError() const { return lastError_; }
     void clearError() { lastError_.clear(); }
 
@@ -35,6 +38,27 @@ private:
 
     friend class Table;
     friend class Writer;
+};
+
+// Catches what is written on the process's standard error while it lives (pxlib prints some
+// of its findings there instead of reporting them): the text becomes the detail of a message
+// and never reaches the terminal. One at a time in the process; internal to this library.
+class StderrCatcher {
+public:
+    StderrCatcher();
+    ~StderrCatcher();
+    StderrCatcher(const StderrCatcher&) = delete;
+    StderrCatcher& operator=(const StderrCatcher&) = delete;
+
+    // Gives standard error back; what was caught stays readable.
+    void stop();
+    // What was written so far.
+    QString text();
+
+private:
+    int saved_ = -1;
+    std::FILE* into_ = nullptr;
+    bool locked_ = false;
 };
 
 } // namespace paradox

@@ -183,7 +183,31 @@ QStringList textLines(const QString& text, int width, bool wrap) {
     return out;
 }
 
+// An amount or a time ("8,00", "-12,5", "8:30") is never broken over two lines.
+bool isAmount(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^-?\\d+([,:.]\\d+)?$"));
+    return re.match(text).hasMatch();
+}
+
+// The width of one character of the grid: the usual 2 mm, narrower where a page has a box
+// too narrow for an amount it shows (the columns of a cross-tab), so that every amount keeps
+// its place whole, with one blank column beside it.
+double charWidthMm(const Page& page) {
+    double mm = kCharMm;
+    for (const Box& box : page.boxes) {
+        if (box.picture >= 0)
+            continue;
+        for (const QString& line : box.text.split(u'\n')) {
+            const QString t = line.trimmed();
+            if (!t.isEmpty() && isAmount(t))
+                mm = std::min(mm, box.rectMm.width() / static_cast<double>(t.size() + 1));
+        }
+    }
+    return std::max(mm, 0.5);
+}
+
 QStringList pageText(const PreparedReport& report, const Page& page, bool framed) {
+    const double charMm = charWidthMm(page);
     const double left = report.page.leftMm;
     const double top = report.page.topMm;
     std::map<qint64, std::vector<const Box*>> byTop;
@@ -207,10 +231,9 @@ QStringList pageText(const PreparedReport& report, const Page& page, bool framed
         for (const Box* box : boxes) {
             const BoxStyle& style = report.styles[box->style];
             Placed p{box, 0, 0, 0, {}};
-            p.c0 =
-                std::max(0, static_cast<int>(std::lround((box->rectMm.left() - left) / kCharMm)));
+            p.c0 = std::max(0, static_cast<int>(std::lround((box->rectMm.left() - left) / charMm)));
             p.c1 = std::max(p.c0 + 2,
-                            static_cast<int>(std::lround((box->rectMm.right() - left) / kCharMm)));
+                            static_cast<int>(std::lround((box->rectMm.right() - left) / charMm)));
             // Framed: the text sits between the borders; plain: one blank
             // column keeps it apart from the next box.
             p.width = std::max(1, p.c1 - p.c0 - 1);

@@ -15,10 +15,70 @@
 
 namespace widgets {
 
+namespace {
+
+// The cell editor remembers the key it left unhandled, which Qt then passes up to the grid.
+class CellEditor final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    const QKeyEvent* passedUp = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        passedUp = nullptr;
+        const QString text = event->text();
+        const QString mask = inputMask().section(u';', 0, 0);
+        // A character a numeric mask cannot take is refused as it is, without clearing the
+        // selected text first (so a typo leaves the cell as it was).
+        if (refuses(mask, text)) {
+            event->accept();
+            return;
+        }
+        // People type a time as "9.00" as often as "9:00": in a cell whose mask has a colon
+        // and no point or comma, both type the colon.
+        if ((text == QLatin1String(".") || text == QLatin1String(",")) && mask.contains(u':') &&
+            !mask.contains(u'.') && !mask.contains(u',')) {
+            QKeyEvent colon(event->type(), Qt::Key_Colon, event->modifiers(), QStringLiteral(":"),
+                            event->isAutoRepeat(), static_cast<ushort>(event->count()));
+            QLineEdit::keyPressEvent(&colon);
+            event->setAccepted(colon.isAccepted());
+        } else {
+            QLineEdit::keyPressEvent(event);
+        }
+        if (!event->isAccepted()) {
+            passedUp = event;
+        }
+    }
+
+private:
+    // Whether a mask of digits and separators only (no letter positions) cannot take the
+    // character typed.
+    static bool refuses(const QString& mask, const QString& text) {
+        static const QString letters = QStringLiteral("AaNnXxHhBb");
+        static const QString meta = QStringLiteral("90#Dd<>!\\");
+        if (mask.isEmpty() || text.size() != 1 || !text.front().isPrint() ||
+            text.front().isDigit()) {
+            return false;
+        }
+        for (const QChar m : mask) {
+            if (letters.contains(m)) {
+                return false;
+            }
+        }
+        const QChar c = text.front();
+        if (c == u'.' || c == u',' || (mask.contains(u'#') && (c == u'+' || c == u'-'))) {
+            return false;
+        }
+        return meta.contains(c) || !mask.contains(c);
+    }
+};
+
+} // namespace
+
 StringGrid::StringGrid(QWidget* parent)
     : QWidget(parent)
     , cellColor_(palette().color(QPalette::Base))
-    , editor_(new QLineEdit(this)) {
+    , editor_(new CellEditor(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     editor_->setObjectName(QStringLiteral("editor"));
@@ -531,9 +591,19 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (editorMode()) {
-        // Keys that reach the grid while a cell is open are the cell's.
+        auto* cellEditor = static_cast<CellEditor*>(editor_);
+        if (event == cellEditor->passedUp) {
+            // A key the open cell has no use for (Shift, Ctrl, a function key) goes on to
+            // the form; sending it back would bounce it between the two for ever.
+            cellEditor->passedUp = nullptr;
+            event->ignore();
+            return;
+        }
+        // Other keys that reach the grid while a cell is open are the cell's. One the cell
+        // leaves unhandled travels on from there, once.
         if (!editorKey(event)) {
             QApplication::sendEvent(editor_, event);
+            event->accept();
         }
         return;
     }
@@ -586,8 +656,8 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         text.front().unicode() != 127) {
         Q_EMIT keyPressed(text.front());
         if (editing_ && showEditor()) {
+            // The first key replaces what the cell held.
             editor_->selectAll();
-            editor_->setCursorPosition(0);
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
             QApplication::sendEvent(editor_, &copy);
         }

@@ -7,8 +7,12 @@
 #include "system/DelimitedText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -26,7 +30,10 @@ const fb::Value kLeeg;
 const QString kDubbel = QStringLiteral(
     "Het toe te voegen bestand bevat een werknemer met een identieke\n\rNaam, Voornaam, "
     "Geboortedatum combinatie als een eerder toegevoegde\n\rwerknemer (Jansen Pieter 12-03-1965) . "
-    "Deze werknemer wordt overgeslagen.");
+    "Deze werknemer wordt overgeslagen.\n\rDe aanstellingen, NAW-gegevens, verlof, ziekte, dagen "
+    "en "
+    "CAO-verlofregelingen van deze werknemer worden samengevoegd met die van de eerder "
+    "toegevoegde werknemer.");
 
 const QString kWerknemers = QStringLiteral(
     "SELECT NAAM, VOORNAAM, TUSSENVOEGSELS, SOFINUMMER, GEBOORTEDATUM, WERKNEMERNUMMER, GESLACHT, "
@@ -85,6 +92,9 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
         {
             {1, Datum(2000, 1, 1), Datum(2004, 12, 31), "Vast", 36.0, 0.0, 4.0,
              Tijdstempel(2004, 12, 1, 9, 15)},
+            // The second Jansen record's appointment joins the first's.
+            {1, Datum(2001, 1, 1), Datum(2001, 1, 1), "Oproep", 0.0, 0.0, 1.0,
+             Tijdstempel(2001, 1, 1, 8, 0)},
             // No end date: open-ended, end = begin.
             {1, Datum(2005, 1, 1), Datum(2005, 1, 1), "Vast", 38.0, 2.0, 1.0,
              Tijdstempel(2005, 1, 3, 10, 0)},
@@ -104,6 +114,7 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
         "NAW");
     VergelijkRijen(Lees(bestand, kVerlof),
                    {
+                       {1, 2007, 99.0, 0.0, 0, 0.0, 0.0, 0}, // the second Jansen record's
                        {1, 2008, 12.5, 0.0, 0, 0.0, 0.0, 0},
                        {1, 2009, 8.25, 4.0, 3, 1.5, 0.0, 1},
                        {2, 2009, kLeeg, kLeeg, kLeeg, kLeeg, kLeeg, 2},
@@ -122,6 +133,7 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
             {1, Datum(2009, 1, 5), 1, Tijd(8, 30), Tijd(17, 0), Tijdstempel(2009, 1, 5, 17, 5)},
             {1, Datum(2009, 1, 5), 512, Tijd(12, 0), Tijd(12, 30), Tijdstempel(2009, 1, 5, 17, 5)},
             {1, Datum(2009, 1, 6), 1, Tijd(8, 30), Tijd(17, 0), Tijdstempel(2009, 1, 6, 17, 2)},
+            {1, Datum(2009, 1, 7), 1, Tijd(7, 0), Tijd(15, 0), kLeeg},
             {2, Datum(2009, 1, 5), 1, Tijd(9, 0), Tijd(13, 0), kLeeg},
             {4, Datum(2009, 1, 6), 4, Tijd(8, 0), Tijd(12, 0), Tijdstempel(2009, 1, 6, 12, 1)},
         },
@@ -130,8 +142,9 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
     // one are not converted.
     VergelijkRijen(Lees(bestand, kCao), {CaoRij(oud.cao.rijen[0], 1), CaoRij(oud.cao.rijen[3], 2)},
                    "CAO");
-    // Both old arrangements of one name lead to one assignment.
-    VergelijkRijen(Lees(bestand, kCaoLijst), {{1, 1}, {2, 2}}, "CAOLIJST");
+    // Both old arrangements of one name lead to one assignment; the second Jansen record's
+    // arrangement is Jansen's too.
+    VergelijkRijen(Lees(bestand, kCaoLijst), {{1, 1}, {1, 2}, {2, 2}}, "CAOLIJST");
     VergelijkRijen(Lees(bestand, kNummer), {{7, 5, 0, 100}}, "NUMMER");
 
     // One duplicate message, the missing arrangements once, then the end.
@@ -156,6 +169,25 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
     EXPECT_EQ(voortgang.back(), 100);
 }
 
+TEST_F(ConversieTest, TablesInADosCodePageConvertWithTheirAccents) {
+    for (const int codetabel : {437, 850}) {
+        SCOPED_TRACE(codetabel);
+        QDir(bron()).removeRecursively();
+        QDir(doel()).removeRecursively();
+        testutils::VoorbeeldOudeGegevens().schrijf(bron(), codetabel);
+        ASSERT_TRUE(Converteer(AanmakenNieuw)) << Teksten(dialogs).join("|").toStdString();
+        VergelijkRijen(Lees(doelbestand(), "SELECT NAAM, VOORNAAM, AFDELING FROM WERKNEMER "
+                                           "WHERE WERKNEMERNUMMER = 5"),
+                       {{QString::fromUtf8("Müller"), QString::fromUtf8("Zoë"),
+                         QString::fromUtf8("Keuken & Café")}},
+                       "WERKNEMER");
+        VergelijkRijen(
+            Lees(doelbestand(), "SELECT ADRES, PLAATS FROM NAW WHERE WERKNEMERNUMMER = 5"),
+            {{QString::fromUtf8("Café 't Hoekje, Rue de l'Été 3"), QString::fromUtf8("Liège")}},
+            "NAW");
+    }
+}
+
 TEST_F(ConversieTest, AddingToAnExistingFileJoinsWhatIsThere) {
     testutils::VoorbeeldOudeGegevens().schrijf(bron());
     QDir().mkpath(doel());
@@ -169,8 +201,7 @@ TEST_F(ConversieTest, AddingToAnExistingFileJoinsWhatIsThere) {
 
     ASSERT_TRUE(Converteer(AanmakenToevoegen)) << Teksten(dialogs).join("|").toStdString();
 
-    // Both old Jansens are reported; the file's Jansen takes the first one's details, the
-    // second old record's details are not mixed in.
+    // Both old Jansens are reported; the file's Jansen takes the details of both.
     const QStringList teksten = Teksten(dialogs);
     EXPECT_EQ(teksten.count(kDubbel), 2);
     const Rijen werknemers = Lees(doelbestand(), "SELECT WERKNEMERNUMMER, NAAM FROM WERKNEMER "
@@ -184,16 +215,19 @@ TEST_F(ConversieTest, AddingToAnExistingFileJoinsWhatIsThere) {
                    "WERKNEMER");
     VergelijkRijen(Lees(doelbestand(), "SELECT WERKNEMERNUMMER, SOORT FROM AANSTELLINGEN "
                                        "ORDER BY WERKNEMERNUMMER, BEGINDATUM"),
-                   {{1, "Tijdelijk"}, {3, "Vast"}, {100, "Vast"}, {100, "Vast"}}, "AANSTELLINGEN");
-    VergelijkRijen(Lees(doelbestand(), "SELECT WERKNEMERNUMMER, JAAR, TEGOEDVERLOFUREN FROM VERLOF "
-                                       "ORDER BY WERKNEMERNUMMER, JAAR"),
-                   {{1, 2009, kLeeg}, {3, 2009, 0.0}, {100, 2008, 12.5}, {100, 2009, 8.25}},
-                   "VERLOF");
-    // "CAO Zorg 2009" exists: not converted again; "Gemeenten" is new. Jansen's two old
-    // assignments both mean the arrangement he already has.
+                   {{1, "Tijdelijk"}, {3, "Vast"}, {100, "Vast"}, {100, "Oproep"}, {100, "Vast"}},
+                   "AANSTELLINGEN");
+    VergelijkRijen(
+        Lees(doelbestand(), "SELECT WERKNEMERNUMMER, JAAR, TEGOEDVERLOFUREN FROM VERLOF "
+                            "ORDER BY WERKNEMERNUMMER, JAAR"),
+        {{1, 2009, kLeeg}, {3, 2009, 0.0}, {100, 2007, 99.0}, {100, 2008, 12.5}, {100, 2009, 8.25}},
+        "VERLOF");
+    // "CAO Zorg 2009" exists: not converted again; "Gemeenten" is new. The first Jansen
+    // record's two assignments both mean the arrangement he already has; the second record
+    // brings "Gemeenten".
     VergelijkRijen(Lees(doelbestand(), "SELECT CAONUMMER, CAONAAM FROM CAO ORDER BY CAONUMMER"),
                    {{1, "Gemeenten"}, {50, "CAO Zorg 2009"}}, "CAO");
-    VergelijkRijen(Lees(doelbestand(), kCaoLijst), {{1, 1}, {100, 50}}, "CAOLIJST");
+    VergelijkRijen(Lees(doelbestand(), kCaoLijst), {{1, 1}, {100, 1}, {100, 50}}, "CAOLIJST");
     // Added to, never removed or renamed.
     EXPECT_TRUE(QFileInfo::exists(doelbestand()));
 }
@@ -243,7 +277,46 @@ TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
     EXPECT_TRUE(fout.startsWith("De conversie is afgebroken bij DAG.db, rij "))
         << fout.toStdString();
     EXPECT_TRUE(fout.contains("DAG")) << fout.toStdString();
-    EXPECT_TRUE(fout.endsWith(" is weer verwijderd.")) << fout.toStdString();
+    EXPECT_TRUE(fout.endsWith("Het nieuwe databestand " + doelbestand() + " is niet gemaakt."))
+        << fout.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
+}
+
+TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp) {
+    testutils::GroteOudeGegevens(30, 2009).schrijf(bron());
+    const QString tijdelijk = doel() + "/KV.KDB.conversie";
+
+    // A conversion in a process of its own, killed (kill -9) in the middle of its day rows.
+    QProcess kind;
+    kind.setProgram(QStringLiteral(KV_CONVERSIE_KIND));
+    kind.setArguments({programma(), bron(), doel(), map.filePath("kind.conf")});
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start();
+    ASSERT_TRUE(kind.waitForStarted());
+    int procent = 0;
+    QElapsedTimer wacht; // only a guard against a child that hangs
+    wacht.start();
+    while (procent < 20 && kind.state() == QProcess::Running && wacht.elapsed() < 300000) {
+        if (kind.canReadLine()) {
+            procent = kind.readLine().trimmed().toInt();
+        } else {
+            kind.waitForReadyRead(1000);
+        }
+    }
+    ASSERT_GE(procent, 20) << "de conversie eindigde voor ze gestopt kon worden";
+    ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), SIGKILL), 0);
+    kind.waitForFinished();
+
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    EXPECT_TRUE(QFileInfo::exists(tijdelijk)); // it was killed while it worked
+
+    // The next run removes what the killed one left and converts whole.
+    ASSERT_TRUE(Converteer(AanmakenNieuw)) << Teksten(dialogs).join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tijdelijk));
+    EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM WERKNEMER").at(0).at(0).toInt(), 30);
+    EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM DAG").at(0).at(0).toInt(), 30 * 261 * 2);
+    EXPECT_EQ(sys::fromDelimitedText(sys::UserSettings::read("Kervamo database")),
+              QStringList{QFileInfo(doelbestand()).absoluteFilePath()});
 }
 
 TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
@@ -267,6 +340,13 @@ TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
          [](testutils::OudeGegevens& g) { g.werknemers.verwijderVeld("Sofinummer"); }, false,
          "Veld \"Sofinummer\" ontbreekt in tabel Werkneme.db."},
         {"zonder ziek.db", {}, false, "Tabel ziek.db niet gevonden"},
+        // The joined details of one person collide with a key of their table.
+        {"dubbele werknemer met een eigen adres",
+         [](testutils::OudeGegevens& g) {
+             g.naw.rijen.push_back(
+                 {4, "P.", kLeeg, "Magazijnweg 3", "6700 ZZ", "Wageningen", kLeeg, kLeeg});
+         },
+         false, "De conversie is afgebroken bij NAW.db, rij "},
         {"alle tabellen leeg",
          [](testutils::OudeGegevens& g) {
              for (testutils::OudeTabel* t : g.tabellen()) {

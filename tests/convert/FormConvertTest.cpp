@@ -1,6 +1,7 @@
 #include "ConversieFixture.h"
 
 #include "convert/convert.h"
+#include "system/TerminationSignals.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +115,47 @@ TEST_F(FormConvertDbTest, RunShowsProgressStaysOpenAndIsPhotographed) {
     EXPECT_EQ(dialogs.texts().back(), "De conversie is afgerond.");
     EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM DAG").at(0).at(0).toInt(), 25 * 261 * 2);
     EXPECT_TRUE(form.close());
+}
+
+TEST_F(FormConvertDbTest, ASignalStopsTheRunUndoesItAndEndsTheProgram) {
+    testutils::GroteOudeGegevens(25, 2009).schrijf(bron());
+    TForm1 form;
+    VangBeeindigingssignalen(form);
+    form.EDatabasePath->setText(bron());
+    form.ENewPath->setText(doel());
+    form.show();
+
+    // SIGTERM to this process once the day rows are being written.
+    bool verstuurd = false;
+    QTimer kijker;
+    kijker.setInterval(5);
+    QObject::connect(&kijker, &QTimer::timeout, [&] {
+        if (!verstuurd && form.Bezig() && form.Gauge1->value() >= 20) {
+            verstuurd = true;
+            ::kill(::getpid(), SIGTERM);
+        }
+    });
+    kijker.start();
+    testing::internal::CaptureStderr();
+    form.BStartClick();
+    const QString fout = QString::fromStdString(testing::internal::GetCapturedStderr());
+    kijker.stop();
+    sys::onTerminationSignal([](int) {}); // the form goes with this test
+
+    ASSERT_TRUE(verstuurd);
+    // Undone whole, told without waiting for a click, and the window closed.
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
+    EXPECT_TRUE(fout.contains("De conversie is gestopt omdat het programma beëindigd wordt bij "))
+        << fout.toStdString();
+    EXPECT_TRUE(fout.contains("Het nieuwe databestand " + doelbestand() + " is niet gemaakt."))
+        << fout.toStdString();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("|").toStdString();
+    EXPECT_FALSE(form.isVisible());
+
+    // The database client kept its connections: a next conversion in this process logs on.
+    EXPECT_TRUE(Converteer(AanmakenNieuw)) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM WERKNEMER").at(0).at(0).toInt(), 25);
 }
 
 } // namespace

@@ -41,10 +41,12 @@ TEST_F(Feestdagen, EasterSunday) {
 }
 
 TEST_F(Feestdagen, TheRoyalHolidayMovesOffSundays) {
-    const std::pair<int, double> cases[] = {{1978, D(1978, 4, 30)}, {2006, D(2006, 4, 29)},
-                                            {2008, D(2008, 4, 30)}, {2013, D(2013, 4, 30)},
-                                            {2014, D(2014, 4, 26)}, {2025, D(2025, 4, 26)},
-                                            {2026, D(2026, 4, 27)}};
+    const std::pair<int, double> cases[] = {
+        {1944, D(1944, 4, 30)}, {1950, D(1950, 5, 1)},  {1961, D(1961, 5, 1)},
+        {1967, D(1967, 5, 1)},  {1972, D(1972, 5, 1)},  {1977, D(1977, 4, 30)},
+        {1978, D(1978, 5, 1)},  {2006, D(2006, 4, 29)}, {2008, D(2008, 4, 30)},
+        {2013, D(2013, 4, 30)}, {2014, D(2014, 4, 26)}, {2025, D(2025, 4, 26)},
+        {2026, D(2026, 4, 27)}};
     for (const auto& [jaar, datum] : cases) {
         EXPECT_EQ(DatumKoninginnedag(jaar), datum) << jaar;
     }

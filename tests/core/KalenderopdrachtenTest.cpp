@@ -154,6 +154,39 @@ TEST_F(KalenderopdrachtenTest, TheStartOfARunIsFoundBackwardsOrBeforeTheYear) {
     EXPECT_TRUE(open.Betermelding);
 }
 
+TEST_F(KalenderopdrachtenTest, ARecoveryKeepsTheStartOfASicknessFromThePreviousYear) {
+    // Registered on 15 November of the year before, still open: the picker can only show
+    // 1 January. Entering the recovery keeps 15 November in the sickness row.
+    const double s = D(kJaar - 1, 11, 15);
+    const struct {
+        double dag; // the calendar's day
+        double s;   // ZIEKMELDING in the row
+        std::int32_t tot1Jan;
+    } gevallen[] = {
+        {D(kJaar, 1, 10), s, 0},    // the row's open period holds the day
+        {D(kJaar, 1, 10), 0.0, 47}, // a run of marked days from 1 January
+    };
+    for (const auto& g : gevallen) {
+        JaarDagen.fill({});
+        BoekZiektedagen(JaarDagen, tsZiekte, 0, Nr(1, 20), {});
+        const TZiekteBegin begin =
+            BepaalZiekteBegin(JaarDagen, tsZiekte, g.dag, g.s, 0, g.tot1Jan, D(kJaar, 1, 20));
+        ASSERT_EQ(begin.DatumZiekmelding, s) << g.s;
+        // The dialog limits its picker to the working year.
+        const double getoond = std::max(begin.DatumZiekmelding, WerkjaarBegin);
+        const TZiekmeldingOk ok = ZiekmeldingNaOk(begin, true, getoond, true, D(kJaar, 1, 12));
+        EXPECT_EQ(ok.RijStart, s);
+        EXPECT_EQ(ok.N, s);
+        EXPECT_EQ(ok.RijEind, D(kJaar, 1, 12));
+        VerwerkZiekmelding(JaarDagen, tsZiekte, ok.P, ok.N, ok.E, D(kJaar, 1, 20), {});
+        EXPECT_EQ(Ziek(), Reeks(0, Nr(1, 12)));
+    }
+    // A start moved on into the year is the user's own.
+    const TZiekteBegin begin =
+        BepaalZiekteBegin(JaarDagen, tsZiekte, D(kJaar, 1, 10), s, 0, 0, D(kJaar, 1, 20));
+    EXPECT_EQ(ZiekmeldingNaOk(begin, true, D(kJaar, 1, 3), false, 0).RijStart, D(kJaar, 1, 3));
+}
+
 TEST_F(KalenderopdrachtenTest, LeaveAndAtvAreGivenBackOnlyWhenTheOptionsSaySo) {
     const struct {
         int soort;
@@ -356,6 +389,36 @@ TEST_F(KalenderopdrachtenTest, RightsOfTheCommands) {
     EXPECT_TRUE(MagDagenWijzigen(11, false));
     EXPECT_FALSE(MagDagenWijzigen(SchrijfZiekte, false));
     EXPECT_FALSE(MagDagenWijzigen(31, true));
+}
+
+TEST_F(KalenderopdrachtenTest, EachRoleChangesOnlyItsOwnKindsOfTime) {
+    const std::uint32_t verlof =
+        Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV) | Vlag(tsBijzonderVerlof);
+    const std::uint32_t ziekte =
+        Vlag(tsZiekte) | Vlag(tsBevallingsverlof) | Vlag(tsOuderschapsverlof);
+    const std::uint32_t rooster = Vlag(tsWerk) | Vlag(tsFeestdag) | Vlag(tsFlex) |
+                                  Vlag(tsOverwerk) | Vlag(tsWerkonderbreking) |
+                                  Vlag(tsWerkonderbreking2);
+    const struct {
+        const char* rol;
+        std::uint16_t schrijf;
+        bool alleenLezen;
+        std::uint32_t soorten;
+    } gevallen[] = {
+        {"Databasebeheerder", 31, false, verlof | ziekte | rooster},
+        {"Administrateur Inroostering", 15, false, verlof | ziekte | rooster},
+        {"Administrateur Verlofdagen", 11, false,
+         Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV)},
+        {"Administrateur Ziektedagen", 15, false, ziekte},
+        {"Rapporteur Inroostering", 0, true, 0},
+        {"Administrateur NAW-gegevens", 1, false, 0},
+        {"Eigen rol", SchrijfDagen | SchrijfVerlof, false, verlof | rooster},
+    };
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(WijzigbareTijdsoorten(QString::fromUtf8(g.rol), g.schrijf, g.alleenLezen),
+                  g.soorten)
+            << g.rol;
+    }
 }
 
 // ---- All employees -----------------------------------------------------------------------------

@@ -51,7 +51,7 @@ TEST(Werknemerselectie, EntriesMakeATypedCondition) {
     }
 }
 
-TEST(Werknemerselectie, OnlyTheListedFieldsCanBeChosen) {
+TEST(Werknemerselectie, WithoutTheDataSetOnlyTheListedFieldsCanBeChosen) {
     for (const char* veld : {"Werknemernummer", "Naam = 'x' or Naam", "", "Aantekeningen"}) {
         QString tekst = QStringLiteral("1");
         EXPECT_THROW(MaakWerknemerSelectie(QString::fromUtf8(veld), 0, tekst), data::Error) << veld;

@@ -116,6 +116,8 @@ TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
     const TJaarovergangUitkomst u = VoerJaarovergangUit([&](int n, int totaal, const QString&) {
         ++gevraagd;
         EXPECT_GT(totaal, 2);
+        // What a window closing now (a signal, a log-out) would store as the working year.
+        EXPECT_EQ(Werkjaar, jaar) << "bij werknemer " << n;
         return n <= 2;
     });
     EXPECT_TRUE(u.Afgebroken);

@@ -158,4 +158,32 @@ TEST_F(Opschonen, OudeDagenEnOntbrekendeGegevens) {
     EXPECT_TRUE(ControleerOpschoonData(zonder, true, false, true).isEmpty());
 }
 
+// A role without one of the sets: every routine passes over what it cannot reach, without
+// touching the day rows when those are missing.
+using OpschoonVeld = data::DataSet* TOpschoonData::*;
+class OntbrekendeSet : public Opschonen, public ::testing::WithParamInterface<OpschoonVeld> {};
+
+TEST_P(OntbrekendeSet, WordtOvergeslagen) {
+    TOpschoonData zonder = d;
+    zonder.*GetParam() = nullptr;
+    const int dagen = dag.recordCount();
+    EXPECT_NO_THROW(WisOudVerlof(zonder, 2006));
+    EXPECT_NO_THROW(WisVerlopenAanstellingen(zonder, 2006, true));
+    EXPECT_NO_THROW(WisVerlopenCaos(zonder, 2006));
+    EXPECT_NO_THROW(WisCaoToekenningen(zonder, 8));
+    EXPECT_NO_THROW(WisOudeDagen(zonder, 2006));
+    if (GetParam() == &TOpschoonData::Dag) {
+        EXPECT_EQ(dag.recordCount(), dagen);
+    }
+    if (GetParam() == &TOpschoonData::Verlof) {
+        EXPECT_EQ(Van(1, verlof, "JAAR"),
+                  (QStringList{QStringLiteral("2004"), QStringLiteral("2006")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, OntbrekendeSet,
+                         ::testing::Values(&TOpschoonData::Werknemer, &TOpschoonData::Verlof,
+                                           &TOpschoonData::Aanstellingen, &TOpschoonData::CaoLijst,
+                                           &TOpschoonData::Dag, &TOpschoonData::Cao));
+
 } // namespace

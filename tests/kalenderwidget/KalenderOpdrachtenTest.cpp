@@ -223,6 +223,90 @@ TEST_F(KalenderDemoOpdrachten, TheLegendStaysBesideTheCalendarAndTheEraseRemoves
     OpenKalender();
 }
 
+TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMayChange) {
+    const std::uint16_t schrijf = CDU->Schrijfrechten;
+    const QString rol = Gebruikersrol;
+    Kies(QStringLiteral("Peters"));
+    kalender = [&](QDialog& form) {
+        TFDagenkalender& k = Kalender(form);
+        // Sick days and leave to erase, booked by an administrator.
+        BoekZiektedagen(JaarDagen, tsZiekte, 40, 44, {});
+        JaarDagen[50].Zet(tsVerlof);
+        JaarDagen[50].Verlof = {8 / 24.0, 12 / 24.0, 0.0};
+        CDU->Schrijfrechten = 11; // personal data, leave and days: no sickness
+        Gebruikersrol = QStringLiteral("Administrateur Verlofdagen");
+        k.PasRechtenToe();
+        ASSERT_TRUE(k.BWissen->isEnabled());
+        anders = [&](QDialog& d) {
+            auto& f = static_cast<TFWissen&>(d);
+            for (QCheckBox* vak : f.Tijdsoorten) {
+                const bool verlof = vak->objectName() == QStringLiteral("CBverlof") ||
+                                    vak->objectName() == QStringLiteral("CBatv") ||
+                                    vak->objectName() == QStringLiteral("CBCollAtv");
+                EXPECT_EQ(vak->isEnabled(), verlof) << vak->objectName().toStdString();
+                EXPECT_EQ(vak->isHidden(), !verlof) << vak->objectName().toStdString();
+                vak->setChecked(true); // even a box ticked behind the user's back erases nothing
+            }
+            f.DTPvan->setDateTime(WerkjaarBegin);
+            f.DTPtotenmet->setDateTime(WerkjaarEinde);
+            QTest::mouseClick(f.BOk, Qt::LeftButton);
+        };
+        QTest::mouseClick(k.BWissen, Qt::LeftButton);
+        EXPECT_FALSE(Dag(50).Heeft(tsVerlof));
+        for (int d = 40; d <= 44; ++d) {
+            EXPECT_TRUE(Dag(d).Heeft(tsZiekte)) << d;
+        }
+        // The routines behind the commands refuse the kinds of another role in Dutch.
+        const struct {
+            std::function<void()> opdracht;
+            const char* melding;
+        } gevallen[] = {
+            {[] { WisTijdsoortReeks(JaarDagen, tsZiekte, 40, 44); },
+             "U heeft geen rechten om ziektedagen te wijzigen."},
+            {[] { WisZiektedagen(JaarDagen, tsZiekte, 40, 44); },
+             "U heeft geen rechten om ziektedagen te wijzigen."},
+            {[] { BoekZiektedagen(JaarDagen, tsBevallingsverlof, 60, 61, {}); },
+             "U heeft geen rechten om zwangerschaps/bevallingsverlof te wijzigen."},
+            {[] { RoosterVrijeDagen(JaarDagen, tsFeestdag, 60, 61); },
+             "U heeft geen rechten om feestdagen te wijzigen."},
+            {[] { WisTijdsoortReeks(JaarDagen, tsWerk, 60, 61); },
+             "U heeft geen rechten om werkuren te wijzigen."},
+        };
+        const TJaarDagen voor = JaarDagen;
+        for (const auto& g : gevallen) {
+            try {
+                g.opdracht();
+                ADD_FAILURE() << "not refused: " << g.melding;
+            } catch (const std::runtime_error& fout) {
+                EXPECT_STREQ(fout.what(), g.melding);
+            }
+        }
+        EXPECT_EQ(JaarDagen, voor);
+        // Nor can the role apply a roster, which books work time.
+        bool rooster = false;
+        anders = [&](QDialog& d) {
+            auto* f = qobject_cast<TFRooster*>(&d);
+            ASSERT_NE(f, nullptr);
+            rooster = true;
+            EXPECT_FALSE(f->BRoosterToepassen->isEnabled());
+            f->BRoosterToepassenClick();
+            EXPECT_TRUE(f->isVisible());
+            f->BRoosterCancel->click();
+        };
+        k.SGkalender->setCurrent(10, 3);
+        QTest::mouseClick(k.BRooster, Qt::LeftButton);
+        EXPECT_TRUE(rooster);
+        EXPECT_EQ(dialogs.texts().last(),
+                  QStringLiteral("U heeft geen rechten om werkuren te wijzigen."));
+        EXPECT_EQ(JaarDagen, voor);
+        dialogs.answer(sys::Button::No);
+        QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
+    };
+    OpenKalender();
+    CDU->Schrijfrechten = schrijf;
+    Gebruikersrol = rol;
+}
+
 TEST_F(KalenderDemoOpdrachten, AReportingRoleCannotReachTheCommands) {
     const std::uint16_t schrijf = CDU->Schrijfrechten;
     CDU->Schrijfrechten = SchrijfNAW;

@@ -1,8 +1,8 @@
 #include "KalenderFixture.h"
 
+#include "core/Kalenderlogica.h"
 #include "system/Help.h"
 #include "system/PrintDialogs.h"
-#include "core/Kalenderlogica.h"
 #include "ui/RadioGroep.h"
 
 #include <QFileInfo>
@@ -209,13 +209,13 @@ TEST_F(KalenderTest, BrowsingThroughWholeDaysKeepsThem) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
-TEST_F(KalenderTest, PreviousAndNextSayWhyTheyRefuse) {
-    OpenDag(12, 31, [this](TFDag& f) {
+TEST_F(KalenderTest, PreviousAndNextStopQuietlyAtTheEndsAndOnAWrongDay) {
+    OpenDag(12, 31, [](TFDag& f) {
         QTest::mouseClick(f.BVolgende, Qt::LeftButton);
         EXPECT_EQ(f.HuidigeDag, 365);
         Typ(f, kolDuur, rijVerlof, QStringLiteral("0100"));
         QTest::mouseClick(f.BVorige, Qt::LeftButton);
-        EXPECT_EQ(f.HuidigeDag, 365);
+        EXPECT_EQ(f.HuidigeDag, 365) << "a day that fails its check is not left";
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
     });
     OpenDag(1, 1, [](TFDag& f) {
@@ -223,10 +223,23 @@ TEST_F(KalenderTest, PreviousAndNextSayWhyTheyRefuse) {
         EXPECT_EQ(f.HuidigeDag, 0);
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
     });
-    EXPECT_EQ(dialogs.texts(),
-              (QStringList{QStringLiteral("Dit is de laatste dag van het werkjaar."),
-                           QStringLiteral("Daggegevens zijn onjuist: Onjuiste duur van verlof."),
-                           QStringLiteral("Dit is de eerste dag van het werkjaar.")}));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.beeps(), 0);
+    // Contract-hours editing beeps at the edge of the roster period (one week here).
+    JaarAanstellingTabel[1].Roosterduur = 1;
+    OpenDag(1, 7, [](TFDag& f) {
+        f.CBWijzig->setChecked(true);
+        const int laatste = f.LaatsteRoosterdag;
+        EXPECT_GT(laatste, f.HuidigeDag);
+        for (int i = 0; i < 8 && f.HuidigeDag < laatste; ++i) {
+            QTest::mouseClick(f.BVolgende, Qt::LeftButton);
+        }
+        QTest::mouseClick(f.BVolgende, Qt::LeftButton);
+        EXPECT_EQ(f.HuidigeDag, laatste);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(KalenderTest, AReadingUserSeesTheDayButChangesNothing) {
@@ -246,9 +259,14 @@ TEST_F(KalenderTest, AReadingUserSeesTheDayButChangesNothing) {
         EXPECT_TRUE(f.CBWijzig->isHidden());
         EXPECT_TRUE(f.CBControleerRooster->isHidden());
         EXPECT_EQ(f.SGDag->cell(kolBegin, rijFlex), QStringLiteral("08:00"));
+        const int kolom = f.SGDag->col();
+        const int rij = f.SGDag->row();
         f.SGDag->setCurrent(kolEind, rijFlex);
+        EXPECT_EQ(f.SGDag->col(), kolom) << "no cell can be selected";
+        EXPECT_EQ(f.SGDag->row(), rij);
         QTest::keyClicks(f.SGDag, QStringLiteral("1300"));
         EXPECT_EQ(f.SGDag->cell(kolEind, rijFlex), QStringLiteral("12:00"));
+        EXPECT_FALSE(f.SGDag->editorMode());
         QTest::mouseClick(f.BVolgende, Qt::LeftButton);
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
     });

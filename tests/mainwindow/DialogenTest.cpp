@@ -153,6 +153,12 @@ TEST_F(ZoekTest, FindsJanInJansenAndKeepsTheDialogOpenOnAMiss) {
     dialogs.clear();
     Zoek([](TFZoeken& z) {
         EXPECT_EQ(z.EZoekenNaar->text(), QStringLiteral("jan"));
+        // It opens in the last text, selected: what the user types replaces it.
+        EXPECT_EQ(z.focusWidget(), z.EZoekenNaar);
+        EXPECT_EQ(z.EZoekenNaar->selectedText(), QStringLiteral("jan"));
+        QTest::keyClicks(z.EZoekenNaar, QStringLiteral("pe"));
+        EXPECT_EQ(z.EZoekenNaar->text(), QStringLiteral("pe"));
+        z.EZoekenNaar->setText(QStringLiteral("jan"));
         z.CBEersteDeel->setChecked(false);
         QTest::mouseClick(z.OKBtn, Qt::LeftButton);
         EXPECT_TRUE(z.isVisible());

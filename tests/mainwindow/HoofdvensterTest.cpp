@@ -1,8 +1,10 @@
 #include "HoofdvensterFixture.h"
 #include "core/AdminTool.h"
+#include "core/Datumfuncties.h"
 
 #include "core/JaarDagen.h"
 #include "core/WerknemerData.h"
+#include "data/Field.h"
 #include "ui/DBDateTimePicker.h"
 #include "ui/frmAdminToolU.h"
 #include "widgets/DBComboBox.h"
@@ -320,8 +322,30 @@ TEST_F(HoofdvensterTest, TheSelectionFiltersTheEmployees) {
     }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 
-    // A field outside the list or a date that is no date changes nothing and says why.
-    venster->MIWerknemerSelectie->trigger(); // back to "Geslacht = 'V'"
+    // Any other field of the employee data set, by its own name.
+    int indienst = 0;
+    const double grens = DatumVanJMD(2000, 1, 1);
+    for (Werknemers().first(); !Werknemers().eof(); Werknemers().next()) {
+        const data::Field& f = Werknemers().fieldByName(QStringLiteral("INDIENSTTREDING"));
+        indienst += !f.isNull() && f.asDateTime() >= grens;
+    }
+    opDialoog = [&](QDialog&) {
+        s.CBVeldnaam->setEditText(QStringLiteral("Indiensttreding"));
+        s.CBVergelijking->setCurrentIndex(3);
+        s.ESelectie->setText(QStringLiteral("01-01-2000"));
+        QTest::mouseClick(s.BitBtn1, Qt::LeftButton);
+        return s.result();
+    };
+    venster->MIWerknemerSelectie->trigger();
+    EXPECT_EQ(Werknemers().recordCount(), indienst);
+    EXPECT_TRUE(venster->MIWerknemerSelectie->isChecked());
+    EXPECT_EQ(venster->MIWerknemerSelectie->statusTip(),
+              QStringLiteral("INDIENSTTREDING >= '01-01-2000'"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+
+    // A field the data set does not have, a detail table or a date that is no date changes
+    // nothing, says why, and leaves the check mark on with the filter.
+    venster->MIWerknemerSelectie->trigger(); // on to "Geslacht = 'V'"
     opDialoog = [&](QDialog&) {
         s.CBVeldnaam->setEditText(QStringLiteral("Geslacht"));
         s.ESelectie->setText(QStringLiteral("v"));
@@ -331,7 +355,8 @@ TEST_F(HoofdvensterTest, TheSelectionFiltersTheEmployees) {
     venster->MIWerknemerSelectie->trigger();
     ASSERT_EQ(Werknemers().recordCount(), 12);
     for (const auto& [veld, tekst] :
-         {std::pair{"Werknemernummer", "1"}, std::pair{"Geboortedatum", "gisteren"}}) {
+         {std::pair{"Werknemernr", "1"}, std::pair{"TbWerknemerTbPZiek", "1"},
+          std::pair{"Naam = 'x' or Naam", "1"}, std::pair{"Geboortedatum", "1-1-70"}}) {
         opDialoog = [&](QDialog&) {
             s.CBVeldnaam->setEditText(QString::fromLatin1(veld));
             s.ESelectie->setText(QString::fromLatin1(tekst));
@@ -343,6 +368,7 @@ TEST_F(HoofdvensterTest, TheSelectionFiltersTheEmployees) {
         EXPECT_EQ(dialogs.shown().size(), 1u) << veld;
         EXPECT_EQ(Werknemers().recordCount(), 12) << veld;
         EXPECT_EQ(venster->MIWerknemerSelectie->statusTip(), QStringLiteral("Geslacht = 'V'"));
+        EXPECT_TRUE(venster->MIWerknemerSelectie->isChecked()) << veld;
     }
     // "Selectie Uit" switches it off.
     opDialoog = [&](QDialog&) {

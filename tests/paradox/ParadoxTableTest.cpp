@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +153,204 @@ TEST_F(ParadoxTableTest, MissingOrBrokenTablesAndFieldsAreClearErrors) {
     } catch (const paradox::Error& e) {
         EXPECT_EQ(e.message(), "Veld \"Sofinummer\" ontbreekt in tabel a.db.");
     }
+}
+
+// Overwrites bytes of a file in place.
+void Patch(const QString& file, qint64 offset, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(offset));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray Le32(quint32 v) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4).left(4);
+}
+
+// The header's size (a little-endian word at offset 2): the first data block follows it.
+qint64 HeaderSize(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray head = f.read(4);
+    return static_cast<unsigned char>(head[2]) | (static_cast<unsigned char>(head[3]) << 8);
+}
+
+TEST_F(ParadoxTableTest, TextIsReadInTheCodePageTheHeaderNames) {
+    const QStringList dutch{QString::fromUtf8("Hélène Noël"), QString::fromUtf8("Loïs Göbel"),
+                            QString::fromUtf8("Müller-Één")};
+    const struct {
+        int codePage;
+        bool grønland;     // the page has an ø
+        QByteArray helene; // "Hélène" as the page writes it
+    } cases[] = {
+        {437, false, "H\x82l\x8Ane"},
+        {850, true, "H\x82l\x8Ane"},
+        {865, true, "H\x82l\x8Ane"},
+        {1252, true, "H\xE9l\xE8ne"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        QStringList names = dutch;
+        if (c.grønland) {
+            names.append(QString::fromUtf8("Grønland"));
+        }
+        const QString file = QStringLiteral("cp%1.db").arg(c.codePage);
+        {
+            paradox::Writer w(pad(file), {{QString::fromUtf8("Naam é"), FieldType::Alpha, 30, 0}},
+                              0, c.codePage);
+            for (const QString& n : names) {
+                w.append({n});
+            }
+        }
+        QFile raw(pad(file));
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(raw.readAll().contains(c.helene)); // really written in that page
+        const paradox::Table t(dir.path(), file);
+        EXPECT_EQ(t.fields()[0].name, QString::fromUtf8("Naam é"));
+        ASSERT_EQ(t.rowCount(), names.size());
+        for (int r = 0; r < t.rowCount(); ++r) {
+            EXPECT_EQ(t.value(r, 0).toString(), names[r]);
+        }
+    }
+}
+
+TEST_F(ParadoxTableTest, ATableInACodePageThatCannotBeReadIsRefused) {
+    {
+        paradox::Writer w(pad("vreemd.db"), {{"Naam", FieldType::Alpha, 10, 0}});
+        w.append({"Jansen"});
+    }
+    Patch(pad("vreemd.db"), 0x6A, QByteArray("\x39\x30", 2)); // code page 12345
+    try {
+        paradox::Table t(dir.path(), "vreemd.db");
+        FAIL() << "geen fout";
+    } catch (const paradox::Error& e) {
+        EXPECT_EQ(e.message(), "Tabel " + pad("vreemd.db") +
+                                   " is geschreven in codetabel 12345; die tekens kan dit "
+                                   "programma niet lezen.");
+    }
+}
+
+TEST_F(ParadoxTableTest, AHeaderThatDeclaresMoreThanTheFileHoldsIsRefusedInDutch) {
+    const auto write = [&](const QString& file) {
+        paradox::Writer w(pad(file),
+                          {{"Nummer", FieldType::Long, 0, 0}, {"Naam", FieldType::Alpha, 40, 0}});
+        for (int i = 1; i <= 3; ++i) {
+            w.append({i, "Jansen"});
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        const char* why;
+    } cases[] = {
+        {"2^31 records", [](const QString& f) { Patch(f, 6, Le32(0x7FFFFFFF)); },
+         "de kop noemt 2147483647 records, maar het bestand kan er hoogstens"},
+        {"one record too many", [](const QString& f) { Patch(f, 6, Le32(4)); },
+         "de kop noemt 4 records, de datablokken bevatten er 3"},
+        {"cut after the header", [](const QString& f) { QFile(f).resize(HeaderSize(f) + 100); },
+         "de kop noemt 3 records, maar het bestand kan er hoogstens 0 bevatten"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromLatin1(c.name).replace(' ', '_') + ".db";
+        write(file);
+        c.damage(pad(file));
+        testing::internal::CaptureStderr();
+        try {
+            paradox::Table t(dir.path(), file);
+            ADD_FAILURE() << "geen fout";
+        } catch (const paradox::Error& e) {
+            EXPECT_TRUE(e.message().startsWith("Tabel " + pad(file) +
+                                               " is beschadigd: " + QString::fromLatin1(c.why)))
+                << e.message().toStdString();
+        }
+        // pxlib's own complaints become the detail, never lines on the terminal.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(ParadoxTableTest, WhatIsNoTableIsSaidInDutch) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ziek.db"));
+    QFile kapot(pad("kapot.db"));
+    ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
+    kapot.write(QByteArray(100, 'x'));
+    kapot.close();
+    const struct {
+        const char* table;
+        QString message;
+    } cases[] = {
+        {"ZIEK.db", "In map " + dir.path() + " is ziek.db een map, geen tabel."},
+        {"kapot.db", "Tabel " + pad("kapot.db") +
+                         " kan niet geopend worden: het is geen Paradox-tabel, het bestand is "
+                         "beschadigd of het mag niet gelezen worden.\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        try {
+            paradox::Table t(dir.path(), c.table);
+            ADD_FAILURE() << "geen fout: " << c.table;
+        } catch (const paradox::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(ParadoxTableTest, DatesOutsideTheYearsOneTo9999AreADutchError) {
+    {
+        paradox::Writer w(pad("datum.db"), {{"Dag", FieldType::Date, 0, 0}});
+        w.append({Datum(9999, 12, 31)});
+        w.append({Datum(2000, 1, 1)});
+    }
+    // Paradox counts days from 1 January of the year 1; the second row goes past 9999.
+    Patch(pad("datum.db"), HeaderSize(pad("datum.db")) + 6 + 4, QByteArray("\x80\x37\xB9\xDC", 4));
+    const paradox::Table t(dir.path(), "datum.db");
+    EXPECT_EQ(t.value(0, 0), Datum(9999, 12, 31));
+    try {
+        t.value(1, 0);
+        FAIL() << "geen fout";
+    } catch (const paradox::Error& e) {
+        EXPECT_EQ(e.message(), "Veld \"Dag\" van tabel datum.db heeft in rij 2 een datum of tijd "
+                               "buiten het bereik van 1-1-0001 tot en met 31-12-9999.");
+    }
+}
+
+TEST_F(ParadoxTableTest, BcdFieldsOfEveryPrecisionRead) {
+    const struct {
+        int decimals;
+        fb::Value written;
+        double read;
+    } cases[] = {
+        {0, 123.0, 123.0},
+        {2, -45.67, -45.67},
+        {2, 0.0, 0.0},
+        {4, "1234567890123456789012345678.1234", 1234567890123456789012345678.1234},
+        {32, "0.12345678901234567890123456789012", 0.12345678901234567890123456789012},
+        {32, "-0.5", -0.5},
+    };
+    std::vector<Field> velden;
+    std::vector<fb::Value> rij;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        velden.push_back({QStringLiteral("C%1").arg(i), FieldType::Bcd, 0, cases[i].decimals});
+        rij.push_back(cases[i].written);
+    }
+    {
+        paradox::Writer w(pad("bcd.db"), velden);
+        w.append(rij);
+    }
+    const paradox::Table t(dir.path(), "bcd.db");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.fields()[i].decimals, cases[i].decimals);
+        EXPECT_DOUBLE_EQ(t.value(0, static_cast<int>(i)).toDouble(), cases[i].read);
+    }
+    // The precision is the field's: a value whose first byte does not repeat the count of
+    // decimals is read all the same.
+    Patch(pad("bcd.db"), HeaderSize(pad("bcd.db")) + 6 + 4 * 17, QByteArray("\x80", 1));
+    const paradox::Table again(dir.path(), "bcd.db");
+    EXPECT_DOUBLE_EQ(again.value(0, 4).toDouble(), 0.12345678901234567890123456789012);
 }
 
 TEST_F(ParadoxTableTest, TheOlderEditionsSampleSetReadsBack) {

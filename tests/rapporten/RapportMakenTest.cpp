@@ -131,6 +131,55 @@ TEST_F(Rapporten, ElkeSoortWordtVoorbereidEnGeexporteerd) {
     }
 }
 
+TEST_F(Rapporten, AanstellingenEnToekenningenTonenDeVerlofregelingenVanElkeWerknemer) {
+    auto toegekend = Rijen(QStringLiteral(
+        "select l.WERKNEMERNUMMER, c.CAONAAM from CAOLIJST l join CAO c on c.CAONUMMER = "
+        "l.CAONUMMER order by l.WERKNEMERNUMMER"));
+    ASSERT_GT(toegekend.size(), 1u);
+    // One employee loses its arrangements (in the cache the reports read).
+    const std::int32_t zonderNummer = toegekend.back().value("WERKNEMERNUMMER").toInt();
+    KiesNummer(zonderNummer);
+    while (!CDU->TbCaoLijst->isEmpty()) {
+        CDU->TbCaoLijst->first();
+        CDU->TbCaoLijst->remove();
+    }
+    std::erase_if(toegekend, [&](const databrontest::TRuweRij& rij) {
+        return rij.value("WERKNEMERNUMMER").toInt() == zonderNummer;
+    });
+    const auto regel = [](std::int32_t nummer) {
+        return QString(QStringLiteral("Werknemernummer ") + QString::number(nummer));
+    };
+    // The appointments of all employees, and of one employee with arrangements.
+    getoond.clear();
+    RapportMaken(1, 7, -1, Datum(jaar, 6, 1), Datum(jaar, 6, 1));
+    const QString alle = Csv(Laatste());
+    for (const auto& rij : toegekend) {
+        EXPECT_TRUE(alle.contains(rij.value("CAONAAM").toString()))
+            << rij.value("CAONAAM").toString().toStdString();
+    }
+    KiesNummer(toegekend.front().value("WERKNEMERNUMMER").toInt());
+    getoond.clear();
+    RapportMaken(0, 7, -1, Datum(jaar, 6, 1), Datum(jaar, 6, 1));
+    const QString een = Csv(Laatste());
+    for (const auto& rij : toegekend) {
+        if (rij.value("WERKNEMERNUMMER").toInt() ==
+            toegekend.front().value("WERKNEMERNUMMER").toInt()) {
+            EXPECT_TRUE(een.contains(rij.value("CAONAAM").toString())) << een.toStdString();
+        }
+    }
+    // The assignments list only the employees that have one.
+    getoond.clear();
+    RapportMaken(1, 11, 0, 0, 0);
+    const QString toekenningen = Csv(Laatste());
+    for (const auto& rij : toegekend) {
+        EXPECT_TRUE(toekenningen.contains(rij.value("CAONAAM").toString()));
+        EXPECT_TRUE(toekenningen.contains(regel(rij.value("WERKNEMERNUMMER").toInt())));
+    }
+    EXPECT_FALSE(toekenningen.contains(regel(zonderNummer) + u';')) << toekenningen.toStdString();
+    EXPECT_FALSE(toekenningen.contains(regel(zonderNummer) + u'\n')) << toekenningen.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
 TEST_F(Rapporten, AllesWordtTeruggezet) {
     // The main window shows an employee whose year sits in the buffer.
     const std::int32_t huidig = Kies(kGoldenWerknemer);

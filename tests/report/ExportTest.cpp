@@ -111,6 +111,28 @@ TEST(ReportExport, TextCsvAndHtmlMatchTheirGoldenFiles) {
                  QStringLiteral("sample.html"));
 }
 
+TEST(ReportExport, TextKeepsAmountsOfNarrowColumnsWhole) {
+    // A cross-tab-like row of 7 mm cells, as on the leave card: amounts and times stay on one
+    // line and in their column order, in both text forms.
+    report::Report report;
+    const auto prepared = prepareXml(report, QStringLiteral(R"(<report name="Kaart">
+  <page width="120" height="40" left="5" top="5" right="5" bottom="5"/>
+  <title height="9">
+    <memo x="0" y="0" width="20" height="9">Januari</memo>
+    <memo x="20" y="0" width="7" height="9" frame="all" align="right">8,00</memo>
+    <memo x="27" y="0" width="7" height="9" frame="all" align="right">12,50</memo>
+    <memo x="34" y="0" width="7" height="9" frame="all" align="right">8:30</memo>
+    <memo x="41" y="0" width="7" height="9" frame="all" align="right">4,00&#10;-2,5</memo>
+  </title>
+</report>)"));
+    for (const ExportFormat format : {ExportFormat::Text, ExportFormat::FramedText}) {
+        const QString text = QString::fromUtf8(report::exportToBytes(prepared, format));
+        const QRegularExpression rij(QStringLiteral("Januari\\s.*8,00\\W+12,50\\W+8:30\\W+4,00"));
+        EXPECT_TRUE(rij.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("-2,5"))) << text.toStdString();
+    }
+}
+
 TEST(ReportExport, CsvFieldsAreQuotedAndFormulasNeutralised) {
     const struct {
         const char* text;

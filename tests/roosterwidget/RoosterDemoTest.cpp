@@ -1,11 +1,14 @@
 #include "HoofdvensterFixture.h"
 
+#include "core/CDMRapporten.h"
 #include "core/DagRecord.h"
 #include "core/Datumfuncties.h"
+#include "core/FormRapGen2.h"
 #include "core/JaarDagen.h"
 #include "core/Roostercyclus.h"
 #include "core/Roosterlogica.h"
 #include "core/Werkjaar.h"
+#include "system/Folders.h"
 #include "testutils/TestPaths.h"
 #include "ui/DOptie.h"
 #include "ui/FormControleerRoostering.h"
@@ -90,6 +93,17 @@ protected:
             form.reject();
         }
         return form.result();
+    }
+
+    // The surname of another employee of the demo than Jansen.
+    QString AndereNaam() {
+        Werknemers().first();
+        QString naam = Veld("Naam");
+        if (naam == QStringLiteral("Jansen")) {
+            Werknemers().next();
+            naam = Veld("Naam");
+        }
+        return naam;
     }
 
     std::int32_t Kies(const QString& naam) {
@@ -206,6 +220,56 @@ TEST_F(RoosterDemo, ATwoWeekRosterAppliedOverAPeriodIsSavedAsDayRows) {
                      {jansen, fb::Value::date(eerste - 3)})
                   .toInt(),
               1);
+}
+
+TEST_F(RoosterDemo, TheCurrentRosterIsShownAsAReportOverTheEditorsPeriod) {
+    sys::setProgramFolder(testutils::outputDir()); // the report templates
+    DMRapporten = std::make_unique<TDMRapporten>();
+    std::vector<report::PreparedReport> getoond;
+    ToonRapportvoorbeeld = [&](report::PreparedReport r) {
+        getoond.push_back(std::move(r));
+    };
+    Kies(QStringLiteral("Jansen"));
+    const double van = DatumVanJMD(jaar, 3, 3);
+    const double tot = DatumVanJMD(jaar, 3, 16);
+    kalender = [&](QDialog& form) {
+        auto& k = static_cast<TFDagenkalender&>(form);
+        k.SGkalender->setCurrent(10, 3);
+        rooster = [&](QDialog& r) {
+            auto& f = static_cast<TFRooster&>(r);
+            ASSERT_TRUE(f.BVerlofRapport->isEnabled());
+            f.DTPRoosterstart->ZetDatum(van);
+            f.DTPRoostereinde->ZetDatum(tot);
+            f.BVerlofRapport->click();
+            EXPECT_TRUE(f.isVisible()) << "the preview does not close the editor";
+            f.BRoosterCancel->click();
+        };
+        k.BRooster->click();
+        k.Bok->click();
+    };
+    venster->BDagenadministratie->click();
+    ToonRapportvoorbeeld = nullptr;
+    DMRapporten.reset();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    ASSERT_EQ(getoond.size(), 1u);
+    QString tekst;
+    for (const auto& pagina : getoond.front().pages) {
+        for (const auto& box : pagina.boxes) {
+            tekst += box.text + QLatin1Char('\n');
+        }
+    }
+    // The roster of Jansen alone, over the editor's two dates.
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Jansen"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(AndereNaam())) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(KorteDatumTekst(van))) << tekst.toStdString();
+
+    // A role whose roster reports are hidden cannot ask for it.
+    VerbergRoosterrapporten = true;
+    {
+        TFRooster f;
+        EXPECT_FALSE(f.BVerlofRapport->isEnabled());
+    }
+    VerbergRoosterrapporten = false;
 }
 
 TEST_F(RoosterDemo, TheBatchCheckListsItsFindingsAndCanBePrinted) {

@@ -15,9 +15,11 @@
 #include "ui/Formdag.h"
 #include "widgets/StringGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -109,7 +111,7 @@ TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {
         EXPECT_EQ(f->cbRoosterlengte->count(), 3); // 1, 2 and 4 weeks
         EXPECT_EQ(f->GetCBRoosterlengte(), 4);
         EXPECT_EQ(f->MIHuidigedatum->text(),
-                  QStringLiteral("&Huidige Roosterdatum instellen (03-03-2008)"));
+                  QStringLiteral("Huidige Roosterdatum instellen (03-03-2008)"));
         // Week 2, Monday; then copy week 2 onto weeks 1 and 3 (8 is beyond the length).
         f->SGRooster->setCell(1, RoosterRij(2, 1), QStringLiteral("09:00"));
         f->SGRooster->setCell(2, RoosterRij(2, 1), QStringLiteral("13:00"));
@@ -148,6 +150,50 @@ TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {
     EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
     // The grid as it was on closing comes back with "Laatste gebruikte rooster".
     EXPECT_EQ(LaatsteRoosterbuffer[2][1][rsWerk].Begin, 0.0) << "a bad grid is not kept";
+}
+
+TEST_F(RoosterTest, TheEditorCompletesTheRosterOnReturnAndWheneverItIsActiveAgain) {
+    bool gezien = false;
+    hand = [&](QDialog& form) {
+        auto* f = qobject_cast<TFRooster*>(&form);
+        ASSERT_NE(f, nullptr);
+        gezien = true;
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        const int maandag = RoosterRij(1, 1);
+        // Return in a time cell completes the day and the totals at once.
+        f->SGRooster->setCurrent(1, maandag);
+        f->SGRooster->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("08:00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        f->SGRooster->setCurrent(2, maandag);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12:30"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(f->SGRooster->col(), 2);
+        EXPECT_EQ(f->SGRooster->cell(3, maandag), QStringLiteral("04:30"));
+        EXPECT_TRUE(f->SBPanelen[2]->text().contains(QStringLiteral("04:30")))
+            << f->SBPanelen[2]->text().toStdString();
+        // A change made while another window was in front is completed when the editor is
+        // active again, and the grid has the focus back.
+        binnenHand = [&](QDialog& kopie) {
+            kopie.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&kopie));
+            f->SGRooster->setCell(2, maandag, QStringLiteral("17:00"));
+            kopie.reject();
+        };
+        f->BKopieer->click();
+        f->activateWindow(); // as the window manager does when the dialog has gone
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        for (int i = 0; i < 100 && f->SGRooster->cell(3, maandag) != QStringLiteral("09:00"); ++i) {
+            QTest::qWait(10);
+        }
+        EXPECT_EQ(f->SGRooster->cell(3, maandag), QStringLiteral("09:00"));
+        EXPECT_TRUE(f->SGRooster->hasFocus());
+        f->BRoosterCancel->click();
+    };
+    Kalender().SGkalender->setCurrent(3, 3);
+    Kalender().BRooster->click();
+    EXPECT_TRUE(gezien);
 }
 
 TEST_F(RoosterTest, AReadingUserCannotApproveInTheBatchCheck) {

@@ -130,10 +130,10 @@ std::vector<OudeTabel*> OudeGegevens::tabellen() {
     return {&werknemers, &aanstellingen, &naw, &verlof, &ziek, &dag, &cao, &caolijst, &nummer};
 }
 
-void OudeGegevens::schrijf(const QString& map) {
+void OudeGegevens::schrijf(const QString& map, int codetabel) {
     QDir().mkpath(map);
     for (OudeTabel* t : tabellen()) {
-        paradox::Writer w(QDir(map).filePath(t->naam), t->velden, t->sleutelvelden);
+        paradox::Writer w(QDir(map).filePath(t->naam), t->velden, t->sleutelvelden, codetabel);
         for (const auto& rij : t->rijen) {
             w.append(rij);
         }
@@ -224,10 +224,10 @@ OudeGegevens VoorbeeldOudeGegevens() {
         {4, Datum(2001, 1, 1), kLeeg, "Oproep", 0.0, 0.0, 1.0, Tijdstempel(2001, 1, 1, 8, 0)},
         {5, Datum(2003, 2, 1), kLeeg, "Vast", 32.0, 0.0, 2.0, Tijdstempel(2003, 2, 1, 8, 0)},
     };
+    // Record 4 (Jansen again) has no address: one employee has one.
     g.naw.rijen = {
         {2, "A.", kLeeg, "Dorpsstraat 1", "1234 AB", "Ede", "0318-123456", kLeeg},
         {1, "P.J.", "ing.", "Kerkweg 12", "6711 AA", "Ede", kLeeg, "pjansen@example.nl"},
-        {4, "P.", kLeeg, "Magazijnweg 3", "6700 ZZ", "Wageningen", kLeeg, kLeeg},
         {6, "Z.", kLeeg, QString::fromUtf8("Café 't Hoekje, Rue de l'Été 3"), kLeeg,
          QString::fromUtf8("Liège"), kLeeg, kLeeg},
     };
@@ -235,7 +235,7 @@ OudeGegevens VoorbeeldOudeGegevens() {
         {1, 2008, 12.5, 0.0, 0, 0.0, 0.0, 0},
         {1, 2009, 8.25, 4.0, 3, 1.5, 0.0, 1},
         {2, 2009, kLeeg, kLeeg, kLeeg, kLeeg, kLeeg, 2},
-        {4, 2009, 99.0, 0.0, 0, 0.0, 0.0, 0},
+        {4, 2007, 99.0, 0.0, 0, 0.0, 0.0, 0},
         {5, 2009, 0.0, 0.0, 12, 0.0, 8.0, 0},
     };
     g.ziek.rijen = {
@@ -246,7 +246,7 @@ OudeGegevens VoorbeeldOudeGegevens() {
         {1, Datum(2009, 1, 5), 1, Tijd(8, 30), Tijd(17, 0), Tijdstempel(2009, 1, 5, 17, 5)},
         {1, Datum(2009, 1, 5), 512, Tijd(12, 0), Tijd(12, 30), Tijdstempel(2009, 1, 5, 17, 5)},
         {2, Datum(2009, 1, 5), 1, Tijd(9, 0), Tijd(13, 0), kLeeg},
-        {4, Datum(2009, 1, 5), 1, Tijd(7, 0), Tijd(15, 0), kLeeg},
+        {4, Datum(2009, 1, 7), 1, Tijd(7, 0), Tijd(15, 0), kLeeg},
         {5, Datum(2009, 1, 6), 4, Tijd(8, 0), Tijd(12, 0), Tijdstempel(2009, 1, 6, 12, 1)},
         {1, Datum(2009, 1, 6), 1, Tijd(8, 30), Tijd(17, 0), Tijdstempel(2009, 1, 6, 17, 2)},
     };
@@ -261,7 +261,7 @@ OudeGegevens VoorbeeldOudeGegevens() {
         {2, 4},  {2, 3}, // 3 has no name: passed over
         {5, 99},         // no such arrangement
         {6, 98},         // nor this one
-        {4, 4},          // the duplicate employee: not converted
+        {4, 4},          // the duplicate employee: joins Jansen's
     };
     g.nummer.rijen = {{7, 5, 0, 100}};
     return g;

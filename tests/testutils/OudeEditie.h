@@ -38,8 +38,8 @@ struct OudeGegevens {
     OudeTabel nummer;
 
     std::vector<OudeTabel*> tabellen();
-    // Writes every table into `map` with pxlib.
-    void schrijf(const QString& map);
+    // Writes every table into `map` with pxlib, its text in `codetabel`.
+    void schrijf(const QString& map, int codetabel = 1252);
 };
 
 // Every table with its layout and no rows.
@@ -47,7 +47,8 @@ OudeGegevens LegeOudeGegevens();
 
 // A small, realistic data set of six employees with the awkward cases of real data: rows
 // written out of key order, an employee twice (same name, first name and birth date, other
-// record number), an employee without a birth date, accented names, blank fields, an
+// record number, details of its own that fit beside the first record's), an employee
+// without a birth date, accented names, blank fields, an
 // appointment without an end date, two arrangements of one name, one without a name,
 // assignments to a missing arrangement. The expected conversion is spelled out in the tests.
 OudeGegevens VoorbeeldOudeGegevens();

@@ -1,0 +1,214 @@
+// Typing into the time cells of the roster editor and the day editor and into the date fields
+// of the calendar's dialogs as people type: with colons (and the Shift before them), points,
+// typos, lone modifier and function keys, and the editing and moving keys. Every sequence ends
+// in the expected text or in a Dutch refusal, never in a crash.
+
+#include "core/CDU_SA.h"
+#include "core/DagRecord.h"
+#include "core/Daglogica.h"
+#include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
+#include "core/OptiesRecord.h"
+#include "core/Roosterlogica.h"
+#include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
+#include "system/ModalDialogs.h"
+#include "testutils/ScriptedDialogs.h"
+#include "ui/FormRooster.h"
+#include "ui/FormVrijedagenRoostering.h"
+#include "ui/FormWissen.h"
+#include "ui/FormZiekmelding.h"
+#include "ui/Formdag.h"
+#include "widgets/StringGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Types a sequence into the widget that has the focus. Characters are typed as themselves,
+// ":" with Shift held as on a keyboard; a name in braces is one key alone: {Shift}, {Ctrl},
+// {Alt}, {F5}, {F12}, {BS}, {Del}, {Esc}, {Ret}, {Tab}, {Left}, {Right}, {Home}, {End}.
+void Typ(const QString& reeks) {
+    static const std::pair<const char*, Qt::Key> kToetsen[] = {
+        {"Shift", Qt::Key_Shift}, {"Ctrl", Qt::Key_Control}, {"Alt", Qt::Key_Alt},
+        {"F5", Qt::Key_F5},       {"F12", Qt::Key_F12},      {"BS", Qt::Key_Backspace},
+        {"Del", Qt::Key_Delete},  {"Esc", Qt::Key_Escape},   {"Ret", Qt::Key_Return},
+        {"Tab", Qt::Key_Tab},     {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
+        {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
+    };
+    for (qsizetype i = 0; i < reeks.size(); ++i) {
+        QWidget* doel = QApplication::focusWidget();
+        ASSERT_NE(doel, nullptr) << "no widget has the focus at " << i;
+        const QChar c = reeks[i];
+        if (c == u'{') {
+            const qsizetype eind = reeks.indexOf(u'}', i);
+            const QString naam = reeks.mid(i + 1, eind - i - 1);
+            i = eind;
+            bool gevonden = false;
+            for (const auto& [n, toets] : kToetsen) {
+                if (naam == QLatin1String(n)) {
+                    QTest::keyClick(doel, toets);
+                    gevonden = true;
+                }
+            }
+            ASSERT_TRUE(gevonden) << naam.toStdString();
+        } else if (c == u':') {
+            QTest::keyClick(doel, ':', Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(doel, c.toLatin1());
+        }
+    }
+}
+
+void Activeer(QWidget& venster) {
+    venster.show();
+    venster.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&venster));
+}
+
+struct Geval {
+    const char* reeks;
+    const char* tekst; // the cell's text after the sequence
+};
+
+// The time cells of both grids: the sequence starts on a cell holding "00:00" (or "08:00").
+const Geval kTijdcellen[] = {
+    {"0900{Ret}", "09:00"},
+    {"09:00{Ret}", "09:00"},
+    {"9:00{Ret}", "09:00"},
+    {"9.00{Ret}", "09:00"},
+    {"0930{Tab}", "09:30"},
+    {"{Shift}{Ctrl}{Alt}{F5}{F12}", "08:00"},
+    {"{Shift}0{Shift}9:{Shift}15{Ret}", "09:15"},
+    {"ab{Ret}", "08:00"},
+    {"1x2:3y0{Ret}", "12:30"},
+    {"0900{Esc}", "08:00"},
+    {"0900{BS}{BS}45{Ret}", "09:45"},
+    {"1{Home}{Del}{Del}{Ret}", "00:00"},
+    {"9999{Ret}", "99:99"}, // no time: refused in Dutch where the cells are read
+    {"12{Left}{Right}:45{Ret}", "12:45"},
+};
+
+class Toetsen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AlleenLezen = false;
+        Gebruikersrol.clear();
+        Opties = TOptiesRecord{};
+        Opties.InvullenAutoupdate = 0;
+        Opties.ZatZondagMeeroosteren = 2;
+        ZetWerkjaarGrenzen(2008);
+        JaarDagen = TJaarDagen{};
+        JaarAanstellingTabel.Wis();
+        JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 36 * 60, 0, 1, 1, 10.0};
+        AantalJaarAanstellingen = 1;
+        sys::setModalHandler([](QDialog& form) {
+            form.reject();
+            return form.result();
+        });
+    }
+    void TearDown() override {
+        sys::setModalHandler({});
+        AantalJaarAanstellingen = 0;
+        JaarAanstellingTabel.Wis();
+    }
+
+    testutils::ScriptedDialogs dialogs;
+};
+
+TEST_F(Toetsen, TheRosterEditorsTimeCellsTakeWhatPeopleType) {
+    TFRooster f;
+    f.CBRoosterperioden->addItem(QStringLiteral(" 01-01-2008 t/m 31-12-2008"));
+    f.CBRoosterperioden->setCurrentIndex(0);
+    f.CBRoosterperiodenChange();
+    Activeer(f);
+    const int rij = RoosterRij(1, 1);
+    for (const Geval& g : kTijdcellen) {
+        SCOPED_TRACE(g.reeks);
+        f.SGRooster->setCell(1, rij, QStringLiteral("08:00"));
+        f.SGRooster->setCurrent(2, rij);
+        f.SGRooster->setCurrent(1, rij);
+        f.SGRooster->setFocus();
+        Typ(QString::fromLatin1(g.reeks));
+        f.SGRooster->commitEdit();
+        EXPECT_EQ(f.SGRooster->cell(1, rij), QString::fromLatin1(g.tekst));
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(Toetsen, TheDayEditorsTimeCellsTakeWhatPeopleType) {
+    TFDag f;
+    f.HuidigeDag = 13;
+    DagKladRecord = TDagRecord{};
+    f.ToonDag(DagKladRecord);
+    Activeer(f);
+    for (const Geval& g : kTijdcellen) {
+        SCOPED_TRACE(g.reeks);
+        f.SGDag->setCell(kolBegin, rijVerlof, QStringLiteral("08:00"));
+        f.SGDag->setCurrent(kolEind, rijVerlof);
+        f.SGDag->setCurrent(kolBegin, rijVerlof);
+        f.SGDag->setFocus();
+        Typ(QString::fromLatin1(g.reeks));
+        f.SGDag->commitEdit();
+        EXPECT_EQ(f.SGDag->cell(kolBegin, rijVerlof), QString::fromLatin1(g.tekst));
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    f.reject();
+}
+
+TEST_F(Toetsen, TheCalendarDialogsDateFieldsTakeWhatPeopleType) {
+    const struct {
+        const char* reeks;
+        const char* datum; // the date after leaving the field ("" for the date it held)
+    } gevallen[] = {
+        {"14-03-2008", "14-03-2008"},
+        {"{Shift}{Ctrl}{F5}{F12}", ""},
+        {"14:03:2008", ""},
+        {"abc", ""},
+        {"31-02-2008", ""},
+        {"14-03-2008{BS}{BS}{BS}{BS}2008", "14-03-2008"},
+        {"14-03-2008{Home}{Del}2", "24-03-2008"},
+        {"14-03-2009", "31-12-2008"}, // outside the working year: its nearest end
+    };
+    TFZiekmelding ziek;
+    TFVrijedagenRoostering vrij;
+    TFWissen wissen;
+    const std::pair<QDialog*, std::vector<TRoosterdatumKiezer*>> dialogen[] = {
+        {&ziek, {ziek.DTPZiekmelding, ziek.DTPBetermelding}},
+        {&vrij, {vrij.DTPVan, vrij.DTPTot}},
+        {&wissen, {wissen.DTPvan, wissen.DTPtotenmet}},
+    };
+    const double begin = DatumVanJMD(2008, 3, 1);
+    for (const auto& [dialoog, velden] : dialogen) {
+        for (TRoosterdatumKiezer* veld : velden) {
+            veld->setEnabled(true);
+        }
+        Activeer(*dialoog);
+        for (TRoosterdatumKiezer* veld : velden) {
+            for (const auto& g : gevallen) {
+                SCOPED_TRACE(veld->objectName().toStdString() + " " + g.reeks);
+                veld->setDateTime(begin);
+                veld->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), veld);
+                veld->selectAll();
+                Typ(QString::fromLatin1(g.reeks));
+                // Leaving the field shows its value.
+                velden.front() == veld ? velden.back()->setFocus() : velden.front()->setFocus();
+                const QString verwacht =
+                    *g.datum ? QString::fromLatin1(g.datum) : KorteDatumTekst(begin);
+                EXPECT_EQ(KorteDatumTekst(veld->dateTime()), verwacht);
+            }
+        }
+        dialoog->hide();
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+} // namespace

@@ -8,43 +8,14 @@
 namespace sys {
 namespace {
 
-// Where no window can ask (no screen service installed): the message goes to the log and
-// the answer is the one that changes nothing, Cancel or No where offered.
-class LoggedDialogs final : public Dialogs {
+// Where nobody can answer: the message is written out at once and the answer is the one
+// that changes nothing, Cancel or No where offered. Without a screen service installed the
+// message goes to the log; while the program runs unattended (it ends on a signal) straight
+// to standard error.
+class QuietDialogs final : public Dialogs {
 public:
-    Button messageDlg(const QString& text, MessageKind, Buttons buttons, int) override {
-        return log(text, buttons);
-    }
-    Button messageBox(const QString& text, const QString&, Buttons buttons, MessageKind) override {
-        return log(text, buttons);
-    }
-    void showMessage(const QString& text) override { log(text, Button::Ok); }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&,
-                                        int) override {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&,
-                                        const QString&, Overwrite) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-
-private:
-    static Button log(const QString& text, Buttons buttons) {
-        qWarning("%s", qUtf8Printable(text));
-        for (const Button b : {Button::Cancel, Button::No, Button::Abort, Button::Ok}) {
-            if (buttons.testFlag(b)) {
-                return b;
-            }
-        }
-        return Button::None;
-    }
-};
-
-// Nobody to answer: every message is written to standard error at once, every question gets
-// the answer that changes nothing.
-class UnattendedDialogs final : public Dialogs {
-public:
+    explicit QuietDialogs(bool toStandardError)
+        : toStandardError_(toStandardError) {}
     Button messageDlg(const QString& text, MessageKind, Buttons buttons, int) override {
         return write(text, buttons);
     }
@@ -63,9 +34,13 @@ public:
     void beep() override {}
 
 private:
-    static Button write(const QString& text, Buttons buttons) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        std::fflush(stderr);
+    Button write(const QString& text, Buttons buttons) const {
+        if (toStandardError_) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            std::fflush(stderr);
+        } else {
+            qWarning("%s", qUtf8Printable(text));
+        }
         for (const Button b : {Button::Cancel, Button::No, Button::Abort, Button::Ok}) {
             if (buttons.testFlag(b)) {
                 return b;
@@ -73,6 +48,8 @@ private:
         }
         return Button::None;
     }
+
+    bool toStandardError_;
 };
 
 bool g_unattended = false;
@@ -83,7 +60,7 @@ Dialogs* g_replacement = nullptr; // not owned
 
 Dialogs& dialogs() {
     if (g_unattended) {
-        static UnattendedDialogs unattended;
+        static QuietDialogs unattended(true);
         return unattended;
     }
     if (g_replacement != nullptr) {
@@ -92,7 +69,7 @@ Dialogs& dialogs() {
     if (g_standard != nullptr) {
         return *g_standard;
     }
-    static LoggedDialogs logged;
+    static QuietDialogs logged(false);
     return logged;
 }
 

@@ -1,4 +1,4 @@
-#include "system/Help.h"
+#include "testutils/RecordedHelp.h"
 #include "ui/DKopieRoosterweek.h"
 #include "ui/DOptie.h"
 #include "ui/FLogin.h"
@@ -24,17 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Records the help topics asked for.
-class Hulpverzoeken final : public sys::Help {
-public:
-    Hulpverzoeken() { sys::setHelp(this); }
-    ~Hulpverzoeken() override { sys::setHelp(nullptr); }
-    Hulpverzoeken(const Hulpverzoeken&) = delete;
-    Hulpverzoeken& operator=(const Hulpverzoeken&) = delete;
-    void showContext(int context) override { contexten.push_back(context); }
-    std::vector<int> contexten;
-};
 
 // Makes a window of kind T and chooses the control in it that gets the focus.
 using Maker = std::function<QWidget*(std::unique_ptr<QWidget>&)>;
@@ -89,7 +78,7 @@ TEST(HulpBijF1, EachWindowAnswersWithTheTopicOfTheFocusedControl) {
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
-        Hulpverzoeken hulp;
+        testutils::RecordedHelp hulp;
         std::unique_ptr<QWidget> venster;
         QWidget* focus = g.maak(venster);
         venster->show();
@@ -99,7 +88,7 @@ TEST(HulpBijF1, EachWindowAnswersWithTheTopicOfTheFocusedControl) {
         focus->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), focus);
         QTest::keyClick(focus, Qt::Key_F1);
-        EXPECT_EQ(hulp.contexten, std::vector<int>{g.context});
+        EXPECT_EQ(hulp.contexts, std::vector<int>{g.context});
         venster.reset();
         rooster.reset();
     }

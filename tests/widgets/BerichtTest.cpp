@@ -1,6 +1,6 @@
-#include "system/Help.h"
 #include "system/Translations.h"
 #include "system/WidgetDialogs.h"
+#include "testutils/RecordedHelp.h"
 #include "ui/DRapportWerknemer.h"
 
 #include <QAbstractButton>
@@ -15,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the help topics asked for.
-class Hulpverzoeken final : public sys::Help {
-public:
-    Hulpverzoeken() { sys::setHelp(this); }
-    ~Hulpverzoeken() override { sys::setHelp(nullptr); }
-    Hulpverzoeken(const Hulpverzoeken&) = delete;
-    Hulpverzoeken& operator=(const Hulpverzoeken&) = delete;
-    void showContext(int context) override { contexten.push_back(context); }
-    std::vector<int> contexten;
-};
 
 // What the message box showed before it was answered with its "No" button.
 struct Gezien {
@@ -99,7 +88,7 @@ TEST(Bericht, ABoxIsAtLeastAsWideAsItsCaption) {
 // Help shows the message's topic and is no answer: the same question waits for Yes or No.
 TEST(Bericht, HelpShowsTheTopicAndTheQuestionWaitsForItsAnswer) {
     sys::WidgetDialogs dialogen;
-    Hulpverzoeken hulp;
+    testutils::RecordedHelp hulp;
     int getoond = 0;
     std::function<void()> beantwoord = [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -122,7 +111,7 @@ TEST(Bericht, HelpShowsTheTopicAndTheQuestionWaitsForItsAnswer) {
                             sys::Button::Yes | sys::Button::No | sys::Button::Help, 4340);
     EXPECT_EQ(antwoord, sys::Button::No);
     EXPECT_EQ(getoond, 2);
-    EXPECT_EQ(hulp.contexten, std::vector<int>{4340});
+    EXPECT_EQ(hulp.contexts, std::vector<int>{4340});
 }
 
 // A save dialog asks before overwriting unless the caller says it needs no question.
@@ -151,7 +140,7 @@ TEST(Bericht, ASaveDialogAsksBeforeOverwritingOnlyWhenItShould) {
 // An open dialog with a help context has a Help button on that topic; one without has none.
 TEST(Bericht, AnOpenDialogWithAHelpContextHasAHelpButton) {
     sys::WidgetDialogs dialogen;
-    Hulpverzoeken hulp;
+    testutils::RecordedHelp hulp;
     for (const int context : {0, 4350}) {
         bool knop = false;
         QTimer::singleShot(0, [&] {
@@ -172,7 +161,7 @@ TEST(Bericht, AnOpenDialogWithAHelpContextHasAHelpButton) {
             dialogen.openFileName(QString(), QString(), QStringLiteral("Alles|*.*"), context));
         EXPECT_EQ(knop, context != 0);
     }
-    EXPECT_EQ(hulp.contexten, std::vector<int>{4350});
+    EXPECT_EQ(hulp.contexts, std::vector<int>{4350});
 }
 
 // Whatever LANG and LC_ALL say (the tests run under C.UTF-8), the program's start-up makes

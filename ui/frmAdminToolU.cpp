@@ -465,8 +465,8 @@ void TfrmAdminTool::btnDatabaseLookupClick(QPushButton* knop) {
     if (knop == BBackupLookup) {
         const QString standaard = StandaardBackupnaam(edtDatabaseName->text(), sys::now());
         EBackup->setText(standaard);
-        const std::optional<QString> keuze =
-            sys::dialogs().saveFileName(QString(), standaard, kBackupFilter, QStringLiteral("gbk"));
+        const std::optional<QString> keuze = sys::dialogs().saveFileName(
+            QString(), standaard, kBackupFilter, QStringLiteral("gbk"), sys::Overwrite::DontAsk);
         if (!keuze || keuze->isEmpty()) {
             return;
         }
@@ -492,7 +492,7 @@ void TfrmAdminTool::BRestoreNaamClick() {
     const std::optional<QString> keuze =
         vervang ? sys::dialogs().openFileName(QString(), QString(), kDatabaseFilter)
                 : sys::dialogs().saveFileName(QString(), QString(), kDatabaseFilter,
-                                              QStringLiteral("kdb"));
+                                              QStringLiteral("kdb"), sys::Overwrite::DontAsk);
     if (!keuze || keuze->isEmpty()) {
         return;
     }

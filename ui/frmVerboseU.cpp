@@ -101,7 +101,7 @@ void TfrmVerbose::BitBtn3Click() {
     const std::optional<QString> naam = sys::dialogs().saveFileName(
         QString(), windowTitle() + QStringLiteral(".txt"),
         QStringLiteral("Tekstbestanden (*.txt)|*.txt|Alle bestanden (*.*)|*.*"),
-        QStringLiteral("txt"));
+        QStringLiteral("txt"), sys::Overwrite::DontAsk);
     if (!naam || naam->isEmpty()) {
         return;
     }

@@ -366,6 +366,19 @@ TEST_F(AdminToolTest, ValidationOptionsCarryOverToTheRepair) {
     EXPECT_EQ(tool->RepairOptions, V::ValidateFull | V::IgnoreChecksum | V::MendDB);
 }
 
+// The "..." of the backup file and of a new restore target choose a file to write; what
+// becomes of an existing one is the service's business, so the dialog does not ask.
+TEST_F(AdminToolTest, TheFileChoicesToWriteDoNotAskBeforeOverwriting) {
+    for (QPushButton* knop : {tool->BBackupLookup, tool->BRestoreNaam}) {
+        SCOPED_TRACE(knop->objectName().toStdString());
+        dialogs.clear();
+        knop->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].type, testutils::ScriptedDialogs::Shown::Type::SaveFile);
+        EXPECT_FALSE(dialogs.shown()[0].asksOverwrite);
+    }
+}
+
 TEST_F(AdminToolTest, ReportIsSavedAsRichTextForItsOwner) {
     tool->BValideer->click();
     TfrmVerbose* v = LaatsteVerslag();

@@ -19,21 +19,26 @@
 namespace hoofdvenstertest {
 namespace {
 
-// Closes the main window once it shows, and notes what was on the screen then.
+// Closes the main window once it shows, and notes what was on the screen then. The timer is the
+// closer's own: when the window never shows, it stops with the closer and cannot close the
+// window of a later test.
 class Sluiter {
 public:
-    Sluiter() { Plan(); }
-    void Plan() {
-        QTimer::singleShot(20, [this] {
+    Sluiter() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
             if (FWerknemer != nullptr && FWerknemer->isVisible()) {
+                timer.stop();
                 titel = FWerknemer->windowTitle();
                 naam = FWerknemer->ENaam->text();
                 FWerknemer->close();
-            } else if (++pogingen < 500) {
-                Plan();
+            } else if (++pogingen >= 500) {
+                timer.stop();
             }
         });
+        timer.start();
     }
+    QTimer timer;
     QString titel;
     QString naam;
     int pogingen = 0;

@@ -119,20 +119,10 @@ QString DagConflictMelding() {
 }
 
 QString ApplyFoutmelding(const data::ReconcileError& fout) {
-    QString tekst = QStringLiteral("Uw wijzigingen aan ") + TabelOmschrijving(fout.tableName) +
-                    QStringLiteral(" zijn niet opgeslagen.");
-    if (fout.databaseError) {
-        const fb::Error& e = *fout.databaseError;
-        if (e.isPermissionDenied()) {
-            tekst += kCrLf + QStringLiteral("U heeft geen rechten om deze gegevens te wijzigen.");
-        } else if (e.isUniqueViolation()) {
-            tekst += kCrLf + QStringLiteral("Deze gegevens komen al voor.");
-        } else if (e.isForeignKeyViolation()) {
-            tekst += kCrLf + QStringLiteral("De gegevens verwijzen naar gegevens die er niet "
-                                            "(meer) zijn, of er wordt nog naar verwezen.");
-        }
-    }
-    return tekst + kCrLf + fout.message;
+    // The database's refusal in the words every database error is told in.
+    return QStringLiteral("Uw wijzigingen aan ") + TabelOmschrijving(fout.tableName) +
+           QStringLiteral(" zijn niet opgeslagen.") + kCrLf +
+           (fout.databaseError ? fout.databaseError->text() : fout.message);
 }
 
 // ---- Construction -------------------------------------------------------------------------

@@ -12,8 +12,19 @@ class Transaction;
 // (auxiliary) transaction and is committed on its own.
 //
 // When both columns are already there nothing is sent, so a user who may not
-// change the structure can still open an upgraded file.
+// change the structure can still open an upgraded file. Then the access rights
+// the database holds itself (WerkToegangsrechtenBij).
 void WerkSchemaBij(fb::Transaction& transaction);
+
+// The database's own access rights (triggers on every data table, read rights
+// per user), set up when the owner, SYSDBA or a server administrator connects
+// to a file that lacks them or holds an older version; for other users
+// nothing is sent. Read rights left behind by a user whose TOEGANG row is gone
+// are taken back on the same occasion.
+void WerkToegangsrechtenBij(fb::Transaction& transaction);
+
+// The statements of the access rights, in order, without terminators.
+QStringList ToegangsrechtenStatements();
 
 // The statements as they go to the server, in order.
 QStringList SchemaUpgradeStatements();

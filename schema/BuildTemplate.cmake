@@ -1,5 +1,5 @@
 # Builds the empty database template with isql and the embedded engine.
-# Called as: cmake -DISQL=... -DSQL=... -DOUT=... -P BuildTemplate.cmake
+# Called as: cmake -DISQL=... -DSQL=... -DRECHTEN=... -DOUT=... -P BuildTemplate.cmake
 # The file is made under a temporary name and renamed when complete, so a
 # failed build never leaves a half-made template behind.
 set(tmp "${OUT}.tmp")
@@ -10,7 +10,9 @@ file(MAKE_DIRECTORY "${dir}")
 file(WRITE "${script}"
     "SET SQL DIALECT 3;\n"
     "CREATE DATABASE '${tmp}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n"
-    "INPUT '${SQL}';\n")
+    "INPUT '${SQL}';\n"
+    "INPUT '${RECHTEN}';\n"
+    "COMMIT;\n")
 execute_process(COMMAND "${ISQL}" -q -b -i "${script}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE "${script}")

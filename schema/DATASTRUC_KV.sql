@@ -258,8 +258,9 @@ END^
 
 SET TERM ; ^
 
-/* Every database user works on the same data; what a user may see and
-   change is decided by the programs from TOEGANG. */
+/* The tables as every database user reaches them; Toegangsrechten.sql,
+   run right after this file, narrows reading and writing to what each
+   user's TOEGANG row allows. */
 GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON WERKNEMER TO PUBLIC;
 GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON AANSTELLINGEN TO PUBLIC;
 GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON VERLOF TO PUBLIC;

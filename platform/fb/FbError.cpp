@@ -12,7 +12,12 @@ bool contains(const std::vector<std::intptr_t>& codes, std::intptr_t code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError) {
+bool isWriteRefusal(const std::vector<std::intptr_t>& codes, const QString& message) {
+    return contains(codes, isc_except) &&
+           message.contains(QLatin1String(kWriteRefusedException), Qt::CaseInsensitive);
+}
+
+Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError, const QString& message) {
     const auto any = [&codes](std::initializer_list<std::intptr_t> list) {
         return std::any_of(list.begin(), list.end(),
                            [&codes](std::intptr_t c) { return contains(codes, c); });
@@ -28,8 +33,8 @@ Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError) {
     if (contains(codes, isc_login)) {
         return Cause::Login;
     }
-    if (contains(codes, isc_no_priv)) {
-        return Cause::NoPermission;
+    if (contains(codes, isc_no_priv) || isWriteRefusal(codes, message)) {
+        return Cause::NoRight;
     }
     if (contains(codes, isc_io_error)) {
         if (systemError == ENOENT || systemError == ENOTDIR) {
@@ -42,6 +47,15 @@ Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError) {
     }
     if (any({isc_bad_db_format, isc_wrong_ods, isc_db_corrupt, isc_bug_check})) {
         return Cause::NotADatabase;
+    }
+    if (any({isc_unique_key_violation, isc_no_dup})) {
+        return Cause::Duplicate;
+    }
+    if (contains(codes, isc_foreign_key)) {
+        return Cause::ForeignKey;
+    }
+    if (any({isc_update_conflict, isc_lock_conflict, isc_deadlock})) {
+        return Cause::Conflict;
     }
     return Cause::Other;
 }
@@ -73,7 +87,7 @@ Error::Error(const QString& message, int sqlCode, std::vector<std::intptr_t> gds
     , sqlCode_(sqlCode)
     , gdsCodes_(std::move(gdsCodes))
     , systemError_(systemError)
-    , cause_(causeOf(gdsCodes_, systemError)) {
+    , cause_(causeOf(gdsCodes_, systemError, message)) {
     if (cause_ != Cause::Other) {
         static_cast<std::runtime_error&>(*this) = std::runtime_error(text().toStdString());
     }
@@ -96,11 +110,24 @@ QString Error::explanation() const {
     case Cause::Login:
         return QStringLiteral("De gebruikersnaam of het wachtwoord is onjuist.");
     case Cause::NoPermission:
-        return QStringLiteral("U heeft geen toegang: de rechten op het databestand of in de "
-                              "database staan het niet toe.");
+        return QStringLiteral("U heeft geen toegang: de rechten op het databestand staan het "
+                              "niet toe.");
     case Cause::ConnectionLost:
         return QStringLiteral("De verbinding met de database is verbroken. Wat nog niet was "
                               "vastgelegd, is niet opgeslagen; start het programma opnieuw.");
+    case Cause::NoRight:
+        return isWriteRefusal(gdsCodes_, message_)
+                   ? QStringLiteral("U heeft geen rechten om deze gegevens te wijzigen.")
+                   : QStringLiteral("U heeft geen rechten voor deze gegevens of deze handeling; "
+                                    "uw toegangsrechten in de database staan het niet toe.");
+    case Cause::Duplicate:
+        return QStringLiteral("Deze gegevens komen al voor.");
+    case Cause::ForeignKey:
+        return QStringLiteral("De gegevens verwijzen naar gegevens die er niet (meer) zijn, of "
+                              "er wordt nog naar verwezen.");
+    case Cause::Conflict:
+        return QStringLiteral("Een andere gebruiker heeft deze gegevens intussen gewijzigd of "
+                              "houdt ze vast. Probeer het later opnieuw.");
     }
     return {};
 }
@@ -142,7 +169,7 @@ bool Error::isValidationSummary() const {
 }
 
 bool Error::isPermissionDenied() const {
-    return hasCode(isc_no_priv);
+    return cause_ == Cause::NoRight;
 }
 
 } // namespace fb

@@ -16,14 +16,22 @@ enum class Cause {
     NotADatabase,   // not a database file, or a damaged or truncated one
     NoServer,       // no server listens on that host, or the host is unknown
     Login,          // user name or password wrong
-    NoPermission,   // the file's permissions or the database's rights forbid it
+    NoPermission,   // the file's permissions forbid it
     ConnectionLost, // an open connection ended (server stopped, connection killed, network)
+    NoRight,        // the user's rights in the database forbid reading or changing the data
+    Duplicate,      // a primary or unique key is already there
+    ForeignKey,     // a reference to a row that is not there, or a row still referred to
+    Conflict,       // another user changed the row first or holds it
 };
+
+// The name of the exception the databases' access triggers raise when they refuse a write.
+inline constexpr const char* kWriteRefusedException = "KV_GEEN_RECHT";
 
 // The one error of the Firebird layer: the server's message text, its SQLCODE
 // and the GDS codes of the status vector, in order, and the operating system's
 // error number where the status names one. what() gives the Dutch explanation of
-// a known cause followed by the server's text.
+// a known cause followed by the server's text: every path that shows a database
+// error to the user says the same words.
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message, int sqlCode = 0,

@@ -90,7 +90,7 @@ TEST_F(OpslaanTest, ARefusalIsToldWithItsReasonAndStaysInTheCache) {
     EXPECT_EQ(r.Melding, dialogs.shown()[0].text);
     EXPECT_TRUE(r.Melding.startsWith(
         QStringLiteral("Uw wijzigingen aan de verlofgegevens zijn niet opgeslagen.\r\nDeze "
-                       "gegevens komen al voor.\r\n")))
+                       "gegevens komen al voor.\n(Melding van de database: ")))
         << r.Melding.toStdString();
     EXPECT_EQ(Naam(1), QStringLiteral("Jansma"));
     EXPECT_EQ(CDU->TbWerknemer->changeCount(), 1);

@@ -208,7 +208,7 @@ TEST_F(RegelsTest, RefusedChangesAreReportedOncePerSaveAndKept) {
     EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
     EXPECT_TRUE(melding.startsWith(QStringLiteral(
         "Uw wijzigingen aan de verlofgegevens zijn niet opgeslagen.\r\nDeze gegevens komen al "
-        "voor.\r\n")))
+        "voor.\n(Melding van de database: ")))
         << melding.toStdString();
     EXPECT_FALSE(melding.contains(QStringLiteral("andere gebruiker")));
     EXPECT_EQ(Werknemers().changeCount(), 2);

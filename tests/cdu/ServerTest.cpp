@@ -404,4 +404,83 @@ TEST_F(TweeGebruikers, ALostConnectionIsToldInDutchAndClosingDoesNotHang) {
     CDU.reset();
 }
 
+// Every role of the demo database through the server, with the access rights the database
+// holds itself.
+class DemoRollen : public cdutest::CduTest {
+protected:
+    void SetUp() override {
+        CduTest::SetUp();
+        bestand = server.copyDatabase(testutils::demoFile(), QStringLiteral("demo.kdb"));
+    }
+
+    // Logs on as a demo user through the server and opens the data.
+    bool OpenAls(const QString& gebruiker) {
+        server.addUser(gebruiker, QStringLiteral("demo2026"));
+        CDU = std::make_unique<TCDU>();
+        CDU->IBDatabase1.connect(server.params(bestand, gebruiker, QStringLiteral("demo2026")));
+        Gebruikersnaam = gebruiker;
+        Ingelogd = true;
+        return CDU->OpenDatabase();
+    }
+
+    testutils::FirebirdServer server;
+    QString bestand;
+};
+
+TEST_F(DemoRollen, EveryRoleOpensItsDataAndSavesWhatItMayChange) {
+    const struct {
+        const char* gebruiker;
+        bool wijzigtWerknemers;
+    } rollen[] = {
+        {"BEHEERDER", true}, {"PERSONEELSZAKEN", true}, {"VERLOF", true},   {"ROOSTER", true},
+        {"ZIEKTE", true},    {"RAPPORT", false},        {"VERKOOP", false}, {"MEDEWERKER", false},
+    };
+    for (const auto& rol : rollen) {
+        SCOPED_TRACE(rol.gebruiker);
+        ASSERT_TRUE(OpenAls(QString::fromUtf8(rol.gebruiker)))
+            << dialogs.texts().join('|').toStdString();
+        ASSERT_GT(CDU->TbWerknemer->recordCount(), 0);
+        EXPECT_EQ(CDU->TbWerknemer->isReadOnly(), !rol.wijzigtWerknemers);
+        if (rol.wijzigtWerknemers) {
+            CDU->TbWerknemer->first();
+            CDU->TbWerknemer->edit();
+            data::Field& label = CDU->TbWerknemer->fieldByName(QStringLiteral("LABEL"));
+            label.setAsString(QStringLiteral("Gezien"));
+            CDU->TbWerknemer->post();
+            EXPECT_EQ(CDU->BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+        CDU->SluitDatabase();
+        cdutest::ResetGlobals();
+        dialogs.clear();
+    }
+}
+
+// The program shows a planner only the employees of its departments; moving one of them
+// elsewhere is refused by the database, in the program's words.
+TEST_F(DemoRollen, MovingAnEmployeeOutOfTheUsersDepartmentsIsRefusedInDutch) {
+    ASSERT_TRUE(OpenAls(QStringLiteral("ROOSTER"))) << dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {QStringLiteral("Visser")}));
+    CDU->TbWerknemer->edit();
+    CDU->TbWerknemer->fieldByName(QStringLiteral("AFDELING"))
+        .setAsString(QStringLiteral("Verkoop"));
+    CDU->TbWerknemer->post();
+
+    const TOpslagResultaat r = CDU->BewaarWerknemers(-1);
+
+    EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Uw wijzigingen aan de werknemergegevens zijn niet opgeslagen.\r\nU heeft "
+                       "geen rechten om deze gegevens te wijzigen.\n(Melding van de database: ")))
+        << dialogs.shown()[0].text.toStdString();
+    fb::Attachment beheer;
+    beheer.connect(server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+    fb::Transaction tx(beheer);
+    EXPECT_EQ(fb::selectRow(tx, QStringLiteral("select AFDELING from WERKNEMER where NAAM = "
+                                               "'Visser'"))
+                  .at(0),
+              fb::Value(QStringLiteral("Magazijn")));
+}
+
 } // namespace

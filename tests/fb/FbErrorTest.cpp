@@ -18,19 +18,90 @@ TEST(FbError, TheUsualCausesAreToldApartByTheirCodes) {
         std::vector<std::intptr_t> codes;
         int systeemfout;
         fb::Cause oorzaak;
+        const char* uitleg; // the start of the Dutch explanation
     } gevallen[] = {
-        {"no file", {isc_io_error, isc_io_open_err}, ENOENT, fb::Cause::FileMissing},
-        {"no folder", {isc_io_error, isc_io_open_err}, ENOTDIR, fb::Cause::FileMissing},
-        {"no read right", {isc_io_error, isc_io_open_err}, EACCES, fb::Cause::NoPermission},
-        {"too short", {isc_io_error, isc_random}, 0, fb::Cause::NotADatabase},
-        {"no database", {isc_bad_db_format}, 0, fb::Cause::NotADatabase},
-        {"no server", {isc_network_error, isc_net_connect_err}, 0, fb::Cause::NoServer},
-        {"unknown host", {isc_network_error, isc_net_lookup_err}, 0, fb::Cause::NoServer},
-        {"password", {isc_login}, 0, fb::Cause::Login},
-        {"no rights", {isc_no_priv}, 0, fb::Cause::NoPermission},
-        {"killed", {isc_att_shutdown}, 0, fb::Cause::ConnectionLost},
-        {"network gone", {isc_network_error, isc_net_read_err}, 0, fb::Cause::ConnectionLost},
-        {"something else", {isc_update_conflict}, 0, fb::Cause::Other},
+        {"no file",
+         {isc_io_error, isc_io_open_err},
+         ENOENT,
+         fb::Cause::FileMissing,
+         "Het databestand bestaat niet"},
+        {"no folder",
+         {isc_io_error, isc_io_open_err},
+         ENOTDIR,
+         fb::Cause::FileMissing,
+         "Het databestand bestaat niet"},
+        {"no read right",
+         {isc_io_error, isc_io_open_err},
+         EACCES,
+         fb::Cause::NoPermission,
+         "U heeft geen toegang: de rechten op het databestand"},
+        {"too short",
+         {isc_io_error, isc_random},
+         0,
+         fb::Cause::NotADatabase,
+         "Het bestand is geen databestand"},
+        {"no database",
+         {isc_bad_db_format},
+         0,
+         fb::Cause::NotADatabase,
+         "Het bestand is geen databestand"},
+        {"no server",
+         {isc_network_error, isc_net_connect_err},
+         0,
+         fb::Cause::NoServer,
+         "De databaseserver is niet bereikbaar"},
+        {"unknown host",
+         {isc_network_error, isc_net_lookup_err},
+         0,
+         fb::Cause::NoServer,
+         "De databaseserver is niet bereikbaar"},
+        {"password", {isc_login}, 0, fb::Cause::Login, "De gebruikersnaam of het wachtwoord"},
+        {"no rights",
+         {isc_no_priv},
+         0,
+         fb::Cause::NoRight,
+         "U heeft geen rechten voor deze gegevens"},
+        {"killed",
+         {isc_att_shutdown},
+         0,
+         fb::Cause::ConnectionLost,
+         "De verbinding met de database is verbroken"},
+        {"network gone",
+         {isc_network_error, isc_net_read_err},
+         0,
+         fb::Cause::ConnectionLost,
+         "De verbinding met de database is verbroken"},
+        {"primary key",
+         {isc_unique_key_violation, isc_random},
+         0,
+         fb::Cause::Duplicate,
+         "Deze gegevens komen al voor."},
+        {"unique index",
+         {isc_no_dup, isc_random},
+         0,
+         fb::Cause::Duplicate,
+         "Deze gegevens komen al voor."},
+        {"foreign key",
+         {isc_foreign_key, isc_random},
+         0,
+         fb::Cause::ForeignKey,
+         "De gegevens verwijzen naar gegevens die er niet (meer) zijn"},
+        {"changed first",
+         {isc_update_conflict, isc_concurrent_transaction},
+         0,
+         fb::Cause::Conflict,
+         "Een andere gebruiker heeft deze gegevens intussen gewijzigd"},
+        {"held",
+         {isc_lock_conflict, isc_concurrent_transaction},
+         0,
+         fb::Cause::Conflict,
+         "Een andere gebruiker heeft deze gegevens intussen gewijzigd"},
+        {"deadlock",
+         {isc_deadlock, isc_update_conflict},
+         0,
+         fb::Cause::Conflict,
+         "Een andere gebruiker heeft deze gegevens intussen gewijzigd"},
+        {"something else", {isc_arith_except, isc_string_truncation}, 0, fb::Cause::Other, ""},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -43,12 +114,32 @@ TEST(FbError, TheUsualCausesAreToldApartByTheirCodes) {
             EXPECT_STREQ(fout.what(), "engine text.");
         } else {
             // The Dutch reason first, the engine's text below it.
-            EXPECT_FALSE(fout.explanation().isEmpty());
+            EXPECT_TRUE(fout.explanation().startsWith(QString::fromUtf8(g.uitleg)))
+                << fout.explanation().toStdString();
             EXPECT_EQ(fout.text(), fout.explanation() +
                                        QStringLiteral("\n(Melding van de database: engine text)"));
             EXPECT_EQ(QString::fromUtf8(fout.what()), fout.text());
         }
     }
+}
+
+// The access triggers of the database refuse a write with their own exception; any other
+// exception of the database is its own message.
+TEST(FbError, TheDatabasesRefusalOfAWriteIsAMissingRight) {
+    const fb::Error geweigerd(
+        QStringLiteral("exception 1\n-KV_GEEN_RECHT\n-Gebruiker RAPPORT mag ZIEK niet wijzigen."),
+        -836, {isc_except, isc_random});
+    EXPECT_EQ(geweigerd.cause(), fb::Cause::NoRight);
+    EXPECT_TRUE(geweigerd.isPermissionDenied());
+    EXPECT_TRUE(geweigerd.text().startsWith(QStringLiteral(
+        "U heeft geen rechten om deze gegevens te wijzigen.\n(Melding van de database: "
+        "exception 1\n-KV_GEEN_RECHT\n-Gebruiker RAPPORT mag ZIEK niet wijzigen)")))
+        << geweigerd.text().toStdString();
+
+    const fb::Error anders(QStringLiteral("exception 2\n-ANDERE_FOUT\n-iets"), -836,
+                           {isc_except, isc_random});
+    EXPECT_EQ(anders.cause(), fb::Cause::Other);
+    EXPECT_FALSE(anders.isPermissionDenied());
 }
 
 TEST(FbError, AFileThatCannotBeOpenedSaysWhy) {

@@ -33,6 +33,10 @@ TEST(Server, TwoUsersOnOneFile) {
         fb::Transaction tx(admin);
         fb::execute(tx, QStringLiteral(
                             "insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (1, 'Jansen')"));
+        // The clerk may change employee records.
+        fb::execute(tx, QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                       "GEGEVENSTOEGANG, ROL) values ('MARIEKE', 1, 2, "
+                                       "'Administrateur NAW-gegevens')"));
         tx.commit();
     }
 

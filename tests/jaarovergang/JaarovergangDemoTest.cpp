@@ -145,4 +145,17 @@ TEST_F(JaarovergangDemo, EenRapporteurMagHetNiet) {
     EXPECT_EQ(static_cast<int>(Rijen(QStringLiteral("select * from VERLOF")).size()), voor);
 }
 
+// The demo's own database administrator (a TOEGANG row with the role "Databasebeheerder", not
+// SYSDBA) carries the year over within the rights the database holds itself.
+TEST_F(JaarovergangDemo, DeBeheerderVanDeDemoDoetHetBinnenDeRechtenVanDeDatabase) {
+    CDU.reset();
+    ASSERT_TRUE(Open(db, QStringLiteral("BEHEERDER"))) << dialogs.texts().join('|').toStdString();
+    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(u.Verwerkt, u.Totaal);
+    EXPECT_EQ(Werkjaar, jaar + 1);
+    EXPECT_FALSE(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).empty());
+}
+
 } // namespace

@@ -3,7 +3,9 @@
 #include "fb/Statement.h"
 #include "testutils/TestDatabase.h"
 
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <set>
@@ -212,6 +214,11 @@ TEST_F(Schema, DeletingAnEmployeeRemovesEveryDetailRow) {
             QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT) values (?, ?, 1)"),
             {n, fb::Value::date(46023)});
     }
+    // The user who deletes may change employee records only: the details go along all the same.
+    fb::execute(clerkTx, QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER) values (5)"));
+    fb::execute(clerkTx, QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                        "GEGEVENSTOEGANG, ROL) values ('MARIEKE', 5, 2, "
+                                        "'Administrateur NAW-gegevens')"));
     clerkTx.commit();
     EXPECT_EQ(countAll(clerkTx, 1), 7);
 
@@ -220,18 +227,22 @@ TEST_F(Schema, DeletingAnEmployeeRemovesEveryDetailRow) {
     fb::Attachment clerk;
     clerk.connect(db.params(QStringLiteral("MARIEKE")));
     fb::Transaction tx(clerk);
+    // The counts as the owner sees them: the clerk may not read every detail table.
+    fb::Attachment owner;
+    owner.connect(db.params());
+    fb::Transaction ownerTx(owner, fb::TransactionOptions::readCommittedNoWait());
     EXPECT_EQ(
         fb::execute(tx, QStringLiteral("delete from WERKNEMER where WERKNEMERNUMMER = ?"), {1}), 1);
     tx.commit();
-    EXPECT_EQ(countAll(tx, 1), 0);
-    EXPECT_EQ(countAll(tx, 2), 7);
+    EXPECT_EQ(countAll(ownerTx, 1), 0);
+    EXPECT_EQ(countAll(ownerTx, 2), 7);
 
     // Renumbering an employee carries the details along.
     fb::execute(
         tx, QStringLiteral("update WERKNEMER set WERKNEMERNUMMER = 3 where WERKNEMERNUMMER = 2"));
     tx.commit();
-    EXPECT_EQ(countAll(tx, 2), 0);
-    EXPECT_EQ(countAll(tx, 3), 7);
+    EXPECT_EQ(countAll(ownerTx, 2), 0);
+    EXPECT_EQ(countAll(ownerTx, 3), 7);
 }
 
 TEST_F(Schema, NumbersFromProceduresAndTriggersNeverCollide) {
@@ -276,18 +287,207 @@ TEST_F(Schema, TemplateOpensAsAPlainUser) {
         owner.connect(upgraded.params());
         fb::Transaction aux(owner);
         WerkSchemaBij(aux);
+        fb::Transaction tx(owner);
+        fb::execute(tx, QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER) values (7)"));
+        fb::execute(tx, QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                       "GEGEVENSTOEGANG, ROL) values ('Marieke', 7, 0, "
+                                       "'Rapporteur NAW-gegevens')"));
+        tx.commit();
     }
     clerk.connect(upgraded.params(QStringLiteral("MARIEKE")));
     fb::Transaction tx(clerk, fb::TransactionOptions::readCommittedNoWait());
     EXPECT_GT(
         fb::selectRow(tx, QStringLiteral("execute procedure GETWERKNEMERNUMMER")).at(0).toInt(), 0);
+    // Her own options only.
     EXPECT_NO_THROW(fb::execute(
-        tx, QStringLiteral("insert into OPTIE values ('Werkjaar', 'Jaar', '2026', -1)")));
+        tx, QStringLiteral("insert into OPTIE values ('Werkjaar', 'Jaar', '2026', 7)")));
+    EXPECT_THROW(fb::execute(tx, QStringLiteral(
+                                     "insert into OPTIE values ('Werkjaar', 'Jaar', '2026', -1)")),
+                 fb::Error);
     EXPECT_THROW(
         fb::execute(tx,
                     QStringLiteral(
-                        "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER) values ('X', 1)")),
+                        "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER) values ('X', 7)")),
         fb::Error);
+}
+
+// The write rules of the database for users limited to some employees, with the embedded
+// engine (which checks rights as the server does, without a password).
+TEST_F(Schema, TheDatabaseLimitsWritesToTheEmployeesTheUserSees) {
+    {
+        fb::Transaction tx(attachment);
+        for (const char* sql : {
+                 "insert into WERKNEMER (WERKNEMERNUMMER, AFDELING) values (1, 'A')",
+                 "insert into WERKNEMER (WERKNEMERNUMMER, AFDELING) values (2, 'B')",
+                 "insert into WERKNEMER (WERKNEMERNUMMER, AFDELING) values (3, 'C')",
+                 "insert into WERKNEMER (WERKNEMERNUMMER, AFDELING) values (4, 'b')",
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('EIGEN', 1, 0, 'Administrateur NAW-gegevens')",
+                 // Only the first department counts, empty lines do not.
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL, "
+                 "AFDELINGEN) values ('EERSTE', 3, 1, 'Administrateur NAW-gegevens', "
+                 "ascii_char(13) || ascii_char(10) || 'B' || ascii_char(13) || ascii_char(10) || "
+                 "'A')",
+                 // Own record and every listed department, lines ended by LF alone too.
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL, "
+                 "AFDELINGEN) values ('LIJST', 3, 3, 'Administrateur NAW-gegevens', 'X' || "
+                 "ascii_char(10) || 'A')",
+                 // A role with a trailing blank is no role.
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('SPATIE', 1, 2, 'Administrateur NAW-gegevens ')",
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('klein', 1, 2, 'Administrateur NAW-gegevens')",
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('BEHEER', 1, 0, 'Databasebeheerder')",
+             }) {
+            fb::execute(tx, QString::fromUtf8(sql));
+        }
+        tx.commit();
+    }
+    attachment.disconnect();
+    const char* const wijzig = "update WERKNEMER set NAAM = 'x' where WERKNEMERNUMMER = ?";
+    const char* const verhuis = "update WERKNEMER set AFDELING = ? where WERKNEMERNUMMER = ?";
+    const char* const nieuw = "insert into WERKNEMER (WERKNEMERNUMMER, AFDELING) values (9, ?)";
+    const struct {
+        const char* gebruiker;
+        const char* sql;
+        std::vector<fb::Value> param;
+        bool toegestaan;
+    } gevallen[] = {
+        {"EIGEN", wijzig, {1}, true},
+        {"EIGEN", wijzig, {2}, false},
+        {"EIGEN", nieuw, {QStringLiteral("A")}, false},
+        {"EIGEN", "update WERKNEMER set WERKNEMERNUMMER = 5 where WERKNEMERNUMMER = 1", {}, false},
+        {"EIGEN", "insert into NAW (WERKNEMERNUMMER) values (1)", {}, true},
+        {"EIGEN", "insert into NAW (WERKNEMERNUMMER) values (2)", {}, false},
+        {"EERSTE", wijzig, {2}, true},
+        {"EERSTE", wijzig, {4}, false}, // departments are told apart by case
+        {"EERSTE", wijzig, {1}, false},
+        {"EERSTE", wijzig, {3}, false}, // the own record is not among them
+        {"EERSTE", verhuis, {QStringLiteral("A"), 2}, false},
+        {"EERSTE", nieuw, {QStringLiteral("B")}, true},
+        {"EERSTE", nieuw, {QStringLiteral("C")}, false},
+        {"LIJST", wijzig, {1}, true},
+        {"LIJST", wijzig, {3}, true},
+        {"LIJST", wijzig, {2}, false},
+        {"LIJST", verhuis, {QStringLiteral("X"), 1}, true},
+        {"LIJST", verhuis, {QStringLiteral("B"), 1}, false},
+        {"SPATIE", wijzig, {1}, false},
+        {"KLEIN", wijzig, {2}, true},
+        {"KLEIN", "insert into ZIEK (WERKNEMERNUMMER) values (2)", {}, false},
+        {"NIEMAND", "insert into NAW (WERKNEMERNUMMER) values (1)", {}, false},
+        {"BEHEER", wijzig, {2}, true},
+        {"BEHEER", "insert into ZIEK (WERKNEMERNUMMER) values (2)", {}, true},
+        {"BEHEER", "update TOEGANG set ROL = ROL", {}, false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(std::string(g.gebruiker) + ": " + g.sql);
+        fb::Attachment a;
+        a.connect(db.params(QString::fromUtf8(g.gebruiker)));
+        fb::Transaction tx(a);
+        try {
+            EXPECT_GT(fb::execute(tx, QString::fromUtf8(g.sql), g.param), 0);
+            EXPECT_TRUE(g.toegestaan) << "allowed";
+        } catch (const fb::Error& e) {
+            EXPECT_FALSE(g.toegestaan) << e.message().toStdString();
+            EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
+        }
+        if (tx.inTransaction()) {
+            tx.rollback();
+        }
+    }
+}
+
+// A file made before the database held access rights gets them when its owner connects,
+// not when another user does; the users' read rights follow TOEGANG from then on.
+TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
+    QTemporaryDir map;
+    const QString oud = map.filePath(QStringLiteral("oud.kdb"));
+    {
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral(KV_FIREBIRD_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
+        isql.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' DEFAULT CHARACTER SET "
+                                  "WIN1252;\nINPUT '%2';\n"
+                                  "insert into WERKNEMER (WERKNEMERNUMMER) values (1);\n"
+                                  "insert into ZIEK (WERKNEMERNUMMER) values (1);\n"
+                                  "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                  "GEGEVENSTOEGANG, ROL) values ('MARIEKE', 1, 2, "
+                                  "'Rapporteur Aanstellingen');\ncommit;\n")
+                       .arg(oud, QStringLiteral(KV_SCHEMA_SQL))
+                       .toUtf8());
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(60000));
+        ASSERT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+    }
+    fb::ConnectParams params;
+    params.database = oud;
+    const auto als = [&params](const char* gebruiker) {
+        params.user = QString::fromUtf8(gebruiker);
+        return params;
+    };
+    const auto leest = [&](const char* tabel) {
+        fb::Attachment a;
+        a.connect(als("MARIEKE"));
+        fb::Transaction tx(a);
+        try {
+            fb::selectRow(tx, QStringLiteral("select count(*) from ") + QString::fromUtf8(tabel));
+            return true;
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
+            return false;
+        }
+    };
+    {
+        // The columns as the owner brought them in before; the rights are not there yet.
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction tx(a);
+        for (const QString& sql : SchemaUpgradeStatements()) {
+            fb::execute(tx, sql);
+            tx.commit();
+        }
+    }
+    {
+        fb::Attachment a;
+        a.connect(als("MARIEKE"));
+        fb::Transaction aux(a);
+        EXPECT_NO_THROW(WerkSchemaBij(aux));
+    }
+    EXPECT_TRUE(leest("ZIEK"));
+
+    {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction aux(a);
+        WerkSchemaBij(aux);
+    }
+    EXPECT_FALSE(leest("ZIEK"));
+    EXPECT_TRUE(leest("AANSTELLINGEN"));
+    EXPECT_TRUE(leest("WERKNEMER"));
+    {
+        fb::Attachment a;
+        a.connect(als("MARIEKE"));
+        fb::Transaction tx(a);
+        EXPECT_THROW(fb::execute(tx, QStringLiteral("update WERKNEMER set NAAM = 'x'")), fb::Error);
+    }
+    // A new role reaches the read rights at once.
+    {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction tx(a);
+        fb::execute(tx, QStringLiteral("update TOEGANG set ROL = 'Rapporteur Ziektedagen'"));
+        tx.commit();
+    }
+    EXPECT_TRUE(leest("ZIEK"));
+    {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction tx(a);
+        fb::execute(tx, QStringLiteral("delete from TOEGANG"));
+        tx.commit();
+    }
+    EXPECT_FALSE(leest("WERKNEMER"));
 }
 
 } // namespace

@@ -100,6 +100,15 @@ QString FirebirdServer::databaseName(const QString& file) const {
     return QStringLiteral("127.0.0.1:") + file;
 }
 
+fb::ConnectParams FirebirdServer::params(const QString& file, const QString& user,
+                                         const QString& password) const {
+    fb::ConnectParams p;
+    p.database = databaseName(file);
+    p.user = user;
+    p.password = password;
+    return p;
+}
+
 QString FirebirdServer::copyDatabase(const QString& source, const QString& name) const {
     const QString target = dir_.filePath(name);
     QFile::remove(target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fb/Attachment.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,9 @@ public:
     QString adminPassword() const { return adminPassword_; }
     // "127.0.0.1:<file>"
     QString databaseName(const QString& file) const;
+    // The log-on to a file through this server.
+    fb::ConnectParams params(const QString& file, const QString& user,
+                             const QString& password) const;
     // Copies a database file into a private folder and returns its path.
     QString copyDatabase(const QString& source, const QString& name) const;
     void addUser(const QString& name, const QString& password);

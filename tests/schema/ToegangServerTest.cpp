@@ -1,0 +1,321 @@
+// What each role of the demo database may read and change when its user bypasses the program
+// and works with plain SQL over the server.
+
+#include "fb/Attachment.h"
+#include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "testutils/FirebirdServer.h"
+#include "testutils/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// The tables in the order of the columns of the expectations below.
+const char* const kTabellen[] = {"WERKNEMER", "NAW", "CAOLIJST", "AANSTELLINGEN", "VERLOF", "ZIEK",
+                                 "DAG",       "CAO", "OPTIE",    "NUMMER",        "TOEGANG"};
+constexpr int kAantalTabellen = sizeof kTabellen / sizeof kTabellen[0];
+
+// One demo user: who it is, which employees it reaches, and per table (in the order of
+// kTabellen) whether it may read ("L") and change ("S") rows it reaches.
+struct Rol {
+    const char* gebruiker;
+    const char* binnen; // an employee the user reaches
+    const char* buiten; // one it does not reach; empty when it reaches everybody
+    const char* lezen;
+    const char* schrijven;
+};
+
+// The role table: read mask 1 employee records and addresses, 2 appointments, 4 leave,
+// 8 sickness, 16 days; write mask 1 employee records and addresses, 2 leave and
+// arrangements, 4 sickness, 8 days, 16 appointments. Every user reads arrangements,
+// options, numbers and access rows and the assigned arrangements, writes its own options;
+// numbers are changed by administrators, access rows by the owner only.
+//                    W N C A V Z D C O N T
+const Rol kRollen[] = {
+    {"BEHEERDER", "Jansen", "", "LLLLLLLLLLL", "SSSSSSSSSS-"},        // Databasebeheerder
+    {"PERSONEELSZAKEN", "Jansen", "", "LLLLLLLLLLL", "SSSSSSSSS--"},  // Adm. Aanstellingsgeg.
+    {"VERLOF", "Jansen", "", "LLLLL-LLLLL", "SSS-S-SSS--"},           // Adm. Verlofdagen
+    {"ROOSTER", "Visser", "Jansen", "LLLLLLLLLLL", "SSS-SSSSS--"},    // Adm. Inroostering
+    {"ZIEKTE", "Jansen", "", "LLLLLLLLLLL", "SSS-SSSSS--"},           // Adm. Ziektedagen
+    {"RAPPORT", "Jansen", "", "LLLLL-LLLLL", "--------S--"},          // Rapp. Verlofdagen
+    {"VERKOOP", "Bakker", "Jansen", "LLLL---LLLL", "--------S--"},    // Rapp. Aanstellingen
+    {"MEDEWERKER", "Bakker", "Jansen", "LLL----LLLL", "--------S--"}, // Rapp. NAW, own record
+};
+
+enum class Uitkomst { Toegestaan, Geweigerd, AndereFout };
+
+class ToegangOpDeServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bestand = server.copyDatabase(testutils::demoFile(), QStringLiteral("demo.kdb"));
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        const auto nummerVan = [&tx](const char* naam) {
+            return fb::selectRow(tx,
+                                 QStringLiteral("select WERKNEMERNUMMER from WERKNEMER "
+                                                "where NAAM = ?"),
+                                 {QString::fromUtf8(naam)})
+                .at(0)
+                .toInt();
+        };
+        for (const Rol& r : kRollen) {
+            for (const char* naam : {r.binnen, r.buiten}) {
+                if (*naam != 0 && nummers.count(naam) == 0) {
+                    nummers[naam] = nummerVan(naam);
+                }
+            }
+            eigen[r.gebruiker] =
+                fb::selectRow(tx,
+                              QStringLiteral("select WERKNEMERNUMMER from TOEGANG where "
+                                             "GEBRUIKERSNAAM = ?"),
+                              {QString::fromUtf8(r.gebruiker)})
+                    .at(0)
+                    .toInt();
+        }
+        // Every employee the users reach or not has a row in every table, and a colleague in
+        // the same department has none yet (for the inserts of one-row tables).
+        for (const auto& [naam, nummer] : nummers) {
+            const fb::Value n(nummer);
+            fb::execute(tx,
+                        QStringLiteral("update or insert into NAW (WERKNEMERNUMMER, PLAATS) "
+                                       "values (?, 'Utrecht')"),
+                        {n});
+            fb::execute(tx,
+                        QStringLiteral("update or insert into ZIEK (WERKNEMERNUMMER, "
+                                       "ZIEKMELDING) values (?, '2020-01-06')"),
+                        {n});
+            fb::execute(tx, QStringLiteral("update or insert into CAOLIJST values (?, 99998)"),
+                        {n});
+            fb::execute(tx,
+                        QStringLiteral("update or insert into VERLOF (WERKNEMERNUMMER, JAAR) "
+                                       "values (?, 1991)"),
+                        {n});
+            fb::execute(tx,
+                        QStringLiteral("update or insert into AANSTELLINGEN (WERKNEMERNUMMER, "
+                                       "BEGINDATUM, EINDDATUM, SOORT) values (?, '1991-01-01', "
+                                       "'1991-12-31', 'Vast')"),
+                        {n});
+            fb::execute(tx,
+                        QStringLiteral("update or insert into DAG (WERKNEMERNUMMER, DAG, "
+                                       "TIJDSOORT) values (?, '1991-01-02', 1)"),
+                        {n});
+            fb::execute(tx,
+                        QStringLiteral("update or insert into OPTIE values ('Test', 'Test', "
+                                       "'1', ?)"),
+                        {n});
+            collega[nummer] = 90000 + nummer;
+            fb::execute(tx,
+                        QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER, NAAM, AFDELING) "
+                                       "select ?, 'Nieuw', AFDELING from WERKNEMER where "
+                                       "WERKNEMERNUMMER = ?"),
+                        {collega[nummer], n});
+        }
+        for (const auto& [gebruiker, nummer] : eigen) {
+            fb::execute(tx,
+                        QStringLiteral("update or insert into OPTIE values ('Test', 'Test', "
+                                       "'1', ?)"),
+                        {nummer});
+        }
+        fb::execute(tx, QStringLiteral("insert into NUMMER values (1, 1, 1, 1)"));
+        tx.commit();
+    }
+
+    fb::ConnectParams Inlog(const QString& gebruiker, const QString& wachtwoord) const {
+        return server.params(bestand, gebruiker, wachtwoord);
+    }
+
+    // One statement in a transaction of its own, rolled back after.
+    static Uitkomst Probeer(fb::Attachment& a, const QString& sql, std::vector<fb::Value> param,
+                            bool moetRakenAlsToegestaan, QString& fout) {
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        try {
+            const std::int64_t geraakt = fb::execute(tx, sql, std::move(param));
+            tx.rollback();
+            if (moetRakenAlsToegestaan && geraakt == 0) {
+                fout = QStringLiteral("no row reached");
+                return Uitkomst::AndereFout;
+            }
+            return Uitkomst::Toegestaan;
+        } catch (const fb::Error& e) {
+            fout = e.message();
+            if (tx.inTransaction()) {
+                tx.rollback();
+            }
+            return e.cause() == fb::Cause::NoRight ? Uitkomst::Geweigerd : Uitkomst::AndereFout;
+        }
+    }
+
+    // The insert, change and delete of a table for employee n (its colleague without rows
+    // for the one-row tables), and the options or numbers the user does not own.
+    struct Schrijven {
+        QString invoegen;
+        QString wijzigen;
+        QString verwijderen;
+    };
+    static Schrijven SchrijfSql(const QString& tabel) {
+        const QString waar = QStringLiteral(" where WERKNEMERNUMMER = ?");
+        if (tabel == QStringLiteral("WERKNEMER")) {
+            return {QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER, NAAM, AFDELING) "
+                                   "select ?, 'Test', AFDELING from WERKNEMER where "
+                                   "WERKNEMERNUMMER = ?"),
+                    QStringLiteral("update WERKNEMER set NAAM = NAAM") + waar,
+                    QStringLiteral("delete from WERKNEMER") + waar};
+        }
+        static const std::map<QString, QString> invoegen = {
+            {QStringLiteral("NAW"), QStringLiteral("insert into NAW (WERKNEMERNUMMER) values (?)")},
+            {QStringLiteral("ZIEK"),
+             QStringLiteral("insert into ZIEK (WERKNEMERNUMMER) values (?)")},
+            {QStringLiteral("CAOLIJST"), QStringLiteral("insert into CAOLIJST values (?, 99999)")},
+            {QStringLiteral("AANSTELLINGEN"),
+             QStringLiteral("insert into AANSTELLINGEN (WERKNEMERNUMMER, BEGINDATUM, EINDDATUM, "
+                            "SOORT) values (?, '1990-01-01', '1990-12-31', 'Test')")},
+            {QStringLiteral("VERLOF"),
+             QStringLiteral("insert into VERLOF (WERKNEMERNUMMER, JAAR) values (?, 1990)")},
+            {QStringLiteral("DAG"), QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, "
+                                                   "TIJDSOORT) values (?, '1990-01-01', 1)")},
+            {QStringLiteral("OPTIE"), QStringLiteral("insert into OPTIE values ('Test', "
+                                                     "'Nieuw', '1', ?)")},
+        };
+        return {invoegen.at(tabel),
+                QStringLiteral("update ") + tabel +
+                    QStringLiteral(" set WERKNEMERNUMMER = "
+                                   "WERKNEMERNUMMER") +
+                    waar,
+                QStringLiteral("delete from ") + tabel + waar};
+    }
+
+    testutils::FirebirdServer server;
+    QString bestand;
+    std::map<std::string, int> nummers; // demo employee name -> number
+    std::map<std::string, int> eigen;   // user -> own employee number
+    std::map<int, int> collega;         // employee -> colleague without detail rows
+};
+
+TEST_F(ToegangOpDeServer, EveryDemoRoleReadsAndChangesWhatItsRightsAllowAndNothingElse) {
+    for (const Rol& r : kRollen) {
+        const QString gebruiker = QString::fromUtf8(r.gebruiker);
+        SCOPED_TRACE(r.gebruiker);
+        server.addUser(gebruiker, QStringLiteral("demo2026"));
+        fb::Attachment a;
+        a.connect(Inlog(gebruiker, QStringLiteral("demo2026")));
+        const int binnen = nummers.at(r.binnen);
+        const bool heeftBuiten = *r.buiten != 0;
+        const int buiten = heeftBuiten ? nummers.at(r.buiten) : binnen;
+        const int eigenNummer = eigen.at(r.gebruiker);
+
+        const auto Q = [](const char* tekst) {
+            return QString::fromUtf8(tekst);
+        };
+        for (int t = 0; t < kAantalTabellen; ++t) {
+            const QString tabel = QString::fromUtf8(kTabellen[t]);
+            SCOPED_TRACE(kTabellen[t]);
+            QString fout;
+            const Uitkomst gelezen =
+                Probeer(a, QStringLiteral("select count(*) from ") + tabel, {}, false, fout);
+            EXPECT_EQ(gelezen, r.lezen[t] == 'L' ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
+                << fout.toStdString();
+
+            const Uitkomst verwacht =
+                r.schrijven[t] == 'S' ? Uitkomst::Toegestaan : Uitkomst::Geweigerd;
+            struct Poging {
+                QString naam;
+                QString sql;
+                std::vector<fb::Value> param;
+                Uitkomst verwacht;
+            };
+            std::vector<Poging> pogingen;
+            if (tabel == QStringLiteral("CAO")) {
+                pogingen = {
+                    {Q("insert"),
+                     Q("insert into CAO (CAONUMMER, CAONAAM) values (0, 'Test')"),
+                     {},
+                     verwacht},
+                    {Q("update"),
+                     Q("update CAO set CAONAAM = CAONAAM where CAONUMMER = (select "
+                       "min(CAONUMMER) from CAO)"),
+                     {},
+                     verwacht},
+                    {Q("delete"),
+                     Q("delete from CAO where CAONUMMER = (select min(CAONUMMER) from CAO)"),
+                     {},
+                     verwacht},
+                };
+            } else if (tabel == QStringLiteral("NUMMER")) {
+                pogingen = {
+                    {Q("insert"), Q("insert into NUMMER values (2, 2, 2, 2)"), {}, verwacht},
+                    {Q("update"), Q("update NUMMER set TAAKNUMMER = TAAKNUMMER"), {}, verwacht},
+                    {Q("delete"), Q("delete from NUMMER"), {}, verwacht},
+                };
+            } else if (tabel == QStringLiteral("TOEGANG")) {
+                pogingen = {
+                    {Q("insert"),
+                     Q("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, "
+                       "ROL) values ('NIEUW', ?, 2, 'Databasebeheerder')"),
+                     {binnen},
+                     verwacht},
+                    {Q("update"),
+                     Q("update TOEGANG set ROL = 'Databasebeheerder' where "
+                       "GEBRUIKERSNAAM = ?"),
+                     {gebruiker},
+                     verwacht},
+                    {Q("delete"),
+                     Q("delete from TOEGANG where GEBRUIKERSNAAM <> ?"),
+                     {gebruiker},
+                     verwacht},
+                };
+            } else if (tabel == QStringLiteral("OPTIE")) {
+                const Schrijven s = SchrijfSql(tabel);
+                // The user's own options; another employee's are the administrators' (those
+                // who change the numbers).
+                const Uitkomst ander =
+                    r.schrijven[9] == 'S' ? Uitkomst::Toegestaan : Uitkomst::Geweigerd;
+                const int andere = buiten;
+                pogingen = {
+                    {Q("insert own"), s.invoegen, {eigenNummer}, verwacht},
+                    {Q("update own"), s.wijzigen, {eigenNummer}, verwacht},
+                    {Q("delete own"), s.verwijderen, {eigenNummer}, verwacht},
+                    {Q("update other"), s.wijzigen, {andere}, ander},
+                    {Q("delete other"), s.verwijderen, {andere}, ander},
+                };
+            } else {
+                const Schrijven s = SchrijfSql(tabel);
+                const bool eenRij =
+                    tabel == QStringLiteral("NAW") || tabel == QStringLiteral("ZIEK");
+                const auto invoeg = [&](int n) {
+                    return tabel == QStringLiteral("WERKNEMER")
+                               ? std::vector<fb::Value>{n + 100000, n}
+                               : std::vector<fb::Value>{eenRij ? collega.at(n) : n};
+                };
+                pogingen = {
+                    {Q("insert"), s.invoegen, invoeg(binnen), verwacht},
+                    {Q("update"), s.wijzigen, {binnen}, verwacht},
+                    {Q("delete"), s.verwijderen, {binnen}, verwacht},
+                };
+                if (heeftBuiten) {
+                    // Outside the user's employees nothing is changed; only the assignments
+                    // of an arrangement go for everybody when it is deleted.
+                    const Uitkomst weg =
+                        tabel == QStringLiteral("CAOLIJST") ? verwacht : Uitkomst::Geweigerd;
+                    pogingen.push_back(
+                        {Q("insert outside"), s.invoegen, invoeg(buiten), Uitkomst::Geweigerd});
+                    pogingen.push_back(
+                        {Q("update outside"), s.wijzigen, {buiten}, Uitkomst::Geweigerd});
+                    pogingen.push_back({Q("delete outside"), s.verwijderen, {buiten}, weg});
+                }
+            }
+            for (const Poging& p : pogingen) {
+                SCOPED_TRACE(p.naam.toStdString());
+                QString melding;
+                EXPECT_EQ(Probeer(a, p.sql, p.param, true, melding), p.verwacht)
+                    << melding.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace

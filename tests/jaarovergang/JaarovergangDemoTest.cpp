@@ -112,6 +112,8 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
     EXPECT_TRUE(u.Mislukt[0].contains(
         QStringLiteral("Uw wijzigingen aan het nieuwe jaar zijn niet opgeslagen.")))
         << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(u.Mislukt[0].contains(QStringLiteral("Deze gegevens komen al voor.")))
+        << u.Mislukt[0].toStdString();
     // The working year stays; the others are done and a second run finishes the job.
     EXPECT_EQ(Werkjaar, jaar);
     t.rollback();

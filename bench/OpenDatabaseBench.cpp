@@ -79,11 +79,12 @@ public:
     void showMessage(const QString& text) override {
         std::printf("message: %s\n", qUtf8Printable(text));
     }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&,
+                                        int) override {
         return std::nullopt;
     }
     std::optional<QString> saveFileName(const QString&, const QString&, const QString&,
-                                        const QString&) override {
+                                        const QString&, sys::Overwrite) override {
         return std::nullopt;
     }
     void beep() override {}

@@ -1,13 +1,25 @@
-// Leave cards (report kind 3) for every employee of the generated 1,000-employee
-// database, prepared through the report runner and exported to PDF, against
-// the floor for the same work: a raw fetch of the same employees' day rows of
-// the working year through the Firebird layer, in the same run. Prints both,
-// their ratio (target: at most 5) and the peak memory (target: under 200 MB).
-// Never fails.
+// Reports over every employee of the generated database, through the report
+// runner as the program makes them, against the floor for the same work in
+// the same run:
+// - leave cards (kind 3) prepared, against the same rows read straight on the
+//   client library's OO API (the employees, their leave rows and their day
+//   rows of the working year, one query per employee), values read in place;
+// - the leave cards exported to PDF, against a plain QPdfWriter drawing the
+//   same boxes (fills, frames and the lines of each text);
+// - the leave cards exported to XLSX, CSV and text, and the availability
+//   report (kind 1) over the whole working year prepared and exported to PDF:
+//   time and peak memory.
+// Floor and ours alternate; each pair is the median of the rounds with the
+// least and the most, processor time beside the clock. Prints figures; never
+// fails.
 //
-//   bench_rapporten [database file]
+//   bench_rapporten [database file] [rounds] [memory]
+//
+// With "memory" only the peak memory is measured: each report once, exported
+// to PDF, without the floors.
 
 #include "BenchDatabase.h"
+#include "DirectFetch.h"
 #include "core/CDMRapporten.h"
 #include "core/CDU_SA.h"
 #include "core/FormRapGen2.h"
@@ -18,35 +30,161 @@
 #include "fb/Statement.h"
 #include "report/Exports.h"
 #include "report/ReportError.h"
+#include "report/TextLayout.h"
 #include "system/Clock.h"
 #include "system/Folders.h"
 #include "testutils/ScriptedDialogs.h"
 
-#include <QBuffer>
-#include <QElapsedTimer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-
-#include <sys/resource.h>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
+namespace {
+
+struct Figures {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+void printPair(const char* what, const Figures& floor, const Figures& ours, double target) {
+    const auto span = [](const std::vector<double>& v) {
+        return std::pair(*std::min_element(v.begin(), v.end()),
+                         *std::max_element(v.begin(), v.end()));
+    };
+    const double f = median(floor.wall);
+    const double o = median(ours.wall);
+    const auto [fMin, fMax] = span(floor.wall);
+    const auto [oMin, oMax] = span(ours.wall);
+    std::printf("%-34s floor %8.3f s [%.3f-%.3f] cpu %8.3f   ours %8.3f s "
+                "[%.3f-%.3f] cpu %8.3f"
+                "   ratio %5.2f (cpu %5.2f)",
+                what, f, fMin, fMax, median(floor.cpu), o, oMin, oMax, median(ours.cpu), o / f,
+                median(ours.cpu) / median(floor.cpu));
+    if (target > 0) {
+        std::printf("   (target <= %.2f%s)", target, o / f <= target ? "" : ", missed");
+    }
+    std::printf("\n");
+}
+
+void printOne(const char* what, const Figures& ours, const char* extra = "") {
+    std::printf("%-34s %8.3f s cpu %8.3f   peak %6.0f MB   %s\n", what, median(ours.wall),
+                median(ours.cpu), peakMb(), extra);
+}
+
+void time(Figures& figures, const std::function<void()>& work) {
+    Stopwatch t;
+    work();
+    figures.wall.push_back(t.wall());
+    figures.cpu.push_back(t.cpu());
+}
+
+// The rows a leave card reads, straight on the OO API.
+void directLeaveCardRows(DirectConnection& c, const std::vector<std::int64_t>& employees,
+                         std::int64_t begin, std::int64_t end, DirectConnection::Totals& t) {
+    c.start();
+    c.prepare(QStringLiteral("select * from WERKNEMER"))->run({}, &t);
+    auto verlof = c.prepare(QStringLiteral("select * from VERLOF where WERKNEMERNUMMER = ?"));
+    auto dagen = c.prepare(QStringLiteral("select * from DAG where WERKNEMERNUMMER = ? "
+                                          "and DAG between ? and ? order by DAG"));
+    for (const std::int64_t e : employees) {
+        verlof->run({e}, &t);
+        dagen->run({e, begin, end}, &t);
+    }
+    c.commit();
+}
+
+// The same boxes drawn with a plain QPdfWriter: fills, frames and each line of
+// a text at its place, in one font, without layout.
+void plainPdf(const report::PreparedReport& prepared, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    const bool landscape = prepared.page.widthMm > prepared.page.heightMm;
+    writer.setPageLayout(
+        QPageLayout(QPageSize(landscape ? QSizeF(prepared.page.heightMm, prepared.page.widthMm)
+                                        : QSizeF(prepared.page.widthMm, prepared.page.heightMm),
+                              QPageSize::Millimeter),
+                    landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    constexpr double u = report::kUnitsPerMm;
+    painter.scale(1200 / 25.4 / u, 1200 / 25.4 / u);
+    const QFont font = report::makeFont(report::FontSpec{});
+    painter.setFont(font);
+    const double line = QFontMetricsF(font).lineSpacing();
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+        if (p > 0) {
+            writer.newPage();
+        }
+        const report::Page page = prepared.pageAt(p);
+        for (const report::Box& box : page.boxes) {
+            const QRectF r(box.rectMm.x() * u, box.rectMm.y() * u, box.rectMm.width() * u,
+                           box.rectMm.height() * u);
+            const report::BoxStyle& style = prepared.styles[static_cast<size_t>(box.style)];
+            if (style.fill.isValid()) {
+                painter.fillRect(r, style.fill);
+            }
+            if (style.frame.sides) {
+                painter.drawRect(r);
+            }
+            double y = r.top() + line;
+            for (const QString& text : box.text.split(u'\n')) {
+                if (!text.isEmpty()) {
+                    painter.drawText(QPointF(r.left(), y), text);
+                }
+                y += line;
+            }
+        }
+    }
+    painter.end();
+}
+
+QByteArray digest(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&f);
+    return hash.result().toHex().left(16);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv); // the engine measures text with the fonts
     testutils::ScriptedDialogs dialogs;
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
         return 0;
     }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool memoryOnly = argc > 3 && std::strcmp(argv[3], "memory") == 0;
     const fb::ConnectParams& params = database.params();
     sys::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+    QTemporaryDir dir;
 
     try {
-        fb::Attachment raw;
-        raw.connect(params);
-        const int year = lastYearWithDays(raw);
+        int year = 0;
+        {
+            fb::Attachment raw;
+            raw.connect(params);
+            year = lastYearWithDays(raw);
+        }
         sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
         const double begin = fb::dateToSerial(QDate(year, 1, 1));
         const double end = fb::dateToSerial(QDate(year, 12, 31));
@@ -62,80 +200,140 @@ int main(int argc, char** argv) {
         }
         ZetWerkjaar(static_cast<std::uint16_t>(year));
         DMRapporten = std::make_unique<TDMRapporten>();
-        std::vector<std::int32_t> employees;
+        std::vector<std::int64_t> employees;
         data::DataSet& werknemer = *CDU->TbWerknemer;
         for (werknemer.first(); !werknemer.eof(); werknemer.next()) {
             employees.push_back(
                 werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
         werknemer.first();
-        const double startMb = peakMb();
+        std::printf("working year %d, %zu employees; peak %.0f MB with the database open\n", year,
+                    employees.size(), peakMb());
 
-        long long rows = 0;
-        // The best of two raw fetches: the first also warms the caches.
-        double rawTime = rawDayFetch(raw, employees, begin, end, rows);
-        rawTime = std::min(rawTime, rawDayFetch(raw, employees, begin, end, rows));
-
-        std::optional<report::PreparedReport> kaarten;
-        ToonRapportvoorbeeld = [&kaarten](report::PreparedReport r) {
-            kaarten = std::move(r);
+        std::optional<report::PreparedReport> shown;
+        ToonRapportvoorbeeld = [&shown](report::PreparedReport r) {
+            shown = std::move(r);
         };
-        QElapsedTimer t;
-        // The report as it ran when the opening had read every employee's day rows of the
-        // year, against the day rows read in blocks of employees as the report goes; the two
-        // alternate, the first round warms the caches.
-        std::vector<double> allRows;
-        std::vector<double> blocks;
-        for (int round = 0; round < 4; ++round) {
-            CDU->LaadAlleDagRijen(begin, end);
-            t.start();
-            RapportMaken(1, 3, -1, begin, end);
-            if (round > 0) {
-                allRows.push_back(seconds(t));
+        const auto make = [&](int kind) {
+            shown.reset();
+            RapportMaken(1, kind, -1, begin, end);
+            if (!shown) {
+                throw report::Error(QStringLiteral("kind %1 showed nothing").arg(kind));
             }
-            CDU->OpenDagRijen(begin, end);
-            t.start();
-            RapportMaken(1, 3, -1, begin, end);
-            if (round > 0) {
-                blocks.push_back(seconds(t));
-            }
-        }
-        std::sort(allRows.begin(), allRows.end());
-        std::sort(blocks.begin(), blocks.end());
-        t.start();
-        RapportMaken(1, 3, -1, begin, end);
-        const double prepareTime = seconds(t);
-        t.start();
-        QByteArray pdf;
-        if (kaarten) {
-            pdf = report::exportToBytes(*kaarten, report::ExportFormat::Pdf);
-        }
-        const double pdfTime = seconds(t);
-        const double ours = prepareTime + pdfTime;
+            return std::move(*shown);
+        };
+        const QString pdfFile = dir.filePath(QStringLiteral("ours.pdf"));
 
-        std::printf("working year %d: %zu employees, %lld day rows of the year\n", year,
-                    employees.size(), rows);
-        std::printf("raw fetch of the day rows, one query per employee  %8.3f s\n", rawTime);
-        std::printf("leave cards: prepared                              %8.3f s   %d pages\n",
-                    prepareTime, kaarten ? kaarten->pageCount() : 0);
-        std::printf("  every day row read at opening (median of 3)      %8.3f s\n",
-                    allRows[allRows.size() / 2]);
-        std::printf("  day rows read in blocks as it goes (median of 3) %8.3f s   ratio %5.2f   "
-                    "(target <= 1.10)\n",
-                    blocks[blocks.size() / 2],
-                    blocks[blocks.size() / 2] / allRows[allRows.size() / 2]);
-        std::printf("leave cards: exported to PDF                       %8.3f s   %lld kB\n",
-                    pdfTime, static_cast<long long>(pdf.size() / 1024));
-        std::printf("leave cards: together                              %8.3f s   ratio to the "
-                    "raw fetch %6.2f   (target <= 5)\n",
-                    ours, ours / rawTime);
-        std::printf("peak memory %.0f MB (%.0f MB with the database open)   (target < 200 MB)\n",
-                    peakMb(), startMb);
+        if (memoryOnly) {
+            for (const int kind : {3, 1}) {
+                Figures f;
+                std::optional<report::PreparedReport> r;
+                time(f, [&] { r = make(kind); });
+                Figures e;
+                time(e, [&] { report::exportToFile(*r, report::ExportFormat::Pdf, pdfFile); });
+                std::printf("kind %d: %d pages, prepared %.3f s, PDF %.3f s (%lld kB), "
+                            "peak %.0f MB\n",
+                            kind, r->pageCount(), f.wall[0], e.wall[0],
+                            static_cast<long long>(QFileInfo(pdfFile).size() / 1024), peakMb());
+            }
+            ToonRapportvoorbeeld = nullptr;
+            DMRapporten.reset();
+            CDU.reset();
+            return 0;
+        }
+
+        // ---- leave cards prepared, against the direct fetch of their rows
+        DirectConnection direct(params.database);
+        const auto iscBegin = static_cast<std::int64_t>(fb::serialToIscDate(begin));
+        const auto iscEnd = static_cast<std::int64_t>(fb::serialToIscDate(end));
+        DirectConnection::Totals rows;
+        directLeaveCardRows(direct, employees, iscBegin, iscEnd,
+                            rows); // warms the caches
+        Figures floor;
+        Figures ours;
+        std::optional<report::PreparedReport> cards;
+        for (int round = 0; round < rounds; ++round) {
+            time(floor, [&] {
+                DirectConnection::Totals t;
+                directLeaveCardRows(direct, employees, iscBegin, iscEnd, t);
+            });
+            cards.reset();
+            time(ours, [&] { cards = make(3); });
+        }
+        std::printf("leave cards: %d pages; the floor reads %lld rows\n", cards->pageCount(),
+                    static_cast<long long>(rows.rows));
+        printPair("leave cards: prepared", floor, ours, 0);
+
+        // ---- the day rows all read at opening, against read in blocks of employees as the
+        // report goes; the two alternate, the first round warms the caches
+        Figures allRows;
+        Figures blocks;
+        for (int round = 0; round <= rounds; ++round) {
+            Figures a;
+            Figures b;
+            CDU->LaadAlleDagRijen(begin, end);
+            time(a, [&] { cards = make(3); });
+            CDU->OpenDagRijen(begin, end);
+            time(b, [&] { cards = make(3); });
+            if (round > 0) {
+                allRows.wall.push_back(a.wall[0]);
+                allRows.cpu.push_back(a.cpu[0]);
+                blocks.wall.push_back(b.wall[0]);
+                blocks.cpu.push_back(b.cpu[0]);
+            }
+        }
+        printPair("leave cards: rows in blocks/at open", allRows, blocks, 1.10);
+
+        // ---- PDF, against a plain QPdfWriter drawing the same boxes
+        const QString plainFile = dir.filePath(QStringLiteral("plain.pdf"));
+        Figures pdfFloor;
+        Figures pdf;
+        for (int round = 0; round < rounds; ++round) {
+            time(pdfFloor, [&] { plainPdf(*cards, plainFile); });
+            time(pdf, [&] { report::exportToFile(*cards, report::ExportFormat::Pdf, pdfFile); });
+        }
+        printPair("leave cards: PDF", pdfFloor, pdf, 1.25);
+        std::printf("   PDF %lld kB, plain %lld kB\n",
+                    static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
+                    static_cast<long long>(QFileInfo(plainFile).size() / 1024));
+
+        // ---- the other exports, once each; the digests show that the output
+        // stays the same from one build to the next
+        for (const auto& [format, name] :
+             {std::pair(report::ExportFormat::Xlsx, "leave cards: XLSX"),
+              std::pair(report::ExportFormat::Csv, "leave cards: CSV"),
+              std::pair(report::ExportFormat::Text, "leave cards: text")}) {
+            const QString file =
+                dir.filePath(QStringLiteral("cards.") + report::exportFormatInfo(format).suffix);
+            Figures f;
+            time(f, [&] { report::exportToFile(*cards, format, file); });
+            const QByteArray sum =
+                format == report::ExportFormat::Xlsx ? QByteArray("-") : digest(file);
+            printOne(name, f, sum.constData());
+        }
+        std::printf("peak after the leave cards %.0f MB   (target <= 200 MB)\n", peakMb());
+        cards.reset();
+
+        // ---- the availability report over the whole year
+        std::optional<report::PreparedReport> availability;
+        Figures prepared;
+        time(prepared, [&] { availability = make(1); });
+        const QByteArray pages = QByteArray::number(availability->pageCount()) + " pages";
+        printOne("availability: prepared", prepared, pages.constData());
+        Figures availabilityPdf;
+        time(availabilityPdf,
+             [&] { report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile); });
+        printOne("availability: PDF", availabilityPdf, "(target <= 10 s at 1,000 employees)");
+        const QString csvFile = dir.filePath(QStringLiteral("availability.csv"));
+        Figures csv;
+        time(csv, [&] { report::exportToFile(*availability, report::ExportFormat::Csv, csvFile); });
+        printOne("availability: CSV", csv, digest(csvFile).constData());
+        std::printf("peak memory %.0f MB   (target <= 200 MB)\n", peakMb());
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
         }
         ToonRapportvoorbeeld = nullptr;
-        kaarten.reset();
+        availability.reset();
         DMRapporten.reset();
         CDU.reset();
     } catch (const report::Error& e) {

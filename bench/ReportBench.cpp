@@ -90,7 +90,7 @@ double pdfFloor(const report::PreparedReport& prepared, const QString& file) {
     for (int p = 0; p < prepared.pageCount(); ++p) {
         if (p > 0)
             writer.newPage();
-        for (const report::Box& box : prepared.pages[p].boxes)
+        for (const report::Box& box : prepared.pageAt(p).boxes)
             painter.drawText(QPointF(box.rectMm.left() * report::kUnitsPerMm,
                                      box.rectMm.bottom() * report::kUnitsPerMm),
                              box.text);
@@ -106,7 +106,8 @@ double xlsxFloor(const report::PreparedReport& prepared, const QString& file) {
     lxw_workbook* workbook = workbook_new(file.toUtf8().constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Rapport");
     lxw_row_t row = 0;
-    for (const report::Page& page : prepared.pages) {
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+        const report::Page page = prepared.pageAt(p);
         double top = -1;
         lxw_col_t col = 0;
         for (const report::Box& box : page.boxes) {
@@ -185,8 +186,8 @@ int main(int argc, char** argv) {
     const double prepareSeconds = seconds(t);
     const int pages = prepared.pageCount();
     size_t boxes = 0;
-    for (const auto& page : prepared.pages)
-        boxes += page.boxes.size();
+    for (int p = 0; p < pages; ++p)
+        boxes += prepared.pageAt(p).boxes.size();
     std::printf("%d pages, %zu boxes, %ld value-handler calls\n", pages, boxes, handlerCalls);
     line("prepare", prepareSeconds, 0, pages);
 

@@ -160,7 +160,7 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
     }
     ToonOntbrekendeRegelingen();
     sys::dialogs().messageDlg(QStringLiteral("De conversie is afgerond."),
-                              sys::MessageKind::Confirmation, sys::Button::Ok);
+                              sys::MessageKind::Information, sys::Button::Ok);
     return true;
 }
 

@@ -213,5 +213,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    sys::quitHelp();
     QWidget::closeEvent(event);
 }

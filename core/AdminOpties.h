@@ -22,7 +22,7 @@ struct TServiceOptieRij {
 struct TOptieWaarden {
     unsigned Vlaggen = 0;     // the mode's option set (backup, restore or validation options)
     bool Verslag = true;      // report on screen (backup and restore)
-    int Paginagrootte = 8192; // restore
+    int Paginagrootte = 4096; // restore
 };
 
 // The page sizes that this database server accepts for a new file, in bytes.

@@ -3,10 +3,15 @@
 #include "core/CDU_SA.h"
 #include "core/IBDBnameUtils.h"
 #include "core/Inlogwaarden.h"
+#include "core/NieuwDatabestandServer.h"
+#include "core/Opslaan.h"
 #include "core/ULogin.h"
+#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "fb/Attachment.h"
 #include "fb/ServiceManager.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
 
@@ -16,6 +21,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -41,31 +48,23 @@ bool IsDatabasebestand(const QString& pad) {
            ods <= 20;
 }
 
-// Posts and applies one data set's pending changes in its transaction: all or nothing.
-bool BewaarWijzigingen(data::DataSet* ds, fb::Transaction* transactie) {
+// The current employee when the tool opened: reconnecting goes back to it.
+std::optional<int> gWerknemerVoorBeheer;
+
+// Posts a pending edit and saves one data set's changes through the save policy, which tells
+// the user what it could not store. False when changes stay unsaved.
+bool BewaarVoorBeheer(data::DataSet* ds, const std::function<TOpslagResultaat()>& bewaar) {
     if (ds == nullptr || !ds->isActive()) {
         return true;
     }
     if (ds->state() != data::DataSetState::Browse) {
         ds->post();
     }
-    if (ds->changeCount() == 0 || transactie == nullptr) {
-        return ds->changeCount() == 0;
+    if (ds->changeCount() == 0) {
+        return true;
     }
-    try {
-        transactie->ensureStarted();
-        if (ds->applyUpdates(-1) == 0) {
-            transactie->commit();
-            return true;
-        }
-        transactie->rollback(); // what failed was reported; the changes stay in the cache
-    } catch (...) {
-        if (transactie->inTransaction()) {
-            transactie->rollback();
-        }
-        throw;
-    }
-    return false;
+    // After a conflict the other user's version was taken: nothing is left pending.
+    return bewaar().Uitkomst != TOpslagUitkomst::Mislukt && ds->changeCount() == 0;
 }
 
 } // namespace
@@ -118,6 +117,33 @@ QString StandaardBackupnaam(const QString& databasenaam, const QDateTime& moment
 
 QString VerslagTijd(const QDateTime& moment) {
     return moment.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+}
+
+QByteArray VerslagAlsRtf(const QStringList& regels, const QList<bool>& fout) {
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                   "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\r\n"
+                   "\\pard\\tx400\\tx500\\tx600\\tx700\\f0\\fs18 ");
+    for (qsizetype i = 0; i < regels.size(); ++i) {
+        const bool rood = i < fout.size() && fout[i];
+        rtf += rood ? "\\cf2 " : "\\cf1 ";
+        for (const QChar c : regels[i]) {
+            const char16_t u = c.unicode();
+            if (u == u'\\' || u == u'{' || u == u'}') {
+                rtf += '\\';
+                rtf += static_cast<char>(u);
+            } else if (u == u'\t') {
+                rtf += "\\tab ";
+            } else if (u >= 0x20 && u < 0x80) {
+                rtf += static_cast<char>(u);
+            } else if (u >= 0x20) {
+                // Any other character by its number (signed 16 bits), "?" for older readers.
+                rtf += "\\u" + QByteArray::number(static_cast<qint16>(u)) + "?";
+            }
+        }
+        rtf += "\\par\r\n";
+    }
+    rtf += "}\r\n";
+    return rtf;
 }
 
 const std::array<TKengetal, 6>& Kengetallen() {
@@ -195,6 +221,230 @@ QString BezwaarTegenTerugzetDoel(const QString& pad) {
     return {};
 }
 
+// ---- Restore ---------------------------------------------------------------------------
+
+TTerugzetFout::TTerugzetFout(const QString& melding)
+    : std::runtime_error(melding.toStdString()) {}
+
+QString TerugzetWerkbestand(const QString& doel) {
+    return doel + QStringLiteral(".terugzetten");
+}
+
+namespace {
+
+[[noreturn]] void TerugzettenMislukt(const QString& reden) {
+    throw TTerugzetFout(QStringLiteral("Het terugzetten van de backup is mislukt.\n") + reden);
+}
+
+fb::ConnectParams Verbinding(const fb::ServiceLogin& login, const QString& pad) {
+    fb::ConnectParams p;
+    p.database = login.server.isEmpty() ? pad : login.server + QLatin1Char(':') + pad;
+    p.user = login.user;
+    p.password = login.password;
+    return p;
+}
+
+int EersteGetal(fb::Attachment& a, const QString& sql) {
+    fb::Transaction tx(a);
+    const std::vector<fb::Value> rij = fb::selectRow(tx, sql);
+    const int getal = rij.empty() ? -1 : rij.front().toInt();
+    tx.commit();
+    return getal;
+}
+
+// Whether a restored database came online: the restore's very last step. Until then it is in
+// single-user maintenance, and it stays so when the restore stopped half-way.
+bool IsOnline(const fb::ServiceLogin& login, const QString& pad) {
+    fb::Attachment a;
+    a.connect(Verbinding(login, pad));
+    const int modus = EersteGetal(a, QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE"));
+    a.disconnect();
+    return modus == 0;
+}
+
+// Why the existing database `pad` cannot be replaced now; empty when it can.
+QString BezwaarTegenVervangen(const fb::ServiceLogin& login, const QString& pad) {
+    try {
+        fb::Attachment a;
+        a.connect(Verbinding(login, pad));
+        const int anderen = EersteGetal(
+            a, QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 "
+                              "and MON$ATTACHMENT_ID <> current_connection"));
+        a.disconnect();
+        if (anderen > 0) {
+            return QStringLiteral("Het bestand ") + pad +
+                   QStringLiteral(" is in gebruik en kan nu niet worden vervangen.");
+        }
+    } catch (const std::exception& e) {
+        return QStringLiteral("Het bestand ") + pad +
+               QStringLiteral(" kan niet worden vervangen.\n") + sys::errorText(e);
+    }
+    return {};
+}
+
+// Removes a database that this restore made. Through a server the server drops it; a file that
+// no server can open any more (not a database) is only removed where it is this computer's.
+void VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
+    if (!login.server.isEmpty()) {
+        try {
+            fb::Attachment a;
+            a.connect(Verbinding(login, pad));
+            a.drop();
+            return;
+        } catch (const std::exception&) {
+            // Nothing the server can open: nothing of its own to drop.
+            return;
+        }
+    }
+    QFile::remove(pad);
+}
+
+// Lines with which the restore passes over a damaged part of the backup and goes on: what
+// it passed over is missing from the database, although the service ends without an error.
+bool IsOvergeslagen(const QString& regel) {
+    static const char* const tekens[] = {"do not recognize", "don't recognize",
+                                         "could not be restored", "invalid decompression length"};
+    for (const char* t : tekens) {
+        if (regel.contains(QLatin1String(t), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One restore into `pad`. Empty when it completed; otherwise why not.
+QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const QString& pad,
+                  fb::RestoreOptions opties, const TRegelOntvanger& regel) {
+    QStringList laatste; // the last lines of the output: what the server said at the end
+    QString overgeslagen;
+    try {
+        // Always with every step reported: the output shows what the restore passed over.
+        service.start(fb::ServiceRequest::restore(opdracht.Backup, pad, opties,
+                                                  opdracht.Paginagrootte, true));
+        LeesTotEinde(service, [&](const QString& r) {
+            if (opdracht.Verslag) {
+                regel(r);
+            }
+            if (overgeslagen.isEmpty() && IsOvergeslagen(r)) {
+                overgeslagen = r.trimmed();
+            }
+            if (!r.trimmed().isEmpty()) {
+                laatste.append(r.trimmed());
+                if (laatste.size() > 2) {
+                    laatste.removeFirst();
+                }
+            }
+        });
+    } catch (const std::exception& e) {
+        return sys::errorText(e);
+    }
+    if (!overgeslagen.isEmpty()) {
+        return QStringLiteral("De backup is beschadigd: niet alle gegevens konden worden "
+                              "teruggezet.\n(Melding van de server: ") +
+               overgeslagen + QLatin1Char(')');
+    }
+    bool online = false;
+    try {
+        online = IsOnline(opdracht.Login, pad);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Het teruggezette databestand kon niet worden geopend.\n") +
+               sys::errorText(e);
+    }
+    if (online) {
+        return {};
+    }
+    QString reden =
+        QStringLiteral("De backup is onvolledig of beschadigd: het terugzetten is niet voltooid.");
+    if (!laatste.isEmpty()) {
+        reden += QStringLiteral("\n(Melding van de server: ") + laatste.join(QLatin1Char(' ')) +
+                 QLatin1Char(')');
+    }
+    return reden;
+}
+
+// A work file left by an earlier run that did not finish.
+void RuimWerkbestandOp(const fb::ServiceLogin& login, const QString& werk) {
+    if (!login.server.isEmpty()) {
+        VerwijderGemaakt(login, werk);
+    }
+    if (QFileInfo::exists(werk) && !QFile::remove(werk)) {
+        TerugzettenMislukt(QStringLiteral("Het tijdelijke bestand ") + werk +
+                           QStringLiteral(" van een eerder terugzetten kon niet worden "
+                                          "verwijderd."));
+    }
+}
+
+} // namespace
+
+void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
+              const TRegelOntvanger& regel) {
+    const fb::ServiceLogin& login = opdracht.Login;
+    const QString& doel = opdracht.Doel;
+    const QString werk = TerugzetWerkbestand(doel);
+    const bool lokaal = login.server.isEmpty();
+    const bool vervang = opdracht.Opties.testFlag(fb::RestoreOption::Replace);
+    // The tool runs on the server's own computer: a file it sees there counts as well.
+    const bool bestaat =
+        QFileInfo::exists(doel) ||
+        (!lokaal && BestaatOpServer(login.server, doel, login.user, login.password));
+    if (bestaat && !vervang) {
+        TerugzettenMislukt(QStringLiteral("Het bestand ") + doel +
+                           QStringLiteral(" bestaat al. Een bestaand bestand wordt alleen "
+                                          "overschreven als bij de terugzetopties \"Nieuw "
+                                          "databasebestand\" op \"Nee\" staat."));
+    }
+    if (bestaat) {
+        const QString bezwaar = BezwaarTegenVervangen(login, doel);
+        if (!bezwaar.isEmpty()) {
+            TerugzettenMislukt(bezwaar);
+        }
+    }
+    fb::RestoreOptions nieuw = opdracht.Opties;
+    nieuw.setFlag(fb::RestoreOption::Replace, false);
+    nieuw.setFlag(fb::RestoreOption::CreateNewDB, true);
+
+    if (lokaal || bestaat) {
+        RuimWerkbestandOp(login, werk);
+        const QString reden = HerstelIn(service, opdracht, werk, nieuw, regel);
+        if (!reden.isEmpty()) {
+            VerwijderGemaakt(login, werk);
+            TerugzettenMislukt(reden);
+        }
+        if (!lokaal) {
+            // The backup is sound: now the server replaces the file with it.
+            VerwijderGemaakt(login, werk);
+            regel(QString());
+        } else {
+            // The file to be replaced may have been opened meanwhile.
+            const QString bezwaar = bestaat ? BezwaarTegenVervangen(login, doel) : QString();
+            std::error_code fout;
+            if (bezwaar.isEmpty()) {
+                std::filesystem::rename(std::filesystem::path(werk.toStdString()),
+                                        std::filesystem::path(doel.toStdString()), fout);
+            }
+            if (!bezwaar.isEmpty() || fout) {
+                VerwijderGemaakt(login, werk);
+                TerugzettenMislukt(!bezwaar.isEmpty()
+                                       ? bezwaar
+                                       : QStringLiteral("Het bestand ") + doel +
+                                             QStringLiteral(" kon niet worden geschreven: ") +
+                                             QString::fromStdString(fout.message()));
+            }
+            // The database holds personal data: for its owner only.
+            AlleenVoorEigenaar(doel);
+            return;
+        }
+    }
+    const QString reden =
+        HerstelIn(service, opdracht, doel, bestaat ? opdracht.Opties : nieuw, regel);
+    if (!reden.isEmpty()) {
+        VerwijderGemaakt(login, doel);
+        TerugzettenMislukt(reden + (bestaat ? QStringLiteral("\nHet bestand dat vervangen zou "
+                                                             "worden, is daarbij verloren gegaan.")
+                                            : QString()));
+    }
+}
+
 bool AlleenVoorEigenaar(const QString& pad) {
     return QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -205,11 +455,13 @@ bool SluitVoorBeheer() {
     }
     bool bewaard = false;
     try {
-        bewaard = BewaarWijzigingen(CDU->TbWerknemer.get(), &CDU->TranWerknemer) &&
-                  BewaarWijzigingen(CDU->TbDag.get(), CDU->TranDag.get()) &&
-                  BewaarWijzigingen(CDU->TbCao.get(), &CDU->TranCao);
+        TCDU& cdu = *CDU;
+        bewaard =
+            BewaarVoorBeheer(cdu.TbWerknemer.get(), [&] { return cdu.BewaarWerknemers(-1); }) &&
+            BewaarVoorBeheer(cdu.TbDag.get(), [&] { return cdu.BewaarDagen(); }) &&
+            BewaarVoorBeheer(cdu.TbCao.get(), [&] { return cdu.BewaarCao(); });
     } catch (const std::exception& e) {
-        sys::showException(e);
+        sys::showException(e); // posting a pending edit was refused
     }
     if (!bewaard) {
         sys::dialogs().messageDlg(
@@ -218,12 +470,27 @@ bool SluitVoorBeheer() {
             sys::MessageKind::Warning, sys::Button::Ok);
         return false;
     }
+    gWerknemerVoorBeheer.reset();
+    if (CDU->TbWerknemer->isActive() && !CDU->TbWerknemer->isEmpty()) {
+        gWerknemerVoorBeheer =
+            CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    }
     CDU->SluitDatabase();
     return true;
 }
 
 void OpenNaBeheer() {
-    if (CDU && !CDU->IBDatabase1.isConnected()) {
-        CDU->OpenDatabase(); // tells the user itself when it cannot
+    if (!CDU || CDU->IBDatabase1.isConnected()) {
+        return;
     }
+    // The session goes on where it was: the working year the user chose and the employee
+    // that was current, not the stored year and the first employee.
+    if (!CDU->OpenDatabase(true)) {
+        return; // it told the user why
+    }
+    ZetWerkjaar(Werkjaar);
+    if (gWerknemerVoorBeheer) {
+        CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {*gWerknemerVoorBeheer});
+    }
+    gWerknemerVoorBeheer.reset();
 }

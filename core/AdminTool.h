@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServiceTaak.h"
 #include "fb/Service.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 namespace fb {
 class Attachment;
@@ -41,6 +43,10 @@ QString StandaardBackupnaam(const QString& databasenaam, const QDateTime& moment
 // Date and time as the report headings show them.
 QString VerslagTijd(const QDateTime& moment);
 
+// A report window's lines as a rich-text (RTF) document: Arial, the window's tab stops, the
+// lines that tell an error (`fout`, per line; may be shorter) in red.
+QByteArray VerslagAlsRtf(const QStringList& regels, const QList<bool>& fout);
+
 // The statistics choice: the items of the list and the option each asks for.
 struct TKengetal {
     const char* Tekst;
@@ -61,6 +67,44 @@ QString BezwaarTegenBackupbestand(const QString& pad);
 QString BezwaarTegenTerugzetDoel(const QString& pad);
 // Whether two names lead to one file (links and other spellings included).
 bool ZelfdeBestandsnaam(const QString& a, const QString& b);
+
+// ---- Restore ---------------------------------------------------------------------------
+//
+// A restore either completes or leaves nothing behind under the target's name:
+// - With the engine in this process the backup is restored into a work file beside the
+//   target (TerugzetWerkbestand) that takes the target's name only when the restore completed.
+//   A work file left by a run that was killed is removed by the next restore to that target.
+// - Through a server the file is the server's: a restore that fails has the half-made database
+//   dropped by that server. Replacing an existing file first restores into the work file, so a
+//   bad backup is found before the file to be replaced is touched.
+// Completed means: the service ended without an error, passed over no damaged part of the
+// backup (it says so in its output and goes on), and the restored database is online (the
+// restore leaves it in single-user maintenance until its very last step).
+// A file that exists and is not to be replaced is never touched.
+
+struct TTerugzetOpdracht {
+    QString Backup; // the backup file, a path on the server's computer
+    QString Doel;   // the database file to make or replace, likewise
+    fb::RestoreOptions Opties;
+    int Paginagrootte = 4096;
+    bool Verslag = true;    // the service reports every step as output
+    fb::ServiceLogin Login; // an empty server: the engine in this process
+};
+
+// A restore that did not complete; its text says so in Dutch, and why.
+class TTerugzetFout : public std::runtime_error {
+public:
+    explicit TTerugzetFout(const QString& melding);
+    QString Melding() const { return QString::fromUtf8(what()); }
+};
+
+// The work file of a restore into `doel`.
+QString TerugzetWerkbestand(const QString& doel);
+
+// Restores with `service` (attached with the opdracht's login), each output line to `regel`.
+// Throws TTerugzetFout when the restore did not complete; what it made is gone then.
+void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
+              const TRegelOntvanger& regel);
 
 // Makes a file that the program wrote readable and writable by its owner only, where this
 // process may; false when it could not.

@@ -29,7 +29,7 @@ QString Komma(QString tekst) {
     return tekst;
 }
 
-// A number as Delphi's Format writes it with "%w.df", with the decimal comma.
+// A number in a "%w.df" pattern (at least w characters, d decimals), with the decimal comma.
 QString F(const char* patroon, double waarde) {
     return Komma(QString::asprintf(patroon, waarde));
 }

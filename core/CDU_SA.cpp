@@ -300,7 +300,7 @@ bool TCDU::DataModuleCreate() {
     return true;
 }
 
-bool TCDU::OpenDatabase() {
+bool TCDU::OpenDatabase(bool behoudWerkjaar) {
     sys::BusyCursor bezig;
     try {
         if (!IBDatabase1.isConnected()) {
@@ -318,7 +318,12 @@ bool TCDU::OpenDatabase() {
     try {
         PasToegangToe();
         TbNummer->open();
-        LaadStartOpties();
+        if (behoudWerkjaar) {
+            TbOpties->setFiltered(false);
+            TbOpties->open();
+        } else {
+            LaadStartOpties();
+        }
         TbCao->open();
         TbWerknemer->open();
         if (TbVerlof) {

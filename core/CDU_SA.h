@@ -94,8 +94,10 @@ public:
     // A cancelled log-in is no failure: nothing is open.
     bool DataModuleCreate();
     // Connects (when not connected yet), upgrades the schema, applies the rights
-    // and opens the data. Errors are shown; false then.
-    bool OpenDatabase();
+    // and opens the data. Errors are shown; false then. The working year is the user's
+    // stored one, unless `behoudWerkjaar` keeps the one in use (a reconnection within the
+    // session: the day data are then opened for that year).
+    bool OpenDatabase(bool behoudWerkjaar = false);
     // Saves pending employee changes (BewaarWerknemers; what the database refuses is
     // reported and goes), closes the data and the connection.
     void SluitDatabase();

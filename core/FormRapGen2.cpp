@@ -252,7 +252,11 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
         return;
     }
     rapport.loadFromFile(QDir(map).filePath(QStringLiteral("Rapporten/") + sjabloon));
-    rapport.setVariable(QStringLiteral("vPeriode"), periode);
+    // The leave card always covers the whole working year, whatever period was chosen.
+    rapport.setVariable(QStringLiteral("vPeriode"),
+                        soort == 3 ? QStringLiteral("van ") + DatumTekst(WerkjaarBegin) +
+                                         QStringLiteral(" tot en met ") + DatumTekst(WerkjaarEinde)
+                                   : periode);
     rapport.setValueHandler([&dm, handler](const QString& naam, QVariant& waarde) {
         if (!dm.KopWaarde(naam, waarde) && handler != nullptr) {
             (dm.*handler)(naam, waarde);

@@ -26,7 +26,7 @@ public:
     virtual void Verberg(const QString& component) = 0;
     // Takes a page out of its page control (PCAanstellingen).
     virtual void VerwijderTabblad(const QString& tabblad) = 0;
-    // Gives a control the read-only colour (the system's info background, clInfoBk).
+    // Gives a control the read-only colour (the pale info background).
     virtual void ZetAlleenLezenKleur(const QString& component) = 0;
     // Removes the double-click action of a grid.
     virtual void VerwijderDubbelklik(const QString& component) = 0;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 // A new, empty database file for a database that is reached through a server. A copy made
 // by this program would belong to the user and be closed to the server (which runs as its
 // own user); so the template is backed up by the engine in this process and restored by
@@ -12,6 +14,14 @@
 // the server did not remove itself.
 void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, const QString& pad,
                               const QString& gebruiker, const QString& wachtwoord, bool vervang);
+
+// Whether that server finds a file at `pad` on its computer (a database or another file).
+bool BestaatOpServer(const QString& server, const QString& pad, const QString& gebruiker,
+                     const QString& wachtwoord);
+
+// What the user is told when the server could not make the new file `pad`: the server makes
+// no folders, so a missing folder is named as one that must exist on the server.
+QString NietOpServerAangemaaktTekst(const std::exception& fout, const QString& pad);
 
 // The server through which the open database is reached; empty when the engine in this
 // process opens it (then a new file is a copy of the template).

@@ -176,27 +176,32 @@ TNieuwDatabestandUitkomst MaakNieuwDatabestand(const TNieuwDatabestandKeuze& keu
         return TNieuwDatabestandUitkomst::AndereNaam;
     }
 
+    // A database reached through a server gets its new file through that server, on its
+    // computer: whether the file exists is asked there, and its folder must exist there.
+    const QString server = ServerVanOpenDatabase();
     const QFileInfo doel(naam);
-    MaakMappen(doel.absolutePath());
-    if (doel.exists() &&
+    bool bestaat = false;
+    if (server.isEmpty()) {
+        MaakMappen(doel.absolutePath());
+        bestaat = doel.exists();
+    } else {
+        bestaat = BestaatOpServer(server, naam, Gebruikersnaam, Wachtwoord);
+    }
+    if (bestaat &&
         sys::dialogs().messageBox(naam + QStringLiteral(" bestaat al. Mag dit bestand "
                                                         "overschreven worden?"),
                                   QStringLiteral("Kervamo"), sys::Button::Yes | sys::Button::No,
                                   sys::MessageKind::Warning) != sys::Button::Yes) {
         return TNieuwDatabestandUitkomst::Klaar;
     }
-    // A database reached through a server gets its new file through that server, which then
-    // owns it; the user's log-on values are the server's log-in.
-    const QString server = ServerVanOpenDatabase();
+    // Through a server the server makes the file and owns it; the user's log-on values are
+    // the server's log-in.
     QString aanmelden = naam;
     if (!server.isEmpty()) {
         try {
-            MaakDatabestandViaServer(sjabloon, server, naam, Gebruikersnaam, Wachtwoord,
-                                     doel.exists());
+            MaakDatabestandViaServer(sjabloon, server, naam, Gebruikersnaam, Wachtwoord, bestaat);
         } catch (const std::exception& e) {
-            sys::showError(
-                QStringLiteral("Het databestand kon niet op de server worden aangemaakt.") + kCrLf +
-                sys::errorText(e));
+            sys::showError(NietOpServerAangemaaktTekst(e, naam));
             return TNieuwDatabestandUitkomst::Klaar;
         }
         aanmelden = server + QLatin1Char(':') + naam;

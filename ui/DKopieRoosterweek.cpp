@@ -3,6 +3,7 @@
 #include "core/Roosterlogica.h"
 #include "system/Help.h"
 #include "ui/FormRooster.h"
+#include "ui/Hulp.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,6 +28,8 @@ TFKopieRoosterweek::TFKopieRoosterweek(TFRooster& rooster, QWidget* parent)
     , rooster_(rooster) {
     setObjectName(QStringLiteral("FKopieRoosterweek"));
     setWindowTitle(QStringLiteral("Kopieer roosterweek"));
+    ZetHelpContext(*this, 8506);
+    HulpBijF1(*this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     Label1->setObjectName(QStringLiteral("Label1"));

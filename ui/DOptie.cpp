@@ -10,6 +10,7 @@
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
+#include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 
 #include <QCheckBox>
@@ -74,6 +75,7 @@ TDOpties::TDOpties(QWidget* parent)
     setObjectName(QStringLiteral("DOpties"));
     setWindowTitle(QStringLiteral("Opties"));
     setProperty("helpContext", HelpContext);
+    HulpBijF1(*this);
 
     PCOpties = Benoem(new QTabWidget(this), "PCOpties");
     PCOpties->setProperty("helpContext", 4050);

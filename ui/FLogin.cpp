@@ -2,6 +2,7 @@
 
 #include "system/Dialogs.h"
 #include "system/ModalDialogs.h"
+#include "ui/Hulp.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,6 +38,7 @@ TFLogin::TFLogin(QWidget* parent)
 
     setWindowTitle(QStringLiteral("Inloggen op Kervamo databestand"));
     setProperty("helpContext", HelpContext);
+    HulpBijF1(*this);
     LSelectie->setText(QStringLiteral("Open Kervamo databestand"));
     LSelectie->setToolTip(QStringLiteral(
         "Het nieuwe databestand heeft een nieuwe, bij voorkeur lege directory nodig."));
@@ -48,6 +50,8 @@ TFLogin::TFLogin(QWidget* parent)
     LEGebruikerLabel->setBuddy(LEGebruiker);
     LEWachtwoordLabel->setBuddy(LEWachtwoord);
     LEWachtwoord->setEchoMode(QLineEdit::Password);
+    // The password shows as "*", which leaves the narrow field room for a long password.
+    LEWachtwoord->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     OKBtn->setDefault(true);
 
     auto* grid = new QGridLayout(this);

@@ -14,6 +14,7 @@
 #include "system/PrintDialogs.h"
 #include "system/ShowException.h"
 #include "ui/FormJaar.h"
+#include "ui/Hulp.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
@@ -77,6 +78,9 @@ TFControleerRoostering::TFControleerRoostering(QWidget* parent)
     SEMax->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     SEMax->setValue(50);
     BHelp->setToolTip(QStringLiteral("Hulp invoeren werknemergegevens"));
+    ZetHelpContext(*CBGoedkeuring, 8789);
+    ZetHelpContext(*BHelp, 4210);
+    HulpBijF1(*this);
     BStart->setDefault(true);
     BStoppen->setEnabled(false);
     PBVoortgang->setObjectName(QStringLiteral("PBVoortgang"));

@@ -2,9 +2,14 @@
 
 #include "core/CheckCao.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 TFFoutmeldingen::TFFoutmeldingen(QWidget* parent)
@@ -41,6 +46,27 @@ TFFoutmeldingen::TFFoutmeldingen(QWidget* parent)
     vorm->setSpacing(0);
     vorm->addWidget(Memo1, 1);
     vorm->addWidget(Panel1);
+}
+
+void TFFoutmeldingen::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        const QFontMetrics maat(Memo1->font());
+        int breedste = 0;
+        for (QTextBlock regel = Memo1->document()->begin(); regel.isValid(); regel = regel.next()) {
+            breedste = qMax(breedste, maat.horizontalAdvance(regel.text()));
+        }
+        // The text's margins, the frame and the vertical scroll bar beside the lines.
+        const int rand = 2 * static_cast<int>(Memo1->document()->documentMargin()) +
+                         2 * Memo1->frameWidth() + Memo1->verticalScrollBar()->sizeHint().width() +
+                         maat.averageCharWidth();
+        int breedte = qMax(width(), breedste + rand);
+        if (const QScreen* scherm = screen(); scherm != nullptr) {
+            breedte = qMin(breedte, scherm->availableGeometry().width());
+        }
+        resize(breedte, height());
+        Memo1->moveCursor(QTextCursor::Start);
+    }
+    QDialog::showEvent(event);
 }
 
 int ToonCaoFouten(TFFoutmeldingen& form, std::uint8_t bits, const QString& naam, int jaar) {

@@ -19,6 +19,11 @@ public:
     QPlainTextEdit* Memo1;
     QWidget* Panel1;
     QPushButton* BitBtn1;
+
+protected:
+    // Opens wide enough for its longest line (as far as the screen allows), showing the
+    // start of the lines.
+    void showEvent(QShowEvent* event) override;
 };
 
 // Adds the lines of the leave-arrangement findings (CaoFoutregels) to the error list; 1 when

@@ -442,6 +442,11 @@ bool TFDagenkalender::VraagOpslaan() {
     if (AlleenLezen || !JaarDagenGewijzigd()) {
         return true;
     }
+    // A program that ends on its own saves without asking; what is refused has been reported.
+    if (sys::unattended()) {
+        Bewaar();
+        return true;
+    }
     if (sys::dialogs().messageDlg(QStringLiteral("Wijzigingen opslaan?"),
                                   sys::MessageKind::Confirmation,
                                   sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {

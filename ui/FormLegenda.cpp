@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,12 +48,13 @@ QGroupBox* Groep(const QString& titel, QWidget* ouder) {
 } // namespace
 
 QString LegendaLetterTekst() {
-    return QStringLiteral("W\tWerk\t\tv\tVerlof\n"
-                          "F\tFlex\t\ta\tATV\n"
-                          "O\tOverwerk\t\tA\tCollectieve ATV-dag\n"
-                          "\t\t\tB\tBijzonder verlof\n"
-                          "\t\t\tfe\tFeestdag\n"
-                          "\t\t\tov\tOuderschapsverlof\n"
+    // Four columns, one tab between each: letter, kind, letter, kind.
+    return QStringLiteral("W\tWerk\tv\tVerlof\n"
+                          "F\tFlex\ta\tATV\n"
+                          "O\tOverwerk\tA\tCollectieve ATV-dag\n"
+                          "\t\tB\tBijzonder verlof\n"
+                          "\t\tfe\tFeestdag\n"
+                          "\t\tov\tOuderschapsverlof\n"
                           "\n"
                           "Partiële vrije dagen worden alleen met een letter gecodeerd.\n"
                           "Ziektedagen en Zwangerschap/bevallingsdagen worden\n"
@@ -98,8 +101,17 @@ TFLegenda::TFLegenda(QWidget* parent)
     MLetters->setFrameShape(QFrame::NoFrame);
     MLetters->setLineWrapMode(QPlainTextEdit::NoWrap);
     MLetters->setPlainText(LegendaLetterTekst());
-    MLetters->setTabStopDistance(
-        QFontMetricsF(MLetters->font()).horizontalAdvance(QLatin1Char('x')) * 6);
+    // The columns stand where the widest letter and the widest kind of the first pair end,
+    // whatever the font.
+    const QFontMetricsF maat(MLetters->font());
+    const qreal letter = maat.horizontalAdvance(QStringLiteral("fe")) + maat.averageCharWidth() * 2;
+    const qreal soort =
+        maat.horizontalAdvance(QStringLiteral("Overwerk")) + maat.averageCharWidth() * 4;
+    QTextOption kolommen = MLetters->document()->defaultTextOption();
+    kolommen.setTabs({QTextOption::Tab(letter, QTextOption::LeftTab),
+                      QTextOption::Tab(letter + soort, QTextOption::LeftTab),
+                      QTextOption::Tab(letter + soort + letter, QTextOption::LeftTab)});
+    MLetters->document()->setDefaultTextOption(kolommen);
     MLetters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MLetters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MLetters->setMinimumSize(440, 175);

@@ -44,8 +44,8 @@ public:
     explicit Kiezer(QDateEdit& edit)
         : edit_(edit) {}
     double MinDatum() const override { return Serieel(edit_.minimumDate()); }
-    // A picker without a highest date of its own says 0, as the one of the
-    // original platform did: its range then opens on the highest date.
+    // A picker without a highest date of its own says 0: its range then opens on the
+    // highest date.
     double MaxDatum() const override {
         return edit_.maximumDate() == QDate(9999, 12, 31) ? 0.0 : Serieel(edit_.maximumDate());
     }
@@ -64,6 +64,20 @@ QDateEdit* Datumkiezer(const char* naam, QWidget* ouder) {
     edit->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     edit->setDisplayFormat(QStringLiteral("dddd d MMMM yyyy"));
     edit->setCalendarPopup(true);
+    // The spin box sizes itself for the start of its lowest and highest date only: room for
+    // the widest date of a year.
+    const QFontMetrics maat = edit->fontMetrics();
+    const auto tekst = [edit](const QDate& d) {
+        return edit->locale().toString(d, edit->displayFormat());
+    };
+    int breedste = 0;
+    for (QDate d(2000, 1, 1); d.year() == 2000; d = d.addDays(1)) {
+        breedste = qMax(breedste, maat.horizontalAdvance(tekst(d)));
+    }
+    const int gemeten =
+        qMax(maat.horizontalAdvance(tekst(edit->minimumDate()).left(18) + QLatin1Char(' ')),
+             maat.horizontalAdvance(tekst(edit->maximumDate()).left(18) + QLatin1Char(' ')));
+    edit->setMinimumWidth(edit->sizeHint().width() - gemeten + breedste + 2);
     return edit;
 }
 
@@ -237,6 +251,10 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
             w->hide();
         }
     }
+    // The generator opens on the first report the role may make.
+    if (VerbergRoosterrapporten) {
+        RBVerlofkaarten->setChecked(true);
+    }
 
     const auto knopKlik = [this](QAbstractButton* knop, void (TFrapportGenerator::*handler)()) {
         connect(knop, &QAbstractButton::clicked, this, [this, handler] {
@@ -341,6 +359,12 @@ bool TFrapportGenerator::MaakRapport() {
         sys::dialogs().messageBox(QStringLiteral("Er is geen rapport geselecteerd"),
                                   QStringLiteral("Foutmelding"), sys::Button::Ok,
                                   sys::MessageKind::Error);
+        return false;
+    }
+    if (!RapportToegestaan(soort)) {
+        // Refused: the generator stays open for another choice.
+        sys::dialogs().messageDlg(GeenRapportrechtTekst(), sys::MessageKind::Error,
+                                  sys::Button::Ok);
         return false;
     }
     RapportMaken(RGWerknemerSelectie->ItemIndex(), soort, GekozenSelectie(),

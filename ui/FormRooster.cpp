@@ -19,6 +19,7 @@
 #include "ui/DKopieRoosterweek.h"
 #include "ui/DOptie.h"
 #include "ui/FormRoosterresultaat.h"
+#include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 #include "widgets/DateEdit.h"
 #include "widgets/StringGrid.h"
@@ -345,6 +346,17 @@ TFRooster::TFRooster(QWidget* parent)
     vorm->addWidget(SBRoosterForm);
     vorm->addWidget(PRoosterB);
 
+    // F1 asks for the topic of the part that holds the focus.
+    ZetHelpContext(*this, kHelpcontext);
+    ZetHelpContext(*GroupBox1, 4130);
+    ZetHelpContext(*GBRoosteren, 4140);
+    ZetHelpContext(*TCWeken, 4150);
+    ZetHelpContext(*SGRooster, 4150); // the grid belongs to the week tabs
+    ZetHelpContext(*SBRoosterForm, 4170);
+    ZetHelpContext(*PRoosterB, 4200);
+    ZetHelpContext(*BHelp, kHelpcontext);
+    HulpBijF1(*this);
+
     const auto klik = [this](QPushButton* knop, void (TFRooster::*handler)()) {
         connect(knop, &QPushButton::clicked, this,
                 [this, handler] { Voer([&] { (this->*handler)(); }); });
@@ -603,6 +615,9 @@ void TFRooster::ToonRoosterInfo() {
                            e.Contractminuten, e.Flexminuten);
     for (std::size_t i = 0; i < teksten.size(); ++i) {
         SBPanelen[i]->setText(teksten[i]);
+        // A panel grows with a longer text (more hours, another mode) and never cuts it off.
+        SBPanelen[i]->setMinimumWidth(
+            qMax(SBPanelen[i]->minimumWidth(), SBPanelen[i]->sizeHint().width()));
     }
 }
 

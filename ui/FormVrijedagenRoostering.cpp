@@ -77,8 +77,6 @@ TFVrijedagenRoostering::TFVrijedagenRoostering(QWidget* parent)
     for (QRadioButton* knop : {RBNiets, RBRooster, RBWis}) {
         connect(knop, &QRadioButton::toggled, this, [this] { RBClick(); });
     }
-    DTPVan->setMinimumWidth(190);
-    DTPTot->setMinimumWidth(190);
     BOk->setDefault(true);
     connect(BToepassen, &QPushButton::clicked, this, [this] { done(mrToepassen); });
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);

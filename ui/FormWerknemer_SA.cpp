@@ -83,7 +83,7 @@ namespace {
 
 using NavKnop = widgets::DBNavigator::Button;
 
-// The system's info background (clInfoBk): data that the user may read but not change.
+// The info background: data that the user may read but not change.
 const QColor kAlleenLezen = sys::colours::InfoBackground;
 const QString kWebhost = QStringLiteral("www.morvelsoftware.example");
 
@@ -261,6 +261,13 @@ TFWerknemer::TFWerknemer(QWidget* parent)
 }
 
 TFWerknemer::~TFWerknemer() {
+    // The widgets go after this window's own part, with its QWidget part: a focus change or a
+    // page change while they go must not reach the handlers of a window that is no longer
+    // whole.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* kind : findChildren<QObject*>()) {
+        QObject::disconnect(kind, nullptr, this, nullptr);
+    }
     if (HoofdvensterKoppeling == this) {
         HoofdvensterKoppeling = nullptr;
     }
@@ -1533,9 +1540,10 @@ void TFWerknemer::MINieuwleegdatabestand1Click() {
     const QString sjabloon =
         QFileInfo(sys::programFolder() + QStringLiteral("/DATASTRUC/DATASTRUC_KV.kdb"))
             .absoluteFilePath();
+    // The command asks about an existing file itself.
     const std::optional<QString> keuze = sys::dialogs().saveFileName(
         QString(), QString(), QStringLiteral("Kervamo bestand (*.kdb)|*.kdb"),
-        QStringLiteral("kdb"));
+        QStringLiteral("kdb"), sys::Overwrite::DontAsk);
     if (!keuze || keuze->isEmpty()) {
         return;
     }

@@ -45,8 +45,6 @@ TFWissen::TFWissen(QWidget* parent)
     BitBtn1->setToolTip(QStringLiteral("Venster sluiten zonder wisopdracht uit te voeren"));
     BHelp->setObjectName(QStringLiteral("BHelp"));
     BHelp->setToolTip(QStringLiteral("Hulp Wissenvenster"));
-    DTPvan->setMinimumWidth(190);
-    DTPtotenmet->setMinimumWidth(190);
     BOk->setDefault(true);
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);

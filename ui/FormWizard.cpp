@@ -1128,7 +1128,7 @@ void TFWizardForm::BSaveClick() {
 void TFWizardForm::BExportClick() {
     const auto pad = sys::dialogs().saveFileName(
         QString(), QString(), QStringLiteral("Kervamo CAO-bestand (*.cao)|*.cao"),
-        QStringLiteral("cao"));
+        QStringLiteral("cao"), sys::Overwrite::DontAsk);
     if (!pad) {
         return;
     }
@@ -1142,7 +1142,7 @@ void TFWizardForm::BImporteerCaoClick() {
     BVolgende->setEnabled(false);
     const auto pad =
         sys::dialogs().openFileName(QStringLiteral("Open tabel met CAO-gegevens"), QString(),
-                                    QStringLiteral("Kervamo 5.0 CAO-bestand (*.CAO)|*.CAO"));
+                                    QStringLiteral("Kervamo 5.0 CAO-bestand (*.CAO)|*.CAO"), 4350);
     if (!pad) {
         return;
     }
@@ -1204,7 +1204,7 @@ void TFWizardForm::BCaoVerwijderenClick() {
     }
     sys::dialogs().messageDlg(
         QStringLiteral("Deze verlofregeling en de bijbehorende toekenningen zijn verwijderd."),
-        sys::MessageKind::Warning, sys::Button::Ok);
+        sys::MessageKind::Information, sys::Button::Ok);
     VulKiesCao();
     LCaonaam->clear();
     BDezeCaoAfdrukken->setEnabled(false);

@@ -74,8 +74,6 @@ TFZiekmelding::TFZiekmelding(QWidget* parent)
                                                       DTPBetermelding}) {
         w->setEnabled(false);
     }
-    DTPZiekmelding->setMinimumWidth(190);
-    DTPBetermelding->setMinimumWidth(190);
     BOk->setDefault(true);
     connect(CBZiekmelding, &QCheckBox::toggled, this, [this] { CBZiekmeldingClick(); });
     connect(CBBetermelding, &QCheckBox::toggled, this, [this] { CBBetermeldingClick(); });

@@ -616,6 +616,14 @@ void TFDag::showEvent(QShowEvent* event) {
 }
 
 void TFDag::done(int resultaat) {
+    // A program that ends on its own keeps the day as the user left it when it is valid: the
+    // calendar below saves it.
+    if (resultaat != QDialog::Accepted && sys::unattended() && !AlleenLezen) {
+        bool goed = false;
+        Voer([&] { goed = AccepteerDag(); });
+        QDialog::done(goed ? QDialog::Accepted : resultaat);
+        return;
+    }
     if (resultaat == QDialog::Accepted && !AlleenLezen) {
         bool goed = false;
         Voer([&] { goed = AccepteerDag(); });

@@ -39,9 +39,9 @@ void MIJaarovergangClick(QWidget* parent) {
         return;
     }
     const int Y = Werkjaar;
-    if (d.messageDlg(JaarovergangVraag(Y, sys::today() < QDate(Y, 12, 31)),
-                     sys::MessageKind::Confirmation, sys::Button::Yes | sys::Button::No,
-                     4340) != sys::Button::Yes) {
+    if (d.messageDlg(
+            JaarovergangVraag(Y, sys::today() < QDate(Y, 12, 31)), sys::MessageKind::Confirmation,
+            sys::Button::Yes | sys::Button::No | sys::Button::Help, 4340) != sys::Button::Yes) {
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "core/FormRapGen2.h"
 #include "core/Werkjaar.h"
 #include "fb/Attachment.h"
+#include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
 #include "system/TerminationSignals.h"
@@ -56,13 +57,17 @@ bool AfsluitenGevraagd = false;
 
 void SluitOpSignaal(int ronde = 0) {
     AfsluitenGevraagd = true;
+    // Nobody is there to answer: windows save what they hold without asking and every
+    // message goes to standard error.
+    sys::setUnattended(true);
     // A dialog that will not close (it asks again, say) stops holding up the end after a few
     // rounds: quitting ends its loop as well.
     constexpr int kRonden = 10;
     if (QWidget* modaal = QApplication::activeModalWidget(); modaal != nullptr && ronde < kRonden) {
+        // The next round comes also when closing opens another loop (a dialog of its own):
+        // that one is closed in turn.
+        QTimer::singleShot(50, [ronde] { SluitOpSignaal(ronde + 1); });
         modaal->close();
-        // Again once the dialog's own event loop has ended.
-        QTimer::singleShot(0, [ronde] { SluitOpSignaal(ronde + 1); });
         return;
     }
     // During start-up the main block ends the program once everything is made.
@@ -80,12 +85,12 @@ int Hoofdblok() {
     // The database client leaves these signals to the program, which ends orderly on them.
     fb::leaveSignalsToProgram();
     AfsluitenGevraagd = false;
+    sys::setUnattended(false);
     sys::onTerminationSignal([](int) { SluitOpSignaal(); });
 
-    // Only the NT family of the original platform could run the program; here it runs wherever
-    // it was built, so there is nothing to check before the main block.
-
-    // Qt's own texts (buttons, file dialogs) in Dutch, like the program's.
+    // Dates, numbers and Qt's own texts (buttons, file dialogs) in Dutch, like the program's,
+    // whatever the machine's locale.
+    sys::useDutchLocale();
     sys::installDutchTranslations();
 
     auto* splash = new TFormSplash;
@@ -115,7 +120,9 @@ int Hoofdblok() {
     // options (both owned by the main window).
     frmAdminTool = new TfrmAdminTool(FWerknemer);
     // The year transition offers a backup first: the tool opens on its backup page.
-    OpenBackuppagina = [](QWidget*) { ToonBeheerInstrument(TBeheerPagina::Backup); };
+    OpenBackuppagina = [](QWidget*) {
+        ToonBeheerInstrument(TBeheerPagina::Backup);
+    };
     FAdminOpties = new TFAdminOpties(FWerknemer);
 
     int resultaat = 0;
@@ -139,6 +146,7 @@ int Hoofdblok() {
         resultaat = 1;
     }
     RuimOp();
+    sys::setUnattended(false);
     return resultaat;
 }
 
@@ -156,6 +164,10 @@ TProgrammaSchermen::~TProgrammaSchermen() {
     sys::setStandardDialogs(nullptr);
 }
 
+void KVSAEindigtOpSignaal() {
+    SluitOpSignaal();
+}
+
 int KVSAHoofdblok(QApplication& app) {
     (void)app;
     try {
@@ -164,6 +176,7 @@ int KVSAHoofdblok(QApplication& app) {
         // Nothing could be started as it should: say why and end.
         sys::showException(e);
         RuimOp();
+        sys::setUnattended(false);
         return 1;
     }
 }

@@ -29,3 +29,8 @@ private:
 // until the main window closes. Returns the program's exit code: 0 after the main window
 // closed, 1 when the database could not be opened (no main window is shown then).
 int KVSAHoofdblok(QApplication& app);
+
+// What a termination signal (SIGTERM, SIGINT) does while the main block runs: every open
+// window is closed in turn, each saving what it holds without asking, messages go to
+// standard error, and the message loop ends.
+void KVSAEindigtOpSignaal();

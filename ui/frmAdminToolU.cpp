@@ -36,6 +36,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kBackupFilter =
@@ -87,18 +89,6 @@ QStringList Regels(const QString& melding) {
         r = r.trimmed();
     }
     return regels;
-}
-
-// A service that failed with its report window open ends the report with its error's lines,
-// after an empty line.
-void VoegFoutToe(const QPointer<TfrmVerbose>& verslag, const std::exception_ptr& fout) {
-    if (!fout || !verslag) {
-        return;
-    }
-    verslag->VoegToe(QString());
-    for (const QString& r : Regels(Melding(fout))) {
-        verslag->VoegToe(r);
-    }
 }
 
 } // namespace
@@ -332,7 +322,7 @@ void TfrmAdminTool::FormCreate() {
     try {
         if ((fb::clientVersion() >> 8) < 3) {
             sys::dialogs().showMessage(
-                QStringLiteral("Fatale fout. InterBase versie te oud (ouder dan 6)."));
+                QStringLiteral("Fatale fout. InterBase versie te oud (ouder dan 3)."));
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
     } catch (const std::exception&) {
@@ -454,12 +444,12 @@ void TfrmAdminTool::closeEvent(QCloseEvent* event) {
         event->ignore(); // the service runs on; its window stays until it is done
         return;
     }
-    sys::help().showContext(-1);
-    QDialog::closeEvent(event);
+    QDialog::closeEvent(event); // closes through reject()
 }
 
 void TfrmAdminTool::reject() {
     if (!bezig_) {
+        sys::quitHelp(); // however the tool closes: Sluiten, Escape or the window's close box
         QDialog::reject();
     }
 }
@@ -475,8 +465,8 @@ void TfrmAdminTool::btnDatabaseLookupClick(QPushButton* knop) {
     if (knop == BBackupLookup) {
         const QString standaard = StandaardBackupnaam(edtDatabaseName->text(), sys::now());
         EBackup->setText(standaard);
-        const std::optional<QString> keuze =
-            sys::dialogs().saveFileName(QString(), standaard, kBackupFilter, QStringLiteral("gbk"));
+        const std::optional<QString> keuze = sys::dialogs().saveFileName(
+            QString(), standaard, kBackupFilter, QStringLiteral("gbk"), sys::Overwrite::DontAsk);
         if (!keuze || keuze->isEmpty()) {
             return;
         }
@@ -502,7 +492,7 @@ void TfrmAdminTool::BRestoreNaamClick() {
     const std::optional<QString> keuze =
         vervang ? sys::dialogs().openFileName(QString(), QString(), kDatabaseFilter)
                 : sys::dialogs().saveFileName(QString(), QString(), kDatabaseFilter,
-                                              QStringLiteral("kdb"));
+                                              QStringLiteral("kdb"), sys::Overwrite::DontAsk);
     if (!keuze || keuze->isEmpty()) {
         return;
     }
@@ -518,9 +508,10 @@ void TfrmAdminTool::BackupExecute() {
     QString lokaal;
     const bool aanvaard = IsLokaalOpServer(EBackup->text(), lokaal);
     LBackupLokalenaam->setText(lokaal);
-    if (!aanvaard || lokaal.isEmpty()) {
+    if (!aanvaard) {
         return;
     }
+    // Any other name goes to the service as it is: what it cannot write, it says.
     const QString bezwaar = BezwaarTegenBackupbestand(lokaal);
     if (!bezwaar.isEmpty()) {
         sys::dialogs().messageDlg(bezwaar, sys::MessageKind::Error, sys::Button::Ok);
@@ -540,12 +531,14 @@ void TfrmAdminTool::BackupExecute() {
         QPointer<TfrmVerbose> verslag(NieuwVerslag(QStringLiteral("Backup verslag"),
                                                    QStringLiteral("Backup verslag ") + Nu()));
         fout = VoerNaarVerslag(opdracht, verslag, false);
-        VoegFoutToe(verslag, fout);
+        if (fout && verslag) {
+            verslag->close(); // a failed backup's window goes; the error is told below
+        }
     } else {
         fout = VoerStil(opdracht);
-        if (fout) {
-            ToonFout(fout);
-        }
+    }
+    if (fout) {
+        ToonFout(fout);
     }
     // The backup holds personal data: for its owner only, where this process may say so.
     if (!fout && QFileInfo::exists(lokaal)) {
@@ -570,18 +563,37 @@ void TfrmAdminTool::RestoreExecute() {
         sys::dialogs().messageDlg(bezwaar, sys::MessageKind::Error, sys::Button::Ok);
         return;
     }
-    const fb::ServiceRequest opdracht = fb::ServiceRequest::restore(
-        backup, doel, RestoreOpties, RestorePaginagrootte, RestoreVerslag);
+    TTerugzetOpdracht opdracht;
+    opdracht.Backup = backup;
+    opdracht.Doel = doel;
+    opdracht.Opties = RestoreOpties;
+    opdracht.Paginagrootte = RestorePaginagrootte;
+    opdracht.Verslag = RestoreVerslag;
+    opdracht.Login = AdminServiceLogin();
+    QPointer<TfrmVerbose> verslag;
     if (RestoreVerslag) {
-        QPointer<TfrmVerbose> verslag(
-            NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),
-                         QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu()));
-        VoegFoutToe(verslag, VoerNaarVerslag(opdracht, verslag, false));
+        verslag = NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),
+                               QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu());
+    }
+    const std::exception_ptr fout =
+        Voer([&](fb::Service& s, const TRegelOntvanger& r) { ZetTerug(s, opdracht, r); },
+             [&](const QString& regel) {
+                 if (verslag) {
+                     verslag->VoegToe(regel);
+                 }
+             },
+             verslag);
+    if (!fout) {
         return;
     }
-    if (const std::exception_ptr fout = VoerStil(opdracht)) {
-        ToonFout(fout);
+    // The report window stays open and ends with the error; the user is told in any case.
+    if (verslag) {
+        verslag->VoegToe(QString());
+        for (const QString& r : Regels(Melding(fout))) {
+            verslag->VoegFoutToe(r);
+        }
     }
+    sys::showError(Melding(fout));
 }
 
 void TfrmAdminTool::BBackupOptiesClick() {
@@ -608,12 +620,13 @@ void TfrmAdminTool::BRestoreOptionsClick() {
 
 namespace {
 
-// A validation or repair run into its report window. True when the server found something.
-bool ValideerNaarVerslag(const std::function<std::exception_ptr(
-                             const std::function<void(fb::Service&, const TRegelOntvanger&)>&,
-                             const TRegelOntvanger&, TfrmVerbose*)>& voer,
-                         TfrmVerbose* venster, const fb::ServiceRequest& opdracht,
-                         const QString& nietsGevonden) {
+// A validation or repair run into its report window. Whether the server found something; none
+// when the run failed: then its window is closed and the error told.
+std::optional<bool> ValideerNaarVerslag(
+    const std::function<
+        std::exception_ptr(const std::function<void(fb::Service&, const TRegelOntvanger&)>&,
+                           const TRegelOntvanger&, TfrmVerbose*)>& voer,
+    TfrmVerbose* venster, const fb::ServiceRequest& opdracht, const QString& nietsGevonden) {
     QPointer<TfrmVerbose> verslag(venster);
     int uitvoer = 0;
     const std::exception_ptr fout = voer(
@@ -629,7 +642,13 @@ bool ValideerNaarVerslag(const std::function<std::exception_ptr(
         },
         venster);
     // The findings come as the error the service ends with: they are the report.
-    const bool bevinding = fout && IsBevinding(fout);
+    if (fout && !IsBevinding(fout)) {
+        if (verslag) {
+            verslag->close();
+        }
+        ToonFout(fout);
+        return std::nullopt;
+    }
     if (verslag) {
         if (fout) {
             for (const QString& r : Regels(Melding(fout))) {
@@ -642,7 +661,7 @@ bool ValideerNaarVerslag(const std::function<std::exception_ptr(
             }
         }
     }
-    return uitvoer > 0 || bevinding;
+    return uitvoer > 0 || fout;
 }
 
 } // namespace
@@ -651,12 +670,15 @@ void TfrmAdminTool::ValidateExecute() {
     auto* verslag = NieuwVerslag(QStringLiteral("Verslag validering"),
                                  QStringLiteral("Verslag validering ") + Nu());
     verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
-    const bool gevonden =
+    const std::optional<bool> gevonden =
         ValideerNaarVerslag([this](const auto& werk, const auto& regel,
                                    TfrmVerbose* v) { return Voer(werk, regel, v); },
                             verslag, fb::ServiceRequest::repair(AdminDatabaseFile, ValidateOptions),
                             QStringLiteral("Er zijn bij de validering geen fouten gevonden."));
-    BRepareer->setEnabled(gevonden);
+    // Only a validation that completed decides whether there is something to repair.
+    if (gevonden) {
+        BRepareer->setEnabled(*gevonden);
+    }
 }
 
 void TfrmAdminTool::BRepareerClick() {
@@ -696,13 +718,27 @@ void TfrmAdminTool::Button2Click() {
 void TfrmAdminTool::bNuOpschonenClick() {
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::repair(AdminDatabaseFile, fb::RepairOption::SweepDB);
-    const std::exception_ptr fout = VoerStil(opdracht);
-    // Success is told only when the sweep succeeded.
-    if (fout) {
-        sys::dialogs().messageBox(Melding(fout) + QStringLiteral(" Opschonen niet geslaagd."),
+    // An error of the sweep itself is told with its own words; one of attaching goes on as
+    // any error does, and then the sweep did not take place at all.
+    std::exception_ptr sweepFout;
+    const std::exception_ptr aanmeldFout = Voer(
+        [&](fb::Service& s, const TRegelOntvanger&) {
+            try {
+                s.start(opdracht);
+                WachtTotKlaar(s);
+            } catch (...) {
+                sweepFout = std::current_exception();
+            }
+        },
+        [](const QString&) {}, nullptr);
+    if (aanmeldFout) {
+        ToonFout(aanmeldFout);
+        return;
+    }
+    if (sweepFout) {
+        sys::dialogs().messageBox(Melding(sweepFout) + QStringLiteral(" Opschonen niet geslaagd."),
                                   QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
                                   sys::MessageKind::Error);
-        return;
     }
     sys::dialogs().messageBox(QStringLiteral("Opschonen databestand afgerond."),
                               QStringLiteral("Kervamo mededeling"), sys::Button::Ok,
@@ -768,16 +804,19 @@ void TfrmAdminTool::StatisticsExecute() {
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::statistics(AdminDatabaseFile, KengetalOptie(cbStats->currentText()));
     fout = VoerNaarVerslag(opdracht, venster, true);
-    if (verslag) {
-        if (fout) {
-            // A choice the server refuses: its own message says why.
-            for (const QString& r : Regels(Melding(fout))) {
-                verslag->VoegToe(r);
-            }
-        } else {
+    if (!fout) {
+        if (verslag) {
             verslag->VoegToe(QStringLiteral("Done"));
         }
+        return;
     }
+    // The statistics window stays, ending with the error; the error is told as well.
+    if (verslag) {
+        for (const QString& r : Regels(Melding(fout))) {
+            verslag->VoegFoutToe(r);
+        }
+    }
+    ToonFout(fout);
 }
 
 // ---- Opening from the main window ----------------------------------------------------------

@@ -97,7 +97,7 @@ public:
     bool BackupVerslag = true;
     fb::RestoreOptions RestoreOpties =
         fb::RestoreOption::OneRelationAtATime | fb::RestoreOption::CreateNewDB;
-    int RestorePaginagrootte = 8192;
+    int RestorePaginagrootte = 4096;
     bool RestoreVerslag = true;
     fb::RepairOptions ValidateOptions = fb::RepairOption::ValidateDB;
     fb::RepairOptions RepairOptions = fb::RepairOption::MendDB;

@@ -84,6 +84,7 @@ void TFAdminOpties::ToonBackupOpties(fb::BackupOptions opties, bool verslag) {
     BackupFlags = opties;
     ReportOnScreen = verslag;
     Vul(TOptieModus::Backup, {static_cast<unsigned>(opties.toInt()), verslag, PageSize});
+    pnlOptionName->setText(QStringLiteral(" Transporteerbaar format"));
 }
 
 void TFAdminOpties::ToonTerugzetOpties(int paginagrootte, fb::RestoreOptions opties, bool verslag) {
@@ -98,12 +99,14 @@ void TFAdminOpties::ToonValideringsOpties(fb::RepairOptions opties) {
     setWindowTitle(QStringLiteral("Valideringsopties"));
     ValidateFlags = opties;
     Vul(TOptieModus::Validering, {static_cast<unsigned>(opties.toInt()), ReportOnScreen, PageSize});
+    pnlOptionName->setText(QStringLiteral("Valideer recordfragmenten"));
 }
 
 void TFAdminOpties::ToonReparatieOpties(fb::RepairOptions opties) {
     setWindowTitle(QStringLiteral("Reparatieopties"));
     RepairFlags = opties;
     Vul(TOptieModus::Reparatie, {static_cast<unsigned>(opties.toInt()), ReportOnScreen, PageSize});
+    pnlOptionName->setText(QStringLiteral("Valideer recordfragmenten"));
 }
 
 void TFAdminOpties::Vul(TOptieModus modus, const TOptieWaarden& waarden) {

@@ -41,7 +41,7 @@ public:
     fb::RepairOptions ValidateFlags;
     fb::RepairOptions RepairFlags;
     bool ReportOnScreen = true;
-    int PageSize = 8192;
+    int PageSize = 4096;
 
     TOptieModus Modus() const { return modus_; }
 

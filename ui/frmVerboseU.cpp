@@ -1,7 +1,9 @@
 #include "ui/frmVerboseU.h"
 
+#include "core/AdminTool.h"
+
 #include "system/Dialogs.h"
-#include "system/PrintDialogs.h"
+#include "system/ShowException.h"
 #include "ui/Vensterhulp.h"
 
 #include <QHBoxLayout>
@@ -70,7 +72,25 @@ TfrmVerbose::TfrmVerbose(QWidget* eigenaar)
 
 void TfrmVerbose::VoegToe(const QString& regel) {
     regels_.append(regel);
+    fout_.append(false);
     edOutput->appendPlainText(regel);
+}
+
+void TfrmVerbose::VoegFoutToe(const QString& regel) {
+    regels_.append(regel);
+    fout_.append(true);
+    edOutput->appendHtml(QStringLiteral("<span style=\"color:#c00000\">") + regel.toHtmlEscaped() +
+                         QStringLiteral("</span>"));
+}
+
+QStringList TfrmVerbose::Foutregels() const {
+    QStringList uit;
+    for (qsizetype i = 0; i < regels_.size(); ++i) {
+        if (fout_[i]) {
+            uit.append(regels_[i]);
+        }
+    }
+    return uit;
 }
 
 void TfrmVerbose::ZetBezig(bool bezig) {
@@ -81,17 +101,17 @@ void TfrmVerbose::BitBtn3Click() {
     const std::optional<QString> naam = sys::dialogs().saveFileName(
         QString(), windowTitle() + QStringLiteral(".txt"),
         QStringLiteral("Tekstbestanden (*.txt)|*.txt|Alle bestanden (*.*)|*.*"),
-        QStringLiteral("txt"));
+        QStringLiteral("txt"), sys::Overwrite::DontAsk);
     if (!naam || naam->isEmpty()) {
         return;
     }
-    // Plain text, written whole or not at all, readable by its owner only.
+    // The report as a rich-text document, written whole or not at all, readable by its owner
+    // only.
     QSaveFile bestand(*naam);
-    bool gelukt = bestand.open(QIODevice::WriteOnly | QIODevice::Text);
+    bool gelukt = bestand.open(QIODevice::WriteOnly);
     if (gelukt) {
         bestand.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        bestand.write(regels_.join(QLatin1Char('\n')).toUtf8());
-        bestand.write("\n");
+        bestand.write(VerslagAlsRtf(regels_, fout_));
         gelukt = bestand.commit();
     }
     if (!gelukt) {
@@ -102,9 +122,16 @@ void TfrmVerbose::BitBtn3Click() {
 }
 
 void TfrmVerbose::BitBtn2Click() {
+    // Straight to the default printer, the window's caption as the print job's title.
     QPrinter printer;
     printer.setDocName(windowTitle());
-    if (sys::printDialogs().choosePrinter(printer, 1, this)) {
-        edOutput->print(&printer);
+    if (PrinterInstellen) {
+        PrinterInstellen(printer);
     }
+    if (!printer.isValid()) {
+        sys::showError(QStringLiteral("Het verslag kan niet worden afgedrukt: er is geen printer "
+                                      "ingesteld."));
+        return;
+    }
+    edOutput->print(&printer);
 }

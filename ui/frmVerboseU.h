@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QPlainTextEdit;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 
@@ -16,8 +19,11 @@ public:
     explicit TfrmVerbose(QWidget* eigenaar);
 
     void VoegToe(const QString& regel);
-    // The lines in the window, in order.
+    // A line that tells an error: shown as such (in red).
+    void VoegFoutToe(const QString& regel);
+    // The lines in the window, in order, and which of them tell an error.
     const QStringList& Regels() const { return regels_; }
+    QStringList Foutregels() const;
     // Shows the busy indicator while the service runs.
     void ZetBezig(bool bezig);
 
@@ -30,6 +36,10 @@ public:
     void BitBtn3Click();
     void BitBtn2Click();
 
+    // Set up the printer before "Afdrukken" prints (tests print to a file); optional.
+    inline static std::function<void(QPrinter&)> PrinterInstellen;
+
 private:
     QStringList regels_;
+    QList<bool> fout_; // per line: it tells an error
 };

@@ -487,8 +487,13 @@ void DataSet::changeSettings() {
 // ---- Fields -----------------------------------------------------------------------------
 
 Field* DataSet::findField(const QString& name) const {
+    // Asked for every value a report shows: names of another length are passed over
+    // before any comparison without regard to case.
+    const qsizetype length = name.size();
     for (const auto& f : fields_) {
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) {
+        const QString& fieldName = f->fieldName();
+        if (fieldName.size() == length &&
+            (fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0)) {
             return f.get();
         }
     }

@@ -76,19 +76,28 @@ void Attachment::create(const ConnectParams& params, int pageSize) {
     params_ = params;
 }
 
+namespace {
+
+// Tells every dependent that the attachment goes. Dependents stay registered for the next
+// connection: a data module's transactions and event alerter live on across close and open.
+// One that lets go may end another (a transaction's end can free statements), so each is
+// checked before it is told.
+void tellClosing(const std::vector<AttachmentDependent*>& dependents) {
+    const auto all = dependents;
+    for (auto* d : all) {
+        if (std::find(dependents.begin(), dependents.end(), d) != dependents.end()) {
+            d->attachmentClosing();
+        }
+    }
+}
+
+} // namespace
+
 void Attachment::disconnect() {
     if (handle_ == nullptr) {
         return;
     }
-    // Dependents stay registered for the next connection: a data module's transactions and
-    // event alerter live on across close and open. One that lets go may end another (a
-    // transaction's end can free statements), so each is checked before it is told.
-    const auto dependents = dependents_;
-    for (auto* d : dependents) {
-        if (std::find(dependents_.begin(), dependents_.end(), d) != dependents_.end()) {
-            d->attachmentClosing();
-        }
-    }
+    tellClosing(dependents_);
     Status status;
     handle_->detach(&status);
     if (status.failed()) {
@@ -99,6 +108,17 @@ void Attachment::disconnect() {
         return;
     }
     handle_ = nullptr; // detach released the interface
+}
+
+void Attachment::drop() {
+    if (handle_ == nullptr) {
+        throw Error(QStringLiteral("Er is geen verbinding met een database."));
+    }
+    tellClosing(dependents_);
+    Status status;
+    handle_->dropDatabase(&status);
+    status.check();
+    handle_ = nullptr; // dropping released the interface
 }
 
 DatabaseInfo Attachment::info() const {

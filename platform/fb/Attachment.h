@@ -53,6 +53,9 @@ public:
     void create(const ConnectParams& params, int pageSize = 8192);
     // Rolls back what is still active, frees statements and detaches.
     void disconnect();
+    // Deletes the database file it is connected to (nobody else may be connected) and
+    // ends the connection. Throws Error when the server refuses.
+    void drop();
 
     bool isConnected() const { return handle_ != nullptr; }
     const ConnectParams& params() const { return params_; }

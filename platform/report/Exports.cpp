@@ -4,6 +4,7 @@
 #include "report/ReportError.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace report {
 
@@ -48,25 +51,94 @@ bool isPlainNumber(const QString& text) {
     return re.match(text).hasMatch();
 }
 
-// ---- table view: rows by distinct top, columns by distinct left ----------
+// Where an export writes to, a piece at a time, and how it tells its
+// progress; a stopped export throws Stopped.
+struct Stopped {};
 
-struct Table {
-    std::vector<qint64> columns;            // lefts in tenths of a millimetre
-    std::vector<std::vector<QString>> rows; // cells per row
-    std::vector<double> columnWidthsMm;
+class Output {
+public:
+    Output(QIODevice& device, const Progress& progress, int passes, int pages)
+        : device_(device)
+        , progress_(progress)
+        , total_(passes * pages) {}
+
+    void write(const QByteArray& bytes) {
+        if (device_.write(bytes) != bytes.size())
+            throw WriteFailed{device_.errorString()};
+    }
+    void write(const QString& text) { write(text.toUtf8()); }
+    // Before every page of every pass.
+    void step() {
+        if (progress_ && !progress_(done_, total_))
+            throw Stopped{};
+        ++done_;
+    }
+
+    struct WriteFailed {
+        QString reason;
+    };
+
+private:
+    QIODevice& device_;
+    const Progress& progress_;
+    int total_;
+    int done_ = 0;
 };
 
-Table tableOf(const PreparedReport& report) {
-    Table table;
+// ---- table view: rows by distinct top, columns by distinct left ----------
+
+// The boxes with text of a page by their rounded top, left to right as laid out.
+std::map<qint64, std::vector<const Box*>> rowsOf(const Page& page) {
+    std::map<qint64, std::vector<const Box*>> byTop;
+    for (const Box& box : page.boxes) {
+        if (box.picture < 0)
+            byTop[tenths(box.rectMm.top())].push_back(&box);
+    }
+    return byTop;
+}
+
+// The columns of the table: every distinct left of a box over all pages, and
+// how many rows the table gets. Read in a first pass, so that the rows can be
+// written page by page in the second.
+struct Table {
+    std::vector<qint64> columns; // lefts in tenths of a millimetre
     std::map<qint64, int> columnIndex;
-    for (const Page& page : report.pages) {
-        for (const Box& box : page.boxes) {
-            if (box.picture < 0)
-                columnIndex.emplace(tenths(box.rectMm.left()), 0);
+    std::vector<double> columnWidthsMm;
+    qint64 rowCount = 0;
+
+    // The cells of a row; false when it holds no text.
+    bool cells(const std::vector<const Box*>& boxes, std::vector<QString>& out) const {
+        out.assign(columns.size(), QString());
+        bool any = false;
+        for (const Box* box : boxes) {
+            const QString text = box->text.trimmed();
+            if (text.isEmpty())
+                continue;
+            QString& cell = out[static_cast<size_t>(columnIndex.at(tenths(box->rectMm.left())))];
+            cell = cell.isEmpty() ? text : cell + u' ' + text;
+            any = true;
+        }
+        return any;
+    }
+};
+
+Table tableOf(const PreparedReport& report, Output& output) {
+    Table table;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        output.step();
+        const Page page = report.pageAt(p);
+        for (const auto& [top, boxes] : rowsOf(page)) {
+            bool any = false;
+            for (const Box* box : boxes) {
+                table.columnIndex.emplace(tenths(box->rectMm.left()), 0);
+                any = any || !box->text.trimmed().isEmpty();
+            }
+            if (any)
+                ++table.rowCount;
         }
     }
     int n = 0;
-    for (auto& [left, index] : columnIndex) {
+    for (auto& [left, index] : table.columnIndex) {
         index = n++;
         table.columns.push_back(left);
     }
@@ -75,42 +147,37 @@ Table tableOf(const PreparedReport& report) {
             i + 1 < table.columns.size() ? table.columns[i + 1] : tenths(report.page.widthMm);
         table.columnWidthsMm.push_back((right - table.columns[i]) / 10.0);
     }
-    for (const Page& page : report.pages) {
-        std::map<qint64, std::vector<const Box*>> byTop;
-        for (const Box& box : page.boxes) {
-            if (box.picture < 0)
-                byTop[tenths(box.rectMm.top())].push_back(&box);
-        }
-        for (const auto& [top, boxes] : byTop) {
-            std::vector<QString> cells(table.columns.size());
-            bool any = false;
-            for (const Box* box : boxes) {
-                const QString text = box->text.trimmed();
-                if (text.isEmpty())
-                    continue;
-                QString& cell = cells[columnIndex[tenths(box->rectMm.left())]];
-                cell = cell.isEmpty() ? text : cell + u' ' + text;
-                any = true;
-            }
-            if (any)
-                table.rows.push_back(std::move(cells));
-        }
-    }
     return table;
 }
 
-QByteArray csvOf(const PreparedReport& report) {
-    const Table table = tableOf(report);
-    QString out = QString(QChar(0xFEFF)); // lets spreadsheets read UTF-8
-    for (const auto& row : table.rows) {
+// Calls `row` for every row of the table with text, page by page.
+void forEachRow(const PreparedReport& report, const Table& table, Output& output,
+                const std::function<void(const std::vector<QString>&)>& row) {
+    std::vector<QString> cells;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        output.step();
+        const Page page = report.pageAt(p);
+        for (const auto& [top, boxes] : rowsOf(page)) {
+            if (table.cells(boxes, cells))
+                row(cells);
+        }
+    }
+}
+
+void writeCsv(const PreparedReport& report, Output& output) {
+    const Table table = tableOf(report, output);
+    output.write(QString(QChar(0xFEFF))); // lets spreadsheets read UTF-8
+    QString line;
+    forEachRow(report, table, output, [&](const std::vector<QString>& row) {
+        line.clear();
         for (size_t i = 0; i < row.size(); ++i) {
             if (i > 0)
-                out += u';';
-            out += csvField(row[i]);
+                line += u';';
+            line += csvField(row[i]);
         }
-        out += QStringLiteral("\r\n");
-    }
-    return out.toUtf8();
+        line += QStringLiteral("\r\n");
+        output.write(line);
+    });
 }
 
 // ---- text: a character grid per page --------------------------------------
@@ -210,11 +277,7 @@ QStringList pageText(const PreparedReport& report, const Page& page, bool framed
     const double charMm = charWidthMm(page);
     const double left = report.page.leftMm;
     const double top = report.page.topMm;
-    std::map<qint64, std::vector<const Box*>> byTop;
-    for (const Box& box : page.boxes) {
-        if (box.picture < 0)
-            byTop[tenths(box.rectMm.top())].push_back(&box);
-    }
+    const auto byTop = rowsOf(page);
     Grid grid;
     int nextFree = 0; // first line below everything written so far
     for (const auto& [topTenths, boxes] : byTop) {
@@ -280,10 +343,11 @@ QStringList pageText(const PreparedReport& report, const Page& page, bool framed
     return grid.lines();
 }
 
-QByteArray textOf(const PreparedReport& report, bool framed) {
-    QString out;
+void writeText(const PreparedReport& report, bool framed, Output& output) {
     for (int p = 0; p < report.pageCount(); ++p) {
-        QStringList lines = pageText(report, report.pages[p], framed);
+        output.step();
+        QStringList lines = pageText(report, report.pageAt(p), framed);
+        QString out;
         if (framed) {
             // Kept as laid out: blank lines, indentation and a form feed
             // between pages.
@@ -291,6 +355,7 @@ QByteArray textOf(const PreparedReport& report, bool framed) {
                 out += u'\f';
             for (const QString& line : lines)
                 out += line + u'\n';
+            output.write(out);
             continue;
         }
         lines.removeAll(QString());
@@ -303,8 +368,8 @@ QByteArray textOf(const PreparedReport& report, bool framed) {
         }
         for (const QString& line : lines)
             out += line.mid(std::max<qsizetype>(indent, 0)) + u'\n';
+        output.write(out);
     }
-    return out.toUtf8();
 }
 
 // ---- HTML ------------------------------------------------------------------
@@ -321,7 +386,7 @@ QString cssColor(const QColor& c) {
     return c.name(QColor::HexRgb);
 }
 
-QByteArray htmlOf(const PreparedReport& report) {
+void writeHtml(const PreparedReport& report, Output& output) {
     QString out;
     out +=
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"nl\">\n<head>\n<meta charset=\"utf-8\">\n");
@@ -377,11 +442,15 @@ QByteArray htmlOf(const PreparedReport& report) {
             out += QStringLiteral("<a href=\"#p%1\">%1</a>").arg(p);
         out += QStringLiteral("</nav>\n");
     }
+    output.write(out);
     for (int p = 0; p < report.pageCount(); ++p) {
+        output.step();
+        out.clear();
         out += QStringLiteral("<div class=\"page\" id=\"p%1\" style=\"width:%2;height:%3\">\n")
                    .arg(p + 1)
                    .arg(mm(report.page.widthMm), mm(report.page.heightMm));
-        for (const Box& box : report.pages[p].boxes) {
+        const Page page = report.pageAt(p);
+        for (const Box& box : page.boxes) {
             out +=
                 QStringLiteral("<div class=\"b s%1\" style=\"left:%2;top:%3;width:%4;height:%5\">")
                     .arg(box.style)
@@ -403,13 +472,32 @@ QByteArray htmlOf(const PreparedReport& report) {
             out += QStringLiteral("</div>\n");
         }
         out += QStringLiteral("</div>\n");
+        output.write(out);
     }
-    out += QStringLiteral("</body>\n</html>\n");
-    return out.toUtf8();
+    output.write(QStringLiteral("</body>\n</html>\n"));
 }
 
 // ---- RTF -------------------------------------------------------------------
 
+// The byte of a character in Windows-1252, the code page the document
+// declares; -1 when it has none there.
+int windows1252(char16_t u) {
+    if (u >= 0xA0 && u <= 0xFF)
+        return u;
+    static const char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i) {
+        if (high[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+// Text for an RTF document: its control characters escaped, characters of
+// the code page as \'xx and the rest as \uN with a question mark for readers
+// without Unicode.
 QString rtf(const QString& text) {
     QString out;
     for (const QChar c : text) {
@@ -424,6 +512,8 @@ QString rtf(const QString& text) {
             continue;
         else if (u < 0x80)
             out += c;
+        else if (const int code = windows1252(u); code >= 0)
+            out += QStringLiteral("\\'") + QString::number(code, 16).rightJustified(2, u'0');
         else
             out += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
     }
@@ -434,7 +524,7 @@ int twips(double mm) {
     return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
 }
 
-QByteArray rtfOf(const PreparedReport& report) {
+void writeRtf(const PreparedReport& report, Output& output) {
     QStringList fonts;
     QList<QRgb> colors{qRgb(0, 0, 0)};
     for (const BoxStyle& s : report.styles) {
@@ -462,11 +552,15 @@ QByteArray rtfOf(const PreparedReport& report) {
                .arg(twips(page.topMm))
                .arg(twips(page.bottomMm))
                .arg(page.widthMm > page.heightMm ? QStringLiteral("\\landscape") : QString());
+    output.write(out.toLatin1());
     for (int p = 0; p < report.pageCount(); ++p) {
+        output.step();
+        out.clear();
         if (p > 0)
             out += QStringLiteral("\\page\n");
         std::map<qint64, std::vector<const Box*>> byTop;
-        for (const Box& box : report.pages[p].boxes) {
+        const Page current = report.pageAt(p);
+        for (const Box& box : current.boxes) {
             if (box.picture < 0 && !box.text.trimmed().isEmpty())
                 byTop[tenths(box.rectMm.top())].push_back(&box);
         }
@@ -502,28 +596,80 @@ QByteArray rtfOf(const PreparedReport& report) {
             out +=
                 QStringLiteral("\\pard\\plain") + stops + u' ' + runs + QStringLiteral("\\par\n");
         }
+        output.write(out.toLatin1());
     }
-    out += QStringLiteral("}\n");
-    return out.toLatin1();
+    output.write(QByteArray("}\n"));
 }
 
 // ---- writing files ---------------------------------------------------------
 
-void writeAtomically(const QString& fileName, const std::function<void(QIODevice&)>& write) {
+// Writes through a temporary file beside the target that replaces it only
+// when complete. False when the progress stopped it: the target is then left
+// as it was.
+bool writeAtomically(const QString& fileName, const std::function<void(QIODevice&)>& write) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(fileName, file.errorString());
     // Exports hold personal data: owner only, before anything is written.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    write(file);
+    try {
+        write(file);
+    } catch (const Stopped&) {
+        file.cancelWriting();
+        return false;
+    } catch (const Output::WriteFailed& e) {
+        file.cancelWriting();
+        cannotWrite(fileName, e.reason);
+    }
     if (!file.commit())
         cannotWrite(fileName, file.errorString());
+    return true;
 }
 
-void writeXlsx(const PreparedReport& report, const QString& fileName) {
-    const Table table = tableOf(report);
-    if (table.rows.size() > 1048576 || table.columns.size() > 16384)
-        cannotWrite(fileName, QStringLiteral("het rapport is te groot voor een rekenblad"));
+// A cell's text as a date, a time or both, in the program's fixed formats;
+// the number a spreadsheet keeps for it (days since 30 December 1899) and the
+// format to show it in.
+struct Moment {
+    double serial = 0;
+    const char* format = nullptr;
+};
+
+std::optional<Moment> momentOf(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^(?:(\\d\\d)-(\\d\\d)-(\\d{4}))?(?: ?(\\d{1,2}):(\\d\\d))?$"));
+    if (text.size() < 4)
+        return std::nullopt;
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool hasDate = m.capturedLength(1) > 0;
+    const bool hasTime = m.capturedLength(4) > 0;
+    if (hasDate && hasTime && !text.contains(u' '))
+        return std::nullopt;
+    Moment out;
+    if (hasDate) {
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (!date.isValid())
+            return std::nullopt;
+        out.serial = QDate(1899, 12, 30).daysTo(date);
+        out.format = "dd-mm-yyyy";
+    }
+    if (hasTime) {
+        const int hours = m.captured(4).toInt();
+        const int minutes = m.captured(5).toInt();
+        if (minutes > 59 || (hasDate && hours > 23))
+            return std::nullopt;
+        out.serial += (hours * 60 + minutes) / 1440.0;
+        // More than a day: a number of hours, not a time of day.
+        out.format = hasDate                    ? "dd-mm-yyyy hh:mm"
+                     : hours > 23               ? "[h]:mm"
+                     : m.capturedLength(4) == 1 ? "h:mm"
+                                                : "hh:mm";
+    }
+    return out;
+}
+
+void writeXlsx(const PreparedReport& report, const QString& fileName, const Progress& progress) {
     // libxlsxwriter writes the file itself: let it write a private temporary
     // file beside the target and put that in place when it is complete.
     const QFileInfo info(fileName);
@@ -534,25 +680,35 @@ void writeXlsx(const PreparedReport& report, const QString& fileName) {
     const QByteArray tempName = QFile::encodeName(temp.fileName());
     temp.close();
 
-    lxw_workbook* workbook = workbook_new(tempName.constData());
+    QBuffer none;
+    Output output(none, progress, 2, report.pageCount());
+    const Table table = tableOf(report, output);
+    if (table.rowCount > 1048576 || table.columns.size() > 16384)
+        cannotWrite(fileName, QStringLiteral("het rapport is te groot voor een rekenblad"));
+
+    // Rows go to the file as they are written, so that a report of any
+    // length takes little memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(tempName.constData(), &options);
     if (!workbook)
         cannotWrite(fileName, QStringLiteral("het rekenblad kan niet worden gemaakt"));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Rapport");
     lxw_format* wrapped = workbook_add_format(workbook);
     format_set_text_wrap(wrapped);
     format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
-    QMap<int, lxw_format*> numberFormats; // by number of decimals
+    QMap<int, lxw_format*> numberFormats;             // by number of decimals
+    std::map<std::string, lxw_format*> momentFormats; // by pattern
     for (size_t c = 0; c < table.columnWidthsMm.size(); ++c)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                              std::max(2.0, table.columnWidthsMm[c] / kCharMm), nullptr);
     lxw_error cellError = LXW_NO_ERROR; // a cell that could not be written fails the export
-    for (size_t r = 0; r < table.rows.size() && cellError == LXW_NO_ERROR; ++r) {
-        const auto& row = table.rows[r];
+    lxw_row_t r = 0;
+    const auto writeRow = [&](const std::vector<QString>& row) {
         for (size_t c = 0; c < row.size() && cellError == LXW_NO_ERROR; ++c) {
             const QString& text = row[c];
             if (text.isEmpty())
                 continue;
-            const auto rr = static_cast<lxw_row_t>(r);
             const auto cc = static_cast<lxw_col_t>(c);
             if (isPlainNumber(text)) {
                 const qsizetype comma = text.indexOf(u',');
@@ -566,12 +722,27 @@ void writeXlsx(const PreparedReport& report, const QString& fileName) {
                     format_set_num_format(format, pattern.constData());
                 }
                 cellError = worksheet_write_number(
-                    sheet, rr, cc, QString(text).replace(u',', u'.').toDouble(), format);
+                    sheet, r, cc, QString(text).replace(u',', u'.').toDouble(), format);
+            } else if (const auto moment = momentOf(text)) {
+                lxw_format*& format = momentFormats[moment->format];
+                if (!format) {
+                    format = workbook_add_format(workbook);
+                    format_set_num_format(format, moment->format);
+                }
+                cellError = worksheet_write_number(sheet, r, cc, moment->serial, format);
             } else {
-                cellError = worksheet_write_string(sheet, rr, cc, text.toUtf8().constData(),
+                cellError = worksheet_write_string(sheet, r, cc, text.toUtf8().constData(),
                                                    text.contains(u'\n') ? wrapped : nullptr);
             }
         }
+        ++r;
+    };
+    try {
+        forEachRow(report, table, output, writeRow);
+    } catch (const Stopped&) {
+        workbook_close(workbook);
+        QFile::remove(temp.fileName());
+        throw;
     }
     lxw_error error = workbook_close(workbook);
     if (error == LXW_NO_ERROR)
@@ -585,6 +756,42 @@ void writeXlsx(const PreparedReport& report, const QString& fileName) {
         QFile::remove(temp.fileName());
         cannotWrite(fileName, QString::fromLocal8Bit(std::strerror(errno)));
     }
+}
+
+// Writes every format but XLSX to a device.
+void writeTo(const PreparedReport& report, ExportFormat format, QIODevice& device,
+             const Progress& progress) {
+    const int pages = report.pageCount();
+    switch (format) {
+    case ExportFormat::Text:
+    case ExportFormat::FramedText: {
+        Output output(device, progress, 1, pages);
+        writeText(report, format == ExportFormat::FramedText, output);
+        return;
+    }
+    case ExportFormat::Csv: {
+        Output output(device, progress, 2, pages);
+        writeCsv(report, output);
+        return;
+    }
+    case ExportFormat::Html: {
+        Output output(device, progress, 1, pages);
+        writeHtml(report, output);
+        return;
+    }
+    case ExportFormat::Rtf: {
+        Output output(device, progress, 1, pages);
+        writeRtf(report, output);
+        return;
+    }
+    case ExportFormat::Pdf:
+        if (!writePdf(report, device, progress))
+            throw Stopped{};
+        return;
+    case ExportFormat::Xlsx:
+        break;
+    }
+    throw Error(QStringLiteral("Deze export kan alleen naar een bestand."));
 }
 
 } // namespace
@@ -627,41 +834,25 @@ const ExportFormatInfo& exportFormatInfo(ExportFormat format) {
 }
 
 QByteArray exportToBytes(const PreparedReport& report, ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Text:
-        return textOf(report, false);
-    case ExportFormat::FramedText:
-        return textOf(report, true);
-    case ExportFormat::Csv:
-        return csvOf(report);
-    case ExportFormat::Html:
-        return htmlOf(report);
-    case ExportFormat::Rtf:
-        return rtfOf(report);
-    case ExportFormat::Pdf: {
-        QByteArray pdf;
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        writePdf(report, buffer);
-        return pdf;
-    }
-    case ExportFormat::Xlsx:
-        break;
-    }
-    throw Error(QStringLiteral("Deze export kan alleen naar een bestand."));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeTo(report, format, buffer, {});
+    return bytes;
 }
 
-void exportToFile(const PreparedReport& report, ExportFormat format, const QString& fileName) {
+bool exportToFile(const PreparedReport& report, ExportFormat format, const QString& fileName,
+                  const Progress& progress) {
     if (format == ExportFormat::Xlsx) {
-        writeXlsx(report, fileName);
-        return;
+        try {
+            writeXlsx(report, fileName, progress);
+        } catch (const Stopped&) {
+            return false;
+        }
+        return true;
     }
-    writeAtomically(fileName, [&](QIODevice& device) {
-        if (format == ExportFormat::Pdf)
-            writePdf(report, device);
-        else
-            device.write(exportToBytes(report, format));
-    });
+    return writeAtomically(fileName,
+                           [&](QIODevice& device) { writeTo(report, format, device, progress); });
 }
 
 } // namespace report

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/PageRenderer.h"
 #include "report/PreparedReport.h"
 
 #include <QByteArray>
@@ -24,9 +25,12 @@ const ExportFormatInfo& exportFormatInfo(ExportFormat format);
 // The file's contents for every format but XLSX, which only goes to a file.
 QByteArray exportToBytes(const PreparedReport& report, ExportFormat format);
 
-// Writes the export atomically (a failed export leaves an existing file as it
-// was), readable by the owner only. Throws report::Error naming the file.
-void exportToFile(const PreparedReport& report, ExportFormat format, const QString& fileName);
+// Writes the export atomically (a failed or stopped export leaves an existing
+// file as it was), readable by the owner only, a page at a time. The progress
+// hears of every page (formats laid out as a table read the pages twice) and
+// may stop the export: false then. Throws report::Error naming the file.
+bool exportToFile(const PreparedReport& report, ExportFormat format, const QString& fileName,
+                  const Progress& progress = {});
 
 // A CSV field: quoted when needed, and a text that a spreadsheet would take
 // for a formula (=, +, -, @, tab, CR at the start) gets a leading apostrophe.

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kEpsMm = 1e-6;
 
-// Page numbers are known only once everything is laid out: boxes carry these
-// private-use characters until then.
-constexpr QChar kPageNumber(0xE000);
-constexpr QChar kTotalPages(0xE001);
-
 QString normalisedBreaks(QString text) {
     if (text.contains(u'\r')) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -87,7 +82,6 @@ PreparedReport Preparer::run() {
         runGroup(*group);
     placeIfAny(templ_.summary);
     closePage();
-    fillPageNumbers();
     return std::move(out_);
 }
 
@@ -100,9 +94,29 @@ DataSource* Preparer::sourceNamed(const QString& name) const {
     return source;
 }
 
+const QString& asciiCase(const QString& name, bool toUpper, QString& buffer) {
+    const QChar* in = name.constData();
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i].unicode() >= 0x80) {
+            buffer = toUpper ? name.toUpper() : name.toLower();
+            return buffer;
+        }
+    }
+    const char16_t from = toUpper ? u'a' : u'A';
+    const int shift = toUpper ? -32 : 32;
+    buffer.resize(n);
+    QChar* out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        out[i] = QChar(c >= from && c <= from + 25 ? static_cast<char16_t>(c + shift) : c);
+    }
+    return buffer;
+}
+
 QVariant Preparer::value(const QString& name) {
     if (!prepared_.isEmpty()) {
-        const auto it = prepared_.constFind(name.toUpper());
+        const auto it = prepared_.constFind(asciiCase(name, true, upper_));
         if (it != prepared_.constEnd())
             return *it;
     }
@@ -117,15 +131,17 @@ QVariant Preparer::value(const QString& name) {
     if (!found)
         found = report_.variable(name);
     if (!found) {
-        const QString upper = name.toUpper();
-        if (upper == QLatin1String("DATE"))
+        const auto is = [&name](QLatin1String system) {
+            return name.compare(system, Qt::CaseInsensitive) == 0;
+        };
+        if (is(QLatin1String("DATE")))
             found = date_;
-        else if (upper == QLatin1String("TIME"))
+        else if (is(QLatin1String("TIME")))
             found = time_;
-        else if (upper == QLatin1String("PAGE#"))
-            found = QString(kPageNumber);
-        else if (upper == QLatin1String("TOTALPAGES"))
-            found = QString(kTotalPages);
+        else if (is(QLatin1String("PAGE#")))
+            found = QString(kPageNumberMark);
+        else if (is(QLatin1String("TOTALPAGES")))
+            found = QString(kTotalPagesMark);
     }
     QVariant v = found ? *found : QVariant();
     if (report_.valueHandler())
@@ -254,8 +270,15 @@ Preparer::Instance Preparer::evaluate(const Band& band) {
         box.style = static_cast<int>(it - out_.styles.begin());
         if (it == out_.styles.end())
             out_.styles.push_back(style);
-        box.picture = static_cast<int>(out_.pictures.size());
-        out_.pictures.push_back(picture.image);
+        // A picture repeated on every page is kept once.
+        const auto known = pictureIndex_.constFind(picture.image.cacheKey());
+        if (known != pictureIndex_.constEnd()) {
+            box.picture = *known;
+        } else {
+            box.picture = static_cast<int>(out_.pictures.size());
+            out_.pictures.push_back(picture.image);
+            pictureIndex_.insert(picture.image.cacheKey(), box.picture);
+        }
         out.boxes.push_back(std::move(box));
         out.lines.emplace_back();
     }
@@ -351,7 +374,7 @@ void Preparer::runCrossTab(const CrossTab& crossTab) {
 }
 
 void Preparer::openPage() {
-    out_.pages.emplace_back();
+    page_ = Page();
     pageOpen_ = true;
     const PageSetup& page = templ_.page;
     y_ = page.topMm;
@@ -378,17 +401,15 @@ void Preparer::closePage() {
             put(footer, bodyBottom_);
     }
     pageOpen_ = false;
+    out_.addPage(page_);
+    page_ = Page();
 }
 
 void Preparer::put(const Instance& instance, double yMm) {
-    Page& page = out_.pages.back();
-    const int pageIndex = static_cast<int>(out_.pages.size()) - 1;
     for (const Box& box : instance.boxes) {
         Box placed = box;
         placed.rectMm.translate(templ_.page.leftMm, yMm);
-        if (placed.text.contains(kPageNumber) || placed.text.contains(kTotalPages))
-            numbered_.emplace_back(pageIndex, static_cast<int>(page.boxes.size()));
-        page.boxes.push_back(std::move(placed));
+        page_.boxes.push_back(std::move(placed));
     }
 }
 
@@ -471,15 +492,6 @@ std::pair<Preparer::Instance, Preparer::Instance> Preparer::split(Instance insta
     for (const Box& box : rest.boxes)
         rest.heightMm = std::max(rest.heightMm, box.rectMm.bottom());
     return {std::move(first), std::move(rest)};
-}
-
-void Preparer::fillPageNumbers() {
-    const QString total = QString::number(out_.pages.size());
-    for (const auto& [page, index] : numbered_) {
-        QString& text = out_.pages[page].boxes[index].text;
-        text.replace(kPageNumber, QString::number(page + 1));
-        text.replace(kTotalPages, total);
-    }
 }
 
 } // namespace report

@@ -17,6 +17,11 @@ namespace report {
 class DataSource;
 class Report;
 
+// A name in upper or lower case. Names are asked for many times over while a
+// report is prepared: the result goes into a buffer kept for the next name,
+// without a new string each time.
+const QString& asciiCase(const QString& name, bool toUpper, QString& buffer);
+
 // Runs one preparation: walks the template and its sources, evaluates each
 // band instance once and places it. A band instance that does not fit on the
 // page moves to the next one as it is; one taller than a whole page is split,
@@ -59,7 +64,6 @@ private:
     void openPage();
     void closePage();
     std::pair<Instance, Instance> split(Instance instance, double availMm);
-    void fillPageNumbers();
 
     const Report& report_;
     const Template& templ_;
@@ -68,7 +72,9 @@ private:
     QHash<QString, QVariant> prepared_; // prepare names of the band being evaluated
     QHash<const Memo*, int> styleCache_[2];
     std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
-    std::vector<std::pair<int, int>> numbered_; // (page, box) holding page placeholders
+    Page page_;                       // the page being filled
+    QHash<qint64, int> pictureIndex_; // by the image's cache key
+    QString upper_;                   // a name in upper case, for prepared_
     QString date_;
     QString time_;
 

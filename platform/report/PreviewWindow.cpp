@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -48,7 +50,7 @@ protected:
         painter.fillRect(rect(), Qt::white);
         if (preview_.report().pageCount() > 0)
             paintPage(painter, preview_.report(), preview_.currentPage(), pxPerMm(),
-                      preview_.foundBox());
+                      preview_.foundBox() ? preview_.foundBoxIndex() : -1);
     }
 
 private:
@@ -220,9 +222,9 @@ void PreviewWindow::updateControls() {
 }
 
 const Box* PreviewWindow::foundBox() const {
-    if (foundPage_ != page_ || foundBox_ < 0)
+    if (foundPage_ != page_ || foundBox_ < 0 || !found_)
         return nullptr;
-    return &report_->pages[foundPage_].boxes[foundBox_];
+    return &*found_;
 }
 
 bool PreviewWindow::findNext(const QString& text) {
@@ -235,12 +237,15 @@ bool PreviewWindow::findNext(const QString& text) {
     }
     int page = foundPage_ < 0 ? page_ : foundPage_;
     int box = foundBox_ + 1;
+    sys::BusyCursor busy;
     for (; page < report_->pageCount(); ++page, box = 0) {
-        const auto& boxes = report_->pages[page].boxes;
+        const Page current = report_->pageAt(page);
+        const auto& boxes = current.boxes;
         for (; box < static_cast<int>(boxes.size()); ++box) {
             if (boxes[box].text.contains(text, Qt::CaseInsensitive)) {
                 foundPage_ = page;
                 foundBox_ = box;
+                found_ = boxes[box];
                 setCurrentPage(page);
                 view_->update();
                 const QRectF r = boxes[box].rectMm;
@@ -255,6 +260,7 @@ bool PreviewWindow::findNext(const QString& text) {
     // Not found (any more): the next search starts again at the top.
     foundPage_ = 0;
     foundBox_ = -1;
+    found_.reset();
     view_->update();
     return false;
 }
@@ -268,6 +274,43 @@ void PreviewWindow::findClicked() {
 }
 
 namespace {
+
+// The progress of printing or exporting a long report, with "Annuleren" to
+// stop it. Until the dialog shows, the user's input waits, so that nothing
+// closes the window under the run.
+class PageProgress {
+public:
+    PageProgress(QWidget* parent, const QString& text)
+        : dialog_(text, QStringLiteral("Annuleren"), 0, 100, parent) {
+        dialog_.setObjectName(QStringLiteral("pageProgress"));
+        dialog_.setWindowTitle(QStringLiteral("Rapport"));
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setMinimumDuration(400);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+        clock_.start();
+    }
+
+    Progress callback() {
+        return [this](int done, int total) {
+            if (done > 0 && done < total && clock_.elapsed() < 50)
+                return !dialog_.wasCanceled();
+            clock_.restart();
+            if (dialog_.maximum() != std::max(1, total))
+                dialog_.setMaximum(std::max(1, total));
+            dialog_.setValue(std::min(done, dialog_.maximum()));
+            QApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                            : QEventLoop::ExcludeUserInputEvents);
+            return !dialog_.wasCanceled();
+        };
+    }
+
+private:
+    sys::BusyCursor busy_;
+    QProgressDialog dialog_;
+    QElapsedTimer clock_;
+};
 
 // Runs a command of the window; an error is shown, never thrown into the
 // event loop.
@@ -289,8 +332,8 @@ void PreviewWindow::print() {
         QPrinter printer(QPrinter::HighResolution);
         if (!sys::printDialogs().choosePrinter(printer, report_->pageCount(), this))
             return;
-        sys::BusyCursor busy;
-        printReport(*report_, printer);
+        PageProgress progress(this, QStringLiteral("Rapport wordt afgedrukt..."));
+        printReport(*report_, printer, progress.callback());
     });
 }
 
@@ -305,8 +348,8 @@ void PreviewWindow::exportAs(ExportFormat format) {
         QString fileName = *chosen;
         if (QFileInfo(fileName).suffix().isEmpty())
             fileName += u'.' + info.suffix;
-        sys::BusyCursor busy;
-        exportToFile(*report_, format, fileName);
+        PageProgress progress(this, QStringLiteral("Rapport wordt geëxporteerd..."));
+        exportToFile(*report_, format, fileName, progress.callback());
     });
 }
 

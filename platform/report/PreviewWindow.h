@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -19,8 +20,8 @@ class PageView;
 
 // Shows a prepared report: zoom, page navigation, find, print, export and
 // close. Not modal; it keeps its own copy of the pages, so the user can print
-// or export while working on. Errors are shown through the dialog service,
-// never thrown out of a slot.
+// or export while working on. Pages are read back one at a time, as shown. Errors are shown through
+// the dialog service, never thrown out of a slot.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ public:
     // one found, going to its page; false when there is none.
     bool findNext(const QString& text);
     const Box* foundBox() const;
+    int foundBoxIndex() const { return foundBox_; }
 
     void print();
     void exportAs(ExportFormat format);
@@ -61,6 +63,7 @@ private:
     int foundPage_ = -1;
     int foundBox_ = -1;
     QString lastFind_;
+    std::optional<Box> found_; // the box at foundBox_ of foundPage_
 
     QToolButton* first_;
     QToolButton* previous_;

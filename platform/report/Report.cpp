@@ -10,6 +10,15 @@
 
 namespace report {
 
+namespace {
+
+const QString& lowered(const QString& name) {
+    thread_local QString buffer;
+    return asciiCase(name, false, buffer);
+}
+
+} // namespace
+
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -29,7 +38,7 @@ void Report::setSource(const QString& name, DataSource* source) {
 }
 
 DataSource* Report::source(const QString& name) const {
-    return sources_.value(name.toLower(), nullptr);
+    return sources_.value(lowered(name), nullptr);
 }
 
 void Report::setVariable(const QString& name, const QVariant& value) {
@@ -37,7 +46,7 @@ void Report::setVariable(const QString& name, const QVariant& value) {
 }
 
 std::optional<QVariant> Report::variable(const QString& name) const {
-    const auto it = variables_.constFind(name.toLower());
+    const auto it = variables_.constFind(lowered(name));
     if (it == variables_.constEnd())
         return std::nullopt;
     return *it;

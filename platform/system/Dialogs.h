@@ -21,9 +21,15 @@ enum class Button {
     Retry = 0x20,
     Ignore = 0x40,
     All = 0x80,
+    // Shows the message's help topic; the message stays open for an answer.
+    Help = 0x100,
 };
 Q_DECLARE_FLAGS(Buttons, Button)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Buttons)
+
+// Whether a save dialog asks before the user chooses a file that exists. Where the caller
+// handles an existing file itself (or overwriting is what the user wants), it does not.
+enum class Overwrite { Ask, DontAsk };
 
 // Every dialog the program shows on its own behalf goes through this service,
 // so that the code below the windows never opens one itself and tests can
@@ -33,7 +39,8 @@ public:
     virtual ~Dialogs() = default;
 
     // A message dialog with the Dutch caption of its kind ("Fout", "Waarschuwing",
-    // "Informatie", "Bevestigen"); returns the button pressed.
+    // "Informatie", "Bevestigen"); returns the button pressed. Its Help button (when offered)
+    // shows `helpContext` and is never the answer.
     virtual Button messageDlg(const QString& text, MessageKind kind, Buttons buttons,
                               int helpContext = 0) = 0;
     // A message box with a caption of its own.
@@ -43,12 +50,13 @@ public:
     virtual void showMessage(const QString& text) = 0;
 
     // File choices; no value when the user cancels. A filter is written as
-    // "Description|*.ext|Description|*.*".
+    // "Description|*.ext|Description|*.*". An open dialog with a help context has a Help
+    // button that shows that topic.
     virtual std::optional<QString> openFileName(const QString& caption, const QString& dir,
-                                                const QString& filter) = 0;
+                                                const QString& filter, int helpContext = 0) = 0;
     virtual std::optional<QString> saveFileName(const QString& caption, const QString& dir,
-                                                const QString& filter,
-                                                const QString& defaultSuffix) = 0;
+                                                const QString& filter, const QString& defaultSuffix,
+                                                Overwrite overwrite = Overwrite::Ask) = 0;
     virtual void beep() = 0;
 
     // A folder choice, starting in `dir`; with `allowCreate` the user may make a new folder
@@ -58,9 +66,17 @@ public:
                                                 bool allowCreate);
 };
 
-// The service in use: a test's replacement, else the standard service the program
-// installed (its windows), else one that only logs and answers Cancel or No.
+// The service in use: while the program runs unattended the one that writes to standard
+// error; else a test's replacement, else the standard service the program installed (its
+// windows), else one that only logs and answers Cancel or No.
 Dialogs& dialogs();
+
+// While the program ends on its own (on a termination signal) nobody is there to answer:
+// every message goes to standard error at once and every question gets the answer that
+// changes nothing (Cancel or No where offered). Windows that hold changes save them without
+// asking.
+void setUnattended(bool on);
+bool unattended();
 // Installs the program's own service (not owned), the windows the user sees.
 void setStandardDialogs(Dialogs* standard);
 // Installs another service (not owned); nullptr returns to the standard one.

@@ -37,6 +37,14 @@ void Help::showContents() {
     showContext(0);
 }
 
+// The installed pages open in the user's own browser, which is no window of this program:
+// there is nothing of ours to close.
+void Help::quit() {}
+
+void quitHelp() {
+    help().quit();
+}
+
 QString helpPage(int helpContext) {
     return programFolder() + QStringLiteral("/Help/") +
            (helpContext == 0 ? QStringLiteral("index") : QString::number(helpContext)) +

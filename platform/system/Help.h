@@ -13,12 +13,17 @@ public:
     virtual void showContext(int helpContext) = 0;
     // The contents of the help.
     virtual void showContents();
+    // Closes a help window this program opened, if one is open; shows nothing either way.
+    virtual void quit();
 };
 
 // The service in use: the installed help pages unless a test installed its own.
 Help& help();
 // Installs another service (not owned); nullptr returns to the real one.
 void setHelp(Help* replacement);
+
+// What a window does when it closes: the help viewer quits (see Help::quit).
+void quitHelp();
 
 // Where the real service looks for the page of a help context; 0 is the contents.
 QString helpPage(int helpContext);

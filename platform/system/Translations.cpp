@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace sys {
@@ -18,6 +19,13 @@ bool installDutchTranslations() {
         return false;
     }
     return QCoreApplication::installTranslator(qt);
+}
+
+void useDutchLocale() {
+    QLocale nederlands(QLocale::Dutch, QLocale::Netherlands);
+    // Numbers as the program writes them: a decimal comma and no thousands separator.
+    nederlands.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(nederlands);
 }
 
 } // namespace sys

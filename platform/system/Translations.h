@@ -7,4 +7,9 @@ namespace sys {
 // English. They come from the system's Qt translations; false when they are not there.
 bool installDutchTranslations();
 
+// Makes Dutch the locale of everything the running program shows: the names of days and
+// months, the date and number formats of every date field, spin box and calendar, whatever
+// the machine's LANG and LC_ALL say. Called once at start-up, before the first window.
+void useDutchLocale();
+
 } // namespace sys

@@ -1,6 +1,9 @@
 #include "WidgetDialogs.h"
 
+#include "Help.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -61,7 +64,8 @@ void fitCaption(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-Button run(const QString& text, const QString& caption, Buttons buttons, MessageKind kind) {
+Button run(const QString& text, const QString& caption, Buttons buttons, MessageKind kind,
+           int helpContext = 0) {
     QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("Bericht"));
@@ -71,10 +75,18 @@ Button run(const QString& text, const QString& caption, Buttons buttons, Message
             box.addButton(b.standard);
         }
     }
-    if (buttons == Buttons()) {
+    if ((buttons & ~Buttons(Button::Help)) == Buttons()) {
         box.addButton(QMessageBox::Ok);
     }
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (buttons.testFlag(Button::Help)) {
+        box.addButton(QMessageBox::Help);
+    }
+    auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    // Help is no answer: the topic shows and the message asks again.
+    while (pressed == QMessageBox::Help) {
+        sys::help().showContext(helpContext);
+        pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    }
     for (const auto& b : kButtons) {
         if (b.standard == pressed) {
             return b.button;
@@ -89,8 +101,8 @@ Button run(const QString& text, const QString& caption, Buttons buttons, Message
 } // namespace
 
 Button WidgetDialogs::messageDlg(const QString& text, MessageKind kind, Buttons buttons,
-                                 int /*helpContext*/) {
-    return run(text, captionOf(kind), buttons, kind);
+                                 int helpContext) {
+    return run(text, captionOf(kind), buttons, kind, helpContext);
 }
 
 Button WidgetDialogs::messageBox(const QString& text, const QString& caption, Buttons buttons,
@@ -103,18 +115,35 @@ void WidgetDialogs::showMessage(const QString& text) {
 }
 
 std::optional<QString> WidgetDialogs::openFileName(const QString& caption, const QString& dir,
-                                                   const QString& filter) {
-    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir,
-                                                      qtFileFilter(filter));
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+                                                   const QString& filter, int helpContext) {
+    QFileDialog dialog(QApplication::activeWindow(), caption, dir, qtFileFilter(filter));
+    dialog.setObjectName(QStringLiteral("Openen"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (helpContext != 0) {
+        // Qt's own dialog, whose button row takes a Help button.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (auto* knoppen = dialog.findChild<QDialogButtonBox*>(); knoppen != nullptr) {
+            knoppen->addButton(QDialogButtonBox::Help);
+            QObject::connect(knoppen, &QDialogButtonBox::helpRequested, &dialog,
+                             [helpContext] { sys::help().showContext(helpContext); });
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> WidgetDialogs::saveFileName(const QString& caption, const QString& dir,
                                                    const QString& filter,
-                                                   const QString& defaultSuffix) {
+                                                   const QString& defaultSuffix,
+                                                   Overwrite overwrite) {
     QFileDialog dialog(QApplication::activeWindow(), caption, dir, qtFileFilter(filter));
+    dialog.setObjectName(QStringLiteral("Opslaan"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::DontAsk);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -13,10 +13,10 @@ public:
                       MessageKind icon) override;
     void showMessage(const QString& text) override;
     std::optional<QString> openFileName(const QString& caption, const QString& dir,
-                                        const QString& filter) override;
+                                        const QString& filter, int helpContext) override;
     std::optional<QString> saveFileName(const QString& caption, const QString& dir,
-                                        const QString& filter,
-                                        const QString& defaultSuffix) override;
+                                        const QString& filter, const QString& defaultSuffix,
+                                        Overwrite overwrite) override;
     void beep() override;
     std::optional<QString> chooseFolder(const QString& caption, const QString& dir,
                                         bool allowCreate) override;

@@ -70,6 +70,43 @@ void DateEdit::setDateTime(double serial) {
 void DateEdit::setDisplayFormat(Format format) {
     format_ = format;
     showValue();
+    updateGeometry();
+}
+
+int DateEdit::dateWidth() const {
+    const QString key = font().key() + (format_ == Format::Long ? QStringLiteral("L") : QString());
+    if (key != widestKey_) {
+        // Every day of a leap year: each weekday with each month and the widest day numbers.
+        const QFontMetrics metrics = fontMetrics();
+        const QString pattern = format_ == Format::Long ? kLongFormat : kEditFormat;
+        const double first = fb::dateToSerial(QDate(2000, 1, 1));
+        int widest = 0;
+        for (int day = 0; day < 366; ++day) {
+            widest = qMax(widest, metrics.horizontalAdvance(formatDateTime(first + day, pattern)));
+        }
+        widestKey_ = key;
+        dateWidth_ = widest;
+    }
+    return dateWidth_;
+}
+
+int DateEdit::widthForDates() const {
+    // The line edit asks room for 17 "x" besides its margins, frame and button.
+    const int besides =
+        QLineEdit::sizeHint().width() - fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    return besides + dateWidth() + 1; // + the cursor
+}
+
+QSize DateEdit::sizeHint() const {
+    QSize size = QLineEdit::sizeHint();
+    size.setWidth(qMax(size.width(), widthForDates()));
+    return size;
+}
+
+QSize DateEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    size.setWidth(qMax(size.width(), widthForDates()));
+    return size;
 }
 
 bool DateEdit::hasValidText() const {

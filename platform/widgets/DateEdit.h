@@ -34,6 +34,11 @@ public:
     // The calendar, as Alt+Down opens it.
     void showCalendar();
 
+    // Wide enough for every date of a year in the display format, with the calendar button:
+    // a long date never loses the start of its weekday.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // The user changed the text: typing, stepping or choosing from the calendar.
     void changed();
@@ -58,9 +63,15 @@ private:
     void textTyped(const QString& text);
     void pick(double serial);
 
+    // The widest date's text in the display format, and the edit's width for it.
+    int dateWidth() const;
+    int widthForDates() const;
+
     double serial_ = 0.0;
     Format format_ = Format::Short;
-    bool typed_ = false; // the text is the user's, not the value's
+    bool typed_ = false;        // the text is the user's, not the value's
+    mutable QString widestKey_; // the font and format dateWidth_ was measured for
+    mutable int dateWidth_ = 0;
 };
 
 } // namespace widgets

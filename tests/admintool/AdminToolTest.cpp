@@ -3,6 +3,8 @@
 #include "core/UGetShareInfo.h"
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
+#include "system/PrintDialogs.h"
+#include "testutils/RecordingHelp.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestPaths.h"
 #include "ui/frmAdminToolU.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -111,28 +115,62 @@ TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {
     EXPECT_EQ(tool->Verslagen().size(), 2);
 }
 
-TEST_F(AdminToolTest, AFailedValidationStaysInItsWindowAndFindsNothing) {
-    script->error = fb::Error(QStringLiteral("I/O error during \"open\" operation"), 0, {1});
-    tool->BValideer->click();
-    TfrmVerbose* v = LaatsteVerslag();
-    ASSERT_NE(v, nullptr);
-    EXPECT_TRUE(v->Regels().contains(QStringLiteral("I/O error during \"open\" operation")));
-    EXPECT_FALSE(tool->BRepareer->isEnabled());
+// A validation or repair that fails (at its attach, or while it runs) closes its window and
+// tells the error; only a validation that completed changes "&Repareer".
+TEST_F(AdminToolTest, AFailedValidationClosesItsWindowAndLeavesRepairAsItWas) {
+    const fb::Error wachtwoord(QStringLiteral("Your user name and password are not defined"), 0,
+                               {335544472});
+    const fb::Error bezig(QStringLiteral("lock time-out on wait transaction"), 0, {1});
+    for (const bool herstelbaar : {true, false}) {
+        for (const bool bijAanmelden : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << herstelbaar << bijAanmelden);
+            script->attachError.reset();
+            script->error.reset();
+            (bijAanmelden ? script->attachError : script->error) =
+                bijAanmelden ? wachtwoord : bezig;
+            for (QPushButton* knop : {tool->BValideer, tool->BRepareer}) {
+                dialogs.clear();
+                const auto voor = tool->Verslagen().size();
+                tool->BRepareer->setEnabled(herstelbaar || knop == tool->BRepareer);
+                knop->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_EQ(tool->Verslagen().size(), voor);
+                EXPECT_EQ(tool->BRepareer->isEnabled(), herstelbaar || knop == tool->BRepareer);
+                ASSERT_EQ(dialogs.shown().size(), 1U);
+                EXPECT_TRUE(
+                    dialogs.shown()[0].text.contains((bijAanmelden ? wachtwoord : bezig).message()))
+                    << dialogs.shown()[0].text.toStdString();
+            }
+        }
+    }
 }
 
-TEST_F(AdminToolTest, SweepTellsSuccessOnlyWhenItSucceeded) {
+TEST_F(AdminToolTest, SweepEndsWithItsCompletionMessage) {
     tool->bNuOpschonen->click();
     ASSERT_EQ(dialogs.shown().size(), 1U);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Opschonen databestand afgerond."));
     EXPECT_EQ(script->requests[0].options, static_cast<unsigned>(fb::RepairOption::SweepDB));
 
+    // The sweep's own error, then its completion all the same.
     dialogs.clear();
     script->error = fb::Error(QStringLiteral("database shutdown"), 0, {1});
     tool->bNuOpschonen->click();
-    ASSERT_EQ(dialogs.shown().size(), 1U);
+    ASSERT_EQ(dialogs.shown().size(), 2U);
     EXPECT_EQ(dialogs.shown()[0].text,
               QStringLiteral("database shutdown Opschonen niet geslaagd."));
     EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Kervamo foutmelding"));
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Opschonen databestand afgerond."));
+    EXPECT_EQ(dialogs.shown()[1].caption, QStringLiteral("Kervamo mededeling"));
+
+    // An attach that fails is an error like any other, and nothing was swept.
+    dialogs.clear();
+    script->error.reset();
+    script->attachError = fb::Error(QStringLiteral("Your user name and password are not "
+                                                   "defined"),
+                                    0, {335544472});
+    tool->bNuOpschonen->click();
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("password are not defined")));
 }
 
 TEST_F(AdminToolTest, SweepIntervalIsSentAsChosen) {
@@ -176,8 +214,12 @@ TEST_F(AdminToolTest, ARefusedStatisticsChoiceShowsTheServersMessage) {
     tool->Button4->click();
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(v->Regels().last(), QStringLiteral("unrecognized service parameter block"));
+    EXPECT_EQ(v->Foutregels().last(), QStringLiteral("unrecognized service parameter block"));
     EXPECT_FALSE(v->Regels().contains(QStringLiteral("Done")));
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("unrecognized service")));
 }
 
 TEST_F(AdminToolTest, BackupReportAndItsChecks) {
@@ -221,6 +263,27 @@ TEST_F(AdminToolTest, BackupReportAndItsChecks) {
                                         "gbak: readied database for backup"}));
 }
 
+// A backup that fails closes its report window and tells the error. A name that gives no local
+// path (none, or one without a folder) still goes to the service, which says what is wrong.
+TEST_F(AdminToolTest, AFailedBackupClosesItsWindowAndTellsTheError) {
+    script->error = fb::Error(QStringLiteral("cannot open backup file"), 0, {1});
+    for (const QString& naam :
+         {QString(), QStringLiteral("kopie.gbk"), map.filePath(QStringLiteral("kv.gbk"))}) {
+        SCOPED_TRACE(naam.toStdString());
+        dialogs.clear();
+        script->requests.clear();
+        tool->EBackup->setText(naam);
+        tool->btnOK->click();
+        // The service gets the local name as the label shows it (empty for these two).
+        ASSERT_EQ(script->requests.size(), 1U);
+        EXPECT_EQ(script->requests[0].backupFile, tool->LBackupLokalenaam->text());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(tool->Verslagen().isEmpty());
+        ASSERT_EQ(dialogs.shown().size(), 1U);
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("cannot open backup file")));
+    }
+}
+
 TEST_F(AdminToolTest, RestoreNeverReplacesTheOpenDatabase) {
     tool->EBackupnaamRestore->setText(map.filePath(QStringLiteral("kv.gbk")));
     tool->ERestoreNaam->setText(AdminDatabaseFile);
@@ -233,7 +296,9 @@ TEST_F(AdminToolTest, RestoreNeverReplacesTheOpenDatabase) {
     tool->ERestoreNaam->setText(doel);
     tool->BTerugzetten->click();
     ASSERT_EQ(script->requests.size(), 1U);
-    EXPECT_EQ(script->requests[0].database, doel);
+    // Into a work file beside the target, which gets the target's name only when complete.
+    EXPECT_EQ(script->requests[0].database, TerugzetWerkbestand(doel));
+    EXPECT_EQ(script->requests[0].pageSize, 4096);
     EXPECT_EQ(
         script->requests[0].options,
         static_cast<unsigned>(
@@ -258,6 +323,21 @@ TEST_F(AdminToolTest, RestoreOptionsThroughTheDialog) {
     EXPECT_FALSE(tool->RestoreOpties.testFlag(fb::RestoreOption::CreateNewDB));
     EXPECT_EQ(tool->RestorePaginagrootte, 16384);
     EXPECT_EQ(tool->LRestoreNaam->text(), QStringLiteral("Te overschrijven Kervamobestand (.kdb)"));
+}
+
+// The panel over the first row reads as the dialog fills it, before a row is chosen.
+TEST_F(AdminToolTest, OptionPanelTextsWhenTheDialogOpens) {
+    QStringList panelen;
+    opties = [&](QDialog& d) {
+        panelen.append(dynamic_cast<TFAdminOpties&>(d).pnlOptionName->text());
+        return int(QDialog::Rejected);
+    };
+    tool->BBackupOpties->click();
+    tool->BRestoreOptions->click();
+    tool->BValideringsOpties->click();
+    tool->BReparatieOpties->click();
+    EXPECT_EQ(panelen, (QStringList{" Transporteerbaar format", " Paginagrootte (Bytes)",
+                                    "Valideer recordfragmenten", "Valideer recordfragmenten"}));
 }
 
 TEST_F(AdminToolTest, ValidationOptionsCarryOverToTheRepair) {
@@ -286,18 +366,78 @@ TEST_F(AdminToolTest, ValidationOptionsCarryOverToTheRepair) {
     EXPECT_EQ(tool->RepairOptions, V::ValidateFull | V::IgnoreChecksum | V::MendDB);
 }
 
-TEST_F(AdminToolTest, ReportIsSavedAsPlainTextForItsOwner) {
+// The "..." of the backup file and of a new restore target choose a file to write; what
+// becomes of an existing one is the service's business, so the dialog does not ask.
+TEST_F(AdminToolTest, TheFileChoicesToWriteDoNotAskBeforeOverwriting) {
+    for (QPushButton* knop : {tool->BBackupLookup, tool->BRestoreNaam}) {
+        SCOPED_TRACE(knop->objectName().toStdString());
+        dialogs.clear();
+        knop->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].type, testutils::ScriptedDialogs::Shown::Type::SaveFile);
+        EXPECT_FALSE(dialogs.shown()[0].asksOverwrite);
+    }
+}
+
+TEST_F(AdminToolTest, ReportIsSavedAsRichTextForItsOwner) {
     tool->BValideer->click();
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
-    const QString bestand = map.filePath(QStringLiteral("verslag.txt"));
+    v->VoegToe(QStringLiteral("{a}\\b\tc \u00e9"));
+    v->VoegFoutToe(QStringLiteral("mislukt"));
+    const QString bestand = map.filePath(QStringLiteral("verslag.rtf"));
     dialogs.answerFile(bestand);
     v->BitBtn3->click();
     EXPECT_EQ(dialogs.shown().back().text, QString()); // the save dialog, no error after it
     QFile f(bestand);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), v->Regels().join('\n') + "\n");
+    const QByteArray rtf = f.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << rtf.toStdString();
+    EXPECT_TRUE(
+        rtf.contains(QByteArray(QByteArray("Verslag validering ") + kTijd.toUtf8() + "\\par")));
+    EXPECT_TRUE(rtf.contains("\\{a\\}\\\\b\\tab c \\u233?\\par"));
+    EXPECT_TRUE(rtf.contains("\\cf2 mislukt\\par"));
+    EXPECT_TRUE(rtf.trimmed().endsWith('}'));
     EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+// "Afdrukken" prints at once, without a print dialog, with the caption as the job's title.
+TEST_F(AdminToolTest, ReportPrintsAtOnceUnderItsCaption) {
+    struct TGeenDialoog final : sys::PrintDialogs {
+        bool choosePrinter(QPrinter&, int, QWidget*) override {
+            ++gevraagd;
+            return false;
+        }
+        int gevraagd = 0;
+    } geenDialoog;
+    sys::setPrintDialogs(&geenDialoog);
+    const QString pdf = map.filePath(QStringLiteral("afdruk.pdf"));
+    TfrmVerbose::PrinterInstellen = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    tool->BValideer->click();
+    LaatsteVerslag()->BitBtn2->click();
+    TfrmVerbose::PrinterInstellen = nullptr;
+    sys::setPrintDialogs(nullptr);
+    EXPECT_EQ(geenDialoog.gevraagd, 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("Verslag validering"));
+}
+
+// Closing the tool closes a help window it opened and shows nothing.
+TEST_F(AdminToolTest, ClosingQuitsTheHelpAndShowsNothing) {
+    testutils::RecordingHelp hulp;
+    tool->show();
+    tool->BitBtn1->click();
+    tool->show();
+    tool->close();
+    EXPECT_TRUE(hulp.contexts.isEmpty());
+    EXPECT_EQ(hulp.quits, 2);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(AdminToolTest, ScreenshotOfEachPage) {

@@ -49,4 +49,30 @@ TEST(NieuwDatabestandServer, MadeByTheServer) {
                                              true));
 }
 
+// The server makes the file on its own computer: whether it exists is asked there, and a
+// folder that is missing there is named as such.
+TEST(NieuwDatabestandServer, ExistenceAndFolderAreTheServers) {
+    testutils::FirebirdServer server;
+    const QString bestaand =
+        server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+    const QString wachtwoord = server.adminPassword();
+    const QString sysdba = QStringLiteral("SYSDBA");
+    const QString server_ = QStringLiteral("127.0.0.1");
+    EXPECT_TRUE(BestaatOpServer(server_, bestaand, sysdba, wachtwoord));
+    const QString nieuw = QFileInfo(bestaand).path() + QStringLiteral("/geen-map/nieuw.kdb");
+    EXPECT_FALSE(BestaatOpServer(server_, nieuw, sysdba, wachtwoord));
+    try {
+        MaakDatabestandViaServer(testutils::templateFile(), server_, nieuw, sysdba, wachtwoord,
+                                 false);
+        FAIL() << "made in a folder that does not exist";
+    } catch (const std::exception& e) {
+        const QString tekst = NietOpServerAangemaaktTekst(e, nieuw);
+        EXPECT_TRUE(tekst.startsWith(
+            QStringLiteral("Het databestand kon niet op de server worden aangemaakt.")));
+        EXPECT_TRUE(
+            tekst.contains(QFileInfo(nieuw).path() + QStringLiteral(" bestaat niet op de server")))
+            << tekst.toStdString();
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "CduFixture.h"
+#include "core/AdminTool.h"
 
 namespace {
 
@@ -100,6 +101,37 @@ TEST_F(ZetWerkjaarTest, DoesNothingWithoutALogIn) {
     EXPECT_FALSE(CDU->TbVerlof->isFiltered());
     EXPECT_EQ(gekoppeld, 0);
     EXPECT_TRUE(venster.titel.isEmpty());
+}
+
+// The administration tool closes the connection and opens it again afterwards: the session
+// goes on in the year the user chose, on the employee that was current.
+TEST_F(ZetWerkjaarTest, ReconnectingAfterTheAdministrationToolKeepsYearAndEmployee) {
+    Vul(db, {"insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (2, 'Pietersen')"});
+    CDU->SluitDatabase();
+    ASSERT_TRUE(CDU->OpenDatabase());
+    ZetWerkjaar(2008);
+    CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {2}));
+    venster.Wis();
+
+    ASSERT_TRUE(SluitVoorBeheer());
+    EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+    OpenNaBeheer();
+
+    ASSERT_TRUE(CDU->IBDatabase1.isConnected());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Werkjaar, 2008);
+    EXPECT_EQ(WerkjaarBegin, Datum(2008, 1, 1));
+    EXPECT_EQ(CDU->TbPDag->param(QStringLiteral("BEGINTHISYEAR")),
+              fb::Value::date(Datum(2008, 1, 1)));
+    EXPECT_EQ(CDU->TbPDag->param(QStringLiteral("ENDTHISYEAR")),
+              fb::Value::date(Datum(2008, 12, 31)));
+    EXPECT_EQ(venster.titel, QStringLiteral("Kervamo SA Werknemergegevens 2008"));
+    EXPECT_EQ(CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(), 2);
+    // Employee 1's leave rows, filtered on the kept year.
+    CDU->TbWerknemer->first();
+    EXPECT_EQ(CDU->TbVerlof->recordCount(), 1);
+    EXPECT_EQ(CDU->TbVerlof->fieldByName(QStringLiteral("VERLOFTOESLAG")).asFloat(), 8.0);
 }
 
 } // namespace

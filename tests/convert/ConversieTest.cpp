@@ -156,7 +156,8 @@ TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
     EXPECT_EQ(getoond[1].text, QString::fromUtf8("Een der CAO-verlofregelingen niet gevonden\r\n"
                                                  "bij de werknemers:\r\nSmit\r\nMüller"));
     EXPECT_EQ(getoond[2].text, "De conversie is afgerond.");
-    EXPECT_EQ(getoond[2].kind, sys::MessageKind::Confirmation);
+    // A report that it is done, not a question.
+    EXPECT_EQ(getoond[2].kind, sys::MessageKind::Information);
 
     EXPECT_EQ(sys::fromDelimitedText(sys::UserSettings::read("Kervamo database")),
               (QStringList{bestand, "/data/a.kdb", "/data/met spatie.kdb"}));

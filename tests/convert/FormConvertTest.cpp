@@ -2,6 +2,7 @@
 
 #include "convert/convert.h"
 #include "system/TerminationSignals.h"
+#include "testutils/RecordingHelp.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -39,6 +40,19 @@ TEST_F(FormConvertTest, OpensOnTheFolderOfAliasZmwin) {
               QString::fromUtf8("Map waar nieuw databestand KV.KDB gecreëerd wordt"));
     EXPECT_EQ(form.Gauge1->value(), 0);
     EXPECT_EQ(form.findChild<QPushButton*>("BStart")->text(), "&Start");
+}
+
+// Closing the window has the help viewer quit, and shows nothing.
+TEST_F(FormConvertTest, ClosingQuitsTheHelp) {
+    testutils::RecordingHelp hulp;
+    {
+        TForm1 form;
+        form.show();
+        form.close();
+    }
+    EXPECT_EQ(hulp.quits, 1);
+    EXPECT_TRUE(hulp.contexts.isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(FormConvertTest, BrowsingChoosesTheFolders) {

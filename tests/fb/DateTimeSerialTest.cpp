@@ -31,7 +31,8 @@ TEST(DateTimeSerial, TimesAreExactFractionsOfADay) {
 }
 
 TEST(DateTimeSerial, TimeStampsBeforeTheEpochKeepTheirTimeOfDay) {
-    // Day -1 at 06:00 is stored as -1.25, as the original date-time type does.
+    // Day -1 at 06:00 is -1.25: the whole part is the day, the fraction (whatever the sign) the
+    // time.
     const double serial = fb::makeSerial(-1, 0.25);
     EXPECT_EQ(serial, -1.25);
     EXPECT_EQ(fb::serialDay(serial), -1);

@@ -540,6 +540,41 @@ TEST_F(HoofdvensterTest, TheDayAdministrationLoadsTheEmployeesYear) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
+// The year transition's confirmation offers Help on its own topic; any answer but Yes stops.
+TEST_F(HoofdvensterTest, TheYearTransitionsConfirmationOffersHelp) {
+    dialogs.answer(sys::Button::Yes); // a backup has been made
+    dialogs.answer(sys::Button::No);
+    venster->MIJaarovergang->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
+    const auto& vraag = dialogs.shown()[1];
+    EXPECT_TRUE(vraag.text.startsWith(QStringLiteral("Jaarovergang van ")));
+    EXPECT_EQ(vraag.buttons, sys::Button::Yes | sys::Button::No | sys::Button::Help);
+    EXPECT_EQ(vraag.helpContext, 4340);
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select count(*) from VERLOF where JAAR = ?"), {jaar + 1}).toInt(),
+        0);
+}
+
+// The window's widgets go after its own part: while they go, the application's focus changes
+// may no longer reach it.
+TEST_F(HoofdvensterTest, NoFocusChangeReachesTheWindowWhileItsWidgetsGo) {
+    struct Spion final : QWidget {
+        Spion(QWidget* ouder, QObject* venster, bool& verbonden)
+            : QWidget(ouder)
+            , venster_(venster)
+            , verbonden_(verbonden) {}
+        ~Spion() override { verbonden_ = QObject::disconnect(qApp, nullptr, venster_, nullptr); }
+        QObject* venster_;
+        bool& verbonden_;
+    };
+    bool verbonden = true;
+    new Spion(venster, venster, verbonden);
+    Focus(Kind<QWidget>("PCAanstellingen"));
+    delete venster;
+    venster = nullptr;
+    EXPECT_FALSE(verbonden);
+}
+
 TEST_F(HoofdvensterTest, ANewEmptyDatabaseIsACopyOfTheTemplate) {
     ASSERT_TRUE(QDir().mkpath(map.filePath(QStringLiteral("DATASTRUC"))));
     ASSERT_TRUE(QFile::copy(testutils::templateFile(),
@@ -550,6 +585,9 @@ TEST_F(HoofdvensterTest, ANewEmptyDatabaseIsACopyOfTheTemplate) {
     venster->MINieuwleegdatabestand1->trigger();
     EXPECT_EQ(QFileInfo(nieuw).size(), QFileInfo(testutils::templateFile()).size());
     ASSERT_EQ(dialogs.shown().size(), 2u);
+    // The command asks about an existing file itself: the save dialog does not ask as well.
+    EXPECT_EQ(dialogs.shown()[0].type, testutils::ScriptedDialogs::Shown::Type::SaveFile);
+    EXPECT_FALSE(dialogs.shown()[0].asksOverwrite);
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith(
         QStringLiteral("Het nieuwe, lege databestand is aangemaakt.\n\rNaam: ") + nieuw));
 

@@ -1,13 +1,19 @@
 #include "HoofdvensterFixture.h"
 
+#include "core/AdminTool.h"
+#include "core/JaarDagen.h"
 #include "core/ULogin.h"
 #include "system/UserSettings.h"
+#include "system/WidgetDialogs.h"
+#include "ui/FormJaar.h"
 #include "ui/KVSA.h"
+#include "ui/frmAdminToolU.h"
 #include "widgets/DBLineEdit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 
 namespace hoofdvenstertest {
@@ -46,6 +52,9 @@ protected:
         ZetLoginScherm(this);
     }
     void TearDown() override {
+        // The main block makes the program Dutch for good; the tests after this one run as
+        // the suite started.
+        QLocale::setDefault(locale);
         ZetLoginScherm(nullptr);
         sys::setProgramFolder({});
         sys::setSpecialFolder(sys::SpecialFolder::LocalAppData, {});
@@ -64,6 +73,7 @@ protected:
                       .toUtf8());
     }
 
+    const QLocale locale;
     QTemporaryDir map;
     testutils::TestDatabase db{testutils::demoFile()};
     testutils::ScriptedDialogs dialogs;
@@ -103,6 +113,112 @@ TEST_F(OpstartTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithoutAWindow) {
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
         QStringLiteral("Kevamo tabellen kunnen niet geopend worden.")));
     EXPECT_EQ(sluiter.titel, QString()); // never visible
+    EXPECT_EQ(FWerknemer, nullptr);
+}
+
+// A termination signal while windows are open: nobody is there to answer, so each window
+// saves what it holds without asking and the program ends. The program's own message boxes
+// are in use; a watchdog closes a box that waits for a click, so that such a wait fails the
+// test instead of hanging it.
+class SignaalOpstartTest : public OpstartTest {
+protected:
+    void SetUp() override {
+        OpstartTest::SetUp();
+        sys::setFixedNow(QDateTime(QDate(DemoJaar(db), 3, 15), QTime(10, 0)));
+        sys::setStandardDialogs(&schermen);
+        sys::setDialogs(nullptr);
+        waakhond.setInterval(10000);
+        QObject::connect(&waakhond, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget(); w != nullptr) {
+                ++vastgelopen;
+                w->close();
+            }
+        });
+        waakhond.start();
+    }
+    void TearDown() override {
+        waakhond.stop();
+        sys::setStandardDialogs(nullptr);
+        sys::setFixedNow({});
+        OpstartTest::TearDown();
+    }
+    // Once the main window shows, runs `open` (which opens a window); `opSignaal` runs in that
+    // window's own loop, then the signal comes.
+    void NaStart(std::function<void()> open, std::function<void()> opSignaal) {
+        QTimer::singleShot(20, [this, open, opSignaal] {
+            if (FWerknemer == nullptr || !FWerknemer->isVisible()) {
+                NaStart(open, opSignaal);
+                return;
+            }
+            QTimer::singleShot(300, [opSignaal] {
+                opSignaal();
+                KVSAEindigtOpSignaal();
+            });
+            open();
+        });
+    }
+
+    sys::WidgetDialogs schermen;
+    QTimer waakhond;
+    int vastgelopen = 0;
+};
+
+TEST_F(SignaalOpstartTest, UnsavedCalendarChangesAreSavedWithoutAQuestion) {
+    SchrijfIni(QStringLiteral("SYSDBA"));
+    std::int32_t werknemer = 0;
+    double jaarbegin = 0.0;
+    int dag = -1;
+    double eind = 0.0;
+    NaStart(
+        [] {
+            // An employee with working days in the demo's year.
+            CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {QStringLiteral("Jansen")});
+            FWerknemer->BDagenadministratie->click();
+        },
+        [&] {
+            if (qobject_cast<TFDagenkalender*>(QApplication::activeModalWidget()) == nullptr) {
+                ADD_FAILURE() << "the calendar is not open";
+                return;
+            }
+            // One working day ends an hour earlier.
+            for (int d = 0; d < 366 && dag < 0; ++d) {
+                const TDagRecord& r = JaarDagen[static_cast<std::size_t>(d)];
+                if (r.Heeft(tsWerk) && r.Werk.Eind > r.Werk.Begin + 2.0 / 24) {
+                    dag = d;
+                }
+            }
+            if (dag >= 0) {
+                JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind -= 1.0 / 24;
+                eind = JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind;
+            }
+            werknemer =
+                CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+            jaarbegin = WerkjaarBegin;
+        });
+    EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
+    EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";
+    ASSERT_GE(dag, 0);
+    fb::Attachment a;
+    a.connect(db.params());
+    fb::Transaction tx(a);
+    const auto rij =
+        fb::selectRow(tx,
+                      QStringLiteral("select EINDTIJD from DAG where WERKNEMERNUMMER = ? "
+                                     "and DAG = ? and TIJDSOORT = 1"),
+                      {werknemer, fb::Value::date(jaarbegin + dag)});
+    ASSERT_FALSE(rij.empty());
+    EXPECT_NEAR(rij.front().toDouble(), eind, 1.0 / 86400);
+}
+
+TEST_F(SignaalOpstartTest, WithTheAdministrationToolOpenTheProgramEnds) {
+    SchrijfIni(QStringLiteral("SYSDBA"));
+    bool open = false;
+    NaStart(
+        [] { ToonBeheerInstrument(TBeheerPagina::Backup); },
+        [&] { open = qobject_cast<TfrmAdminTool*>(QApplication::activeModalWidget()) != nullptr; });
+    EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";
     EXPECT_EQ(FWerknemer, nullptr);
 }
 

@@ -43,8 +43,8 @@ protected:
     }
     static QString Tekst(const report::PreparedReport& r) {
         QString t;
-        for (const auto& p : r.pages) {
-            for (const auto& b : p.boxes) {
+        for (int p = 0; p < r.pageCount(); ++p) {
+            for (const auto& b : r.pageAt(p).boxes) {
                 t += b.text + QLatin1Char('\n');
             }
         }

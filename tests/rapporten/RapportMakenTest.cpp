@@ -413,6 +413,18 @@ TEST_F(GoldenRapporten, VerlofkaartEnVerlofoverzichtVanEenWerknemer) {
     }
 }
 
+// The leave card covers the whole working year: its header says so, whatever
+// period the generator had (OK at once gives the last day only).
+TEST_F(GoldenRapporten, VerlofkaartToontHetHeleWerkjaar) {
+    RapportMaken(0, 3, -1, Datum(2025, 12, 31), Datum(2025, 12, 31));
+    ASSERT_EQ(getoond.size(), 1u);
+    const QString csv =
+        QString::fromUtf8(report::exportToBytes(getoond.front(), report::ExportFormat::Csv));
+    EXPECT_TRUE(csv.contains(QStringLiteral("van 01-01-2025 tot en met 31-12-2025")))
+        << csv.left(400).toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("van 31-12-2025")));
+}
+
 TEST_F(GoldenRapporten, PaginasAlsPlaatjes) {
     struct Geval {
         int alle, soort, selectie;

@@ -85,6 +85,21 @@ TEST_F(Rapportgenerator, DeRolVerbergtKeuzes) {
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
     EXPECT_TRUE(form.RBVerlofkaarten->isVisible());
+    // It opens on the first report the role may make.
+    EXPECT_TRUE(form.RBVerlofkaarten->isChecked());
+    EXPECT_EQ(form.GekozenSoort(), 3);
+}
+
+TEST_F(Rapportgenerator, EenGeweigerdRapportLaatDeGeneratorOpen) {
+    VerbergRoosterrapporten = true;
+    TFrapportGenerator form;
+    form.show();
+    form.RBInroostering->setChecked(true); // hidden, yet chosen
+    form.BOK->click();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("U heeft geen rechten om dit rapport te maken.")});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
 }
 
 } // namespace

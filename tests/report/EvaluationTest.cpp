@@ -163,7 +163,7 @@ TEST(ReportEvaluation, BandsThatDoNotFitMoveOnWithoutBeingEvaluatedAgain) {
     EXPECT_EQ(counts.value(QStringLiteral("FOOT")), 4);
     QStringList placed;
     for (int p = 0; p < prepared.pageCount(); ++p) {
-        for (const auto& box : prepared.pages[p].boxes) {
+        for (const auto& box : prepared.pageAt(p).boxes) {
             if (box.text.startsWith(QLatin1String("rij "))) {
                 placed << box.text;
                 EXPECT_GE(box.rectMm.top(), 20.0 - 1e-6) << "below the page header";
@@ -197,8 +197,8 @@ TEST(ReportEvaluation, ABandTallerThanAPageIsSplitBetweenLines) {
     EXPECT_EQ(asked, 1);
     ASSERT_GE(prepared.pageCount(), 2);
     QStringList shown;
-    for (const auto& page : prepared.pages) {
-        for (const auto& box : page.boxes) {
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+        for (const auto& box : prepared.pageAt(p).boxes) {
             EXPECT_LE(box.rectMm.bottom(), 200.0 + 1e-6);
             if (box.text.startsWith(QLatin1String("regel")))
                 shown << box.text.split(u'\n');
@@ -319,7 +319,7 @@ TEST(ReportEvaluation, AHiddenBandEvaluatesOnlyItsPrepareNamesOnce) {
     EXPECT_EQ(calls, (QStringList{QStringLiteral("VPREPAREDATA"), QStringLiteral("A"),
                                   QStringLiteral("GRIJS")}));
     ASSERT_EQ(boxTexts(prepared), QStringList{QStringLiteral("2 ")});
-    EXPECT_EQ(prepared.styles[prepared.pages[0].boxes[0].style].fill, QColor(Qt::white));
+    EXPECT_EQ(prepared.styles[prepared.pageAt(0).boxes[0].style].fill, QColor(Qt::white));
 }
 
 TEST(ReportEvaluation, ConditionalFillChangesTheBoxFill) {
@@ -332,7 +332,8 @@ TEST(ReportEvaluation, ConditionalFillChangesTheBoxFill) {
         <memo x="0" y="0" width="10" height="5" fillIf="[WEEKEND]" fillIfColor="#c0c0c0">za</memo>
         <memo x="10" y="0" width="10" height="5" fillIf="not [WEEKEND]" fillIfColor="#c0c0c0">ma</memo>
         </band></master></report>)"));
-    const auto& boxes = prepared.pages[0].boxes;
+    const auto first = prepared.pageAt(0);
+    const auto& boxes = first.boxes;
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(prepared.styles[boxes[0].style].fill, QColor(0xc0, 0xc0, 0xc0));
     EXPECT_FALSE(prepared.styles[boxes[1].style].fill.isValid());
@@ -355,7 +356,8 @@ TEST(ReportEvaluation, StretchedMemosGrowWithTheirTextAndPushTheNextBand) {
         <memo x="140" y="0" width="20" height="6" stretch="true" wrap="false">[LANG]</memo>
         </band></master><summary height="5">%1</summary></report>)")
                                                  .arg(memo(QStringLiteral("onder"))));
-    const auto& boxes = prepared.pages[0].boxes;
+    const auto first = prepared.pageAt(0);
+    const auto& boxes = first.boxes;
     ASSERT_EQ(boxes.size(), 6u);
     const double oneLine = boxes[0].rectMm.height();
     EXPECT_GT(oneLine, 1.0);
@@ -451,6 +453,54 @@ TEST(ReportEvaluation, AnUnknownSourceIsATemplateError) {
         EXPECT_EQ(e.message(), QStringLiteral("Het rapportsjabloon \"test.frf\" is onjuist: de "
                                               "gegevensbron \"nergens\" bestaat niet."));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Pages beyond a few megabytes are kept in a temporary file: what is read
+// back is what was added, the page numbers filled in, copies sharing it.
+TEST(ReportEvaluation, ManyPagesAreKeptAndReadBackAsTheyWere) {
+    report::PreparedReport prepared;
+    prepared.styles.emplace_back();
+    std::uint32_t seed = 12345;
+    const auto noise = [&seed](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += QChar(u'a' + static_cast<char16_t>((seed >> 16) % 26));
+        }
+        return text;
+    };
+    std::vector<report::Page> added;
+    for (int p = 0; p < 1000; ++p) {
+        report::Page page;
+        page.boxes.push_back({QRectF(1.5, 2.25 + p, 30.125, 4), noise(20000), 0, -1});
+        page.boxes.push_back(
+            {QRectF(0, 0, 1, 1), QStringLiteral("Pagina \uE000 van \uE001"), 0, 2});
+        page.boxes.push_back({QRectF(0, 0, 1, 1), QString(), 0, -1});
+        prepared.addPage(page);
+        if (p % 331 == 0 || p == 999)
+            added.push_back(page);
+    }
+    const report::PreparedReport copy = prepared;
+    ASSERT_EQ(copy.pageCount(), 1000);
+    int checked = 0;
+    for (int p = 0; p < 1000; ++p) {
+        if (p % 331 != 0 && p != 999)
+            continue;
+        const report::Page& expected = added[static_cast<size_t>(checked++)];
+        const report::Page page = copy.pageAt(p);
+        ASSERT_EQ(page.boxes.size(), 3u);
+        EXPECT_EQ(page.boxes[0].rectMm, expected.boxes[0].rectMm);
+        EXPECT_EQ(page.boxes[0].text, expected.boxes[0].text);
+        EXPECT_EQ(page.boxes[1].text, QStringLiteral("Pagina %1 van 1000").arg(p + 1));
+        EXPECT_EQ(page.boxes[1].picture, 2);
+        EXPECT_TRUE(page.boxes[2].text.isEmpty());
+    }
+    EXPECT_EQ(checked, 5);
+    EXPECT_THROW(copy.pageAt(1000), report::Error);
 }
 
 } // namespace

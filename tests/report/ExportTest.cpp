@@ -4,6 +4,8 @@
 #include "report/ReportError.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -157,13 +159,44 @@ TEST(ReportExport, CsvFieldsAreQuotedAndFormulasNeutralised) {
             << c.text;
 }
 
+// One page with a box for each text, one under the other.
+report::PreparedReport boxesOf(const QStringList& texts) {
+    report::PreparedReport prepared;
+    prepared.page.widthMm = 100;
+    prepared.page.heightMm = 200;
+    prepared.styles.emplace_back();
+    report::Page page;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        page.boxes.push_back({QRectF(10, 10 + 5.0 * i, 40, 5), texts[i], 0, -1});
+    prepared.addPage(page);
+    return prepared;
+}
+
 TEST(ReportExport, RtfEscapesItsControlCharactersAndNonAscii) {
     const QByteArray rtf = report::exportToBytes(sampleReport(), ExportFormat::Rtf);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
-    EXPECT_TRUE(rtf.contains("M\\u252?ller-L\\u252?denscheidt"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    EXPECT_TRUE(rtf.contains("M\\'fcller-L\\'fcdenscheidt"));
     EXPECT_TRUE(rtf.contains("verlof \\{2024\\}"));
     EXPECT_TRUE(rtf.contains("twee\\line regels"));
     EXPECT_EQ(rtf.count("\\page"), 1);
+    // Windows-1252 as its bytes, its range 0x80-0x9f included; only what it
+    // lacks as \uN (negative above 0x7fff, as RTF's numbers are 16-bit).
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"Café", "Caf\\'e9"},
+        {"€ 5,00", "\\'80 5,00"},
+        {"“quote” – Š", "\\'93quote\\'94 \\'96 \\'8a"},
+        {"Łódź", "\\u321?\\'f3d\\u378?"},
+        {"日", "\\u26085?"},
+        {"\xef\xbf\xbd", "\\u-3?"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray out =
+            report::exportToBytes(boxesOf({QString::fromUtf8(c.text)}), ExportFormat::Rtf);
+        EXPECT_TRUE(out.contains(c.escaped)) << c.text << "\n" << out.toStdString();
+    }
 }
 
 TEST(ReportExport, XlsxHoldsTheCells) {
@@ -173,15 +206,13 @@ TEST(ReportExport, XlsxHoldsTheCells) {
     const QString file = dir.filePath(QStringLiteral("uren.xlsx"));
     report::exportToFile(sampleReport(), ExportFormat::Xlsx, file);
     EXPECT_TRUE(ownerOnly(file));
-    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file,
-                                                          QStringLiteral("xl/sharedStrings.xml")});
     const QString sheet =
         run(QStringLiteral("unzip"),
             {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
     ASSERT_FALSE(sheet.isEmpty());
     for (const char* text : {"Overzicht uren &amp; verlof {2024}", "Müller-Lüdenscheidt",
                              "=SOM(A1)", "&lt;b&gt;vet&lt;/b&gt; &amp; zo", "Pagina 2 van 2"})
-        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(text))) << text;
     // Numbers are numbers; a text that looks like a formula stays text.
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>8.5</v>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>-3.25</v>")));
@@ -191,6 +222,72 @@ TEST(ReportExport, XlsxHoldsTheCells) {
     const auto row = QRegularExpression(QStringLiteral("<row r=\"3\".*?</row>")).match(sheet);
     ASSERT_TRUE(row.hasMatch());
     EXPECT_TRUE(row.captured().contains(QStringLiteral("<c r=\"B3\"")));
+}
+
+// Dates and times are numbers shown in the Dutch formats, so that a
+// spreadsheet sorts and filters them; what only looks like one stays text.
+TEST(ReportExport, XlsxWritesDatesAndTimesAsDateCells) {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        GTEST_SKIP() << "unzip is not installed (scripts/deps.sh installs it)";
+    const struct {
+        const char* text;
+        const char* value;  // the cell's number; empty: a text cell
+        const char* format; // its number format
+    } cases[] = {
+        {"15-06-2025", "45823", "dd-mm-yyyy"},
+        {"08:30", "0.35416666", "hh:mm"},
+        {"8:30", "0.35416666", "h:mm"},
+        {"15-06-2025 08:30", "45823.35416666", "dd-mm-yyyy hh:mm"},
+        {"38:30", "1.60416666", "[h]:mm"},
+        {"31-02-2025", "", ""},
+        {"15-06-2025 25:00", "", ""},
+        {"12:75", "", ""},
+        {"1-6-2025", "", ""},
+    };
+    QStringList texts;
+    for (const auto& c : cases)
+        texts << QString::fromLatin1(c.text);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data.xlsx"));
+    ASSERT_TRUE(report::exportToFile(boxesOf(texts), ExportFormat::Xlsx, file));
+    const QString sheet =
+        run(QStringLiteral("unzip"),
+            {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString styles =
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/styles.xml")});
+    ASSERT_FALSE(sheet.isEmpty());
+    // Number formats by id, and the cell formats (xf) by their index.
+    QMap<QString, QString> formats;
+    for (const auto& m :
+         QRegularExpression(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\""))
+             .globalMatch(styles))
+        formats.insert(m.captured(1), m.captured(2).replace(QStringLiteral("&quot;"), "\""));
+    const QString cellXfs = styles.mid(styles.indexOf(QStringLiteral("<cellXfs")));
+    QStringList xfFormats;
+    for (const auto& m :
+         QRegularExpression(QStringLiteral("<xf numFmtId=\"(\\d+)\"")).globalMatch(cellXfs))
+        xfFormats << formats.value(m.captured(1));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const QString ref = QStringLiteral("A%1").arg(i + 1);
+        const auto cell =
+            QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*)>(.*?)</c>").arg(ref))
+                .match(sheet);
+        ASSERT_TRUE(cell.hasMatch()) << c.text;
+        if (*c.value == 0) {
+            EXPECT_TRUE(cell.captured(1).contains(QStringLiteral("t=\"inlineStr\"")) ||
+                        cell.captured(1).contains(QStringLiteral("t=\"s\"")))
+                << c.text << " " << cell.captured().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(cell.captured(1).contains(QStringLiteral("t=\""))) << c.text;
+        EXPECT_TRUE(cell.captured(2).startsWith(QStringLiteral("<v>") + QLatin1String(c.value)))
+            << c.text << " " << cell.captured().toStdString();
+        const auto style =
+            QRegularExpression(QStringLiteral("s=\"(\\d+)\"")).match(cell.captured(1));
+        ASSERT_TRUE(style.hasMatch()) << c.text;
+        EXPECT_EQ(xfFormats.value(style.captured(1).toInt()), QLatin1String(c.format)) << c.text;
+    }
 }
 
 TEST(ReportExport, PdfHasOnePageForEachReportPage) {
@@ -229,6 +326,43 @@ TEST(ReportExport, ExportsReplaceFilesAtomicallyForTheOwnerOnly) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "no temporary file left behind";
         QFile::remove(file);
+    }
+}
+
+// An export told of every page can be stopped: the file is then left as it
+// was and nothing is left behind.
+TEST(ReportExport, AStoppedExportLeavesTheFileAsItWas) {
+    const auto prepared = sampleReport();
+    for (const auto& info : report::exportFormats()) {
+        SCOPED_TRACE(info.description.toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("oud.") + info.suffix);
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("oud");
+        old.close();
+        std::vector<std::pair<int, int>> told;
+        const bool done = report::exportToFile(prepared, info.format, file, [&](int d, int t) {
+            told.emplace_back(d, t);
+            return d == 0;
+        });
+        EXPECT_FALSE(done);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].first, 0);
+        EXPECT_EQ(told[1].first, 1);
+        EXPECT_GE(told[0].second, 2);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("oud"));
+        old.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // Told of every page and not stopped, it writes the file.
+        int calls = 0;
+        EXPECT_TRUE(report::exportToFile(prepared, info.format, file, [&](int, int) {
+            ++calls;
+            return true;
+        }));
+        EXPECT_GE(calls, 2);
+        EXPECT_GT(QFileInfo(file).size(), 3);
     }
 }
 

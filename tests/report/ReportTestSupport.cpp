@@ -24,7 +24,7 @@ report::PreparedReport prepareXml(report::Report& report, const QString& xml) {
 
 QStringList pageTexts(const report::PreparedReport& prepared, int page) {
     QStringList texts;
-    for (const report::Box& box : prepared.pages.at(page).boxes)
+    for (const report::Box& box : prepared.pageAt(page).boxes)
         texts << box.text;
     return texts;
 }

@@ -136,7 +136,7 @@ TEST(ReportTemplate, PicturesComeEmbeddedOrFromBesideTheTemplate) {
     ASSERT_EQ(prepared.pictures.size(), 2u);
     EXPECT_EQ(prepared.pictures[0].size(), QSize(4, 2));
     EXPECT_EQ(prepared.pictures[1].pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(prepared.pages[0].boxes[1].picture, 1);
+    EXPECT_EQ(prepared.pageAt(0).boxes[1].picture, 1);
 
     const QString bmp = QStringLiteral("<report><title height=\"5\"><picture x=\"0\" y=\"0\" "
                                        "width=\"5\" height=\"5\">%1</picture></title></report>")

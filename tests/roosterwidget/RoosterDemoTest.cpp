@@ -253,8 +253,8 @@ TEST_F(RoosterDemo, TheCurrentRosterIsShownAsAReportOverTheEditorsPeriod) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
     ASSERT_EQ(getoond.size(), 1u);
     QString tekst;
-    for (const auto& pagina : getoond.front().pages) {
-        for (const auto& box : pagina.boxes) {
+    for (int p = 0; p < getoond.front().pageCount(); ++p) {
+        for (const auto& box : getoond.front().pageAt(p).boxes) {
             tekst += box.text + QLatin1Char('\n');
         }
     }

@@ -69,16 +69,22 @@ std::optional<QString> ScriptedDialogs::nextFile() {
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const QString& caption, const QString&,
-                                                     const QString& filter) {
+                                                     const QString& filter, int helpContext) {
     shown_.push_back(
-        {Shown::Type::OpenFile, caption, filter, sys::MessageKind::Information, {}, 0});
+        {Shown::Type::OpenFile, caption, filter, sys::MessageKind::Information, {}, helpContext});
     return nextFile();
 }
 
 std::optional<QString> ScriptedDialogs::saveFileName(const QString& caption, const QString&,
-                                                     const QString& filter, const QString&) {
-    shown_.push_back(
-        {Shown::Type::SaveFile, caption, filter, sys::MessageKind::Information, {}, 0});
+                                                     const QString& filter, const QString&,
+                                                     sys::Overwrite overwrite) {
+    shown_.push_back({Shown::Type::SaveFile,
+                      caption,
+                      filter,
+                      sys::MessageKind::Information,
+                      {},
+                      0,
+                      overwrite == sys::Overwrite::Ask});
     return nextFile();
 }
 

@@ -23,6 +23,8 @@ public:
         sys::MessageKind kind = sys::MessageKind::Information;
         sys::Buttons buttons;
         int helpContext = 0;
+        // A save dialog: whether it asks before overwriting an existing file.
+        bool asksOverwrite = true;
     };
 
     ScriptedDialogs();
@@ -43,10 +45,10 @@ public:
                            sys::MessageKind icon) override;
     void showMessage(const QString& text) override;
     std::optional<QString> openFileName(const QString& caption, const QString& dir,
-                                        const QString& filter) override;
+                                        const QString& filter, int helpContext) override;
     std::optional<QString> saveFileName(const QString& caption, const QString& dir,
-                                        const QString& filter,
-                                        const QString& defaultSuffix) override;
+                                        const QString& filter, const QString& defaultSuffix,
+                                        sys::Overwrite overwrite) override;
     std::optional<QString> chooseFolder(const QString& caption, const QString& dir,
                                         bool allowCreate) override;
     void beep() override { ++beeps_; }

@@ -1,9 +1,15 @@
 #include "system/Translations.h"
 #include "system/WidgetDialogs.h"
+#include "testutils/RecordingHelp.h"
+#include "ui/DRapportWerknemer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -77,6 +83,98 @@ TEST(Bericht, ABoxIsAtLeastAsWideAsItsCaption) {
     });
     EXPECT_EQ(gezien.titel, titel);
     EXPECT_GE(gezien.breedte, gezien.titelbreedte);
+}
+
+// Help shows the message's topic and is no answer: the same question waits for Yes or No.
+TEST(Bericht, HelpShowsTheTopicAndTheQuestionWaitsForItsAnswer) {
+    sys::WidgetDialogs dialogen;
+    testutils::RecordingHelp hulp;
+    int getoond = 0;
+    std::function<void()> beantwoord = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        ++getoond;
+        if (getoond == 1) {
+            ASSERT_NE(box->button(QMessageBox::Help), nullptr);
+            box->button(QMessageBox::Help)->click();
+            QTimer::singleShot(0, beantwoord);
+        } else {
+            box->button(QMessageBox::No)->click();
+        }
+    };
+    QTimer::singleShot(0, beantwoord);
+    const sys::Button antwoord =
+        dialogen.messageDlg(QStringLiteral("Doorgaan?"), sys::MessageKind::Confirmation,
+                            sys::Button::Yes | sys::Button::No | sys::Button::Help, 4340);
+    EXPECT_EQ(antwoord, sys::Button::No);
+    EXPECT_EQ(getoond, 2);
+    EXPECT_EQ(hulp.contexts, QList<int>{4340});
+}
+
+// A save dialog asks before overwriting unless the caller says it needs no question.
+TEST(Bericht, ASaveDialogAsksBeforeOverwritingOnlyWhenItShould) {
+    sys::WidgetDialogs dialogen;
+    for (const auto overschrijven : {sys::Overwrite::Ask, sys::Overwrite::DontAsk}) {
+        bool vraagt = false;
+        bool gezien = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialoog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialoog == nullptr) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            gezien = true;
+            vraagt = !dialoog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialoog->reject();
+        });
+        EXPECT_FALSE(dialogen.saveFileName(QString(), QString(), QStringLiteral("Alles|*.*"),
+                                           QStringLiteral("txt"), overschrijven));
+        EXPECT_TRUE(gezien);
+        EXPECT_EQ(vraagt, overschrijven == sys::Overwrite::Ask);
+    }
+}
+
+// An open dialog with a help context has a Help button on that topic; one without has none.
+TEST(Bericht, AnOpenDialogWithAHelpContextHasAHelpButton) {
+    sys::WidgetDialogs dialogen;
+    testutils::RecordingHelp hulp;
+    for (const int context : {0, 4350}) {
+        bool knop = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialoog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialoog == nullptr) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            for (auto* rij : dialoog->findChildren<QDialogButtonBox*>()) {
+                if (QPushButton* help = rij->button(QDialogButtonBox::Help); help != nullptr) {
+                    knop = true;
+                    help->click();
+                }
+            }
+            dialoog->reject();
+        });
+        EXPECT_FALSE(
+            dialogen.openFileName(QString(), QString(), QStringLiteral("Alles|*.*"), context));
+        EXPECT_EQ(knop, context != 0);
+    }
+    EXPECT_EQ(hulp.contexts, QList<int>{4350});
+}
+
+// Whatever LANG and LC_ALL say (the tests run under C.UTF-8), the program's start-up makes
+// every date field Dutch: the employee report's date shows a Dutch weekday and month.
+TEST(Bericht, AfterStartUpDateFieldsAreDutchWhateverTheMachinesLocale) {
+    const QLocale eerder;
+    QLocale::setDefault(QLocale::system());
+    sys::useDutchLocale();
+    TDRapportWerknemers dialoog;
+    dialoog.DTPRapportDatum->setDate(QDate(2026, 12, 12));
+    EXPECT_EQ(dialoog.DTPRapportDatum->text(), QStringLiteral("zaterdag 12 december 2026"));
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1234,50"));
+    QLocale::setDefault(eerder);
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 namespace {
 
 using cdutest::Datum;
@@ -386,13 +388,32 @@ TEST_F(WizardWandeling, NieuweRegelingToekennenControlerenExporterenImporterenVe
     // Export it, import the file again, delete the copy.
     dialogs.answerFile(Pad("wandel.cao"));
     f.BExportClick();
+    // The export writes over a file of that name without a question; the import's dialog has
+    // a Help button on its own topic.
+    const auto opslaan =
+        std::find_if(dialogs.shown().rbegin(), dialogs.shown().rend(), [](auto& s) {
+            return s.type == testutils::ScriptedDialogs::Shown::Type::SaveFile;
+        });
+    ASSERT_NE(opslaan, dialogs.shown().rend());
+    EXPECT_FALSE(opslaan->asksOverwrite);
     dialogs.answerFile(Pad("wandel.cao"));
     f.BImporteerCaoClick();
+    const auto openen = std::find_if(dialogs.shown().rbegin(), dialogs.shown().rend(), [](auto& s) {
+        return s.type == testutils::ScriptedDialogs::Shown::Type::OpenFile;
+    });
+    ASSERT_NE(openen, dialogs.shown().rend());
+    EXPECT_EQ(openen->helpContext, 4350);
     EXPECT_EQ(Regeling(QStringLiteral("Wandelregeling_1")).size(), 1u);
     EXPECT_EQ(f.EUniekeNaam->text(), QStringLiteral("Wandelregeling_1"));
     dialogs.answer(sys::Button::Yes);
     f.BCaoVerwijderenClick();
     EXPECT_TRUE(Regeling(QStringLiteral("Wandelregeling_1")).empty());
+    // The success is told as information, not as a warning.
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(
+        dialogs.shown().back().text,
+        QStringLiteral("Deze verlofregeling en de bijbehorende toekenningen zijn verwijderd."));
+    EXPECT_EQ(dialogs.shown().back().kind, sys::MessageKind::Information);
     EXPECT_EQ(Regeling(QStringLiteral("Wandelregeling")).size(), 1u);
     EXPECT_FALSE(f.BDezeCaoAfdrukken->isEnabled());
     Volgende(f); // "&Klaar"

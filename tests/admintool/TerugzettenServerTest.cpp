@@ -1,0 +1,97 @@
+#include "Terugzetgevallen.h"
+#include "core/AdminTool.h"
+#include "testutils/FirebirdServer.h"
+#include "testutils/TestDatabase.h"
+#include "testutils/TestPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using terugzetten::Schade;
+
+constexpr int kWerknemers = 3000;
+
+// Through the machine's server, as the tool does when the database is reached through it: a
+// failed restore has the server drop what it made, and a file to be replaced is replaced only
+// by a backup that restored completely.
+TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
+    testutils::FirebirdServer server;
+    const QString bestaand =
+        server.copyDatabase(testutils::templateFile(), QStringLiteral("bestaand.kdb"));
+    const QString map = QFileInfo(bestaand).path();
+
+    testutils::TestDatabase bron;
+    terugzetten::VulWerknemers(bron.params(), kWerknemers);
+    const QString goed = map + QStringLiteral("/kv.gbk");
+    terugzetten::MaakBackup(bron.path(), goed);
+    QFile::setPermissions(goed, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+    TTerugzetOpdracht o;
+    o.Login = fb::ServiceLogin{QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"),
+                               server.adminPassword()};
+    fb::ConnectParams p;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = server.adminPassword();
+    QStringList uitvoer;
+    const auto zetTerug = [&]() -> QString {
+        fb::ServiceManager s;
+        s.attach(o.Login);
+        uitvoer.clear();
+        try {
+            ZetTerug(s, o, [&](const QString& r) {
+                if (!r.contains(QStringLiteral("restoring"))) {
+                    uitvoer.append(r);
+                }
+            });
+        } catch (const TTerugzetFout& e) {
+            return e.Melding();
+        }
+        return {};
+    };
+
+    for (const auto& g : terugzetten::kGevallen) {
+        SCOPED_TRACE(g.Naam);
+        const bool heel = g.Soort == Schade::Geen;
+        o.Backup = heel ? goed : map + QStringLiteral("/kv%1.gbk").arg(int(g.Soort));
+        if (!heel) {
+            terugzetten::Beschadig(goed, g.Soort, o.Backup);
+            QFile::setPermissions(o.Backup,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        }
+
+        o.Doel = map + QStringLiteral("/nieuw%1.kdb").arg(int(g.Soort));
+        o.Opties = fb::RestoreOption::CreateNewDB;
+        const QString fout = zetTerug();
+        EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(o.Doel)));
+        if (heel) {
+            EXPECT_TRUE(fout.isEmpty()) << fout.toStdString();
+            p.database = QStringLiteral("127.0.0.1:") + o.Doel;
+            EXPECT_EQ(terugzetten::AantalWerknemers(p), kWerknemers);
+        } else {
+            EXPECT_TRUE(
+                fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.")))
+                << fout.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(o.Doel));
+        }
+
+        o.Doel = bestaand;
+        o.Opties = fb::RestoreOption::Replace;
+        p.database = QStringLiteral("127.0.0.1:") + bestaand;
+        const int voor = terugzetten::AantalWerknemers(p);
+        const QString fout2 = zetTerug();
+        EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(o.Doel)));
+        if (heel) {
+            EXPECT_TRUE(fout2.isEmpty()) << fout2.toStdString();
+            EXPECT_EQ(terugzetten::AantalWerknemers(p), kWerknemers);
+        } else {
+            EXPECT_FALSE(fout2.isEmpty());
+            EXPECT_EQ(terugzetten::AantalWerknemers(p), voor);
+        }
+    }
+}
+
+} // namespace

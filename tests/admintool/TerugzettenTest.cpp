@@ -1,0 +1,200 @@
+#include "Terugzetgevallen.h"
+#include "core/AdminTool.h"
+#include "core/UGetShareInfo.h"
+#include "testutils/ScriptedDialogs.h"
+#include "testutils/TestDatabase.h"
+#include "ui/frmAdminToolU.h"
+#include "ui/frmVerboseU.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using terugzetten::Schade;
+
+constexpr int kWerknemers = 3000;
+
+QByteArray Inhoud(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+               : QByteArray();
+}
+
+fb::ConnectParams Op(const QString& pad) {
+    fb::ConnectParams p;
+    p.database = pad;
+    p.user = QStringLiteral("SYSDBA");
+    return p;
+}
+
+// Restores with the engine in this process, as the tool does; the failure's text, or empty.
+QString ZetTerugLokaal(const QString& backup, const QString& doel, fb::RestoreOptions opties) {
+    TTerugzetOpdracht o;
+    o.Backup = backup;
+    o.Doel = doel;
+    o.Opties = opties;
+    o.Login = fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()};
+    fb::ServiceManager s;
+    s.attach(o.Login);
+    try {
+        ZetTerug(s, o, [](const QString&) {});
+    } catch (const TTerugzetFout& e) {
+        return e.Melding();
+    }
+    return {};
+}
+
+class AdminToolDbTerugzetten : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bron_ = std::make_unique<testutils::TestDatabase>();
+        terugzetten::VulWerknemers(bron_->params(), kWerknemers);
+        terugzetten::MaakBackup(bron_->path(), Backup(Schade::Geen));
+        for (const auto& g : terugzetten::kGevallen) {
+            if (g.Soort != Schade::Geen) {
+                terugzetten::Beschadig(Backup(Schade::Geen), g.Soort, Backup(g.Soort));
+            }
+        }
+    }
+    static void TearDownTestSuite() { bron_.reset(); }
+    static QString Backup(Schade s) {
+        return bron_->dir() + QStringLiteral("/kv%1.gbk").arg(static_cast<int>(s));
+    }
+
+    static std::unique_ptr<testutils::TestDatabase> bron_;
+    testutils::TestDatabase map; // a folder for the targets, beside a database to replace
+};
+
+std::unique_ptr<testutils::TestDatabase> AdminToolDbTerugzetten::bron_;
+
+// Only a restore that completed gives the target its name; a failed one leaves no file of its
+// own and never touches a file that was there, also when that file was to be replaced.
+TEST_F(AdminToolDbTerugzetten, OnlyACompleteRestoreGivesTheTargetItsName) {
+    for (const auto& g : terugzetten::kGevallen) {
+        SCOPED_TRACE(g.Naam);
+        const bool goed = g.Soort == Schade::Geen;
+        const QString nieuw = map.dir() + QStringLiteral("/nieuw%1.kdb").arg(int(g.Soort));
+        const QString fout = ZetTerugLokaal(Backup(g.Soort), nieuw, fb::RestoreOption::CreateNewDB);
+        EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(nieuw)));
+        if (goed) {
+            EXPECT_TRUE(fout.isEmpty()) << fout.toStdString();
+            EXPECT_EQ(terugzetten::AantalWerknemers(Op(nieuw)), kWerknemers);
+        } else {
+            EXPECT_TRUE(
+                fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.")))
+                << fout.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(nieuw));
+        }
+
+        // Over an existing database, chosen to be replaced.
+        const int bestaand = terugzetten::AantalWerknemers(Op(map.path()));
+        const QString fout2 =
+            ZetTerugLokaal(Backup(g.Soort), map.path(), fb::RestoreOption::Replace);
+        EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(map.path())));
+        if (goed) {
+            EXPECT_TRUE(fout2.isEmpty()) << fout2.toStdString();
+            EXPECT_EQ(terugzetten::AantalWerknemers(Op(map.path())), kWerknemers);
+            // The restored file holds personal data: its owner's only.
+            EXPECT_EQ(QFile::permissions(map.path()) & (QFile::ReadGroup | QFile::ReadOther),
+                      QFile::Permissions());
+        } else {
+            EXPECT_FALSE(fout2.isEmpty());
+            EXPECT_EQ(terugzetten::AantalWerknemers(Op(map.path())), bestaand);
+        }
+    }
+}
+
+TEST_F(AdminToolDbTerugzetten, AnExistingFileIsOnlyReplacedWhenChosen) {
+    const QByteArray bestaand = Inhoud(map.path());
+    const QString fout =
+        ZetTerugLokaal(Backup(Schade::Geen), map.path(), fb::RestoreOption::CreateNewDB);
+    EXPECT_TRUE(fout.contains(QStringLiteral("bestaat al"))) << fout.toStdString();
+    EXPECT_EQ(Inhoud(map.path()), bestaand);
+
+    // Not while it is in use.
+    fb::Attachment open;
+    open.connect(map.params());
+    const QString inGebruik =
+        ZetTerugLokaal(Backup(Schade::Geen), map.path(), fb::RestoreOption::Replace);
+    EXPECT_FALSE(inGebruik.isEmpty());
+    open.disconnect();
+    EXPECT_EQ(terugzetten::AantalWerknemers(Op(map.path())), 0);
+}
+
+// Killed half-way, the restore leaves nothing under the target's name; the next restore to
+// that name cleans up what it left and succeeds.
+TEST_F(AdminToolDbTerugzetten, KilledHalfWayLeavesNoTargetAndTheNextRestoreCleansUp) {
+    const struct {
+        const char* Moment;
+        const char* Merk; // the output line at which the child is stopped and killed
+    } momenten[] = {
+        {"early", "restoring data for table"},
+        {"late", "activating and creating deferred index"},
+    };
+    for (const auto& m : momenten) {
+        SCOPED_TRACE(m.Moment);
+        const QString doel = map.dir() + QStringLiteral("/gedood-%1.kdb").arg(m.Moment);
+        QProcess kind;
+        kind.start(QStringLiteral(KV_TERUGZET_KIND),
+                   {Backup(Schade::Geen), doel, QString::fromLatin1(m.Merk)});
+        ASSERT_TRUE(kind.waitForStarted(10000));
+        QByteArray uitvoer;
+        for (int i = 0; i < 600 && !uitvoer.contains("STOP\n") && kind.state() == QProcess::Running;
+             ++i) {
+            kind.waitForReadyRead(100);
+            uitvoer += kind.readAllStandardOutput();
+        }
+        ASSERT_TRUE(uitvoer.contains("STOP\n")) << uitvoer.toStdString();
+        ASSERT_EQ(kind.state(), QProcess::Running);
+        kind.kill(); // SIGKILL
+        ASSERT_TRUE(kind.waitForFinished(10000));
+        EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
+        const QString werk = TerugzetWerkbestand(doel);
+        EXPECT_TRUE(QFileInfo::exists(werk));
+        EXPECT_FALSE(QFileInfo::exists(doel));
+
+        EXPECT_EQ(ZetTerugLokaal(Backup(Schade::Geen), doel, fb::RestoreOption::CreateNewDB),
+                  QString());
+        EXPECT_FALSE(QFileInfo::exists(werk));
+        EXPECT_EQ(terugzetten::AantalWerknemers(Op(doel)), kWerknemers);
+    }
+}
+
+// In the tool: a failed restore says so in Dutch and ends its report with the error.
+TEST_F(AdminToolDbTerugzetten, TheToolTellsAFailedRestore) {
+    testutils::ScriptedDialogs dialogs;
+    AdminDatabaseName = map.path();
+    AdminDatabaseFile = map.path();
+    AdminServerName = Computernaam();
+    AdminUserName = QStringLiteral("SYSDBA");
+    AdminPassword.clear();
+    AdminServiceServer.clear();
+    TfrmAdminTool tool;
+    const QString doel = map.dir() + QStringLiteral("/terug.kdb");
+    tool.EBackupnaamRestore->setText(Backup(Schade::HalfAfgebroken));
+    tool.ERestoreNaam->setText(doel);
+    tool.BTerugzetten->click();
+
+    EXPECT_FALSE(QFileInfo::exists(doel));
+    ASSERT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Het terugzetten van de backup is mislukt.")));
+    ASSERT_FALSE(tool.Verslagen().isEmpty());
+    const TfrmVerbose* verslag = tool.Verslagen().last();
+    EXPECT_TRUE(verslag->isVisible());
+    ASSERT_FALSE(verslag->Foutregels().isEmpty());
+    EXPECT_EQ(verslag->Foutregels().first(),
+              QStringLiteral("Het terugzetten van de backup is mislukt."));
+    AdminDatabaseName.clear();
+    AdminDatabaseFile.clear();
+}
+
+} // namespace

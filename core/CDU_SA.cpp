@@ -395,7 +395,7 @@ TOpslagResultaat TCDU::BewaarWerknemers(int maxFouten) {
     opdracht.Gegevens = QStringLiteral("de werknemergegevens");
     opdracht.MaxFouten = maxFouten;
     opdracht.ConflictMelding = ReconcileMelding;
-    return BewaarWijzigingen(opdracht);
+    return ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
 
 TOpslagResultaat TCDU::BewaarCao() {
@@ -405,7 +405,7 @@ TOpslagResultaat TCDU::BewaarCao() {
     opdracht.Gegevens = QStringLiteral("de CAO-verlofregelingen");
     opdracht.Geheel = true;
     opdracht.ConflictMelding = ReconcileMelding;
-    return BewaarWijzigingen(opdracht);
+    return ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
 
 TOpslagResultaat TCDU::BewaarDagen() {
@@ -420,7 +420,7 @@ TOpslagResultaat TCDU::BewaarDagen() {
     opdracht.Herlaad = [this] {
         TbDag->refresh();
     };
-    return BewaarWijzigingen(opdracht);
+    return ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
 
 // ---- Day rows ------------------------------------------------------------------------------

@@ -236,7 +236,6 @@ bool JaarDagenGeladen() {
 namespace {
 
 TOpslagResultaat Weigering(const QString& tekst) {
-    sys::showError(tekst);
     return {TOpslagUitkomst::Mislukt, tekst, 0};
 }
 
@@ -354,6 +353,10 @@ void WerkGeladenRijenBij(data::DataSet& dag, std::int32_t werknemer,
 } // namespace
 
 TOpslagResultaat BewaarJaarDagen() {
+    return ToonOpslagResultaat(BewaarJaarDagenZonderMelding());
+}
+
+TOpslagResultaat BewaarJaarDagenZonderMelding() {
     data::DataSet* dag = DagDataset();
     fb::Transaction* transactie = CDU ? CDU->TranDag.get() : nullptr;
     if (dag == nullptr || transactie == nullptr) {

@@ -177,6 +177,9 @@ bool JaarDagenGeladen();
 //   the year loaded again.
 // - Mislukt: nothing was stored and the user was told why; the day data set holds no
 //   pending change of this save and JaarDagen keeps the user's changes for a retry.
+// Shows nothing: the message is in the result (a run over many employees lists it).
+TOpslagResultaat BewaarJaarDagenZonderMelding();
+// The same for one interactive save: the message is shown once.
 TOpslagResultaat BewaarJaarDagen();
 
 // The message of a save that another user's changes stopped: the day administration's conflict

@@ -312,9 +312,12 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         eerst.Transactie = &CDU->TranWerknemer;
         eerst.Gegevens = QStringLiteral("de werknemergegevens");
         eerst.ConflictMelding = ReconcileMelding;
-        if (!BewaarWijzigingen(eerst).Opgeslagen()) {
+        const TOpslagResultaat r = BewaarWijzigingen(eerst);
+        if (!r.Opgeslagen()) {
             uitkomst.Mislukt << QStringLiteral(
-                "Uw eigen wijzigingen konden niet worden opgeslagen.");
+                                    "Uw eigen wijzigingen konden niet worden opgeslagen.") +
+                                    (r.Melding.isEmpty() ? QString()
+                                                         : QStringLiteral("\r\n") + r.Melding);
             return uitkomst;
         }
     }

@@ -458,10 +458,14 @@ TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef
         try {
             diensten.Laad(werknemer.Nummer);
             bewerking(JaarDagen);
-            if (diensten.Bewaar()) {
+            const TOpslagResultaat r = diensten.Bewaar();
+            if (r.Opgeslagen()) {
                 ++uitkomst.Opgeslagen;
-            } else {
+            } else if (r.Melding.isEmpty()) {
                 uitkomst.Mislukt << werknemer.Naam;
+            } else {
+                // One line per employee in the summary.
+                uitkomst.Mislukt << werknemer.Naam + QStringLiteral(": ") + r.Melding.simplified();
             }
         } catch (const std::exception& fout) {
             uitkomst.Mislukt << werknemer.Naam + QStringLiteral(": ") +

@@ -155,7 +155,8 @@ struct TWerknemerRef {
 // progress (done, total): false stops before the next employee.
 struct TAlleWerknemersDiensten {
     std::function<void(std::int32_t)> Laad;
-    std::function<bool()> Bewaar;
+    // Shows nothing: a failure's message goes into the summary.
+    std::function<TOpslagResultaat()> Bewaar;
     std::function<bool(int, int)> Voortgang;
 };
 

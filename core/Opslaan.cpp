@@ -59,9 +59,6 @@ void RolTerug(fb::Transaction& transactie) noexcept {
 }
 
 TOpslagResultaat Meld(TOpslagUitkomst uitkomst, QString melding, int geweigerd) {
-    if (!melding.isEmpty()) {
-        sys::showError(melding);
-    }
     return {uitkomst, std::move(melding), geweigerd};
 }
 
@@ -74,6 +71,13 @@ QString NietOpgeslagenTekst(const QString& gegevens, const QString& reden) {
         tekst += kCrLf + reden;
     }
     return tekst;
+}
+
+TOpslagResultaat ToonOpslagResultaat(TOpslagResultaat resultaat) {
+    if (!resultaat.Melding.isEmpty()) {
+        sys::showError(resultaat.Melding);
+    }
+    return resultaat;
 }
 
 TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht) {

@@ -43,7 +43,9 @@ class Transaction;
 // 4. After a commit Gelukt runs (a year buffer takes its new stamps, for instance).
 // 5. Any error (a lost connection, a failing time stamp, an error of Voorbereid) rolls the
 //    transaction back, keeps the cached changes, and is reported.
-// At most one message is shown per save; it says which data and why, and it is in the result.
+// It shows nothing: the result carries the one message (which data and why). An interactive
+// save shows it with ToonOpslagResultaat; a batch over many employees collects it into the
+// summary it shows at the end, so the run never waits for a click per employee.
 
 enum class TOpslagUitkomst {
     // Everything was stored and committed (or there was nothing to store).
@@ -98,8 +100,12 @@ public:
     QString Melding;
 };
 
-// Saves as described above and tells the user once. Never throws.
+// Saves as described above. Never throws; shows nothing.
 TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht);
+
+// Shows the result's message, when it has one, and returns the result: every interactive save
+// tells the user here, once.
+TOpslagResultaat ToonOpslagResultaat(TOpslagResultaat resultaat);
 
 // "Uw wijzigingen aan <gegevens> zijn niet opgeslagen." followed by the reason.
 QString NietOpgeslagenTekst(const QString& gegevens, const QString& reden);

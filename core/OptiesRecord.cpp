@@ -245,7 +245,7 @@ bool BewaarOptierijen(TCDU& cdu, std::int32_t eigenaar, const std::vector<TOptie
             SchrijfOptie(tabel, eigenaar, rij);
         }
     };
-    const bool opgeslagen = BewaarWijzigingen(opdracht).Opgeslagen();
+    const bool opgeslagen = ToonOpslagResultaat(BewaarWijzigingen(opdracht)).Opgeslagen();
     try {
         // Nothing of a refused save is kept here: the entries stay in the dialog, and the
         // next save reads the rows again.

@@ -82,6 +82,11 @@ TOpslagResultaat BewaarJaar() {
     return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
 }
 
+TOpslagResultaat BewaarJaarZonderMelding() {
+    return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar()
+                                        : BewaarJaarDagenZonderMelding();
+}
+
 TFDagenkalender::TFDagenkalender(QWidget* parent)
     : QDialog(parent)
     , SGkalender(new widgets::StringGrid(this))

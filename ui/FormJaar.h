@@ -160,4 +160,7 @@ struct TKalenderDagendiensten {
 inline TKalenderDagendiensten KalenderDagendiensten;
 // Through KalenderDagendiensten.
 void LaadJaar(std::int32_t werknemer);
+// The calendar's own save: a failure is shown.
 TOpslagResultaat BewaarJaar();
+// A run over all employees: the failure is in the result, for the run's summary.
+TOpslagResultaat BewaarJaarZonderMelding();

@@ -282,7 +282,7 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
             LaadJaar(nummer);
         };
         diensten.Bewaar = [] {
-            return BewaarJaar().Opgeslagen();
+            return BewaarJaarZonderMelding();
         };
         diensten.Voortgang = [&](int gedaan, int totaal) {
             voortgang.setMaximum(totaal);

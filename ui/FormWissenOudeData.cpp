@@ -177,7 +177,7 @@ void BewaarGewisteDagen(const std::set<std::int32_t>& werknemers) {
     opdracht.Herlaad = [] {
         CDU->TbDag->refresh();
     };
-    BewaarWijzigingen(opdracht);
+    ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
 
 // The employees with rows in the day data from which `weg` deletes.

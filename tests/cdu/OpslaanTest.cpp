@@ -141,12 +141,14 @@ TEST_F(OpslaanTest, AWholeSaveReloadsAfterAConflictAndAnErrorOnTheWayKeepsTheCha
     EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
     EXPECT_EQ(r.Melding, QStringLiteral("Uw wijzigingen aan de werknemergegevens zijn niet "
                                         "opgeslagen.\r\nGeen verbinding."));
+    // The save itself shows nothing: its caller decides (a batch lists it in its summary).
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(CDU->TbWerknemer->changeCount(), 1);
     EXPECT_FALSE(CDU->TranWerknemer.inTransaction());
 
     opdracht.Voorbereid = nullptr;
     dialogs.clear();
-    r = BewaarWijzigingen(opdracht);
+    r = ToonOpslagResultaat(BewaarWijzigingen(opdracht));
     EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
     EXPECT_EQ(herladen, 1);
     ASSERT_EQ(dialogs.shown().size(), 1u);

@@ -319,7 +319,7 @@ TEST_F(TweeGebruikers, ABookingForAllListsTheEmployeeAnotherUserChangedMeanwhile
         LaadJaarDagen(nummer, Werkjaar, JaarDagen);
     };
     diensten.Bewaar = [] {
-        return BewaarJaarDagen().Opgeslagen();
+        return BewaarJaarDagenZonderMelding();
     };
     const auto atvDag = [&](TJaarDagen& dagen) {
         if (bezig == 2) {
@@ -340,7 +340,13 @@ TEST_F(TweeGebruikers, ABookingForAllListsTheEmployeeAnotherUserChangedMeanwhile
     }
 
     EXPECT_EQ(uitkomst.Opgeslagen, 2);
-    EXPECT_EQ(uitkomst.Mislukt, QStringList{QStringLiteral("de Vries")});
+    // Listed once, with the reason; the run itself showed nothing.
+    ASSERT_EQ(uitkomst.Mislukt.size(), 1);
+    EXPECT_TRUE(uitkomst.Mislukt[0].startsWith(QStringLiteral("de Vries: ")))
+        << uitkomst.Mislukt[0].toStdString();
+    EXPECT_TRUE(uitkomst.Mislukt[0].contains(QStringLiteral("de Vries (nummer 2)")))
+        << uitkomst.Mislukt[0].toStdString();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where DAG = '2009-06-01' and "
                                         "TIJDSOORT = 8 and WERKNEMERNUMMER in (1, 3)")),
               fb::Value(2LL));
@@ -350,9 +356,6 @@ TEST_F(TweeGebruikers, ABookingForAllListsTheEmployeeAnotherUserChangedMeanwhile
     EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = 2 and "
                                         "TIJDSOORT = 4")),
               fb::Value(1LL));
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("de Vries (nummer 2)")))
-        << dialogs.shown()[0].text.toStdString();
 }
 
 TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {

@@ -440,11 +440,12 @@ TEST_F(KalenderopdrachtenTest, AllEmployeesAreSavedOneByOneAndFailuresListed) {
     };
     diensten.Bewaar = [&] {
         if (geladen == 2) {
-            return false;
+            return TOpslagResultaat{TOpslagUitkomst::Mislukt,
+                                    QStringLiteral("Niet opgeslagen.\r\nBezet."), 0};
         }
         EXPECT_TRUE(JaarDagen[5].Heeft(tsCollectieveATV));
         bewaard.push_back(geladen);
-        return true;
+        return TOpslagResultaat{};
     };
     std::vector<int> voortgang;
     diensten.Voortgang = [&](int gedaan, int totaal) {
@@ -459,13 +460,13 @@ TEST_F(KalenderopdrachtenTest, AllEmployeesAreSavedOneByOneAndFailuresListed) {
         VoerUitBijAlleWerknemers(werknemers, bewerking, diensten);
     EXPECT_EQ(bewaard, (std::vector<std::int32_t>{1, 4}));
     EXPECT_EQ(uitkomst.Opgeslagen, 2);
-    EXPECT_EQ(uitkomst.Mislukt,
-              (QStringList{QStringLiteral("Twee"), QStringLiteral("Drie: kapot")}));
+    EXPECT_EQ(uitkomst.Mislukt, (QStringList{QStringLiteral("Twee: Niet opgeslagen. Bezet."),
+                                             QStringLiteral("Drie: kapot")}));
     EXPECT_FALSE(uitkomst.Afgebroken);
     EXPECT_EQ(voortgang, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(AlleWerknemersMelding(uitkomst, 4),
               QStringLiteral("De wijziging is bij 2 van de 4 werknemers opgeslagen.\nNiet "
-                             "opgeslagen bij:\nTwee\nDrie: kapot"));
+                             "opgeslagen bij:\nTwee: Niet opgeslagen. Bezet.\nDrie: kapot"));
 
     // Cancelled after the second employee: the others are not touched.
     bewaard.clear();

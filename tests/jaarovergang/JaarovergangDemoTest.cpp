@@ -103,6 +103,17 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
     EXPECT_FALSE(u.Gelukt());
     ASSERT_EQ(u.Mislukt.size(), 1) << u.Mislukt.join('|').toStdString();
     EXPECT_EQ(u.Verwerkt, u.Totaal - 1);
+    // No message during the run (it would wait for a click per employee): the employee is
+    // listed once, by name, saying in Dutch what was not stored.
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {geblokkeerd});
+    const QString naam = CDU->TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString();
+    EXPECT_TRUE(u.Mislukt[0].startsWith(naam + QStringLiteral(", "))) << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(u.Mislukt[0].contains(
+        QStringLiteral("Uw wijzigingen aan het nieuwe jaar zijn niet opgeslagen.")))
+        << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(u.Mislukt[0].contains(QStringLiteral("Deze gegevens komen al voor.")))
+        << u.Mislukt[0].toStdString();
     // The working year stays; the others are done and a second run finishes the job.
     EXPECT_EQ(Werkjaar, jaar);
     t.rollback();

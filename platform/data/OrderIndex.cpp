@@ -157,6 +157,7 @@ std::size_t OrderIndex::upperBoundKey(const std::byte* probe, int count) const {
 void OrderIndex::insert(RowId row) {
     if (blocks_.empty()) {
         blocks_.emplace_back();
+        sumsValid_ = false;
     }
     // The block to take the row: the first whose last row sorts after it, else the last one.
     std::size_t lo = 0;

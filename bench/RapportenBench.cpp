@@ -14,10 +14,10 @@
 // least and the most, processor time beside the clock. Prints figures; never
 // fails.
 //
-//   bench_rapporten [database file] [rounds] [memory]
+//   bench_rapporten [database file] [rounds] [memory [kind]]
 //
-// With "memory" only the peak memory is measured: each report once, exported
-// to PDF, without the floors.
+// With "memory" only the peak memory is measured: each report (or only the
+// kind given) once, exported to PDF, without the floors.
 
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool memoryOnly = argc > 3 && std::strcmp(argv[3], "memory") == 0;
+    const int onlyKind = memoryOnly && argc > 4 ? std::atoi(argv[4]) : -1;
     const fb::ConnectParams& params = database.params();
     sys::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
     QTemporaryDir dir;
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
 
         if (memoryOnly) {
             for (const int kind : {3, 1}) {
+                if (onlyKind >= 0 && kind != onlyKind) {
+                    continue;
+                }
                 Figures f;
                 std::optional<report::PreparedReport> r;
                 if (kind == 1) {

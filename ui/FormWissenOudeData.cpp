@@ -208,6 +208,9 @@ public:
             dialoog_.setMaximum(std::max(1, totaal));
             dialoog_.setValue(std::min(n, dialoog_.maximum()));
             dialoog_.setLabelText(tekst);
+            if (!dialoog_.isVisible()) {
+                dialoog_.show(); // from the start, not after the dialog's own delay
+            }
             QApplication::processEvents();
             bijgewerkt_.start();
         }
@@ -324,10 +327,11 @@ void TFWissenOudeData::FormClose() {
                                          .arg(alle)
                                          .arg(gewist),
                                      n, alle);
-                    if (!verder) {
+                    // "Stoppen" after the last employee stops nothing any more.
+                    if (!verder && n < alle) {
                         gestopt = wat;
                     }
-                    return verder;
+                    return verder || n >= alle;
                 };
             };
             if (aanstellingen) {

@@ -8,7 +8,7 @@
 // longest time between two progress reports (from the start to the first and from the last to
 // the end included). Never fails.
 //
-//   bench_wissenoudedata [database file]
+//   bench_wissenoudedata [database file] [employees per transaction]
 
 #include "BenchDatabase.h"
 #include "core/Datumfuncties.h"
@@ -20,11 +20,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kPerTransactie = 64;
+int kPerTransactie = 16; // as the program commits; a second argument tries another
 constexpr int kRondes = 5;
 
 struct Meting {
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
         return 0;
+    }
+    if (argc > 2) {
+        kPerTransactie = std::max(1, std::atoi(argv[2]));
     }
     fb::Attachment a;
     a.connect(database.params());

@@ -147,7 +147,11 @@ QString ControleerOpschoonData(const TOpschoonData& d, bool metAanstellingen, bo
 }
 
 void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer) {
-    if (d.Werknemer == nullptr || !d.Werknemer->locate(kNr, {werknemer})) {
+    // The employee in hand needs no search (the employees are in the order of their names, so
+    // finding one by number reads them all).
+    if (d.Werknemer == nullptr || !d.Werknemer->isActive() ||
+        ((d.Werknemer->isEmpty() || d.Werknemer->fieldByName(kNr).asInteger() != werknemer) &&
+         !d.Werknemer->locate(kNr, {werknemer}))) {
         return;
     }
     const OngefilterdVerlof ongefilterd(d.Verlof);

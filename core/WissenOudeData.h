@@ -84,9 +84,10 @@ struct TOudeDagenUitkomst {
 // Deletes every DAG row before 1 January of `jaar` of the employees, in their order. Each
 // employee is whole: its lock first (as every save of day rows takes it), then one DELETE of its
 // date range, so it goes entirely or not at all. The transaction commits after every
-// `perTransactie` employees, when the run is stopped and at the end; an employee another user
-// holds is listed and passed over, any other error ends the run after committing the employees
+// `perTransactie` employees (a commit writes their pages to disk and shows no progress while it
+// does, so the batches stay small), when the run is stopped and at the end; an employee another
+// user holds is listed and passed over, any other error ends the run after committing the employees
 // before it. `voortgang` is told before the first employee and after each one.
 TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
                                    const std::vector<TOpschoonWerknemer>& werknemers, int jaar,
-                                   const TOpschoonVoortgang& voortgang, int perTransactie = 64);
+                                   const TOpschoonVoortgang& voortgang, int perTransactie = 16);

@@ -122,6 +122,34 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
     EXPECT_EQ(Verlof(geblokkeerd, jaar + 1).size(), 1u);
 }
 
+// An employee whose entitlement cannot be calculated is listed with the calculation's own
+// reason; the run opens no message for it and carries the others over.
+TEST_F(JaarovergangDemo, EenOnberekenbaarVerlofrechtWordtGenoemdZonderMelding) {
+    const std::int32_t kapot = MetAanstelling(1).at(0);
+    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, GELDIGVAN, GELDIGTOT, "
+                                   "FULLTIMEUREN) values (990, 'Zonder fulltime-uren', ?, ?, 0)"),
+                    {fb::Value::date(Datum(jaar - 5, 1, 1)), fb::Value::date(Datum(2099, 12, 31))});
+    AndereGebruiker(QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER = ?"), {kapot});
+    AndereGebruiker(
+        QStringLiteral("insert into CAOLIJST (WERKNEMERNUMMER, CAONUMMER) values (?, 990)"),
+        {kapot});
+    CDU->TbCao->refresh();
+    CDU->TbWerknemer->refresh();
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(u.Gelukt());
+    ASSERT_EQ(u.Mislukt.size(), 1) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(u.Verwerkt, u.Totaal - 1);
+    CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {kapot});
+    const QString naam = CDU->TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString();
+    EXPECT_TRUE(u.Mislukt[0].startsWith(naam + QStringLiteral(", "))) << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(u.Mislukt[0].endsWith(QStringLiteral(": Cao bevat ongeldig aantal fulltime-uren.")))
+        << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(Verlof(kapot, jaar + 1).empty());
+    EXPECT_EQ(Werkjaar, jaar);
+}
+
 TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
     int gevraagd = 0;
     const TJaarovergangUitkomst u = VoerJaarovergangUit([&](int n, int totaal, const QString&) {

@@ -126,15 +126,7 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
 // reason; the run opens no message for it and carries the others over.
 TEST_F(JaarovergangDemo, EenOnberekenbaarVerlofrechtWordtGenoemdZonderMelding) {
     const std::int32_t kapot = MetAanstelling(1).at(0);
-    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, GELDIGVAN, GELDIGTOT, "
-                                   "FULLTIMEUREN) values (990, 'Zonder fulltime-uren', ?, ?, 0)"),
-                    {fb::Value::date(Datum(jaar - 5, 1, 1)), fb::Value::date(Datum(2099, 12, 31))});
-    AndereGebruiker(QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER = ?"), {kapot});
-    AndereGebruiker(
-        QStringLiteral("insert into CAOLIJST (WERKNEMERNUMMER, CAONUMMER) values (?, 990)"),
-        {kapot});
-    CDU->TbCao->refresh();
-    CDU->TbWerknemer->refresh();
+    GeefCaoZonderFulltimeUren(kapot);
 
     const TJaarovergangUitkomst u = VoerJaarovergangUit({});
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();

@@ -137,15 +137,7 @@ TEST_F(Rapporten, EenOnberekenbaarVerlofrechtWordtEenmaalGemeld) {
     ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {kGoldenWerknemer}));
     const std::int32_t kapot =
         CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
-    AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, GELDIGVAN, GELDIGTOT, "
-                                   "FULLTIMEUREN) values (990, 'Zonder fulltime-uren', ?, ?, 0)"),
-                    {fb::Value::date(Datum(jaar - 5, 1, 1)), fb::Value::date(Datum(2099, 12, 31))});
-    AndereGebruiker(QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER = ?"), {kapot});
-    AndereGebruiker(
-        QStringLiteral("insert into CAOLIJST (WERKNEMERNUMMER, CAONUMMER) values (?, 990)"),
-        {kapot});
-    CDU->TbCao->refresh();
-    CDU->TbWerknemer->refresh();
+    GeefCaoZonderFulltimeUren(kapot);
     KiesNummer(kapot);
     const QString naam = CDU->TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString() +
                          QStringLiteral(", ") +

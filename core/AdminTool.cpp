@@ -19,11 +19,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -282,21 +284,55 @@ QString BezwaarTegenVervangen(const fb::ServiceLogin& login, const QString& pad)
     return {};
 }
 
-// Removes a database that this restore made. Through a server the server drops it; a file that
-// no server can open any more (not a database) is only removed where it is this computer's.
-void VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
+// How long a database this restore made is tried again while the server still holds it.
+constexpr std::chrono::seconds kVerwijderen{30};
+constexpr std::chrono::milliseconds kOpnieuw{100};
+
+// Removes a database that this restore made; empty when nothing of it is left, otherwise why
+// not. Through a server the server drops it. The server may hold it a moment after the
+// restore ended (the service lets go of it as it winds down): while the server says so, the
+// drop is tried again, for a limited time. A file that no server can open (not a database, or
+// none at all) is only removed where it is this computer's.
+QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
     if (!login.server.isEmpty()) {
-        try {
-            fb::Attachment a;
-            a.connect(Verbinding(login, pad));
-            a.drop();
-            return;
-        } catch (const std::exception&) {
-            // Nothing the server can open: nothing of its own to drop.
-            return;
+        const auto grens = std::chrono::steady_clock::now() + kVerwijderen;
+        for (;;) {
+            try {
+                fb::Attachment a;
+                a.connect(Verbinding(login, pad));
+                a.drop();
+                return {};
+            } catch (const fb::Error& e) {
+                if (!e.isDatabaseInUse()) {
+                    return {}; // nothing the server can open: nothing of its own to drop
+                }
+                if (std::chrono::steady_clock::now() >= grens) {
+                    return QStringLiteral("De databaseserver houdt het nog in gebruik.\n") +
+                           sys::errorText(e);
+                }
+            } catch (const std::exception&) {
+                return {};
+            }
+            std::this_thread::sleep_for(kOpnieuw);
         }
     }
-    QFile::remove(pad);
+    if (QFileInfo::exists(pad) && !QFile::remove(pad)) {
+        return QStringLiteral("De rechten op het bestand of de map staan het niet toe.");
+    }
+    return {};
+}
+
+// Removes what a failed restore into `pad` made, then throws the failure `reden`, telling
+// also when what it made could not be removed.
+[[noreturn]] void MisluktEnOpgeruimd(const fb::ServiceLogin& login, const QString& pad,
+                                     const QString& reden) {
+    const QString waarom = VerwijderGemaakt(login, pad);
+    if (waarom.isEmpty()) {
+        TerugzettenMislukt(reden);
+    }
+    TerugzettenMislukt(reden + QStringLiteral("\nHet onvolledig teruggezette bestand ") + pad +
+                       QStringLiteral(" kon niet worden verwijderd; verwijder het zelf. ") +
+                       waarom);
 }
 
 // Lines with which the restore passes over a damaged part of the backup and goes on: what
@@ -362,15 +398,16 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
     return reden;
 }
 
-// A work file left by an earlier run that did not finish.
+// A work file left by an earlier run that did not finish, or by this run once it served.
 void RuimWerkbestandOp(const fb::ServiceLogin& login, const QString& werk) {
-    if (!login.server.isEmpty()) {
-        VerwijderGemaakt(login, werk);
+    QString waarom = login.server.isEmpty() ? QString() : VerwijderGemaakt(login, werk);
+    if (waarom.isEmpty()) {
+        // What a server did not see as a database, where this computer sees the file.
+        waarom = VerwijderGemaakt({}, werk);
     }
-    if (QFileInfo::exists(werk) && !QFile::remove(werk)) {
+    if (!waarom.isEmpty()) {
         TerugzettenMislukt(QStringLiteral("Het tijdelijke bestand ") + werk +
-                           QStringLiteral(" van een eerder terugzetten kon niet worden "
-                                          "verwijderd."));
+                           QStringLiteral(" kon niet worden verwijderd.\n") + waarom);
     }
 }
 
@@ -407,12 +444,11 @@ void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
         RuimWerkbestandOp(login, werk);
         const QString reden = HerstelIn(service, opdracht, werk, nieuw, regel);
         if (!reden.isEmpty()) {
-            VerwijderGemaakt(login, werk);
-            TerugzettenMislukt(reden);
+            MisluktEnOpgeruimd(login, werk, reden);
         }
         if (!lokaal) {
             // The backup is sound: now the server replaces the file with it.
-            VerwijderGemaakt(login, werk);
+            RuimWerkbestandOp(login, werk);
             regel(QString());
         } else {
             // The file to be replaced may have been opened meanwhile.
@@ -423,8 +459,8 @@ void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
                                         std::filesystem::path(doel.toStdString()), fout);
             }
             if (!bezwaar.isEmpty() || fout) {
-                VerwijderGemaakt(login, werk);
-                TerugzettenMislukt(!bezwaar.isEmpty()
+                MisluktEnOpgeruimd(login, werk,
+                                   !bezwaar.isEmpty()
                                        ? bezwaar
                                        : QStringLiteral("Het bestand ") + doel +
                                              QStringLiteral(" kon niet worden geschreven: ") +
@@ -438,8 +474,8 @@ void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
     const QString reden =
         HerstelIn(service, opdracht, doel, bestaat ? opdracht.Opties : nieuw, regel);
     if (!reden.isEmpty()) {
-        VerwijderGemaakt(login, doel);
-        TerugzettenMislukt(reden + (bestaat ? QStringLiteral("\nHet bestand dat vervangen zou "
+        MisluktEnOpgeruimd(login, doel,
+                           reden + (bestaat ? QStringLiteral("\nHet bestand dat vervangen zou "
                                                              "worden, is daarbij verloren gegaan.")
                                             : QString()));
     }

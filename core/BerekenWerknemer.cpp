@@ -4,8 +4,6 @@
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Werkjaar.h"
-#include "system/Dialogs.h"
-#include "system/ShowException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,13 +74,14 @@ void PasAfrondingToe(std::int32_t& x, const TAfrondRegel& regel1, const TAfrondR
 
 } // namespace
 
-void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                        bool afsluiten, const TVerlofrechtBron& bron) {
+QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
+                           bool afsluiten, const TVerlofrechtBron& bron) {
     R = {};
     n = std::min(n, TWerkperiodeTabel::Grootte);
     if (n <= 0) {
-        return;
+        return {};
     }
+    QString fout; // the first thing that kept a period from being counted
     if (!JaarDagenGeladen(bron.Werknemernummer) && bron.LaadJaarDagen) {
         bron.LaadJaarDagen(Werkjaar, JaarDagen);
     }
@@ -98,12 +97,14 @@ void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n
         // Without its arrangement a period has no rules to count by: it is
         // left out rather than counted by the previous period's arrangement.
         if (!bron.ZoekCao || !bron.ZoekCao(p.CaoNummer)) {
-            sys::showError(QStringLiteral("Cao niet gevonden."));
+            if (fout.isEmpty()) {
+                fout = QStringLiteral("Cao niet gevonden.");
+            }
             continue;
         }
         if (FulltimeUren(bron.Cao) == 0.0) {
-            sys::showError(QStringLiteral("Cao bevat ongeldig aantal fulltime-uren."));
-            return;
+            return fout.isEmpty() ? QStringLiteral("Cao bevat ongeldig aantal fulltime-uren.")
+                                  : fout;
         }
         TVerlofrechtRecord Q;
         BerekenPeriodeVerlofrecht(geboortejaar, p, i, wijze, i == n, Q, bron);
@@ -143,6 +144,7 @@ void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n
     if (afsluiten) {
         SluitVerlofrechtAf(wijze, R, bron);
     }
+    return fout;
 }
 
 TVerlofrechtBron VerlofrechtBron() {
@@ -151,7 +153,7 @@ TVerlofrechtBron VerlofrechtBron() {
     bron.Werknemer = HuidigeRij(BronWerknemer());
     bron.Verlof = HuidigeRij(BronVerlof());
     bron.Cao = HuidigeRij(BronCao()); // reads the row ZoekCao moved to
-    bron.ZoekCao = ZoekCaoStil;       // the calculation tells a missing arrangement itself
+    bron.ZoekCao = ZoekCaoStil;       // the calculation reports a missing arrangement itself
     bron.LaadJaarDagen = [werknemer = bron.Werknemernummer](int jaar, TJaarDagen& doel) {
         LaadJaarDagen(werknemer, jaar, doel);
     };
@@ -159,9 +161,9 @@ TVerlofrechtBron VerlofrechtBron() {
     return bron;
 }
 
-void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                        bool afsluiten) {
-    BerekenVerlofrecht(R, P, n, wijze, afsluiten, VerlofrechtBron());
+QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
+                           bool afsluiten) {
+    return BerekenVerlofrecht(R, P, n, wijze, afsluiten, VerlofrechtBron());
 }
 
 void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, int wijze,

@@ -4,6 +4,8 @@
 #include "core/WerknemerData.h"
 #include "core/WerknemerVelden.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,12 +64,17 @@ struct TVerlofrechtBron {
 };
 
 // The entitlement of the work periods P[1..n]. Loads JaarDagen first when it
-// does not hold the employee's working year. An arrangement that cannot be
-// found is told ("Cao niet gevonden.") and its period left out; an arrangement
-// with 0 full-time hours is told and ends the calculation without the final
-// step. With `afsluiten` the final step (SluitVerlofrechtAf) follows.
-void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                        bool afsluiten, const TVerlofrechtBron& bron);
+// does not hold the employee's working year. With `afsluiten` the final step
+// (SluitVerlofrechtAf) follows.
+// Returns empty when every period was counted; otherwise the first reason why
+// not, for the caller to show (once, interactively) or to list (a batch):
+// - "Cao niet gevonden.": a period's arrangement is missing; that period is
+//   left out and the others are counted;
+// - "Cao bevat ongeldig aantal fulltime-uren.": an arrangement with 0
+//   full-time hours ends the calculation there, without the final step.
+// R holds what was counted either way. It shows no message itself.
+[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
+                                         int wijze, bool afsluiten, const TVerlofrechtBron& bron);
 
 // What the entitlement reads of the current employee of the data sets that
 // KiesDatabron chose (Bron...): the readers follow the current rows, ZoekCao
@@ -76,9 +83,9 @@ TVerlofrechtBron VerlofrechtBron();
 
 // The entitlement of the current employee of the chosen data sets, the call
 // of the main window's "&Bereken" and of the report values: the work periods
-// are those BouwWerkperioden built.
-void BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                        bool afsluiten);
+// are those BouwWerkperioden built. Returns as above.
+[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
+                                         int wijze, bool afsluiten);
 
 // The entitlement of one period (the k-th of the year) from the current
 // arrangement row and the days of JaarDagen.

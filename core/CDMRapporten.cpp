@@ -394,7 +394,19 @@ void TDMRapporten::BereidRapportVoor(bool enkeleWerknemer, std::int32_t selectie
     verlofGeteld_.clear();
     ziekteGeteld_.clear();
     flexGeteld_.clear();
+    foutGenoteerd_.clear();
+    Berekeningsfouten.clear();
     werknemerBereikt_ = false;
+}
+
+void TDMRapporten::NoteerBerekeningsfout(const QString& reden) {
+    if (reden.isEmpty() || !foutGenoteerd_.insert(HuidigWerknemernummer()).second) {
+        return;
+    }
+    const TVeldLezer w = HuidigeRij(TbWerknemer.get());
+    Berekeningsfouten << w(QStringLiteral("NAAM")).toString() + QStringLiteral(", ") +
+                             w(QStringLiteral("VOORNAAM")).toString() + QStringLiteral(": ") +
+                             reden;
 }
 
 bool TDMRapporten::KopWaarde(const QString& naam, QVariant& waarde) const {
@@ -483,7 +495,8 @@ void TDMRapporten::VerlofWaarde(const QString& naam, QVariant& waarde) {
         LaadJaarDagen(RapportWerknemer, Werkjaar, JaarDagen);
         AantalWerkperioden = BouwWerkperioden(Werkperioden);
         Verlofrecht = {};
-        BerekenVerlofrecht(Verlofrecht, Werkperioden, AantalWerkperioden, Berekeningswijze, true);
+        NoteerBerekeningsfout(BerekenVerlofrecht(Verlofrecht, Werkperioden, AantalWerkperioden,
+                                                 Berekeningswijze, true));
         TVerlofSaldi saldi;
         LeesVerlofSaldi(saldi);
         ToonATV = saldi.UitbetaaldeATV != 0 || Verlofrecht.ATVMinuten != 0;
@@ -659,7 +672,7 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         DecodeerGrondslag(static_cast<std::uint16_t>(LeesGrondslag()), w, tweede);
         AantalWerkperioden = BouwWerkperioden(Werkperioden);
         TVerlofrechtRecord R;
-        BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, w, true);
+        NoteerBerekeningsfout(BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, w, true));
         const bool nieuw = verlofGeteld_.insert(HuidigWerknemernummer()).second;
 
         QStringList& u = UitvoerRegels;
@@ -1297,6 +1310,6 @@ void TDMRapporten::VerlofBijZiekteWaarde(const QString& naam, QVariant& waarde) 
     }
     UitvoerRegels.clear();
     ZetVerlofBijZiekteBegin();
-    VerlofBijZiekteTekst(UitvoerRegels);
+    NoteerBerekeningsfout(VerlofBijZiekteTekst(UitvoerRegels));
     waarde = Tekst(UitvoerRegels);
 }

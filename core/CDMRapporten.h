@@ -226,6 +226,11 @@ public:
            TotRoosterUren = 0.0;
     double FlexPeriode = 0.0, FlexJaarAlle = 0.0, FlexPeriodeAlle = 0.0;
 
+    // The employees of this run whose entitlement could not be wholly calculated, each once
+    // as "name: why"; their figures show what could be counted. The runner tells them all
+    // together when the report is made, not one message per employee.
+    QStringList Berekeningsfouten;
+
     // Called whenever the report reaches another employee or day, with the
     // rows done and the rows in all; the runner shows progress here and may
     // cancel by throwing TRapportAfgebroken.
@@ -237,9 +242,11 @@ private:
     QString DagTitel();
     QString DagMetFeestdag() const;
     double Datum(int dagnummer) const;
+    // Notes a failed calculation of the current employee; nothing when `reden` is empty.
+    void NoteerBerekeningsfout(const QString& reden);
     // Employees whose figures already went into the run's sums: a template that
     // asks a value twice, or a band repeated on a new page, counts them once.
-    std::set<std::int32_t> verlofGeteld_, ziekteGeteld_, flexGeteld_;
+    std::set<std::int32_t> verlofGeteld_, ziekteGeteld_, flexGeteld_, foutGenoteerd_;
     bool werknemerBereikt_ = false;
 };
 

@@ -141,6 +141,12 @@ QString GeenRapportrechtTekst() {
     return QStringLiteral("U heeft geen rechten om dit rapport te maken.");
 }
 
+QString BerekeningsfoutenTekst(const QStringList& fouten) {
+    return QStringLiteral("Het verlofrecht van de volgende werknemers kon niet volledig worden "
+                          "berekend; het rapport toont wat wel berekend kon worden:\n") +
+           fouten.join(QLatin1Char('\n'));
+}
+
 void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
     if (!RapportToegestaan(soort)) {
         sys::dialogs().messageDlg(GeenRapportrechtTekst(), sys::MessageKind::Error,
@@ -292,6 +298,10 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
         return; // cancelled: no preview, everything is put back
     }
     voortgang.reset();
+    if (!dm.Berekeningsfouten.isEmpty()) {
+        sys::dialogs().messageDlg(BerekeningsfoutenTekst(dm.Berekeningsfouten),
+                                  sys::MessageKind::Error, sys::Button::Ok);
+    }
     if (voorbereid.pageCount() > 0 && ToonRapportvoorbeeld) {
         ToonRapportvoorbeeld(std::move(voorbereid));
     }

@@ -3,6 +3,7 @@
 #include "report/PreparedReport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -43,8 +44,14 @@ QString GeenRapportrechtTekst();
 // with sick days (kind 5) or pregnancy/childbirth leave days (kind 8) in the
 // period. Only the whole days of `van` and `tot` count. Errors (a missing or
 // broken template among them) pass to the caller after everything was put
-// back; a cancelled run shows nothing.
+// back; a cancelled run shows nothing. Employees whose entitlement could not be
+// wholly calculated are told in one message before the preview
+// (BerekeningsfoutenTekst); their figures show what could be counted.
 void RapportMaken(int alle, int soort, int selectie, double van, double tot);
+
+// The one message of a report run that names its employees whose entitlement could
+// not be wholly calculated, each "name: why".
+QString BerekeningsfoutenTekst(const QStringList& fouten);
 
 // The presets of the generator: the period of an item of "Periodeselectie dit
 // jaar" (0 Vandaag .. 12 Volgende roosterperiode) on the day `vandaag`, with a

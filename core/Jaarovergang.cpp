@@ -193,7 +193,11 @@ TWerknemerOvergang BerekenWerknemer(std::int32_t werknemer, int jaar) {
     DecodeerGrondslag(static_cast<std::uint16_t>(vorig.Grondslag), wijze, tweede);
     AantalWerkperioden = BouwWerkperioden(Werkperioden);
     TVerlofrechtRecord V;
-    BerekenVerlofrecht(V, Werkperioden, AantalWerkperioden, wijze, true);
+    const QString fout = BerekenVerlofrecht(V, Werkperioden, AantalWerkperioden, wijze, true);
+    if (!fout.isEmpty()) {
+        // The leave carried over would be wrong: the employee is listed with the reason.
+        throw std::runtime_error(fout.toStdString());
+    }
 
     TJaarTotalen T;
     JaarTotalen(JaarDagen, T);

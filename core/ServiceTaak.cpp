@@ -3,11 +3,30 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+// How long a service that reported its error may take to wind down.
+constexpr std::chrono::seconds kAfronden{60};
+// How often the server is asked meanwhile whether it still runs.
+constexpr std::chrono::milliseconds kPeilen{50};
+
+// Waits until the server says the service no longer runs, at most kAfronden; returns at once
+// when the server cannot say.
+void WachtTotGestopt(fb::Service& service) {
+    const auto grens = std::chrono::steady_clock::now() + kAfronden;
+    try {
+        while (service.isRunning() && std::chrono::steady_clock::now() < grens) {
+            std::this_thread::sleep_for(kPeilen);
+        }
+    } catch (const std::exception&) {
+        // The service manager no longer answers: there is nothing left to wait for.
+    }
+}
 
 // What the worker hands to the waiting thread.
 struct TGedeeld {
@@ -76,14 +95,22 @@ std::exception_ptr VoerServiceUit(fb::Service& service, const TServiceWerk& werk
 }
 
 void LeesTotEinde(fb::Service& service, const TRegelOntvanger& regel) {
-    for (;;) {
-        const fb::ServiceOutput uit = service.readLine();
-        if (uit.kind == fb::ServiceOutput::Kind::End) {
-            return;
+    try {
+        for (;;) {
+            const fb::ServiceOutput uit = service.readLine();
+            if (uit.kind == fb::ServiceOutput::Kind::End) {
+                return;
+            }
+            if (uit.kind == fb::ServiceOutput::Kind::Line) {
+                regel(uit.text);
+            }
         }
-        if (uit.kind == fb::ServiceOutput::Kind::Line) {
-            regel(uit.text);
-        }
+    } catch (...) {
+        // The server hands out the error a service failed with as soon as the service has set
+        // it, while the service still winds down: a failed restore still holds the database it
+        // made. The caller acts on the failure (removes that database) once the service stopped.
+        WachtTotGestopt(service);
+        throw;
     }
 }
 

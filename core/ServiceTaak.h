@@ -21,7 +21,9 @@ using TServiceWerk = std::function<void(fb::Service& service, const TRegelOntvan
 std::exception_ptr VoerServiceUit(fb::Service& service, const TServiceWerk& werk,
                                   const TRegelOntvanger& regel);
 
-// Reads the output of a started service to its end, every line to `regel`.
+// Reads the output of a started service to its end, every line to `regel`. A service that
+// failed throws its error only once the server says it stopped (or after a minute), so that
+// what it held (a database it made) is free when the caller handles the error.
 void LeesTotEinde(fb::Service& service, const TRegelOntvanger& regel);
 // Waits until a started service has finished; throws the error it ended with.
 void WachtTotKlaar(fb::Service& service);

@@ -95,7 +95,7 @@ private:
 
 // The recomputation of one year's lapse periods V[i..] (those that begin in
 // the year of V[i]); returns the index after them.
-int HerberekenJaar(QStringList& regels, const TVerlofBijZiekteBron& bron,
+int HerberekenJaar(QStringList& regels, QString& fout, const TVerlofBijZiekteBron& bron,
                    const TZiekteperiodeTabel& V, int i, int h) {
     const int jaar = JaarVanDatum(V[static_cast<std::size_t>(i)].Begin);
     ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
@@ -113,15 +113,21 @@ int HerberekenJaar(QStringList& regels, const TVerlofBijZiekteBron& bron,
     std::int16_t tweede = 0;
     DecodeerGrondslag(static_cast<std::uint16_t>(LeesGrondslag(rbron.Verlof)), wijze, tweede);
 
+    // The first failed calculation is what the caller reports.
+    const auto noteer = [&fout](const QString& reden) {
+        if (fout.isEmpty()) {
+            fout = reden;
+        }
+    };
     TVerlofrechtRecord A;
-    BerekenVerlofrecht(A, P, n, wijze, false, rbron);
+    noteer(BerekenVerlofrecht(A, P, n, wijze, false, rbron));
     std::int32_t S = 0;
     for (; i < h && JaarVanDatum(V[static_cast<std::size_t>(i)].Begin) == jaar; ++i) {
         const TZiekteperiode& v = V[static_cast<std::size_t>(i)];
         TWerkperiodeTabel geknipt = P;
         KnipWerkperioden(v, geknipt, n);
         TVerlofrechtRecord B;
-        BerekenVerlofrecht(B, geknipt, n, wijze, false, rbron);
+        noteer(BerekenVerlofrecht(B, geknipt, n, wijze, false, rbron));
         regels << Van(v.Begin) + Tot(v.Eind, false) + QStringLiteral("vervallen verlof: ") +
                       Uren(-B.WettelijkVerlofMinuten / 60.0) + QStringLiteral(" uren");
         TVerlofrechtRecord C;
@@ -129,7 +135,7 @@ int HerberekenJaar(QStringList& regels, const TVerlofBijZiekteBron& bron,
             if (rbron.LaadJaarDagen) {
                 rbron.LaadJaarDagen(jaar, JaarDagen);
             }
-            BerekenVerlofrecht(C, geknipt, n, 3, false, rbron);
+            noteer(BerekenVerlofrecht(C, geknipt, n, 3, false, rbron));
             regels << Van(v.Begin) + Tot(v.Eind, false) + QStringLiteral("inverdiend verlof: ") +
                           Uren(C.WettelijkVerlofMinuten / 60.0) + QStringLiteral(" uren");
         }
@@ -270,7 +276,7 @@ int KnipWerkperioden(const TZiekteperiode& bereik, TWerkperiodeTabel& P, int n) 
     return n;
 }
 
-void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron) {
+QString VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron) {
     const int W = Werkjaar;
     const int k = std::min(sys::today().year() - W, 2);
     int c = 0;
@@ -310,7 +316,7 @@ void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron)
     TZiekteperiodeTabel samen{};
     const int m = VoegZiekteperiodenSamen(runs, c, samen);
     if (m == 0) {
-        return;
+        return {};
     }
     regels << QStringLiteral(
         "Aaneengesloten ziekteperioden, inclusief onderbrekingen van minder dan een maand");
@@ -334,7 +340,7 @@ void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron)
     }
     regels << QString();
     if (h < 1) {
-        return;
+        return {};
     }
     for (const char* regel : kWettekst) {
         regels << QString::fromUtf8(regel);
@@ -345,9 +351,11 @@ void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron)
     // recomputed pass through the year buffer, which gets the calendar's year back after.
     const TJaarbufferBehoud behoud;
     const WerkjaarHerstel herstel(bron);
+    QString fout;
     for (int i = 0; i < h;) {
-        i = HerberekenJaar(regels, bron, verval, i, h);
+        i = HerberekenJaar(regels, fout, bron, verval, i, h);
     }
+    return fout;
 }
 
 TVerlofBijZiekteBron VerlofBijZiekteBron() {
@@ -376,6 +384,6 @@ TVerlofBijZiekteBron VerlofBijZiekteBron() {
     return bron;
 }
 
-void VerlofBijZiekteTekst(QStringList& regels) {
-    VerlofBijZiekteTekst(regels, VerlofBijZiekteBron());
+QString VerlofBijZiekteTekst(QStringList& regels) {
+    return VerlofBijZiekteTekst(regels, VerlofBijZiekteBron());
 }

@@ -50,7 +50,9 @@ void ZetVerlofBijZiekteBegin();
 
 // Appends the text to the list (which the caller owns and clears). Changes the
 // working year while it runs and restores it, also when the data layer fails.
-void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron);
+// Returns why a recomputed entitlement could not be wholly calculated (the first
+// reason, as BerekenVerlofrecht gives it); empty when it could.
+[[nodiscard]] QString VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron);
 
 // The sources over the data sets KiesDatabron chose. While other years are
 // recomputed the year filter of the central module's leave rows is lifted, and
@@ -60,7 +62,7 @@ void VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron)
 TVerlofBijZiekteBron VerlofBijZiekteBron();
 
 // The text of the current employee of the chosen data sets (the report value's call).
-void VerlofBijZiekteTekst(QStringList& regels);
+[[nodiscard]] QString VerlofBijZiekteTekst(QStringList& regels);
 
 // Loads the employee's days of the year into JaarDagenKlad and appends its
 // runs to T from index c on, latest first; c is increased. The result is the

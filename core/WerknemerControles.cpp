@@ -8,6 +8,7 @@
 #include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "system/Dialogs.h"
+#include "system/ShowException.h"
 
 namespace {
 
@@ -174,7 +175,10 @@ std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze) {
         return std::nullopt;
     }
     TVerlofrechtRecord r;
-    BerekenVerlofrecht(r, Werkperioden, AantalWerkperioden, wijze, true);
+    const QString fout = BerekenVerlofrecht(r, Werkperioden, AantalWerkperioden, wijze, true);
+    if (!fout.isEmpty()) {
+        sys::showError(fout); // the figures still show what could be counted
+    }
     return r;
 }
 

@@ -80,7 +80,7 @@ std::array<QString, 2> VerlofrechtStatusteksten(const TVerlofrechtRecord& r);
 
 // What "&Bereken" computes for the central data module's current employee with the
 // calculation mode (-1: none chosen): the work periods, then the coverage check; nothing when that
-// fails.
+// fails. A period the calculation could not count is told once; the figures are what it counted.
 std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze);
 
 // ---- New appointment ------------------------------------------------------------------------

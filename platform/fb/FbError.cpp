@@ -161,6 +161,10 @@ bool Error::isForeignKeyViolation() const {
     return hasCode(isc_foreign_key);
 }
 
+bool Error::isDatabaseInUse() const {
+    return hasCode(isc_shutdown) || hasCode(isc_obj_in_use) || hasCode(isc_lock_timeout);
+}
+
 bool Error::isValidationSummary() const {
     // The validation utility's message 24, "Summary of validation errors"; the
     // client headers name no constant for it.

@@ -55,6 +55,9 @@ public:
     bool isConflict() const { return isUpdateConflict() || isLockConflict(); }
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
+    // The database is held by another attachment or shut down for maintenance while one
+    // holds it: it may be free a moment later (a service that ended still lets go of it).
+    bool isDatabaseInUse() const;
     bool isPermissionDenied() const;
     // A validation or repair service ended with its "Summary of validation
     // errors": the findings, not a failure of the service.

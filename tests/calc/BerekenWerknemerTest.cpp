@@ -15,10 +15,11 @@ protected:
             P[static_cast<int>(i) + 1] = perioden[i];
         }
         TVerlofrechtRecord R;
-        BerekenVerlofrecht(R, P, static_cast<int>(perioden.size()), wijze, afsluiten,
-                           gegevens.Bron());
+        fout = BerekenVerlofrecht(R, P, static_cast<int>(perioden.size()), wijze, afsluiten,
+                                  gegevens.Bron());
         return R;
     }
+    QString fout; // what the last calculation gave back
 };
 
 TEST_F(Verlofrecht, WholeYearAndHalfYearOfAFullTimer) {
@@ -167,8 +168,9 @@ TEST_F(Verlofrecht, NoFullTimeHoursStopsAtThatPeriodWithoutTotals) {
             Periode(D(2007, 9, 1), D(2007, 12, 31), 2280, 1),
         },
         0, true);
-    EXPECT_EQ(dialogen.texts(), QStringList{"Cao bevat ongeldig aantal fulltime-uren."});
-    EXPECT_EQ(dialogen.shown()[0].kind, sys::MessageKind::Error);
+    // Given back for the caller to show or list: the calculation itself shows nothing.
+    EXPECT_EQ(fout, QStringLiteral("Cao bevat ongeldig aantal fulltime-uren."));
+    EXPECT_TRUE(dialogen.shown().empty()) << dialogen.texts().join('|').toStdString();
     EXPECT_EQ(R.WettelijkVerlofMinuten, 2998);
     EXPECT_EQ(R.BovenwettelijkVerlofMinuten, 789);
     EXPECT_EQ(R.TotaalVerlofMinuten, 0);
@@ -182,9 +184,23 @@ TEST_F(Verlofrecht, APeriodWhoseArrangementIsMissingIsLeftOut) {
             Periode(D(2007, 9, 1), D(2007, 12, 31), 2280, 1),
         },
         0);
-    EXPECT_EQ(dialogen.texts(), QStringList{"Cao niet gevonden."});
+    EXPECT_EQ(fout, QStringLiteral("Cao niet gevonden."));
+    EXPECT_TRUE(dialogen.shown().empty()) << dialogen.texts().join('|').toStdString();
     EXPECT_EQ(R.WettelijkVerlofMinuten, 2998 + 3048);
     EXPECT_EQ(R.Contractminuten, 39086 + 39737);
+
+    // Of two failures the first is given; a missing arrangement before one without
+    // full-time hours still ends the calculation there.
+    gegevens.caos[2] = StandaardCao().Zet("FULLTIMEUREN", 0.0);
+    const TVerlofrechtRecord S = Bereken(
+        {
+            Periode(D(2007, 1, 1), D(2007, 4, 30), 2280, 9),
+            Periode(D(2007, 5, 1), D(2007, 8, 31), 2280, 2),
+            Periode(D(2007, 9, 1), D(2007, 12, 31), 2280, 1),
+        },
+        0);
+    EXPECT_EQ(fout, QStringLiteral("Cao niet gevonden."));
+    EXPECT_EQ(S.Contractminuten, 0);
 }
 
 TEST_F(Verlofrecht, EmptyEntriesAndOneDayPeriodsWithoutContractAddNothing) {
@@ -234,14 +250,14 @@ TEST_F(Verlofrecht, TheYearBufferIsLoadedOnlyWhenItHoldsAnotherYear) {
     TWerkperiodeTabel P;
     P[1] = Periode(D(2007, 1, 1), D(2007, 12, 31), 2280);
     TVerlofrechtRecord R;
-    BerekenVerlofrecht(R, P, 0, 0, true, bron);
+    EXPECT_EQ(BerekenVerlofrecht(R, P, 0, 0, true, bron), QString());
     EXPECT_EQ(R, TVerlofrechtRecord{});
     EXPECT_TRUE(geladen.empty());
 
-    BerekenVerlofrecht(R, P, 1, 0, false, bron);
+    EXPECT_EQ(BerekenVerlofrecht(R, P, 1, 0, false, bron), QString());
     EXPECT_TRUE(geladen.empty()); // the fixture holds employee 7's 2007
     JaarDagenHouder.Jaar = 2006;
-    BerekenVerlofrecht(R, P, 1, 0, false, bron);
+    EXPECT_EQ(BerekenVerlofrecht(R, P, 1, 0, false, bron), QString());
     EXPECT_EQ(geladen, std::vector<int>{2007});
 }
 

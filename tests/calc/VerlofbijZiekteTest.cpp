@@ -72,7 +72,7 @@ protected:
 
     QStringList Tekst() {
         QStringList regels;
-        VerlofBijZiekteTekst(regels, ziek.Bron());
+        EXPECT_EQ(VerlofBijZiekteTekst(regels, ziek.Bron()), QString());
         return regels;
     }
 

@@ -120,7 +120,7 @@ protected:
         DecodeerGrondslag(static_cast<std::uint16_t>(verlof.value("GRONDSLAG").toInt()), wijze,
                           tweede);
         TVerlofrechtRecord R;
-        BerekenVerlofrecht(R, P, n, wijze, true, bron);
+        EXPECT_EQ(BerekenVerlofrecht(R, P, n, wijze, true, bron), QString());
         return R;
     }
 };
@@ -216,7 +216,8 @@ TEST_F(Databron, TheEntitlementThroughTheDataSetsEqualsTheOneFromTheSameRows) {
         std::int16_t tweede = 0;
         DecodeerGrondslag(static_cast<std::uint16_t>(LeesGrondslag()), wijze, tweede);
         TVerlofrechtRecord viaDatasets;
-        BerekenVerlofrecht(viaDatasets, Werkperioden, AantalWerkperioden, wijze, true);
+        EXPECT_EQ(BerekenVerlofrecht(viaDatasets, Werkperioden, AantalWerkperioden, wijze, true),
+                  QString());
         EXPECT_TRUE(JaarDagenGeladen()); // the calculation loaded the year itself
 
         TWerkperiodeTabel P;
@@ -240,7 +241,7 @@ TEST_F(Databron, AFullTimerOfTheWholeYearGetsTheArrangementsHours) {
     AantalWerkperioden = BouwWerkperioden(Werkperioden);
     ASSERT_EQ(AantalWerkperioden, 1);
     TVerlofrechtRecord R;
-    BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true);
+    EXPECT_EQ(BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true), QString());
 
     // The office arrangement: 152 statutory and 40 further hours a year, with
     // 8, 16 or 24 hours more from the ages 45, 50 and 55 to 67.
@@ -271,10 +272,11 @@ TEST_F(Databron, AFullTimerOfTheWholeYearGetsTheArrangementsHours) {
     EXPECT_EQ(R.TotaalATVMinuten, -minuten("UITBETAALDEATV"));
     EXPECT_TRUE(dialogs.shown().empty());
 
-    // An arrangement that is gone is told once, by the calculation.
+    // An arrangement that is gone is given back by the calculation, which shows nothing.
     Werkperioden[1].CaoNummer = 999;
-    BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Cao niet gevonden.")});
+    EXPECT_EQ(BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true),
+              QStringLiteral("Cao niet gevonden."));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(Databron, TheArrangementCheckReadsTheCentralModulesCurrentEmployee) {
@@ -318,7 +320,7 @@ TEST_F(Databron, LeaveDuringSicknessRecomputesThroughTheChosenDataSets) {
     ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
     TVerlofrechtRecord normaal;
     AantalWerkperioden = BouwWerkperioden(Werkperioden);
-    BerekenVerlofrecht(normaal, Werkperioden, AantalWerkperioden, 0, true);
+    EXPECT_EQ(BerekenVerlofrecht(normaal, Werkperioden, AantalWerkperioden, 0, true), QString());
 
     Rapportsets module;
     RapportDatabronnen = [&module] {
@@ -330,7 +332,7 @@ TEST_F(Databron, LeaveDuringSicknessRecomputesThroughTheChosenDataSets) {
     KiesDatabron(2);
     QStringList regels;
     ZetVerlofBijZiekteBegin();
-    VerlofBijZiekteTekst(regels);
+    EXPECT_EQ(VerlofBijZiekteTekst(regels), QString());
 
     const QString tekst = regels.join(u'\n');
     EXPECT_TRUE(regels.contains(QStringLiteral("Ziekteperioden waarin geen of partieel verlof "

@@ -136,6 +136,22 @@ protected:
         tx.commit();
     }
 
+    // Gives the employee one arrangement, valid for years, whose full-time hours are 0 (an
+    // entitlement that cannot be calculated), as another user; the central module reads it.
+    void GeefCaoZonderFulltimeUren(std::int32_t werknemer) {
+        AndereGebruiker(
+            QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, GELDIGVAN, GELDIGTOT, "
+                           "FULLTIMEUREN) values (990, 'Zonder fulltime-uren', ?, ?, 0)"),
+            {fb::Value::date(Datum(jaar - 5, 1, 1)), fb::Value::date(Datum(2099, 12, 31))});
+        AndereGebruiker(QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER = ?"),
+                        {werknemer});
+        AndereGebruiker(
+            QStringLiteral("insert into CAOLIJST (WERKNEMERNUMMER, CAONUMMER) values (?, 990)"),
+            {werknemer});
+        CDU->TbCao->refresh();
+        CDU->TbWerknemer->refresh();
+    }
+
     std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) const {
         return databrontest::GewoneWerkdagen(maand, aantal);
     }

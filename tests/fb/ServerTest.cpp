@@ -5,6 +5,8 @@
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestPaths.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,39 @@ TEST(Server, TwoUsersOnOneFile) {
         FAIL() << "conflicting update accepted";
     } catch (const fb::Error& e) {
         EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+    }
+}
+
+// A database another attachment holds cannot be dropped, and the error says it is in use (so a
+// caller may try again); once it is free the drop removes the file.
+TEST(Server, ADatabaseInUseIsNotDroppedAndSaysSo) {
+    testutils::FirebirdServer server;
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+    const fb::ConnectParams p =
+        login(server, file, QStringLiteral("SYSDBA"), server.adminPassword());
+    fb::Attachment ander;
+    ander.connect(p);
+    fb::Attachment a;
+    a.connect(p);
+    try {
+        a.drop();
+        FAIL() << "dropped while in use";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isDatabaseInUse()) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ander.disconnect();
+    a.disconnect();
+    a.connect(p);
+    a.drop();
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    // Errors that no waiting mends are not "in use".
+    try {
+        a.connect(p);
+        FAIL() << "opened a dropped file";
+    } catch (const fb::Error& e) {
+        EXPECT_FALSE(e.isDatabaseInUse()) << e.message().toStdString();
     }
 }
 

@@ -122,6 +122,26 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
     EXPECT_EQ(Verlof(geblokkeerd, jaar + 1).size(), 1u);
 }
 
+// An employee whose entitlement cannot be calculated is listed with the calculation's own
+// reason; the run opens no message for it and carries the others over.
+TEST_F(JaarovergangDemo, EenOnberekenbaarVerlofrechtWordtGenoemdZonderMelding) {
+    const std::int32_t kapot = MetAanstelling(1).at(0);
+    GeefCaoZonderFulltimeUren(kapot);
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(u.Gelukt());
+    ASSERT_EQ(u.Mislukt.size(), 1) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(u.Verwerkt, u.Totaal - 1);
+    CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {kapot});
+    const QString naam = CDU->TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString();
+    EXPECT_TRUE(u.Mislukt[0].startsWith(naam + QStringLiteral(", "))) << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(u.Mislukt[0].endsWith(QStringLiteral(": Cao bevat ongeldig aantal fulltime-uren.")))
+        << u.Mislukt[0].toStdString();
+    EXPECT_TRUE(Verlof(kapot, jaar + 1).empty());
+    EXPECT_EQ(Werkjaar, jaar);
+}
+
 TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
     int gevraagd = 0;
     const TJaarovergangUitkomst u = VoerJaarovergangUit([&](int n, int totaal, const QString&) {

@@ -159,8 +159,9 @@ TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
         // What the calculation gives, in the panels' words.
         AantalWerkperioden = BouwWerkperioden(Werkperioden);
         TVerlofrechtRecord r;
-        BerekenVerlofrecht(r, Werkperioden, AantalWerkperioden, venster->RGFlexVerlof->itemIndex(),
-                           true);
+        EXPECT_EQ(BerekenVerlofrecht(r, Werkperioden, AantalWerkperioden,
+                                     venster->RGFlexVerlof->itemIndex(), true),
+                  QString());
         EXPECT_GT(r.WettelijkVerlofMinuten, 0) << g.naam;
         EXPECT_EQ(r.ATVMinuten != 0, g.atv) << g.naam;
         const std::array<QString, 2> teksten = VerlofrechtStatusteksten(r);
@@ -168,6 +169,26 @@ TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
         EXPECT_EQ(Paneel(1), teksten[1]) << g.naam;
         EXPECT_EQ(Paneel(0).contains(QStringLiteral("ATV-recht")), g.atv) << g.naam;
     }
+}
+
+TEST_F(PaginafunctiesTest, AnEntitlementThatCannotBeCalculatedIsToldOnce) {
+    // Bakker's arrangement loses its full-time hours (another user's change, read again).
+    {
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a);
+        fb::execute(tx,
+                    QStringLiteral("update CAO set FULLTIMEUREN = 0 where CAONUMMER in (select "
+                                   "CAONUMMER from CAOLIJST where WERKNEMERNUMMER = ?)"),
+                    {Nummer()});
+        tx.commit();
+    }
+    CDU->TbCao->refresh();
+    venster->PCAanstellingen->setCurrentWidget(venster->TSVerlof);
+    QTest::mouseClick(venster->BBereken, Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Cao bevat ongeldig aantal fulltime-uren.")});
+    EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
 }
 
 TEST_F(PaginafunctiesTest, AYearNotCoveredOnceStopsTheEntitlementAndIsToldOnLeavingThePage) {

@@ -133,6 +133,33 @@ TEST_F(Rapporten, ElkeSoortWordtVoorbereidEnGeexporteerd) {
     }
 }
 
+// A report over all employees opens no message per employee whose entitlement cannot be
+// calculated: one message after the run names each such employee once, with the reason.
+TEST_F(Rapporten, EenOnberekenbaarVerlofrechtWordtEenmaalGemeld) {
+    ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {kGoldenWerknemer}));
+    const std::int32_t kapot =
+        CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+    GeefCaoZonderFulltimeUren(kapot);
+    KiesNummer(kapot);
+    const QString naam = CDU->TbWerknemer->fieldByName(QStringLiteral("NAAM")).asString() +
+                         QStringLiteral(", ") +
+                         CDU->TbWerknemer->fieldByName(QStringLiteral("VOORNAAM")).asString();
+    const QString verwacht = BerekeningsfoutenTekst(
+        {naam + QStringLiteral(": Cao bevat ongeldig aantal fulltime-uren.")});
+
+    // The leave card and the leave overview, of everyone and of this employee alone.
+    for (const int soort : {3, 4}) {
+        for (const int alle : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "kind " << soort << " alle " << alle);
+            getoond.clear();
+            dialogs.clear();
+            RapportMaken(alle, soort, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+            EXPECT_EQ(dialogs.texts(), QStringList{verwacht});
+            EXPECT_EQ(getoond.size(), 1u);
+        }
+    }
+}
+
 TEST_F(Rapporten, AanstellingenEnToekenningenTonenDeVerlofregelingenVanElkeWerknemer) {
     auto toegekend = Rijen(QStringLiteral(
         "select l.WERKNEMERNUMMER, c.CAONAAM from CAOLIJST l join CAO c on c.CAONUMMER = "

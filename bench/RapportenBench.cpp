@@ -7,8 +7,8 @@
 // - the leave cards exported to PDF, against a plain QPdfWriter drawing the
 //   same boxes (fills, frames and the lines of each text);
 // - the leave cards exported to XLSX, CSV and text, and the availability
-//   report (kind 1) over the whole working year prepared (with everyone's day
-//   rows read at opening) and exported to PDF, against the plain QPdfWriter:
+//   report (kind 1) over the whole working year prepared and exported to PDF,
+//   against the plain QPdfWriter:
 //   time and peak memory.
 // Floor and ours alternate; each pair is the median of the rounds with the
 // least and the most, processor time beside the clock. Prints figures; never
@@ -233,9 +233,6 @@ int main(int argc, char** argv) {
                 }
                 Figures f;
                 std::optional<report::PreparedReport> r;
-                if (kind == 1) {
-                    CDU->LaadAlleDagRijen(begin, end); // see the availability report below
-                }
                 time(f, [&] { r = make(kind); });
                 Figures e;
                 time(e, [&] { report::exportToFile(*r, report::ExportFormat::Pdf, pdfFile); });
@@ -323,14 +320,12 @@ int main(int argc, char** argv) {
         cards.reset();
 
         // ---- the availability report over the whole year. It walks the days and, within each
-        // day, every employee; the run's stock reads the day rows in blocks of employees over the
-        // whole year, and would read them all again for every day: the rows are read at opening.
+        // day, every employee: the run's stock holds a few weeks of each employee's days.
         std::optional<report::PreparedReport> availability;
         Figures prepared;
-        CDU->LaadAlleDagRijen(begin, end);
         time(prepared, [&] { availability = make(1); });
         const QByteArray pages = QByteArray::number(availability->pageCount()) + " pages";
-        printOne("availability: prepared (rows at open)", prepared, pages.constData());
+        printOne("availability: prepared", prepared, pages.constData());
         Figures availabilityFloor;
         Figures availabilityPdf;
         for (int round = 0; round < std::min(rounds, 3); ++round) {

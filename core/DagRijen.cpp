@@ -306,9 +306,8 @@ TDagVoorraad::~TDagVoorraad() {
     transactie_.reset();
 }
 
-void TDagVoorraad::LeesWerknemer(std::int32_t werknemer) {
-    rijen_.clear();
-    huidige_.reset(); // nobody's rows for sure until the read succeeded
+void TDagVoorraad::Lees(std::int32_t werknemer, double eerste, double laatste, TVenster& doel) {
+    doel = TVenster{}; // nothing held for sure until the read succeeded
     if (!lees_ || !lees_->isPrepared() || &transactie_->attachment() != &CDU->IBDatabase1) {
         lees_.reset();
         // Read only and read committed: each read sees what is committed at that moment (the
@@ -324,33 +323,51 @@ void TDagVoorraad::LeesWerknemer(std::int32_t werknemer) {
                                          "DAG between ? and ? order by DAG, TIJDSOORT"));
     }
     transactie_->ensureStarted();
-    lees_->execute({werknemer, fb::Value::date(eerste_), fb::Value::date(laatste_)});
+    lees_->execute({werknemer, fb::Value::date(eerste), fb::Value::date(laatste)});
     // Read in place: no value objects for the many rows of a run.
     const auto tijd = [this](int kolom) {
         return lees_->isNull(kolom) ? 0.0
                                     : OpMilliseconde(fb::iscTimeToSerial(lees_->iscTimeAt(kolom)));
     };
+    std::vector<TDagRij> rijen;
     while (lees_->fetch()) {
         const double stempel =
             lees_->isNull(4)
                 ? 0.0
                 : fb::makeSerial(static_cast<int>(fb::iscDateToSerial(lees_->iscDateAt(4))),
                                  fb::iscTimeToSerial(lees_->iscTimeAt(4)));
-        rijen_.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
-                          static_cast<std::int32_t>(lees_->integerAt(1)), tijd(2), tijd(3),
-                          stempel});
+        rijen.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
+                         static_cast<std::int32_t>(lees_->integerAt(1)), tijd(2), tijd(3),
+                         stempel});
     }
-    huidige_ = werknemer;
+    doel = TVenster{eerste, laatste, std::move(rijen)};
 }
 
 bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
                          std::vector<TDagRij>& uit) {
-    if (!werknemers_.contains(werknemer) || !CDU || std::trunc(eerste) < eerste_ ||
-        std::trunc(laatste) > laatste_) {
+    eerste = std::trunc(eerste);
+    laatste = std::trunc(laatste);
+    if (!werknemers_.contains(werknemer) || !CDU || eerste < eerste_ || laatste > laatste_) {
         return false;
     }
+    const TVenster* venster = &huidig_;
     if (huidige_ != werknemer) {
-        LeesWerknemer(werknemer);
+        if (bezocht_.insert(werknemer).second) {
+            // The first visit: the whole run, as a run over the staff wants it.
+            huidige_.reset();
+            Lees(werknemer, eerste_, laatste_, huidig_);
+            huidige_ = werknemer;
+        } else {
+            // Back at an employee: a few weeks from the first date asked, which a run walking
+            // the days reads from again and again before it moves on.
+            constexpr double kVensterDagen = 28;
+            TVenster& v = vensters_[werknemer];
+            if (eerste < v.Eerste || laatste > v.Laatste) {
+                Lees(werknemer, eerste,
+                     std::min(laatste_, std::max(laatste, eerste + kVensterDagen - 1)), v);
+            }
+            venster = &v;
+        }
     }
     const auto voor = [](const TDagRij& r, double dag) {
         return std::trunc(r.Dag) < dag;
@@ -358,8 +375,8 @@ bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
     const auto na = [](double dag, const TDagRij& r) {
         return dag < std::trunc(r.Dag);
     };
-    const auto begin = std::lower_bound(rijen_.begin(), rijen_.end(), std::trunc(eerste), voor);
-    const auto eind = std::upper_bound(begin, rijen_.end(), std::trunc(laatste), na);
+    const auto begin = std::lower_bound(venster->Rijen.begin(), venster->Rijen.end(), eerste, voor);
+    const auto eind = std::upper_bound(begin, venster->Rijen.end(), laatste, na);
     uit.assign(begin, eind);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -155,13 +156,26 @@ public:
     bool Rijen(std::int32_t werknemer, double eerste, double laatste, std::vector<TDagRij>& uit);
 
 private:
-    void LeesWerknemer(std::int32_t werknemer);
+    // The rows of one employee from the first to the last date, sorted on day and kind.
+    struct TVenster {
+        double Eerste = 0.0;
+        double Laatste = -1.0; // nothing read yet
+        std::vector<TDagRij> Rijen;
+    };
+
+    // Reads the employee's rows from the first to the last date (whole days) into `doel`.
+    void Lees(std::int32_t werknemer, double eerste, double laatste, TVenster& doel);
 
     std::unordered_set<std::int32_t> werknemers_;
     double eerste_;
     double laatste_;
-    std::optional<std::int32_t> huidige_; // whose rows rijen_ holds
-    std::vector<TDagRij> rijen_;          // sorted on day and kind
+    std::optional<std::int32_t> huidige_; // whose rows of the whole run huidig_ holds
+    TVenster huidig_;
+    // A run that comes back to employees it had (a report walking the days, each day over the
+    // staff) holds a few weeks of each one's days instead of reading the whole run again at
+    // every visit.
+    std::unordered_set<std::int32_t> bezocht_;
+    std::unordered_map<std::int32_t, TVenster> vensters_;
     std::unique_ptr<fb::Transaction> transactie_;
     std::unique_ptr<fb::Statement> lees_; // prepared once for the run
     TDagVoorraad* vorige_;

@@ -16,10 +16,13 @@
 #include "data/DataSet.h"
 #include "data/Error.h"
 #include "data/FbProvider.h"
+#include "fb/FbClient.h"
 #include "fb/Statement.h"
 #include "system/ShowException.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <span>
 
@@ -355,6 +358,27 @@ QString Naam(const data::DataSet& w) {
 
 namespace {
 
+// Commits the batch. With forced writes the engine writes every page the batch changed to disk
+// before the commit returns, which can take seconds on a busy machine; that work runs on a
+// helper thread while `tussendoor` is told every tenth of a second on this one, so the window
+// stays responsive. The transaction is ended here, on the thread that owns it.
+void BevestigPartij(fb::Transaction& t, const std::function<void()>& tussendoor) {
+    Firebird::ITransaction* handle = t.handle();
+    if (handle == nullptr) {
+        return;
+    }
+    std::future<void> klaar = std::async(std::launch::async, [handle] {
+        fb::detail::Status status;
+        handle->commitRetaining(&status);
+        status.check();
+    });
+    while (klaar.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        tussendoor();
+    }
+    klaar.get();
+    t.commit(); // nothing left to write: ends the transaction
+}
+
 void RolTerug(fb::Transaction& t) noexcept {
     try {
         if (t.inTransaction()) {
@@ -422,9 +446,14 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         TPartijSchrijver schrijver(t);
         const int partij = std::max(JaarovergangPartij, 1);
         int inTransactie = 0;
-        const auto sluitPartij = [&] {
+        bool stoppen = false; // asked while a batch was being committed
+        const auto sluitPartij = [&](int tot) {
             if (t.inTransaction()) {
-                t.commit();
+                const QString tekst =
+                    QStringLiteral("De werknemers tot en met %1 van %2 worden opgeslagen.")
+                        .arg(tot)
+                        .arg(uitkomst.Totaal);
+                BevestigPartij(t, [&] { stoppen = !meld(0, tekst) || stoppen; });
             }
             uitkomst.Verwerkt += static_cast<int>(inPartij.size());
             inPartij.clear();
@@ -434,10 +463,10 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         for (w.first(); !w.eof(); w.next()) {
             const QString naam = Naam(w);
             ++n;
-            if (!meld(n, QStringLiteral("Werknemer %1 van %2: %3")
-                             .arg(n)
-                             .arg(uitkomst.Totaal)
-                             .arg(naam))) {
+            if (stoppen || !meld(n, QStringLiteral("Werknemer %1 van %2: %3")
+                                        .arg(n)
+                                        .arg(uitkomst.Totaal)
+                                        .arg(naam))) {
                 uitkomst.Afgebroken = true;
                 break;
             }
@@ -470,10 +499,10 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
             // has stored every employee.
             ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y));
             if (inTransactie >= partij) {
-                sluitPartij();
+                sluitPartij(n);
             }
         }
-        sluitPartij(); // also after Stoppen: the employees finished so far
+        sluitPartij(n); // also after Stoppen: the employees finished so far
     } catch (const std::exception& e) {
         // The batch's transaction failed as a whole (a lost connection, say): none of its
         // employees was stored.

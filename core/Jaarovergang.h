@@ -75,10 +75,11 @@ struct TJaarovergangUitkomst {
     bool Gelukt() const { return !Afgebroken && Mislukt.isEmpty() && Verwerkt == Totaal; }
 };
 
-// Employees stored per transaction. A commit makes the engine write its pages to disk, which
-// costs more than carrying one employee; 64 employees (one block of the day rows read ahead)
-// make that cost small per employee while a batch still commits within about half a second, so
-// the employees it locks are not held from other users for long and a crash loses little work.
+// Employees stored per transaction. A commit makes the engine write the pages it changed to
+// disk, and the pages that every employee touches (the index of the new year's dates, the leave
+// rows) are written once per batch instead of once per employee. 64 makes that cost small per
+// employee while a batch still ends within a second or two, so the employees it locks are not
+// held from other users for long and a crash takes back little work.
 inline int JaarovergangPartij = 64;
 
 // Carries every employee of the working year Y into Y + 1: the leave row of Y + 1 and the days

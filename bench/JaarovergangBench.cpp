@@ -183,6 +183,11 @@ int main(int argc, char** argv) {
                 after = before + QStringLiteral(" -> (the end)");
             }
             longestBefore = after;
+            // Each run as it ends: a large database takes long.
+            std::printf("ours: %.3f s clock, %.3f s cpu, %d of %d employees stored, longest "
+                        "without progress %.3f s\n",
+                        ourRuns.wall.back(), ourRuns.cpu.back(), u.Verwerkt, u.Totaal, longest);
+            std::fflush(stdout);
             gaps.push_back(longest);
             firstReports.push_back(first);
             employees = u.Totaal;
@@ -216,6 +221,9 @@ int main(int argc, char** argv) {
             }
             direct.commit();
             floorRuns.add(t.wall(), t.cpu());
+            std::printf("floor: %.3f s clock, %.3f s cpu\n", floorRuns.wall.back(),
+                        floorRuns.cpu.back());
+            std::fflush(stdout);
             removeWritten(direct, year + 1);
         };
 

@@ -358,6 +358,16 @@ QString Naam(const data::DataSet& w) {
 
 namespace {
 
+void RolTerug(fb::Transaction& t) noexcept {
+    try {
+        if (t.inTransaction()) {
+            t.rollback();
+        }
+    } catch (const std::exception&) {
+        // The first error is the one to tell; the connection may be gone.
+    }
+}
+
 // Commits the batch. With forced writes the engine writes every page the batch changed to disk
 // before the commit returns, which can take seconds on a busy machine; that work runs on a
 // helper thread while `tussendoor` is told every tenth of a second on this one, so the window
@@ -375,17 +385,11 @@ void BevestigPartij(fb::Transaction& t, const std::function<void()>& tussendoor)
     while (klaar.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
         tussendoor();
     }
-    klaar.get();
-    t.commit(); // nothing left to write: ends the transaction
-}
-
-void RolTerug(fb::Transaction& t) noexcept {
+    klaar.get(); // the batch is stored
     try {
-        if (t.inTransaction()) {
-            t.rollback();
-        }
+        t.commit(); // nothing left to write: ends the transaction
     } catch (const std::exception&) {
-        // The first error is the one to tell; the connection may be gone.
+        RolTerug(t); // ends it all the same; what it wrote was committed above
     }
 }
 

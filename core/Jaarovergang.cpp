@@ -16,10 +16,15 @@
 #include "data/DataSet.h"
 #include "data/Error.h"
 #include "data/FbProvider.h"
+#include "fb/FbClient.h"
 #include "fb/Statement.h"
 #include "system/ShowException.h"
 
+#include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -211,85 +216,141 @@ TWerknemerOvergang BerekenWerknemer(std::int32_t werknemer, int jaar) {
     return o;
 }
 
-// Stores one employee's year Y + 1 (the working year now) in one transaction: the leave row,
-// and the days rolled forward or removed. Throws nothing; the result says how it went.
-TOpslagResultaat BewaarWerknemer(const TWerknemerOvergang& o) {
-    data::DataSet& dag = *CDU->TbDag;
-    fb::Transaction& t = *CDU->TranDag;
-    std::optional<TJaarDagenOpslag> opslag;
-    bool rooster = false;
-    if (o.Aanstelling && o.Doorgerold) {
-        LaadWerknemerJaar(o.Werknemer);
-        rooster = AantalJaarAanstellingen > 0;
+// Writes the transition's rows in the batch's transaction: an employee at a time inside a
+// savepoint, so that one that fails is taken back alone and the others of the batch stay.
+class TPartijSchrijver {
+public:
+    explicit TPartijSchrijver(fb::Transaction& t)
+        : t_(t)
+        , savepoint_(t, QStringLiteral("savepoint WERKNEMER_OVERGANG"))
+        , vrijgeven_(t, QStringLiteral("release savepoint WERKNEMER_OVERGANG only"))
+        , terug_(t, QStringLiteral("rollback to savepoint WERKNEMER_OVERGANG"))
+        , verlof_(t, QStringLiteral("update or insert into VERLOF (WERKNEMERNUMMER, JAAR, "
+                                    "WET_VERLOFTEGOED, TEGOEDVERLOFUREN, ZIEKTEDAGENTOT1JAN, "
+                                    "UITBETAALDVERLOF, UITBETAALDEATV, GRONDSLAG, VERLOFTOESLAG) "
+                                    "values (?, ?, ?, ?, ?, 0, 0, ?, ?) matching "
+                                    "(WERKNEMERNUMMER, JAAR)"))
+        , invoegen_(t,
+                    QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT, "
+                                   "BEGINTIJD, EINDTIJD, TIJDSTEMPEL) values (?, ?, ?, ?, ?, ?)"))
+        , wijzigen_(t, QStringLiteral("update DAG set BEGINTIJD = ?, EINDTIJD = ?, TIJDSTEMPEL = ? "
+                                      "where WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"))
+        , verwijderen_(t, QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG = ? "
+                                         "and TIJDSOORT = ?"))
+        , wisJaar_(t, QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG between "
+                                     "? and ?")) {}
+
+    fb::Transaction& Transactie() { return t_; }
+    void Begin() { savepoint_.execute(); }
+    void Behoud() { vrijgeven_.execute(); }
+    void NeemTerug() { terug_.execute(); }
+
+    void Verlof(std::int32_t werknemer, int jaar, const TNieuwVerlof& v) {
+        verlof_.execute({werknemer, jaar, v.WettelijkTegoed, v.Tegoed, v.Ziektedagen, v.Grondslag,
+                         v.Verloftoeslag});
     }
-    TOpslagOpdracht opdracht;
-    opdracht.Dataset = &dag;
-    opdracht.Transactie = &t;
-    opdracht.Gegevens = QStringLiteral("het nieuwe jaar");
-    opdracht.Geheel = true;
-    opdracht.MaxFouten = 0;
-    opdracht.ConflictMelding = DagConflictMelding();
-    opdracht.Voorbereid = [&] {
-        const data::ControlsDisabled stil(&dag);
-        // Like every save of an employee's days: the lock first, then the rows as they are now.
-        VergrendelDagen(t, o.Werknemer, JaarDagenConflictMelding(o.Werknemer, {}));
-        CDU->LaadDagRijen(o.Werknemer, true);
-        const double stempel = CDU->GetTijdstempel(t);
-        if (o.Aanstelling) {
-            fb::execute(
-                t,
-                QStringLiteral("update or insert into VERLOF (WERKNEMERNUMMER, JAAR, "
-                               "WET_VERLOFTEGOED, TEGOEDVERLOFUREN, ZIEKTEDAGENTOT1JAN, "
-                               "UITBETAALDVERLOF, UITBETAALDEATV, GRONDSLAG, VERLOFTOESLAG) "
-                               "values (?, ?, ?, ?, ?, 0, 0, ?, ?) matching "
-                               "(WERKNEMERNUMMER, JAAR)"),
-                {o.Werknemer, static_cast<int>(Werkjaar), o.Verlof.WettelijkTegoed, o.Verlof.Tegoed,
-                 o.Verlof.Ziektedagen, o.Verlof.Grondslag, o.Verlof.Verloftoeslag});
-        }
-        if (rooster) {
-            JaarDagen = TJaarDagen{};
-            InitJaarVlaggen();
-            for (int i = 1; i <= AantalJaarAanstellingen; ++i) {
-                const TAanstellingRecord& a = JaarAanstellingTabel[i];
-                QString fout;
-                if (!PasRoosterToe(o.Soorten, static_cast<int>(a.Begindatum - WerkjaarBegin),
-                                   static_cast<int>(a.Einddatum - WerkjaarBegin), o.Weken,
-                                   o.Rooster, JaarDagen, OverschrijfAlleenRooster, stempel, fout)) {
-                    throw data::Error(fout);
-                }
+
+    // Writes the changes; a row to change or remove that is not there (any more) is an error.
+    void Dagen(std::span<const TDagRijWijziging> wijzigingen) {
+        using TSoort = TDagRijWijziging::TSoort;
+        for (const TDagRijWijziging& w : wijzigingen) {
+            const TDagRij& r = w.Rij;
+            const fb::Value dag = fb::Value::date(r.Dag);
+            switch (w.Soort) {
+            case TSoort::Invoegen:
+                invoegen_.execute({r.Werknemernummer, dag, r.Tijdsoort,
+                                   fb::Value::time(r.Begintijd), fb::Value::time(r.Eindtijd),
+                                   fb::Value::timestamp(r.Tijdstempel)});
+                continue;
+            case TSoort::Wijzigen:
+                wijzigen_.execute({fb::Value::time(r.Begintijd), fb::Value::time(r.Eindtijd),
+                                   fb::Value::timestamp(r.Tijdstempel), r.Werknemernummer, dag,
+                                   r.Tijdsoort});
+                Gevonden(wijzigen_, r);
+                continue;
+            case TSoort::Verwijderen:
+                verwijderen_.execute({r.Werknemernummer, dag, r.Tijdsoort});
+                Gevonden(verwijderen_, r);
+                continue;
             }
-            opslag = BewaarJaarDagenWijzigingen(stempel, [&dag](std::int32_t w, double datum) {
-                return LeesDagRijen(dag, w, datum, datum);
-            });
-            if (opslag) {
-                dag.cancelRange();
-                PasDagWijzigingenToe(dag, opslag->Wijzigingen);
-            }
-        } else if (!o.Aanstelling) {
-            // No appointment on 31 December: the employee's days of the new year go.
-            dag.setRange({o.Werknemer, data::Value::date(WerkjaarBegin)},
-                         {o.Werknemer, data::Value::date(WerkjaarEinde)});
-            while (!dag.isEmpty()) {
-                dag.first();
-                dag.remove();
-            }
-            dag.cancelRange();
-        }
-    };
-    opdracht.Gelukt = [&] {
-        if (opslag) {
-            BewaarJaarDagenGelukt(*opslag);
-        }
-    };
-    const TOpslagResultaat r = BewaarWijzigingen(opdracht);
-    if (!r.Opgeslagen() && dag.changeCount() > 0) {
-        try {
-            dag.cancelUpdates();
-        } catch (const std::exception&) {
-            // Nothing of it was stored; the next run makes the rows again.
         }
     }
-    return r;
+
+    void WisDagen(std::int32_t werknemer, double eerste, double laatste) {
+        wisJaar_.execute({werknemer, fb::Value::date(eerste), fb::Value::date(laatste)});
+    }
+
+private:
+    static void Gevonden(const fb::Statement& s, const TDagRij& r) {
+        if (s.rowsAffected() != 1) {
+            throw data::Error(QStringLiteral("De dagregel van werknemer %1 op %2 (tijdsoort %3) "
+                                             "is niet gevonden.")
+                                  .arg(r.Werknemernummer)
+                                  .arg(KorteDatumTekst(r.Dag))
+                                  .arg(r.Tijdsoort));
+        }
+    }
+
+    fb::Transaction& t_;
+    fb::Statement savepoint_;
+    fb::Statement vrijgeven_;
+    fb::Statement terug_;
+    fb::Statement verlof_;
+    fb::Statement invoegen_;
+    fb::Statement wijzigen_;
+    fb::Statement verwijderen_;
+    fb::Statement wisJaar_;
+};
+
+// The rows of one date out of an employee's rows sorted on day and kind.
+std::vector<TDagRij> RijenOp(const std::vector<TDagRij>& rijen, double datum) {
+    const auto van = std::lower_bound(rijen.begin(), rijen.end(), datum,
+                                      [](const TDagRij& r, double d) { return r.Dag < d; });
+    const auto tot = std::upper_bound(van, rijen.end(), datum,
+                                      [](double d, const TDagRij& r) { return d < r.Dag; });
+    return {van, tot};
+}
+
+// Writes one employee's year Y + 1 (the working year now) in the batch's transaction, inside
+// the savepoint the caller set: the employee's lock first, as every save of day rows takes it,
+// then the leave row, and the days rolled forward (compared with the rows as the database holds
+// them now) or removed. Throws TOpslagConflict when another user holds the employee.
+void SchrijfWerknemer(const TWerknemerOvergang& o, TPartijSchrijver& schrijver) {
+    fb::Transaction& t = schrijver.Transactie();
+    VergrendelDagen(t, o.Werknemer, JaarDagenConflictMelding(o.Werknemer, {}));
+    if (!o.Aanstelling) {
+        // No appointment on 31 December: the employee's days of the new year go.
+        schrijver.WisDagen(o.Werknemer, WerkjaarBegin, WerkjaarEinde);
+        return;
+    }
+    schrijver.Verlof(o.Werknemer, static_cast<int>(Werkjaar), o.Verlof);
+    if (!o.Doorgerold) {
+        return; // the days of the new year stay as they are
+    }
+    LaadJaarAanstellingen(Werkjaar);
+    if (AantalJaarAanstellingen <= 0) {
+        return;
+    }
+    const std::vector<TDagRij> bestaand =
+        LeesDagRijenUitDatabase(t, o.Werknemer, WerkjaarBegin, WerkjaarEinde);
+    LaadJaarDagen(o.Werknemer, Werkjaar, JaarDagen, bestaand);
+    const double stempel = CDU->GetTijdstempel(t);
+    JaarDagen = TJaarDagen{};
+    InitJaarVlaggen();
+    for (int i = 1; i <= AantalJaarAanstellingen; ++i) {
+        const TAanstellingRecord& a = JaarAanstellingTabel[i];
+        QString fout;
+        if (!PasRoosterToe(o.Soorten, static_cast<int>(a.Begindatum - WerkjaarBegin),
+                           static_cast<int>(a.Einddatum - WerkjaarBegin), o.Weken, o.Rooster,
+                           JaarDagen, OverschrijfAlleenRooster, stempel, fout)) {
+            throw data::Error(fout);
+        }
+    }
+    const std::optional<TJaarDagenOpslag> opslag = BewaarJaarDagenWijzigingen(
+        stempel, [&bestaand](std::int32_t, double datum) { return RijenOp(bestaand, datum); });
+    if (opslag) {
+        schrijver.Dagen(opslag->Wijzigingen);
+    }
 }
 
 QString Naam(const data::DataSet& w) {
@@ -299,16 +360,63 @@ QString Naam(const data::DataSet& w) {
 
 } // namespace
 
+namespace {
+
+void RolTerug(fb::Transaction& t) noexcept {
+    try {
+        if (t.inTransaction()) {
+            t.rollback();
+        }
+    } catch (const std::exception&) {
+        // The first error is the one to tell; the connection may be gone.
+    }
+}
+
+// Commits the batch. With forced writes the engine writes every page the batch changed to disk
+// before the commit returns, which can take seconds on a busy machine; that work runs on a
+// helper thread while `tussendoor` is told every tenth of a second on this one, so the window
+// stays responsive. The transaction is ended here, on the thread that owns it.
+void BevestigPartij(fb::Transaction& t, const std::function<void()>& tussendoor) {
+    Firebird::ITransaction* handle = t.handle();
+    if (handle == nullptr) {
+        return;
+    }
+    std::future<void> klaar = std::async(std::launch::async, [handle] {
+        fb::detail::Status status;
+        handle->commitRetaining(&status);
+        status.check();
+    });
+    while (klaar.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        tussendoor();
+    }
+    klaar.get(); // the batch is stored
+    try {
+        t.commit(); // nothing left to write: ends the transaction
+    } catch (const std::exception&) {
+        RolTerug(t); // ends it all the same; what it wrote was committed above
+    }
+}
+
+} // namespace
+
 TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang) {
     TJaarovergangUitkomst uitkomst;
     const int Y = Werkjaar;
     if (!IsDatabasebeheerder() || !CDU || !CDU->TbWerknemer || !CDU->TbDag || !CDU->TbVerlof ||
-        !CDU->TbAanstellingen) {
+        !CDU->TbAanstellingen || !CDU->TranDag) {
         uitkomst.Mislukt << QStringLiteral("Alleen een databasebeheerder kan de jaarovergang "
                                            "uitvoeren.");
         return uitkomst;
     }
     data::DataSet& w = *CDU->TbWerknemer;
+    uitkomst.Totaal = w.recordCount();
+    const auto meld = [&](int n, const QString& tekst) {
+        return !voortgang || voortgang({n, uitkomst.Totaal, tekst});
+    };
+    if (!meld(0, QStringLiteral("De jaarovergang wordt voorbereid."))) {
+        uitkomst.Afgebroken = true;
+        return uitkomst;
+    }
     // The transition writes the database itself; the user's own changes go first.
     if (w.changeCount() > 0) {
         TOpslagOpdracht eerst;
@@ -324,57 +432,108 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
                                                          : QStringLiteral("\r\n") + r.Melding);
             return uitkomst;
         }
+        uitkomst.Totaal = w.recordCount();
     }
     const TJaarbufferBehoud behoud; // the calendar's year comes back as it was
     CDU->ZetControlsUit();
     const data::Value huidige = w.isEmpty() ? data::Value() : w.fieldByName(kNr).value();
+    fb::Transaction& t = *CDU->TranDag;
+    QStringList inPartij; // the names of the employees written in the open transaction
     try {
-        // The day rows of both years: read per employee into the day data when written, and in
-        // blocks of employees for the calculations.
-        CDU->OpenDagRijen(DatumVanJMD(Y, 1, 1), DatumVanJMD(Y + 1, 12, 31));
+        // The day rows of Y for the calculations, read a block of employees at a time; the
+        // rows of Y + 1 are read per employee once it is locked.
         std::vector<std::int32_t> nummers;
         const data::Field& nummer = w.fieldByName(kNr);
         for (int rij = 1; rij <= w.recordCount(); ++rij) {
             nummers.push_back(w.valueAt(rij, nummer).toInt());
         }
         const TDagVoorraad voorraad(std::move(nummers), DatumVanJMD(Y, 1, 1),
-                                    DatumVanJMD(Y + 1, 12, 31));
+                                    DatumVanJMD(Y, 12, 31));
         CDU->TbVerlof->setFiltered(false);
-        uitkomst.Totaal = w.recordCount();
+        RolTerug(t); // a batch starts its own transaction
+        TPartijSchrijver schrijver(t);
+        const int partij = std::max(JaarovergangPartij, 1);
+        int inTransactie = 0;
+        bool stoppen = false; // asked while a batch was being committed
+        const auto sluitPartij = [&](int tot) {
+            if (t.inTransaction()) {
+                const QString tekst =
+                    QStringLiteral("De werknemers tot en met %1 van %2 worden opgeslagen.")
+                        .arg(tot)
+                        .arg(uitkomst.Totaal);
+                BevestigPartij(t, [&] { stoppen = !meld(0, tekst) || stoppen; });
+            }
+            uitkomst.Verwerkt += static_cast<int>(inPartij.size());
+            inPartij.clear();
+            inTransactie = 0;
+        };
         int n = 0;
         for (w.first(); !w.eof(); w.next()) {
             const QString naam = Naam(w);
-            if (voortgang && !voortgang(++n, uitkomst.Totaal, naam)) {
+            ++n;
+            if (stoppen || !meld(n, QStringLiteral("Werknemer %1 van %2: %3")
+                                        .arg(n)
+                                        .arg(uitkomst.Totaal)
+                                        .arg(naam))) {
                 uitkomst.Afgebroken = true;
                 break;
             }
+            std::optional<TWerknemerOvergang> o;
             try {
-                const TWerknemerOvergang o = BerekenWerknemer(w.fieldByName(kNr).asInteger(), Y);
-                ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y + 1));
-                const TOpslagResultaat r = BewaarWerknemer(o);
-                if (r.Opgeslagen()) {
-                    ++uitkomst.Verwerkt;
-                } else {
-                    uitkomst.Mislukt << naam + QStringLiteral(": ") + r.Melding;
-                }
+                o = BerekenWerknemer(w.fieldByName(kNr).asInteger(), Y);
             } catch (const std::exception& e) {
                 uitkomst.Mislukt << naam + QStringLiteral(": ") + sys::errorText(e);
+            }
+            if (o) {
+                ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y + 1));
+                ++inTransactie;
+                schrijver.Begin();
+                try {
+                    SchrijfWerknemer(*o, schrijver);
+                    schrijver.Behoud();
+                    inPartij << naam;
+                } catch (const TOpslagConflict& conflict) {
+                    schrijver.NeemTerug();
+                    uitkomst.Mislukt << naam + QStringLiteral(": ") + conflict.Melding;
+                } catch (const std::exception& e) {
+                    schrijver.NeemTerug();
+                    uitkomst.Mislukt << naam + QStringLiteral(": ") +
+                                            NietOpgeslagenTekst(QStringLiteral("het nieuwe jaar"),
+                                                                sys::errorText(e));
+                }
             }
             // Between employees the program may handle events (progress, Stoppen, a signal
             // that closes it and stores the options): the working year is Y until the run
             // has stored every employee.
             ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y));
+            if (inTransactie >= partij) {
+                sluitPartij(n);
+            }
         }
+        sluitPartij(n); // also after Stoppen: the employees finished so far
     } catch (const std::exception& e) {
-        uitkomst.Mislukt << sys::errorText(e);
+        // The batch's transaction failed as a whole (a lost connection, say): none of its
+        // employees was stored.
+        RolTerug(t);
+        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y));
+        const QString reden =
+            NietOpgeslagenTekst(QStringLiteral("het nieuwe jaar"), sys::errorText(e));
+        for (const QString& naam : inPartij) {
+            uitkomst.Mislukt << naam + QStringLiteral(": ") + reden;
+        }
+        if (inPartij.isEmpty()) {
+            uitkomst.Mislukt << reden;
+        }
     }
     // The caches follow the database: the new leave rows and the day rows of the new year.
     const int nieuw = uitkomst.Gelukt() ? Y + 1 : Y;
     try {
+        meld(0, QStringLiteral("De werknemergegevens worden opnieuw gelezen."));
         if (w.changeCount() == 0) {
             w.refresh();
         }
         ZetWerkjaarGrenzen(static_cast<std::uint16_t>(nieuw));
+        meld(0, QStringLiteral("De dagen van %1 worden gelezen.").arg(nieuw));
         CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
     } catch (const std::exception& e) {
         uitkomst.Mislukt << sys::errorText(e);

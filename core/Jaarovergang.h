@@ -55,8 +55,17 @@ QString JaarovergangMisluktTekst(int nieuwJaar);
 
 // ---- The run over all employees ------------------------------------------------------------
 
-// Told before each employee (n of totaal, the employee's name); false stops the run before it.
-using TJaarovergangVoortgang = std::function<bool(int n, int totaal, const QString& naam)>;
+// Where the run stands, told before each employee and before each step that prepares or ends
+// the run, so that the window can show it and stay responsive.
+struct TJaarovergangStand {
+    int Werknemer = 0; // the employee in hand, 1 to Totaal; 0 before the first and after the last
+    int Totaal = 0;
+    QString Tekst; // what to show: "Werknemer 3 van 1000: Jansen, Piet"
+};
+
+// Told as the run goes; false stops the run before the next employee (what it finished is
+// stored). The steps after the last employee always run.
+using TJaarovergangVoortgang = std::function<bool(const TJaarovergangStand& stand)>;
 
 struct TJaarovergangUitkomst {
     int Verwerkt = 0; // employees whose new year was stored
@@ -66,11 +75,20 @@ struct TJaarovergangUitkomst {
     bool Gelukt() const { return !Afgebroken && Mislukt.isEmpty() && Verwerkt == Totaal; }
 };
 
+// Employees stored per transaction. A commit makes the engine write the pages it changed to
+// disk, and the pages that every employee touches (the index of the new year's dates, the leave
+// rows) are written once per batch instead of once per employee. 64 makes that cost small per
+// employee while a batch still ends within a second or two, so the employees it locks are not
+// held from other users for long and a crash takes back little work.
+inline int JaarovergangPartij = 64;
+
 // Carries every employee of the working year Y into Y + 1: the leave row of Y + 1 and the days
 // of Y + 1 (rolled forward from the last full roster cycle of Y, or removed when no appointment
-// runs on 31 December) are stored per employee in one transaction; an employee that fails is
-// listed and the run goes on. Only for a database administrator (the caller asks the
-// questions). Afterwards the working year is Y + 1 when every employee was stored, else Y.
+// runs on 31 December). The employees are stored in batches of JaarovergangPartij per
+// transaction, each employee whole or not at all: one that fails is taken back alone, listed
+// with the reason, and the batch goes on. Only for a database administrator (the caller asks
+// the questions). Afterwards the working year is Y + 1 when every employee was stored, else Y;
+// while the run goes (and whenever it tells its progress) the working year is Y.
 TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang);
 
 // The new leave row of one employee, as the transition stores it.

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include <algorithm>
+
 namespace {
 
 const QString kKervamo = QStringLiteral("Kervamo");
@@ -54,14 +56,23 @@ void MIJaarovergangClick(QWidget* parent) {
     if (parent != nullptr) {
         parent->setEnabled(false);
     }
+    // Shown before the run starts: a signal that ends the program during the run closes this
+    // dialog first, which stops the run after the employee in hand.
+    voortgang.show();
     TJaarovergangUitkomst uitkomst;
     {
         const sys::BusyCursor bezig;
-        uitkomst = VoerJaarovergangUit([&](int n, int totaal, const QString& naam) {
-            voortgang.setMaximum(totaal);
-            voortgang.setValue(n - 1);
-            voortgang.setLabelText(
-                QStringLiteral("Werknemer %1 van %2: %3").arg(n).arg(totaal).arg(naam));
+        uitkomst = VoerJaarovergangUit([&](const TJaarovergangStand& stand) {
+            if (voortgang.wasCanceled()) {
+                // Stopped: no more events until the run has ended, so that the end of the
+                // program a signal asked for waits for it.
+                return false;
+            }
+            voortgang.setMaximum(std::max(stand.Totaal, 1));
+            if (stand.Werknemer > 0) {
+                voortgang.setValue(stand.Werknemer - 1);
+            }
+            voortgang.setLabelText(stand.Tekst);
             QApplication::processEvents();
             return !voortgang.wasCanceled();
         });

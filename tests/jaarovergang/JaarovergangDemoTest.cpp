@@ -11,6 +11,10 @@ using cdutest::Datum;
 // The demo database carried from its last year into the next.
 class JaarovergangDemo : public databrontest::DemoTest {
 protected:
+    void TearDown() override {
+        JaarovergangPartij = partij_;
+        DemoTest::TearDown();
+    }
     // Employees with an appointment on 31 December of the year, by roster length.
     std::vector<std::int32_t> MetAanstelling(int roosterduur) {
         std::vector<std::int32_t> uit;
@@ -39,6 +43,9 @@ protected:
                              : rijen[0].value("BEGINTIJD").toString() + QLatin1Char('-') +
                                    rijen[0].value("EINDTIJD").toString();
     }
+
+private:
+    const int partij_ = JaarovergangPartij;
 };
 
 TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
@@ -91,13 +98,20 @@ TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
 }
 
 TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
+    JaarovergangPartij = 4;
     const std::int32_t geblokkeerd = MetAanstelling(1).at(0);
-    // Another user holds the employee's new leave row without committing.
+    // Another user holds day rows of the employee's new year without committing: the run
+    // writes the employee's leave row first and then fails on the days.
     fb::Attachment ander;
     ander.connect(db.params());
     fb::Transaction t(ander, fb::TransactionOptions::readCommittedNoWait());
-    fb::execute(t, QStringLiteral("insert into VERLOF (WERKNEMERNUMMER, JAAR) values (?, ?)"),
-                {geblokkeerd, jaar + 1});
+    const double maart = Datum(jaar + 1, 3, 1) + (8 - DagVanDeWeek(Datum(jaar + 1, 3, 1))) % 7;
+    for (int d = 0; d < 7; ++d) {
+        fb::execute(t,
+                    QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
+                                   "EINDTIJD) values (?, ?, 1, '07:00', '08:00')"),
+                    {geblokkeerd, fb::Value::date(maart + d)});
+    }
 
     const TJaarovergangUitkomst u = VoerJaarovergangUit({});
     EXPECT_FALSE(u.Gelukt());
@@ -114,7 +128,13 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
         << u.Mislukt[0].toStdString();
     EXPECT_TRUE(u.Mislukt[0].contains(QStringLiteral("Deze gegevens komen al voor.")))
         << u.Mislukt[0].toStdString();
-    // The working year stays; the others are done and a second run finishes the job.
+    // The employee is taken back whole (its leave row too); the others of its batch and of
+    // every other batch are stored.
+    EXPECT_TRUE(Verlof(geblokkeerd, jaar + 1).empty());
+    EXPECT_EQ(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).size(),
+              static_cast<std::size_t>(u.Totaal - 1));
+    EXPECT_TRUE(Werk(geblokkeerd, maart + 7).isEmpty());
+    // The working year stays; a second run finishes the job.
     EXPECT_EQ(Werkjaar, jaar);
     t.rollback();
     const TJaarovergangUitkomst opnieuw = VoerJaarovergangUit({});
@@ -143,18 +163,27 @@ TEST_F(JaarovergangDemo, EenOnberekenbaarVerlofrechtWordtGenoemdZonderMelding) {
 }
 
 TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
+    JaarovergangPartij = 2; // the stop comes in the second batch
     int gevraagd = 0;
-    const TJaarovergangUitkomst u = VoerJaarovergangUit([&](int n, int totaal, const QString&) {
-        ++gevraagd;
-        EXPECT_GT(totaal, 2);
+    int stappen = 0;
+    const TJaarovergangUitkomst u = VoerJaarovergangUit([&](const TJaarovergangStand& s) {
         // What a window closing now (a signal, a log-out) would store as the working year.
-        EXPECT_EQ(Werkjaar, jaar) << "bij werknemer " << n;
-        return n <= 2;
+        EXPECT_EQ(Werkjaar, jaar) << s.Tekst.toStdString();
+        if (s.Werknemer == 0) {
+            ++stappen; // preparing or ending
+            return true;
+        }
+        ++gevraagd;
+        EXPECT_GT(s.Totaal, 3);
+        return s.Werknemer <= 3;
     });
     EXPECT_TRUE(u.Afgebroken);
-    EXPECT_EQ(u.Verwerkt, 2);
-    EXPECT_EQ(gevraagd, 3);
+    EXPECT_EQ(u.Verwerkt, 3);
+    EXPECT_EQ(gevraagd, 4);
+    EXPECT_GE(stappen, 2);
     EXPECT_EQ(Werkjaar, jaar);
+    // The finished part of the stopped batch was stored with it.
+    EXPECT_EQ(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).size(), 3u);
 }
 
 TEST_F(JaarovergangDemo, EenRapporteurMagHetNiet) {

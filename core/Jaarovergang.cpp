@@ -16,13 +16,10 @@
 #include "data/DataSet.h"
 #include "data/Error.h"
 #include "data/FbProvider.h"
-#include "fb/FbClient.h"
 #include "fb/Statement.h"
 #include "system/ShowException.h"
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <optional>
 #include <span>
 
@@ -372,31 +369,6 @@ void RolTerug(fb::Transaction& t) noexcept {
     }
 }
 
-// Commits the batch. With forced writes the engine writes every page the batch changed to disk
-// before the commit returns, which can take seconds on a busy machine; that work runs on a
-// helper thread while `tussendoor` is told every tenth of a second on this one, so the window
-// stays responsive. The transaction is ended here, on the thread that owns it.
-void BevestigPartij(fb::Transaction& t, const std::function<void()>& tussendoor) {
-    Firebird::ITransaction* handle = t.handle();
-    if (handle == nullptr) {
-        return;
-    }
-    std::future<void> klaar = std::async(std::launch::async, [handle] {
-        fb::detail::Status status;
-        handle->commitRetaining(&status);
-        status.check();
-    });
-    while (klaar.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        tussendoor();
-    }
-    klaar.get(); // the batch is stored
-    try {
-        t.commit(); // nothing left to write: ends the transaction
-    } catch (const std::exception&) {
-        RolTerug(t); // ends it all the same; what it wrote was committed above
-    }
-}
-
 } // namespace
 
 TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang) {
@@ -461,7 +433,7 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
                     QStringLiteral("De werknemers tot en met %1 van %2 worden opgeslagen.")
                         .arg(tot)
                         .arg(uitkomst.Totaal);
-                BevestigPartij(t, [&] { stoppen = !meld(0, tekst) || stoppen; });
+                t.commit([&] { stoppen = !meld(0, tekst) || stoppen; });
             }
             uitkomst.Verwerkt += static_cast<int>(inPartij.size());
             inPartij.clear();

@@ -4,6 +4,9 @@
 
 #include <ibase.h>
 
+#include <chrono>
+#include <future>
+
 namespace fb {
 
 using detail::Status;
@@ -84,6 +87,31 @@ void Transaction::commit() {
     status.check(); // a failed commit leaves the transaction active
     handle_ = nullptr;
     ended(true);
+}
+
+void Transaction::commit(const std::function<void()>& whileWaiting) {
+    if (handle_ == nullptr) {
+        return;
+    }
+    Firebird::ITransaction* handle = handle_;
+    std::future<void> done = std::async(std::launch::async, [handle] {
+        Status status;
+        handle->commitRetaining(&status);
+        status.check();
+    });
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        whileWaiting();
+    }
+    done.get(); // stored; a failure leaves the transaction active, as commit() does
+    try {
+        commit(); // nothing left to write: ends the transaction
+    } catch (const Error&) {
+        try {
+            rollback(); // ends it all the same; what it wrote was committed above
+        } catch (const Error&) {
+            // The connection may be gone; the work is stored.
+        }
+    }
 }
 
 void Transaction::commitRetaining() {

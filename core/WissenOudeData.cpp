@@ -1,10 +1,17 @@
 #include "core/WissenOudeData.h"
 
 #include "core/CDU_SA.h"
+#include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
+#include "core/Opslaan.h"
 #include "data/DataSet.h"
+#include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "system/ShowException.h"
 
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -14,16 +21,20 @@ double EersteJanuari(int jaar) {
     return DatumVanJMD(jaar, 1, 1);
 }
 
-// Deletes the rows shown for which `weg` holds; the cursor ends on the first row.
-template <typename Predicaat> void WisRijen(data::DataSet& ds, Predicaat weg) {
+// Deletes the rows shown for which `weg` holds; the cursor ends on the first row. Returns the
+// rows deleted.
+template <typename Predicaat> std::int64_t WisRijen(data::DataSet& ds, Predicaat weg) {
+    std::int64_t gewist = 0;
     ds.first();
     while (!ds.eof()) {
         if (weg(ds)) {
             ds.remove(); // the next row becomes current
+            ++gewist;
         } else {
             ds.next();
         }
     }
+    return gewist;
 }
 
 // An end before the date, and not open-ended (an end equal to the begin).
@@ -37,26 +48,39 @@ bool Verlopen(const data::DataSet& ds, const QString& begin, const QString& eind
     return einde != std::floor(b.asDateTime()) && einde < grens;
 }
 
-// Runs `werk` for every employee from the first to the last; the employee that was current
-// is current again afterwards, also after an error, when it still exists.
-template <typename Werk> void VoorElkeWerknemer(data::DataSet& w, Werk werk) {
+// Runs `werk` for every employee from the first to the last; `werk` returns the rows it deleted
+// and sets `weg` when it deleted the employee itself. The employee that was current is current
+// again afterwards, also after an error, when it still exists. False when `voortgang` stopped
+// the run (after the employee in hand).
+template <typename Werk>
+bool VoorElkeWerknemer(data::DataSet& w, const TOpschoonVoortgang& voortgang, Werk werk) {
     const data::Value huidige = w.isEmpty() ? data::Value() : w.fieldByName(kNr).value();
-    try {
-        w.first();
-        while (!w.eof()) {
-            if (!werk()) {
-                w.next();
-            }
-        }
-    } catch (...) {
+    const auto terug = [&] {
         if (!huidige.isNull()) {
             w.locate(kNr, {huidige});
         }
+    };
+    bool klaar = true;
+    try {
+        const int totaal = w.recordCount();
+        std::int64_t rijen = 0;
+        int n = 0;
+        klaar = !voortgang || voortgang(0, totaal, 0);
+        w.first();
+        while (klaar && !w.eof()) {
+            bool weg = false;
+            rijen += werk(weg);
+            if (!weg) {
+                w.next();
+            }
+            klaar = !voortgang || voortgang(++n, totaal, rijen) || w.eof();
+        }
+    } catch (...) {
+        terug();
         throw;
     }
-    if (!huidige.isNull()) {
-        w.locate(kNr, {huidige});
-    }
+    terug();
+    return klaar;
 }
 
 // A data set the role has (not null) and that is open.
@@ -123,7 +147,11 @@ QString ControleerOpschoonData(const TOpschoonData& d, bool metAanstellingen, bo
 }
 
 void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer) {
-    if (d.Werknemer == nullptr || !d.Werknemer->locate(kNr, {werknemer})) {
+    // The employee in hand needs no search (the employees are in the order of their names, so
+    // finding one by number reads them all).
+    if (d.Werknemer == nullptr || !d.Werknemer->isActive() ||
+        ((d.Werknemer->isEmpty() || d.Werknemer->fieldByName(kNr).asInteger() != werknemer) &&
+         !d.Werknemer->locate(kNr, {werknemer}))) {
         return;
     }
     const OngefilterdVerlof ongefilterd(d.Verlof);
@@ -140,34 +168,35 @@ void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer) {
     }
 }
 
-void WisVerlopenAanstellingen(const TOpschoonData& d, int jaar, bool ookWerknemers) {
+bool WisVerlopenAanstellingen(const TOpschoonData& d, int jaar, bool ookWerknemers,
+                              const TOpschoonVoortgang& voortgang) {
     if (!Aanwezig(d.Werknemer) || !Aanwezig(d.Aanstellingen)) {
-        return;
+        return true;
     }
     const double grens = EersteJanuari(jaar);
-    VoorElkeWerknemer(*d.Werknemer, [&] {
-        WisRijen(*d.Aanstellingen, [&](const data::DataSet& a) {
+    return VoorElkeWerknemer(*d.Werknemer, voortgang, [&](bool& weg) {
+        std::int64_t gewist = WisRijen(*d.Aanstellingen, [&](const data::DataSet& a) {
             return Verlopen(a, QStringLiteral("BEGINDATUM"), QStringLiteral("EINDDATUM"), grens);
         });
         if (ookWerknemers && d.Aanstellingen->isEmpty()) {
             WisWerknemerGegevens(d, d.Werknemer->fieldByName(kNr).asInteger());
             d.Werknemer->remove(); // the next employee becomes current
-            return true;
+            weg = true;
+            ++gewist;
         }
-        return false;
+        return gewist;
     });
 }
 
-void WisOudVerlof(const TOpschoonData& d, int jaar) {
+bool WisOudVerlof(const TOpschoonData& d, int jaar, const TOpschoonVoortgang& voortgang) {
     if (!Aanwezig(d.Werknemer) || !Aanwezig(d.Verlof)) {
-        return;
+        return true;
     }
     const OngefilterdVerlof ongefilterd(d.Verlof);
-    VoorElkeWerknemer(*d.Werknemer, [&] {
-        WisRijen(*d.Verlof, [&](const data::DataSet& v) {
+    return VoorElkeWerknemer(*d.Werknemer, voortgang, [&](bool&) {
+        return WisRijen(*d.Verlof, [&](const data::DataSet& v) {
             return v.fieldByName(QStringLiteral("JAAR")).asInteger() < jaar;
         });
-        return false;
     });
 }
 
@@ -182,32 +211,131 @@ void WisOudeDagen(const TOpschoonData& d, int jaar) {
     });
 }
 
-void WisCaoToekenningen(const TOpschoonData& d, std::int32_t caoNummer) {
-    if (!Aanwezig(d.Werknemer) || !Aanwezig(d.CaoLijst)) {
-        return;
+namespace {
+
+// The assignments of the arrangements at every employee, in one pass over the employees.
+bool WisToekenningen(const TOpschoonData& d, const std::set<std::int32_t>& caos,
+                     const TOpschoonVoortgang& voortgang) {
+    if (!Aanwezig(d.Werknemer) || !Aanwezig(d.CaoLijst) || caos.empty()) {
+        return true;
     }
+    const int totaal = d.Werknemer->recordCount();
+    if (voortgang && !voortgang(0, totaal, 0)) {
+        return false;
+    }
+    std::int64_t rijen = 0;
+    int n = 0;
     d.Werknemer->first();
     while (!d.Werknemer->eof()) {
-        WisRijen(*d.CaoLijst, [&](const data::DataSet& t) {
-            return t.fieldByName(QStringLiteral("CAONUMMER")).asInteger() == caoNummer;
+        rijen += WisRijen(*d.CaoLijst, [&](const data::DataSet& t) {
+            return caos.contains(t.fieldByName(QStringLiteral("CAONUMMER")).asInteger());
         });
         d.Werknemer->next();
+        if (voortgang && !voortgang(++n, totaal, rijen) && !d.Werknemer->eof()) {
+            return false;
+        }
     }
+    return true;
 }
 
-void WisVerlopenCaos(const TOpschoonData& d, int jaar) {
+} // namespace
+
+void WisCaoToekenningen(const TOpschoonData& d, std::int32_t caoNummer) {
+    WisToekenningen(d, {caoNummer}, {});
+}
+
+bool WisVerlopenCaos(const TOpschoonData& d, int jaar, const TOpschoonVoortgang& voortgang) {
     if (!Aanwezig(d.Cao)) {
-        return;
+        return true;
     }
     const double grens = EersteJanuari(jaar);
     d.Cao->cancelRange();
-    d.Cao->first();
-    while (!d.Cao->eof()) {
+    std::set<std::int32_t> verlopen;
+    for (d.Cao->first(); !d.Cao->eof(); d.Cao->next()) {
         if (Verlopen(*d.Cao, QStringLiteral("GELDIGVAN"), QStringLiteral("GELDIGTOT"), grens)) {
-            WisCaoToekenningen(d, d.Cao->fieldByName(QStringLiteral("CAONUMMER")).asInteger());
-            d.Cao->remove();
-        } else {
-            d.Cao->next();
+            verlopen.insert(d.Cao->fieldByName(QStringLiteral("CAONUMMER")).asInteger());
         }
     }
+    // An arrangement goes once its assignments are gone at every employee; a run that was
+    // stopped leaves the arrangements.
+    if (!WisToekenningen(d, verlopen, voortgang)) {
+        return false;
+    }
+    WisRijen(*d.Cao, [&](const data::DataSet& c) {
+        return verlopen.contains(c.fieldByName(QStringLiteral("CAONUMMER")).asInteger());
+    });
+    return true;
+}
+
+TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
+                                   const std::vector<TOpschoonWerknemer>& werknemers, int jaar,
+                                   const TOpschoonVoortgang& voortgang, int perTransactie) {
+    TOudeDagenUitkomst uitkomst;
+    uitkomst.Totaal = static_cast<int>(werknemers.size());
+    const fb::Value grens = fb::Value::date(EersteJanuari(jaar));
+    const QString bezet =
+        QStringLiteral("in gebruik bij een andere gebruiker of intussen verwijderd");
+    // Deleted but not committed yet: counted once the transaction commits.
+    int open = 0;
+    std::int64_t openRijen = 0;
+    const auto vastleggen = [&] {
+        if (transactie.inTransaction()) {
+            transactie.commit();
+        }
+        uitkomst.Verwerkt += open;
+        uitkomst.Rijen += openRijen;
+        open = 0;
+        openRijen = 0;
+    };
+    try {
+        if (voortgang && !voortgang(0, uitkomst.Totaal, 0)) {
+            uitkomst.Afgebroken = true;
+            return uitkomst;
+        }
+        std::optional<fb::Statement> wis;
+        int n = 0;
+        for (const TOpschoonWerknemer& w : werknemers) {
+            ++n;
+            try {
+                // The lock makes the employee's deletion wait for no save, and no save of its
+                // days run in between; the DELETE is one statement, whole or not at all.
+                VergrendelDagen(transactie, w.Nummer, bezet);
+                if (!wis) {
+                    wis.emplace(transactie, QStringLiteral("delete from DAG where "
+                                                           "WERKNEMERNUMMER = ? and DAG < ?"));
+                }
+                wis->execute({w.Nummer, grens});
+                ++open;
+                openRijen += wis->rowsAffected();
+            } catch (const TOpslagConflict& e) {
+                uitkomst.Mislukt << w.Naam + QStringLiteral(": ") + e.Melding;
+            } catch (const fb::Error& e) {
+                if (!e.isConflict()) {
+                    throw;
+                }
+                // Another user's row of this employee is being written: the statement undid
+                // itself, the employee stays as it was.
+                uitkomst.Mislukt << w.Naam + QStringLiteral(": ") + bezet;
+            }
+            if (open >= perTransactie) {
+                vastleggen();
+            }
+            if (voortgang && !voortgang(n, uitkomst.Totaal, uitkomst.Rijen + openRijen)) {
+                uitkomst.Afgebroken = n < uitkomst.Totaal;
+                break;
+            }
+        }
+        vastleggen();
+    } catch (const std::exception& e) {
+        // What was not committed is rolled back whole: those employees stay as they were.
+        if (transactie.inTransaction()) {
+            try {
+                transactie.rollback();
+            } catch (const std::exception&) {
+                // The connection is gone: the engine rolls back by itself.
+            }
+        }
+        uitkomst.Mislukt << sys::errorText(e);
+    }
+    return uitkomst;
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace data {
 class DataSet;
+}
+namespace fb {
+class Transaction;
 }
 
 // The purge of old data: deletions in the caches of the central data module (the employee
@@ -23,6 +29,10 @@ struct TOpschoonData {
     data::DataSet* Cao = nullptr;
 };
 
+// Progress of a run over the employees: `n` employees of `totaal` done (0 before the first),
+// `rijen` rows deleted so far. False stops the run after the employee in hand.
+using TOpschoonVoortgang = std::function<bool(int n, int totaal, std::int64_t rijen)>;
+
 // The data sets of the central data module.
 TOpschoonData CentraleOpschoonData();
 
@@ -37,15 +47,47 @@ void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer);
 // Appointments whose end lies before 1 January of `jaar` (an end equal to the begin is
 // open-ended and stays); with `ookWerknemers` also every employee left without an appointment,
 // with all its rows. The employee that was current stays current when it still exists.
-void WisVerlopenAanstellingen(const TOpschoonData& d, int jaar, bool ookWerknemers);
+// The runs over the employees tell `voortgang` before the first and after each employee; when
+// it stops them they return false, the employees done purged and the others untouched.
+bool WisVerlopenAanstellingen(const TOpschoonData& d, int jaar, bool ookWerknemers,
+                              const TOpschoonVoortgang& voortgang = {});
 
 // Leave rows of years before `jaar`, of every employee.
-void WisOudVerlof(const TOpschoonData& d, int jaar);
+bool WisOudVerlof(const TOpschoonData& d, int jaar, const TOpschoonVoortgang& voortgang = {});
 
 // Day rows before 1 January of `jaar` in the day data.
 void WisOudeDagen(const TOpschoonData& d, int jaar);
 
 // Arrangements that ended before 1 January of `jaar` (open-ended ones stay), with their
-// assignments at every employee.
-void WisVerlopenCaos(const TOpschoonData& d, int jaar);
+// assignments at every employee (in one pass over the employees). A stopped run leaves the
+// arrangements, their assignments gone at the employees done.
+bool WisVerlopenCaos(const TOpschoonData& d, int jaar, const TOpschoonVoortgang& voortgang = {});
 void WisCaoToekenningen(const TOpschoonData& d, std::int32_t caoNummer);
+
+// ---- The old day rows in the database --------------------------------------------------------
+// The day data hold the working year only, so the day rows before the chosen year are deleted
+// in the database itself, one employee at a time.
+
+struct TOpschoonWerknemer {
+    std::int32_t Nummer = 0;
+    QString Naam; // as the user knows the employee, for the list of failures
+};
+
+struct TOudeDagenUitkomst {
+    int Totaal = 0;         // employees in the run
+    int Verwerkt = 0;       // employees whose old rows are gone (committed)
+    std::int64_t Rijen = 0; // rows deleted (committed)
+    bool Afgebroken = false;
+    QStringList Mislukt; // "name: reason" of employees left as they were, or the run's error
+};
+
+// Deletes every DAG row before 1 January of `jaar` of the employees, in their order. Each
+// employee is whole: its lock first (as every save of day rows takes it), then one DELETE of its
+// date range, so it goes entirely or not at all. The transaction commits after every
+// `perTransactie` employees (a commit writes their pages to disk and shows no progress while it
+// does, so the batches stay small), when the run is stopped and at the end; an employee another
+// user holds is listed and passed over, any other error ends the run after committing the employees
+// before it. `voortgang` is told before the first employee and after each one.
+TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
+                                   const std::vector<TOpschoonWerknemer>& werknemers, int jaar,
+                                   const TOpschoonVoortgang& voortgang, int perTransactie = 16);

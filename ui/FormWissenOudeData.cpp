@@ -10,6 +10,8 @@
 #include "core/WissenOudeData.h"
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
+#include "fb/Transaction.h"
+#include "system/BusyCursor.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"
 #include "system/ModalDialogs.h"
@@ -18,16 +20,21 @@
 #include "ui/Hulp.h"
 #include "ui/Vensterhulp.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -180,40 +187,97 @@ void BewaarGewisteDagen(const std::set<std::int32_t>& werknemers) {
     ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
 
-// The employees with rows in the day data from which `weg` deletes.
-template <typename Predicaat> std::set<std::int32_t> WerknemersMetDagen(Predicaat weg) {
-    std::set<std::int32_t> werknemers;
-    data::DataSet& dag = *CDU->TbDag;
-    const data::ControlsDisabled stil(&dag);
-    dag.cancelRange();
-    const data::Field& nummer = dag.fieldByName(QStringLiteral("WERKNEMERNUMMER"));
-    for (dag.first(); !dag.eof(); dag.next()) {
-        if (weg(dag)) {
-            werknemers.insert(nummer.asInteger());
-        }
+// The progress of the purge over the employees: window-modal over the dialog, "Stoppen" stops
+// after the employee in hand. The window is brought up to date a few times a second, so that a
+// fast run does not spend its time drawing.
+class TOpschoonVoortgangsvenster {
+public:
+    explicit TOpschoonVoortgangsvenster(QWidget* ouder)
+        : dialoog_(QStringLiteral("Databestand opschonen..."), QStringLiteral("Stoppen"), 0, 1,
+                   ouder) {
+        dialoog_.setObjectName(QStringLiteral("Opschoonvoortgang"));
+        dialoog_.setWindowTitle(QStringLiteral("Databestand opschonen"));
+        dialoog_.setWindowModality(Qt::WindowModal);
+        dialoog_.setMinimumDuration(0);
+        dialoog_.setAutoClose(false);
+        dialoog_.setAutoReset(false);
     }
-    return werknemers;
+
+    bool Stap(const QString& tekst, int n, int totaal) {
+        if (n == 0 || n >= totaal || !bijgewerkt_.isValid() || bijgewerkt_.elapsed() >= 50) {
+            dialoog_.setMaximum(std::max(1, totaal));
+            dialoog_.setValue(std::min(n, dialoog_.maximum()));
+            dialoog_.setLabelText(tekst);
+            if (!dialoog_.isVisible()) {
+                dialoog_.show(); // from the start, not after the dialog's own delay
+            }
+            QApplication::processEvents();
+            bijgewerkt_.start();
+        }
+        return !dialoog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialoog_;
+    QElapsedTimer bijgewerkt_;
+};
+
+// The employees of the employee data, in their order.
+std::vector<TOpschoonWerknemer> OpschoonWerknemers(const data::DataSet& w) {
+    std::vector<TOpschoonWerknemer> lijst;
+    const data::Field& nummer = w.fieldByName(QStringLiteral("WERKNEMERNUMMER"));
+    const data::Field& naam = w.fieldByName(QStringLiteral("NAAM"));
+    const data::Field& voornaam = w.fieldByName(QStringLiteral("VOORNAAM"));
+    lijst.reserve(static_cast<std::size_t>(w.recordCount()));
+    for (int rij = 1; rij <= w.recordCount(); ++rij) {
+        const std::int32_t nr = w.valueAt(rij, nummer).toInt();
+        const QString wie = QString(w.valueAt(rij, voornaam).toString() + QLatin1Char(' ') +
+                                    w.valueAt(rij, naam).toString())
+                                .trimmed();
+        lijst.push_back({nr, QStringLiteral("%1 (nummer %2)").arg(wie).arg(nr)});
+    }
+    return lijst;
 }
 
-// The old day rows of every employee: those of the working year before the year, read for the
-// purge and stored when deleted.
-void WisOudeDagenVanAllen(const TOpschoonData& d, int jaar) {
-    const double grens = DatumVanJMD(jaar, 1, 1);
-    if (!CDU || d.Dag != CDU->TbDag.get() || grens <= WerkjaarBegin) {
-        WisOudeDagen(d, jaar); // nothing of the working year lies before it
-        return;
+// What the purge of the old days did, when it did not finish every employee.
+QString OudeDagenMelding(const TOudeDagenUitkomst& u, int jaar) {
+    QString tekst = QStringLiteral("De dagen van vóór %1 zijn gewist bij %2 van de %3 "
+                                   "werknemers (%4 rijen).")
+                        .arg(jaar)
+                        .arg(u.Verwerkt)
+                        .arg(u.Totaal)
+                        .arg(u.Rijen);
+    if (u.Afgebroken) {
+        tekst += QStringLiteral("\nHet opschonen is gestopt: bij de overige werknemers en in "
+                                "de onderdelen daarna is niets gewist.");
     }
-    try {
-        CDU->LaadAlleDagRijen(WerkjaarBegin, grens - 1);
-        const std::set<std::int32_t> werknemers =
-            WerknemersMetDagen([](const data::DataSet&) { return true; });
+    if (!u.Mislukt.isEmpty()) {
+        const qsizetype toon = std::min<qsizetype>(u.Mislukt.size(), 20);
+        tekst += QStringLiteral("\nNiet gewist:\n") + u.Mislukt.mid(0, toon).join(u'\n');
+        if (u.Mislukt.size() > toon) {
+            tekst += QStringLiteral("\n... en nog %1.").arg(u.Mislukt.size() - toon);
+        }
+    }
+    return tekst;
+}
+
+// The old day rows of every employee the user sees, deleted in the database (the day data hold
+// the working year only).
+TOudeDagenUitkomst WisOudeDagenVanAllen(const TOpschoonData& d, int jaar,
+                                        const TOpschoonVoortgang& voortgang) {
+    if (!CDU || d.Dag != CDU->TbDag.get() || !CDU->IBDatabase1.isConnected()) {
         WisOudeDagen(d, jaar);
-        BewaarGewisteDagen(werknemers);
-        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
-    } catch (const std::exception& e) {
-        sys::showError(QStringLiteral("De oude dagen konden niet worden gewist.") +
-                       QStringLiteral("\r\n") + sys::errorText(e));
+        return {};
     }
+    fb::Transaction transactie(CDU->IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+    const TOudeDagenUitkomst uitkomst =
+        WisOudeDagRijen(transactie, OpschoonWerknemers(*d.Werknemer), jaar, voortgang);
+    // The day data follow the database when they held rows before the year.
+    if (DatumVanJMD(jaar, 1, 1) > WerkjaarBegin && CDU->TbDag && CDU->TbDag->isActive() &&
+        CDU->TbDag->changeCount() == 0) {
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    }
+    return uitkomst;
 }
 
 } // namespace
@@ -241,17 +305,65 @@ void TFWissenOudeData::FormClose() {
             BewaarGewisteDagen({werknemer});
         }
     } else if (RBWisOud->isChecked()) {
-        if (aanstellingen) {
-            WisVerlopenAanstellingen(d, jaar, CBWerknemersVerlopenAanstelling->isChecked());
+        // Each part runs over the employees with its progress; "Stoppen" ends the purge after
+        // the employee in hand and leaves the parts after it undone.
+        QString gestopt; // the part that was stopped
+        int gedaan = 0;
+        int totaal = 0;
+        std::int64_t rijen = 0;
+        TOudeDagenUitkomst dagen;
+        {
+            TOpschoonVoortgangsvenster venster(this);
+            const sys::BusyCursor bezig;
+            const auto deel = [&](const QString& wat) -> TOpschoonVoortgang {
+                return [&, wat](int n, int alle, std::int64_t gewist) {
+                    gedaan = n;
+                    totaal = alle;
+                    rijen = gewist;
+                    const bool verder =
+                        venster.Stap(QStringLiteral("%1: werknemer %2 van %3\n%4 rijen gewist")
+                                         .arg(wat)
+                                         .arg(n)
+                                         .arg(alle)
+                                         .arg(gewist),
+                                     n, alle);
+                    // "Stoppen" after the last employee stops nothing any more.
+                    if (!verder && n < alle) {
+                        gestopt = wat;
+                    }
+                    return verder || n >= alle;
+                };
+            };
+            if (aanstellingen) {
+                WisVerlopenAanstellingen(d, jaar, CBWerknemersVerlopenAanstelling->isChecked(),
+                                         deel(QStringLiteral("Verlopen aanstellingen")));
+            }
+            if (gestopt.isEmpty() && CBVerlopenVerlofgegevens->isChecked()) {
+                WisOudVerlof(d, jaar, deel(QStringLiteral("Verouderde records Verlofgegevens")));
+            }
+            if (gestopt.isEmpty() && CBVerlopenDaggegevens->isChecked()) {
+                dagen = WisOudeDagenVanAllen(
+                    d, jaar, deel(QStringLiteral("Verouderde records Dagenadministratie")));
+            }
+            if (gestopt.isEmpty() && CBVerlopenCaogegevens->isChecked()) {
+                WisVerlopenCaos(d, jaar, deel(QStringLiteral("Verlopen Cao-records")));
+            }
         }
-        if (CBVerlopenVerlofgegevens->isChecked()) {
-            WisOudVerlof(d, jaar);
-        }
-        if (CBVerlopenDaggegevens->isChecked()) {
-            WisOudeDagenVanAllen(d, jaar);
-        }
-        if (CBVerlopenCaogegevens->isChecked()) {
-            WisVerlopenCaos(d, jaar);
+        const QString titel = QStringLiteral("Databestand opschonen");
+        if (dagen.Afgebroken || !dagen.Mislukt.isEmpty()) {
+            sys::dialogs().messageBox(OudeDagenMelding(dagen, jaar), titel, sys::Button::Ok,
+                                      dagen.Mislukt.isEmpty() ? sys::MessageKind::Information
+                                                              : sys::MessageKind::Warning);
+        } else if (!gestopt.isEmpty()) {
+            sys::dialogs().messageBox(
+                QStringLiteral("Het opschonen is gestopt bij \"%1\", na %2 van de %3 "
+                               "werknemers (%4 rijen gewist). Bij de overige werknemers en in "
+                               "de onderdelen daarna is niets gewist.")
+                    .arg(gestopt)
+                    .arg(gedaan)
+                    .arg(totaal)
+                    .arg(rijen),
+                titel, sys::Button::Ok, sys::MessageKind::Information);
         }
     }
     d.Werknemer->last();

@@ -158,6 +158,33 @@ TEST_F(Opschonen, OudeDagenEnOntbrekendeGegevens) {
     EXPECT_TRUE(ControleerOpschoonData(zonder, true, false, true).isEmpty());
 }
 
+// "Stoppen" after the first employee: that employee is purged, the others untouched, and an
+// arrangement stays until its assignments are gone everywhere.
+TEST_F(Opschonen, StoppenNaDeEersteWerknemer) {
+    std::vector<int> gemeld;
+    const auto stop = [&](int n, int totaal, std::int64_t) {
+        EXPECT_EQ(totaal, 4);
+        gemeld.push_back(n);
+        return n < 1;
+    };
+    EXPECT_FALSE(WisOudVerlof(d, 2006, stop));
+    EXPECT_EQ(gemeld, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Huidige(), 2);
+    EXPECT_EQ(Van(1, verlof, "JAAR"), QStringList{QStringLiteral("2006")});
+    EXPECT_EQ(Van(2, verlof, "JAAR"), QStringList{QStringLiteral("2005")});
+
+    EXPECT_FALSE(WisVerlopenCaos(d, 2006, stop));
+    EXPECT_TRUE(Van(1, caoLijst, "CAONUMMER").isEmpty());
+    EXPECT_EQ(Van(2, caoLijst, "CAONUMMER"),
+              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(cao.recordCount(), 3);
+
+    EXPECT_FALSE(WisVerlopenAanstellingen(d, 2007, true, stop));
+    EXPECT_EQ(werknemers.recordCount(), 4);
+    EXPECT_EQ(Van(1, aanstellingen, "BEGINDATUM"), QStringList{QStringLiteral("01-01-2006")});
+    EXPECT_EQ(Van(3, aanstellingen, "BEGINDATUM").size(), 2);
+}
+
 // A role without one of the sets: every routine passes over what it cannot reach, without
 // touching the day rows when those are missing.
 using OpschoonVeld = data::DataSet* TOpschoonData::*;

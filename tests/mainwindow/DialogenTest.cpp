@@ -3,6 +3,7 @@
 #include "ui/DBDateTimePicker.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormAbout.h"
+#include "ui/FormWissenOudeData.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLineEdit.h"
@@ -11,7 +12,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 
 namespace hoofdvenstertest {
 namespace {
@@ -282,6 +287,79 @@ TEST_F(HoofdvensterTest, TheAboutBoxShowsTheUserAndTheDatabaseFile) {
     EXPECT_TRUE(tekst.contains(QStringLiteral("Databestand = \"") + db.path() + '"'));
     EXPECT_TRUE(tekst.contains(QStringLiteral("Bestandsversie = ") + ProgrammaVersie()));
     EXPECT_FALSE(tekst.contains(Wachtwoord));
+}
+
+// ---- Purge of old data ---------------------------------------------------------------------
+
+class OpschoonTest : public HoofdvensterTest {
+protected:
+    // One day row of every employee in a year before the one the purge may reach back to.
+    int OudeDagen() {
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        const int n = static_cast<int>(fb::execute(
+            tx,
+            QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
+                           "EINDTIJD) select WERKNEMERNUMMER, ?, 1, '08:00', '17:00' from "
+                           "WERKNEMER"),
+            {fb::Value::date(fb::dateToSerial(QDate(jaar - 5, 6, 1)))}));
+        tx.commit();
+        return n;
+    }
+    int Aantal(const QDate& voor) {
+        return Waarde(QStringLiteral("select count(*) from DAG where DAG < ?"),
+                      {fb::Value::date(fb::dateToSerial(voor))})
+            .toInt();
+    }
+    // The purge of the old days as the user asks for it.
+    void WisOudeDagen(TFWissenOudeData& d) {
+        d.FormShow();
+        d.RBWisOud->setChecked(true);
+        d.CBVerlopenDaggegevens->setChecked(true);
+        d.show();
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    }
+};
+
+TEST_F(OpschoonTest, OudeDagenGaanUitDeDatabaseEnDeRestBlijft) {
+    ASSERT_GT(OudeDagen(), 1);
+    const int rest = Aantal(QDate(jaar + 1, 1, 1)) - Aantal(QDate(jaar - 2, 1, 1));
+    TFWissenOudeData d(venster);
+    WisOudeDagen(d);
+    EXPECT_EQ(d.SEjaar->value(), jaar - 2);
+    EXPECT_EQ(Aantal(QDate(jaar - 2, 1, 1)), 0);
+    EXPECT_EQ(Aantal(QDate(jaar + 1, 1, 1)), rest);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(OpschoonTest, StoppenLaatDeDagenStaanEnZegtWatErGebeurdIs) {
+    const int oud = OudeDagen();
+    ASSERT_GT(oud, 1);
+    // "Stoppen" as soon as the progress shows.
+    bool gestopt = false;
+    QTimer klik;
+    QObject::connect(&klik, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<QProgressDialog*>(w);
+                p != nullptr && p->objectName() == QStringLiteral("Opschoonvoortgang") &&
+                p->isVisible()) {
+                p->cancel();
+                gestopt = true;
+            }
+        }
+    });
+    klik.start(0);
+    TFWissenOudeData d(venster);
+    WisOudeDagen(d);
+    klik.stop();
+    ASSERT_TRUE(gestopt);
+    EXPECT_EQ(Aantal(QDate(jaar - 2, 1, 1)), oud);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        QStringLiteral("De dagen van vóór %1 zijn gewist bij 0 van de ").arg(jaar - 2)))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("Het opschonen is gestopt")));
 }
 
 } // namespace

@@ -558,8 +558,8 @@ fb::Statement& TCDU::Procedure(std::unique_ptr<fb::Statement>& procedure) {
 
 fb::Value TCDU::VoerProcedureUit(std::unique_ptr<fb::Statement>& procedure,
                                  const QString& uitvoer) {
-    fb::TransactionScope scope(IBTransaction1);
     fb::Statement& statement = Procedure(procedure);
+    fb::TransactionScope scope(IBTransaction1);
     statement.execute();
     statement.fetch();
     const fb::Value waarde = statement.value(uitvoer);

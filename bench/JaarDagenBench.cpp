@@ -1,13 +1,10 @@
 // The year buffer on the generated database, against the floor on the client
 // library itself:
-// - loading every employee's year as a run over the whole staff does (the day
-//   rows read in blocks of employees as it goes), against the SELECT of the
-//   year's rows straight on the client library, values read in place;
-// - opening the calendar (the employee's rows read fresh), changing one day and
-//   saving every employee's year in turn, the saves against one keyed UPDATE
-//   and commit per employee.
-// Floor and ours alternate; each figure is the median of the rounds. Never
-// fails.
+// loading every employee's year as a run over the whole staff does (the day
+// rows read in blocks of employees as it goes), against the SELECT of the
+// year's rows straight on the client library, values read in place. (Saving a
+// year is measured by bench_jaaropslag.) Floor and ours alternate; each figure
+// is the median of the rounds. Never fails.
 //
 //   bench_jaardagen [database file] [rounds]
 
@@ -17,11 +14,8 @@
 #include "core/DagRijen.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
-#include "core/Werkjaar.h"
-#include "data/ControlsDisabled.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
-#include "fb/Statement.h"
 #include "system/Clock.h"
 #include "testutils/ScriptedDialogs.h"
 
@@ -33,43 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-// One row of each employee's year: what the floor of the saves updates.
-struct RowKey {
-    std::int64_t employee = 0;
-    std::int64_t day = 0; // ISC_DATE
-    std::int64_t kind = 0;
-};
-
-std::vector<RowKey> rowKeys(data::DataSet& dag, double begin) {
-    std::vector<RowKey> keys;
-    const data::ControlsDisabled quiet(&dag);
-    for (dag.first(); !dag.eof(); dag.next()) {
-        const std::int64_t e = dag.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
-        const double day = dag.fieldByName(QStringLiteral("DAG")).asFloat();
-        if ((keys.empty() || keys.back().employee != e) && day >= begin + (e * 37) % 300) {
-            keys.push_back({e, fb::serialToIscDate(day),
-                            dag.fieldByName(QStringLiteral("TIJDSOORT")).asInteger()});
-        }
-    }
-    return keys;
-}
-
-// A working day of the employee's year to change, spread over the year.
-int dayToChange(std::int32_t employee) {
-    const int last = LaatsteDagnummerWerkjaar();
-    for (int i = 0; i <= last; ++i) {
-        const int d = (employee * 37 + i) % (last + 1);
-        if (JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk)) {
-            return d;
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -107,19 +64,9 @@ int main(int argc, char** argv) {
             employees.push_back(
                 werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
-        data::DataSet& dag = *CDU->TbDag;
-        CDU->LaadAlleDagRijen(begin, end);
-        const std::vector<RowKey> keys = rowKeys(dag, begin);
-        CDU->OpenDagRijen(begin, end);
-
         DirectConnection direct(params.database);
         auto yearRows =
             direct.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"));
-        // The same columns as the save's UPDATE sets (a time and the stamp), by the key alone;
-        // the values stay, so the cached originals of the program's saves still match.
-        auto update = direct.prepare(
-            QStringLiteral("update DAG set EINDTIJD = EINDTIJD, TIJDSTEMPEL = TIJDSTEMPEL where "
-                           "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
         direct.commit();
         const std::int64_t iscBegin = fb::serialToIscDate(begin);
         const std::int64_t iscEnd = fb::serialToIscDate(end);
@@ -135,11 +82,8 @@ int main(int argc, char** argv) {
         };
         Times floorLoads;
         Times fillsAndLoads;
-        Times floorSaves;
-        Times saves;
         DirectConnection::Totals raw;
         std::int64_t cachedBytes = 0;
-        int saved = 0;
         Stopwatch t;
         for (int round = 0; round < rounds; ++round) {
             // Reading the year.
@@ -160,33 +104,6 @@ int main(int argc, char** argv) {
                 cachedBytes = heapBytes() - heapBefore;
             }
             fillsAndLoads.add(t.wall(), t.cpu());
-
-            // Saving every employee's year.
-            t.start();
-            for (const RowKey& k : keys) {
-                direct.start();
-                update->run({k.employee, k.day, k.kind});
-                direct.commit();
-            }
-            floorSaves.add(t.wall(), t.cpu());
-
-            double saveWall = 0.0;
-            double saveCpu = 0.0;
-            saved = 0;
-            for (std::int32_t e : employees) {
-                CDU->LaadDagRijen(e, true); // as the calendar opens
-                LaadJaarDagen(e, year, JaarDagen);
-                const int d = dayToChange(e);
-                if (d < 0) {
-                    continue;
-                }
-                JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
-                t.start();
-                saved += BewaarJaarDagen().Uitkomst == TOpslagUitkomst::Opgeslagen ? 1 : 0;
-                saveWall += t.wall();
-                saveCpu += t.cpu();
-            }
-            saves.add(saveWall, saveCpu);
         }
 
         std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MB raw); "
@@ -198,13 +115,6 @@ int main(int argc, char** argv) {
                  median(fillsAndLoads.cpu), 1.4);
         printRow("loading every year in blocks (clock)", median(floorLoads.wall),
                  median(fillsAndLoads.wall), 1.4);
-        printRow("saving every employee's year (clock)", median(floorSaves.wall),
-                 median(saves.wall), 1.3);
-        printRow("saving every employee's year (cpu)", median(floorSaves.cpu), median(saves.cpu),
-                 0);
-        std::printf("%-40s %9.3f ms per save, %d of %zu saved in the last round\n", "  ours",
-                    median(saves.wall) * 1000.0 / static_cast<double>(employees.size()), saved,
-                    employees.size());
         printRow("day rows held by the run against the year's",
                  static_cast<double>(raw.bytes) / 1e6, static_cast<double>(cachedBytes) / 1e6, 0,
                  "MB");

@@ -7,16 +7,17 @@
 // - the leave cards exported to PDF, against a plain QPdfWriter drawing the
 //   same boxes (fills, frames and the lines of each text);
 // - the leave cards exported to XLSX, CSV and text, and the availability
-//   report (kind 1) over the whole working year prepared and exported to PDF:
+//   report (kind 1) over the whole working year prepared (with everyone's day
+//   rows read at opening) and exported to PDF, against the plain QPdfWriter:
 //   time and peak memory.
 // Floor and ours alternate; each pair is the median of the rounds with the
 // least and the most, processor time beside the clock. Prints figures; never
 // fails.
 //
-//   bench_rapporten [database file] [rounds] [memory]
+//   bench_rapporten [database file] [rounds] [memory [kind]]
 //
-// With "memory" only the peak memory is measured: each report once, exported
-// to PDF, without the floors.
+// With "memory" only the peak memory is measured: each report (or only the
+// kind given) once, exported to PDF, without the floors.
 
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool memoryOnly = argc > 3 && std::strcmp(argv[3], "memory") == 0;
+    const int onlyKind = memoryOnly && argc > 4 ? std::atoi(argv[4]) : -1;
     const fb::ConnectParams& params = database.params();
     sys::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
     QTemporaryDir dir;
@@ -226,8 +228,14 @@ int main(int argc, char** argv) {
 
         if (memoryOnly) {
             for (const int kind : {3, 1}) {
+                if (onlyKind >= 0 && kind != onlyKind) {
+                    continue;
+                }
                 Figures f;
                 std::optional<report::PreparedReport> r;
+                if (kind == 1) {
+                    CDU->LaadAlleDagRijen(begin, end); // see the availability report below
+                }
                 time(f, [&] { r = make(kind); });
                 Figures e;
                 time(e, [&] { report::exportToFile(*r, report::ExportFormat::Pdf, pdfFile); });
@@ -314,16 +322,26 @@ int main(int argc, char** argv) {
         std::printf("peak after the leave cards %.0f MB   (target <= 200 MB)\n", peakMb());
         cards.reset();
 
-        // ---- the availability report over the whole year
+        // ---- the availability report over the whole year. It walks the days and, within each
+        // day, every employee; the run's stock reads the day rows in blocks of employees over the
+        // whole year, and would read them all again for every day: the rows are read at opening.
         std::optional<report::PreparedReport> availability;
         Figures prepared;
+        CDU->LaadAlleDagRijen(begin, end);
         time(prepared, [&] { availability = make(1); });
         const QByteArray pages = QByteArray::number(availability->pageCount()) + " pages";
-        printOne("availability: prepared", prepared, pages.constData());
+        printOne("availability: prepared (rows at open)", prepared, pages.constData());
+        Figures availabilityFloor;
         Figures availabilityPdf;
-        time(availabilityPdf,
-             [&] { report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile); });
-        printOne("availability: PDF", availabilityPdf, "(target <= 10 s at 1,000 employees)");
+        for (int round = 0; round < std::min(rounds, 3); ++round) {
+            time(availabilityFloor, [&] { plainPdf(*availability, plainFile); });
+            time(availabilityPdf,
+                 [&] { report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile); });
+        }
+        printPair("availability: PDF", availabilityFloor, availabilityPdf, 1.25);
+        std::printf("   PDF %lld kB, plain %lld kB   (target <= 10 s at 1,000 employees)\n",
+                    static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
+                    static_cast<long long>(QFileInfo(plainFile).size() / 1024));
         const QString csvFile = dir.filePath(QStringLiteral("availability.csv"));
         Figures csv;
         time(csv, [&] { report::exportToFile(*availability, report::ExportFormat::Csv, csvFile); });

@@ -2,6 +2,7 @@
 
 #include "core/HoofdvensterKoppeling.h"
 #include "core/Inlogwaarden.h"
+#include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ULogin.h"
@@ -18,7 +19,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -381,6 +386,7 @@ void TCDU::SluitDatabase() {
         }
     }
     proceduresOpen_ = false;
+    VasteOpdrachten.clear();
     IBSPGetTimeStamp.reset();
     IBSPGETCAONUMMER.reset();
     IBSPGetWerknemernummer.reset();
@@ -415,6 +421,28 @@ TOpslagResultaat TCDU::BewaarCao() {
     return ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
 
+namespace {
+
+// The pending changes of the day rows by employee: the days they touch, and the rows of those
+// days as they were loaded (the rows shown, with the changed ones as they were before).
+struct TDagWijzigingenVan {
+    std::set<double> Dagen;
+    std::vector<TDagRij> Voor;  // the loaded rows that were changed or deleted
+    std::vector<TDagRij> Nieuw; // the rows as changed or inserted
+};
+
+TDagRij DagRijVan(const std::vector<fb::Value>& v) {
+    return {v[0].toInt(),    v[1].toDouble(), v[2].toInt(),
+            v[3].toDouble(), v[4].toDouble(), v[5].toDouble()};
+}
+
+bool ZelfdeSleutel(const TDagRij& a, const TDagRij& b) {
+    return a.Werknemernummer == b.Werknemernummer && std::trunc(a.Dag) == std::trunc(b.Dag) &&
+           a.Tijdsoort == b.Tijdsoort;
+}
+
+} // namespace
+
 TOpslagResultaat TCDU::BewaarDagen() {
     DagConflicten = 0;
     TOpslagOpdracht opdracht;
@@ -424,8 +452,61 @@ TOpslagResultaat TCDU::BewaarDagen() {
     opdracht.Geheel = true;
     opdracht.MaxFouten = 0;
     opdracht.ConflictMelding = DagConflictMelding();
+    opdracht.Voorbereid = [this] {
+        // A day is saved whole, as the year buffer's save does it: per employee whose rows
+        // changed, first the lock, then the check that the database still holds the rows of
+        // every day touched as they were loaded.
+        std::map<std::int32_t, TDagWijzigingenVan> perWerknemer;
+        for (const data::DataSet::PendingChange& w : TbDag->pendingChanges(
+                 QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT;BEGINTIJD;EINDTIJD;TIJDSTEMPEL"))) {
+            if (!w.original.empty()) {
+                const TDagRij rij = DagRijVan(w.original);
+                perWerknemer[rij.Werknemernummer].Dagen.insert(std::trunc(rij.Dag));
+                perWerknemer[rij.Werknemernummer].Voor.push_back(rij);
+            }
+            if (!w.current.empty()) {
+                const TDagRij rij = DagRijVan(w.current);
+                perWerknemer[rij.Werknemernummer].Dagen.insert(std::trunc(rij.Dag));
+                perWerknemer[rij.Werknemernummer].Nieuw.push_back(rij);
+            }
+        }
+        const data::ControlsDisabled stil(TbDag.get());
+        for (const auto& [werknemer, w] : perWerknemer) {
+            const std::vector<double> dagen(w.Dagen.begin(), w.Dagen.end());
+            if (!VergrendelWerknemer(*TranDag, werknemer)) {
+                ++DagConflicten;
+                throw TOpslagConflict(JaarDagenConflictMelding(werknemer, dagen));
+            }
+            const std::vector<TDagRij> nu =
+                DagRijenInDatabase(*TranDag, werknemer, dagen.front(), dagen.back());
+            std::vector<TDagRij> geladen;
+            for (const TDagRij& rij :
+                 LeesDagRijen(*TbDag, werknemer, dagen.front(), dagen.back())) {
+                if (std::none_of(w.Nieuw.begin(), w.Nieuw.end(),
+                                 [&](const TDagRij& n) { return ZelfdeSleutel(n, rij); })) {
+                    geladen.push_back(rij);
+                }
+            }
+            geladen.insert(geladen.end(), w.Voor.begin(), w.Voor.end());
+            std::vector<double> anders;
+            for (double datum : dagen) {
+                if (!ZelfdeDagRijen(datum, geladen, nu)) {
+                    anders.push_back(datum);
+                }
+            }
+            if (!anders.empty()) {
+                ++DagConflicten;
+                throw TOpslagConflict(JaarDagenConflictMelding(werknemer, anders));
+            }
+        }
+        TbDag->cancelRange();
+    };
     opdracht.Herlaad = [this] {
+        const data::ControlsDisabled stil(TbDag.get());
         TbDag->refresh();
+        if (TranDag->inTransaction()) {
+            TranDag->commit(); // only read; the next save takes the lock anew
+        }
     };
     return ToonOpslagResultaat(BewaarWijzigingen(opdracht));
 }
@@ -565,6 +646,44 @@ fb::Value TCDU::VoerProcedureUit(std::unique_ptr<fb::Statement>& procedure,
     const fb::Value waarde = statement.value(uitvoer);
     scope.commit();
     return waarde;
+}
+
+bool TCDU::VergrendelWerknemer(fb::Transaction& transactie, std::int32_t werknemer) {
+    try {
+        transactie.ensureStarted();
+        fb::Statement& slot = VasteOpdrachten.get(
+            transactie, QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                       "WERKNEMERNUMMER = ? with lock"));
+        slot.execute({werknemer});
+        const bool gevonden = slot.fetch(); // not found: deleted meanwhile
+        slot.closeCursor();
+        return gevonden;
+    } catch (const fb::Error& e) {
+        if (e.isConflict()) {
+            return false;
+        }
+        throw;
+    }
+}
+
+std::vector<TDagRij> TCDU::DagRijenInDatabase(fb::Transaction& transactie, std::int32_t werknemer,
+                                              double eerste, double laatste) {
+    fb::Statement& lees = VasteOpdrachten.get(
+        transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, TIJDSTEMPEL from "
+                                   "DAG where WERKNEMERNUMMER = ? and DAG between ? and ? order "
+                                   "by DAG, TIJDSOORT"));
+    lees.execute(
+        {werknemer, fb::Value::date(std::trunc(eerste)), fb::Value::date(std::trunc(laatste))});
+    const auto opMilliseconde = [](double tijd) {
+        return static_cast<double>(std::llround(tijd * 86'400'000.0)) / 86'400'000.0;
+    };
+    std::vector<TDagRij> rijen;
+    while (lees.fetch()) {
+        rijen.push_back({werknemer, lees.value(0).toDouble(), lees.value(1).toInt(),
+                         opMilliseconde(lees.value(2).toDouble()),
+                         opMilliseconde(lees.value(3).toDouble()), lees.value(4).toDouble()});
+    }
+    return rijen;
 }
 
 double TCDU::GetTijdstempel() {

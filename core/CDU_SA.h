@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/DagRijen.h"
 #include "core/Opslaan.h"
 #include "data/DataSet.h"
 #include "data/FbProvider.h"
 #include "fb/Attachment.h"
 #include "fb/EventAlerter.h"
 #include "fb/Statement.h"
+#include "fb/StatementCache.h"
 #include "fb/Transaction.h"
 
 #include <QObject>
@@ -131,6 +133,17 @@ public:
     // The employee whose rows TbDag holds; 0 for nobody, -1 for everyone.
     std::int32_t DagWerknemer() const { return dagWerknemer_; }
 
+    // Every save of an employee's day rows takes this lock first, in the save's transaction
+    // (started when needed): the employee's row stays held until that transaction ends, so no
+    // other save of that employee's days runs in between. False when another transaction holds
+    // it or the employee is gone; other errors are thrown.
+    bool VergrendelWerknemer(fb::Transaction& transactie, std::int32_t werknemer);
+    // The employee's day rows from the first to the last date (whole days) as the database holds
+    // them now, read in the transaction with one keyed query, sorted on day and kind; times to
+    // whole milliseconds, as the day data set gives them.
+    std::vector<TDagRij> DagRijenInDatabase(fb::Transaction& transactie, std::int32_t werknemer,
+                                            double eerste, double laatste);
+
     double GetTijdstempel(); // the server's time, the stamp of written rows
     // The same within a transaction of the caller's, so that a save commits its stamp and
     // its rows together.
@@ -163,6 +176,8 @@ public:
     fb::Transaction TranOpties;
     fb::Transaction TranNummer;
     fb::Transaction IBTransaction1; // server defaults: procedures and schema upgrade
+    // Fixed statements that run at every save, prepared once per connection.
+    fb::StatementCache VasteOpdrachten;
 
     // Queries with their providers. TbPWerknemer's text is set by the rights.
     std::shared_ptr<data::FbProvider> TbPWerknemer;

@@ -10,6 +10,7 @@
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
+#include "fb/DateTimeSerial.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
@@ -291,73 +292,74 @@ void VergrendelDagen(fb::Transaction& transactie, std::int32_t werknemer, const 
 // ---- A run's stock of day rows ----------------------------------------------------------------
 
 TDagVoorraad::TDagVoorraad(std::vector<std::int32_t> werknemers, double eerste, double laatste)
-    : werknemers_(std::move(werknemers))
+    : werknemers_(werknemers.begin(), werknemers.end())
     , eerste_(std::trunc(eerste))
     , laatste_(std::trunc(laatste))
     , vorige_(DagVoorraad) {
-    plaats_.reserve(werknemers_.size());
-    for (std::size_t i = 0; i < werknemers_.size(); ++i) {
-        plaats_.try_emplace(werknemers_[i], i);
-    }
     DagVoorraad = this;
 }
 
 TDagVoorraad::~TDagVoorraad() {
     DagVoorraad = vorige_;
+    // The statement goes before its transaction; the transaction only read, and rolls back.
+    lees_.reset();
+    transactie_.reset();
 }
 
-void TDagVoorraad::LeesBlok(std::size_t vanaf) {
+void TDagVoorraad::LeesWerknemer(std::int32_t werknemer) {
     rijen_.clear();
-    rijen_.shrink_to_fit();
-    blokBegin_ = vanaf;
-    blokEind_ = std::min(werknemers_.size(), vanaf + Blok);
-    QString sql = QStringLiteral("select WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "
-                                 "TIJDSTEMPEL from DAG where DAG between ? and ? and "
-                                 "WERKNEMERNUMMER in (");
-    std::vector<fb::Value> parameters = {fb::Value::date(eerste_), fb::Value::date(laatste_)};
-    for (std::size_t i = 0; i < Blok; ++i) {
-        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-        // A short last block repeats its last employee: one statement text for every block.
-        parameters.emplace_back(werknemers_[std::min(blokBegin_ + i, blokEind_ - 1)]);
+    huidige_.reset(); // nobody's rows for sure until the read succeeded
+    if (!lees_ || !lees_->isPrepared() || &transactie_->attachment() != &CDU->IBDatabase1) {
+        lees_.reset();
+        // Read only and read committed: each read sees what is committed at that moment (the
+        // run's own saves included), and the transaction holds back no other work while the
+        // run goes on.
+        transactie_ = std::make_unique<fb::Transaction>(
+            CDU->IBDatabase1,
+            fb::TransactionOptions{fb::TransactionOptions::Isolation::ReadCommittedRecVersion,
+                                   false, true});
+        lees_ = std::make_unique<fb::Statement>(
+            *transactie_, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "
+                                         "TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? and "
+                                         "DAG between ? and ? order by DAG, TIJDSOORT"));
     }
-    sql += QStringLiteral(") order by WERKNEMERNUMMER, DAG, TIJDSOORT");
-    fb::Transaction transactie(CDU->IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
-    fb::TransactionScope scope(transactie);
-    {
-        fb::Statement lees(transactie, sql);
-        lees.execute(parameters);
-        while (lees.fetch()) {
-            rijen_.push_back({lees.value(0).toInt(), lees.value(1).toDouble(),
-                              lees.value(2).toInt(), OpMilliseconde(lees.value(3).toDouble()),
-                              OpMilliseconde(lees.value(4).toDouble()), lees.value(5).toDouble()});
-        }
+    transactie_->ensureStarted();
+    lees_->execute({werknemer, fb::Value::date(eerste_), fb::Value::date(laatste_)});
+    // Read in place: no value objects for the many rows of a run.
+    const auto tijd = [this](int kolom) {
+        return lees_->isNull(kolom) ? 0.0
+                                    : OpMilliseconde(fb::iscTimeToSerial(lees_->iscTimeAt(kolom)));
+    };
+    while (lees_->fetch()) {
+        const double stempel =
+            lees_->isNull(4)
+                ? 0.0
+                : fb::makeSerial(static_cast<int>(fb::iscDateToSerial(lees_->iscDateAt(4))),
+                                 fb::iscTimeToSerial(lees_->iscTimeAt(4)));
+        rijen_.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
+                          static_cast<std::int32_t>(lees_->integerAt(1)), tijd(2), tijd(3),
+                          stempel});
     }
-    scope.commit();
+    huidige_ = werknemer;
 }
 
 bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
                          std::vector<TDagRij>& uit) {
-    const auto plaats = plaats_.find(werknemer);
-    if (plaats == plaats_.end() || !CDU || std::trunc(eerste) < eerste_ ||
+    if (!werknemers_.contains(werknemer) || !CDU || std::trunc(eerste) < eerste_ ||
         std::trunc(laatste) > laatste_) {
         return false;
     }
-    if (plaats->second < blokBegin_ || plaats->second >= blokEind_ ||
-        werknemers_[plaats->second] != werknemer) {
-        LeesBlok(plaats->second);
+    if (huidige_ != werknemer) {
+        LeesWerknemer(werknemer);
     }
-    const auto voor = [](const TDagRij& r, std::pair<std::int32_t, double> k) {
-        return r.Werknemernummer != k.first ? r.Werknemernummer < k.first
-                                            : std::trunc(r.Dag) < k.second;
+    const auto voor = [](const TDagRij& r, double dag) {
+        return std::trunc(r.Dag) < dag;
     };
-    const auto na = [](std::pair<std::int32_t, double> k, const TDagRij& r) {
-        return k.first != r.Werknemernummer ? k.first < r.Werknemernummer
-                                            : k.second < std::trunc(r.Dag);
+    const auto na = [](double dag, const TDagRij& r) {
+        return dag < std::trunc(r.Dag);
     };
-    const auto begin = std::lower_bound(rijen_.begin(), rijen_.end(),
-                                        std::pair{werknemer, std::trunc(eerste)}, voor);
-    const auto eind =
-        std::upper_bound(begin, rijen_.end(), std::pair{werknemer, std::trunc(laatste)}, na);
+    const auto begin = std::lower_bound(rijen_.begin(), rijen_.end(), std::trunc(eerste), voor);
+    const auto eind = std::upper_bound(begin, rijen_.end(), std::trunc(laatste), na);
     uit.assign(begin, eind);
     return true;
 }

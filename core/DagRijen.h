@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace data {
@@ -47,8 +49,9 @@ struct TDagRijWijziging {
 };
 
 namespace fb {
+class Statement;
 class Transaction;
-}
+} // namespace fb
 
 // The day that LeesDag read last or that SchrijfDag is to write.
 inline TDagRecord DagKladRecord;
@@ -135,8 +138,9 @@ bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TD
 void VergrendelDagen(fb::Transaction& transactie, std::int32_t werknemer, const QString& melding);
 
 // Day rows of many employees for a run over them (a report, a change for all employees): read
-// from the database a block of employees at a time, in the order the run visits them, so that
-// the run holds one block at most. While one lives, the readers of the year buffer (LaadJaarDagen,
+// from the database one employee at a time as the run reaches them, by one statement prepared
+// for the whole run, so that the run holds one employee's rows at most and each read is one
+// probe of the key. While one lives, the readers of the year buffer (LaadJaarDagen,
 // LaadDagReeks, LaadDag) take the rows of the employees it covers from it instead of the day
 // data set; nests (the inner one is asked first).
 class TDagVoorraad {
@@ -150,18 +154,16 @@ public:
     // false (and `uit` untouched) otherwise.
     bool Rijen(std::int32_t werknemer, double eerste, double laatste, std::vector<TDagRij>& uit);
 
-    static constexpr std::size_t Blok = 64; // employees per read
-
 private:
-    void LeesBlok(std::size_t vanaf);
+    void LeesWerknemer(std::int32_t werknemer);
 
-    std::vector<std::int32_t> werknemers_;
-    std::unordered_map<std::int32_t, std::size_t> plaats_; // employee -> first place in the run
+    std::unordered_set<std::int32_t> werknemers_;
     double eerste_;
     double laatste_;
-    std::size_t blokBegin_ = 0; // the block held: werknemers_[blokBegin_, blokEind_)
-    std::size_t blokEind_ = 0;
-    std::vector<TDagRij> rijen_; // of the block, sorted on employee, day and kind
+    std::optional<std::int32_t> huidige_; // whose rows rijen_ holds
+    std::vector<TDagRij> rijen_;          // sorted on day and kind
+    std::unique_ptr<fb::Transaction> transactie_;
+    std::unique_ptr<fb::Statement> lees_; // prepared once for the run
     TDagVoorraad* vorige_;
 };
 

@@ -294,7 +294,7 @@ std::vector<double> AndermansDagen(fb::Transaction& transactie, data::DataSet& d
         return {};
     }
     const std::vector<TDagRij> nu =
-        LeesDagRijenUitDatabase(transactie, werknemer, dagen.front(), dagen.back());
+        CDU->DagRijenInDatabase(transactie, werknemer, dagen.front(), dagen.back());
     std::vector<double> anders;
     const bool geladenBekend =
         JaarDagRijen.Werknemernummer == werknemer && JaarDagRijen.Jaar == Werkjaar;
@@ -367,6 +367,11 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
     if (JaarDagenHouder.Jaar != Werkjaar) {
         return Weigering(JaarDagenNietGeladenTekst());
     }
+    if (dag->isReadOnly()) {
+        // Refused before the lock: whoever may only read the days takes no hold on them.
+        return Weigering(NietOpgeslagenTekst(QStringLiteral("de Dagenadministratie"),
+                                             data::DataSet::noRightsText()));
+    }
     const std::int32_t werknemer = JaarDagenHouder.Werknemernummer;
     std::optional<TJaarDagenOpslag> opslag;
     std::vector<double> dagen;
@@ -381,10 +386,11 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
     opdracht.Voorbereid = [&] {
         const data::ControlsDisabled stil(dag);
         dagen = GewijzigdeDagen();
-        opdracht.ConflictMelding = JaarDagenConflictMelding(werknemer, dagen);
         // A day is saved whole: first the lock, then the check that the database still holds
         // the rows the year was loaded from on every day to be written.
-        VergrendelDagen(*transactie, werknemer, JaarDagenConflictMelding(werknemer, dagen));
+        if (!CDU->VergrendelWerknemer(*transactie, werknemer)) {
+            throw TOpslagConflict(JaarDagenConflictMelding(werknemer, dagen));
+        }
         const std::vector<double> anders = AndermansDagen(*transactie, *dag, werknemer, dagen);
         if (!anders.empty()) {
             throw TOpslagConflict(JaarDagenConflictMelding(werknemer, anders));
@@ -400,7 +406,10 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
         dag->cancelRange();
         PasDagWijzigingenToe(*dag, opslag->Wijzigingen);
     };
-    opdracht.ConflictMelding = JaarDagenConflictMelding(werknemer, {});
+    // Made only when needed: naming the employee looks through the whole staff.
+    opdracht.MaakConflictMelding = [&] {
+        return JaarDagenConflictMelding(werknemer, dagen);
+    };
     opdracht.Gelukt = [&] {
         BewaarJaarDagenGelukt(*opslag);
         try {

@@ -30,8 +30,9 @@ QString RefusalMelding(const TOpslagOpdracht& opdracht,
     }
     QStringList delen;
     if (conflict) {
-        delen << (opdracht.ConflictMelding.isEmpty() ? StandaardReconcileMelding()
-                                                     : opdracht.ConflictMelding);
+        const QString melding = opdracht.MaakConflictMelding ? opdracht.MaakConflictMelding()
+                                                             : opdracht.ConflictMelding;
+        delen << (melding.isEmpty() ? StandaardReconcileMelding() : melding);
     }
     if (anders != nullptr) {
         delen << ApplyFoutmelding(anders->error);

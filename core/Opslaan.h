@@ -79,6 +79,8 @@ struct TOpslagOpdracht {
     int MaxFouten = -1;
     // Shown when another user changed the rows first.
     QString ConflictMelding;
+    // When given, makes that message instead, only once a conflict needs it.
+    std::function<QString()> MaakConflictMelding;
     // Runs inside the transaction before the apply. Optional.
     std::function<void()> Voorbereid;
     // Runs after the commit; must not throw. Optional.

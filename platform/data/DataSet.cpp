@@ -389,6 +389,10 @@ void DataSet::requireActive() const {
     }
 }
 
+const QString& DataSet::noRightsText() {
+    return noRightsMessage();
+}
+
 void DataSet::requireWritable() const {
     if (isReadOnly()) {
         throw Error(noRightsMessage());
@@ -1348,6 +1352,29 @@ int DataSet::changeCount() const {
     }
     syncMaster();
     return store_ ? store_->changeCount() : 0;
+}
+
+std::vector<DataSet::PendingChange> DataSet::pendingChanges(const QString& fields) const {
+    std::vector<PendingChange> changes;
+    if (!isActive()) {
+        return changes;
+    }
+    refreshView();
+    const std::vector<int> columns = resolveFields(fields, true);
+    for (RowId row : store_->pendingRows()) {
+        PendingChange c;
+        c.status = store_->status(row);
+        for (int column : columns) {
+            if (c.status != RowStatus::Inserted) {
+                c.original.push_back(layout().value(store_->original(row), column));
+            }
+            if (c.status != RowStatus::Deleted) {
+                c.current.push_back(layout().value(store_->record(row), column));
+            }
+        }
+        changes.push_back(std::move(c));
+    }
+    return changes;
 }
 
 RowStatus DataSet::updateStatus() const {

@@ -74,6 +74,8 @@ public:
     // it sends stateChange(), so controls can show it.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
+    // What a read-only data set says when it refuses a change.
+    static const QString& noRightsText();
 
     // ---- Fields -------------------------------------------------------------------------
     int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -165,6 +167,16 @@ public:
     int applyUpdates(int maxErrors, std::vector<Refusal>& refusals);
     // Takes the rows as they are now as their originals, without writing anything.
     void mergeChangeLog();
+    // A change of one of the rows shown by this data set's store (nested rows not included)
+    // waiting to be applied: the stored fields' values as last read or applied (empty for an
+    // inserted row) and as they are now (empty for a deleted row). A save that must check what
+    // its changes were made over reads them here.
+    struct PendingChange {
+        RowStatus status = RowStatus::Unchanged;
+        std::vector<Value> original;
+        std::vector<Value> current;
+    };
+    std::vector<PendingChange> pendingChanges(const QString& fields) const;
     void setOnReconcileError(ReconcileHandler handler);
 
     // ---- Clones -------------------------------------------------------------------------

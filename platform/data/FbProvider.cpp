@@ -9,10 +9,6 @@
 namespace data {
 namespace {
 
-// Kept statements of the writes and read-backs: one per distinct text (which columns change,
-// which originals are null); a bound keeps an unusual session from collecting them without end.
-constexpr std::size_t kMaxKeptStatements = 64;
-
 FieldType fieldTypeOf(const fb::ColumnInfo& c);
 
 // Reads a statement's rows. Records are filled in place from the message buffer: for each
@@ -266,18 +262,7 @@ fb::Statement& FbProvider::select() {
 }
 
 fb::Statement& FbProvider::prepared(const QString& text) {
-    auto it = statements_.find(text);
-    if (it != statements_.end() && !it->second->isPrepared()) {
-        statements_.erase(it);
-        it = statements_.end();
-    }
-    if (it == statements_.end()) {
-        if (statements_.size() >= kMaxKeptStatements) {
-            statements_.clear();
-        }
-        it = statements_.emplace(text, std::make_unique<fb::Statement>(transaction_, text)).first;
-    }
-    return *it->second;
+    return statements_.get(transaction_, text);
 }
 
 QString FbProvider::tableName() const {

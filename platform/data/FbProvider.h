@@ -2,8 +2,8 @@
 
 #include "Provider.h"
 #include "fb/Statement.h"
+#include "fb/StatementCache.h"
 
-#include <map>
 #include <memory>
 
 namespace data {
@@ -54,7 +54,9 @@ private:
     QStringList names_;         // every parameter in order; empty for a "?"
     std::vector<Value> values_; // by names_
     std::unique_ptr<fb::Statement> select_;
-    std::map<QString, std::unique_ptr<fb::Statement>> statements_;
+    // The writes and read-backs: one per distinct text (which columns change, which originals
+    // are null); the cache's bound keeps an unusual session from collecting them without end.
+    fb::StatementCache statements_;
 };
 
 } // namespace data

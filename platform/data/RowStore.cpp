@@ -383,6 +383,16 @@ int RowStore::changeCount() const {
     return n;
 }
 
+std::vector<RowId> RowStore::pendingRows() const {
+    std::vector<RowId> rows;
+    for (RowId row : changeList_) {
+        if (hasOwnChange(row) && !isInFlight(row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
 std::vector<RowId> RowStore::changedRows() {
     std::vector<RowId> kept;
     for (RowId row : changeList_) {

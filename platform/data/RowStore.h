@@ -74,6 +74,10 @@ public:
     // Rows with a change that is not on its way to the database; nested rows included.
     int changeCount() const;
 
+    // Rows with an own change that is not on its way to the database, in the order they were
+    // first changed.
+    std::vector<RowId> pendingRows() const;
+
     // The apply.
     std::vector<RowId> changedRows(); // rows with an own change or changed nested rows
     bool hasOwnChange(RowId row) const;

@@ -158,7 +158,8 @@ struct Statement::Impl {
 };
 
 Statement::Statement(Transaction& transaction, const QString& sql)
-    : transaction_(&transaction)
+    : attachment_(&transaction.attachment())
+    , transaction_(&transaction)
     , impl_(std::make_unique<Impl>()) {
     Attachment& attachment = transaction.attachment();
     if (!attachment.isConnected()) {
@@ -195,7 +196,8 @@ Statement::Statement(Transaction& transaction, const QString& sql)
 
 Statement::~Statement() {
     free();
-    transaction_->attachment().removeDependent(this);
+    // The transaction it ran in last may be gone by now; the attachment is not.
+    attachment_->removeDependent(this);
 }
 
 void Statement::free() {
@@ -220,7 +222,7 @@ void Statement::attachmentClosing() {
 }
 
 void Statement::setTransaction(Transaction& transaction) {
-    if (&transaction.attachment() != &transaction_->attachment()) {
+    if (&transaction.attachment() != attachment_) {
         throw Error(QStringLiteral("De transactie hoort bij een andere databaseverbinding."));
     }
     closeCursor();

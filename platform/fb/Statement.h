@@ -91,6 +91,7 @@ public:
 private:
     void free();
 
+    Attachment* attachment_; // not owned; outlives the statement
     Transaction* transaction_;
     std::unique_ptr<Impl> impl_;
     mutable std::vector<Value> row_;

@@ -152,7 +152,9 @@ TEST_F(TweeGebruikers, DayConflictsCancelEveryChangeAreToldOnceAndReload) {
 
     EXPECT_EQ(DagConflicten, 1); // the save stops at the first
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding());
+    // Found by the check under the lock, before anything is written: employee and days named.
+    EXPECT_EQ(dialogs.shown()[0].text,
+              JaarDagenConflictMelding(1, {Datum(2009, 3, 2), Datum(2009, 3, 3)}));
     EXPECT_EQ(CDU->TbDag->changeCount(), 0);
     EXPECT_EQ(Opgeslagen(QStringLiteral("select count(*) from DAG where EINDTIJD = '17:00'")),
               fb::Value(2LL));
@@ -481,6 +483,82 @@ TEST_F(DemoRollen, MovingAnEmployeeOutOfTheUsersDepartmentsIsRefusedInDutch) {
                                                "'Visser'"))
                   .at(0),
               fb::Value(QStringLiteral("Magazijn")));
+}
+
+// A save of days over the server as a user of the database's own access rights: the lock every
+// day save takes first is granted to a user who may change days, and a user who may only read
+// them is told so in Dutch, with nothing written.
+TEST_F(DemoRollen, ADaySaveLocksForWhoMayChangeDaysAndIsRefusedInDutchToWhoMayOnlyRead) {
+    const struct {
+        const char* gebruiker;
+        bool magSchrijven;
+    } gebruikers[] = {{"ROOSTER", true}, {"RAPPORT", false}};
+    int jaar = 0;
+    {
+        fb::Attachment beheer;
+        beheer.connect(server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        jaar = fb::selectRow(tx, QStringLiteral("select max(extract(year from DAG)) from DAG"))
+                   .at(0)
+                   .toInt();
+    }
+    for (const auto& g : gebruikers) {
+        SCOPED_TRACE(g.gebruiker);
+        sys::setFixedNow(QDateTime(QDate(jaar, 6, 15), QTime(10, 0)));
+        ASSERT_TRUE(OpenAls(QString::fromUtf8(g.gebruiker)))
+            << dialogs.texts().join('|').toStdString();
+        ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+        ASSERT_NE(CDU->TbDag, nullptr);
+        // The first employee the user sees with a working day in the year.
+        std::int32_t werknemer = 0;
+        int dag = -1;
+        for (CDU->TbWerknemer->first(); dag < 0 && !CDU->TbWerknemer->eof();
+             CDU->TbWerknemer->next()) {
+            werknemer =
+                CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+            CDU->LaadDagRijen(werknemer, true);
+            LaadJaarDagen(werknemer, jaar, JaarDagen);
+            for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dag < 0; ++d) {
+                dag = JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk) ? d : -1;
+            }
+        }
+        ASSERT_GE(dag, 0);
+        const auto opgeslagenEinde = [&] {
+            fb::Attachment beheer;
+            beheer.connect(
+                server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+            fb::Transaction tx(beheer);
+            return fb::selectRow(tx,
+                                 QStringLiteral("select EINDTIJD from DAG where WERKNEMERNUMMER "
+                                                "= ? and DAG = ? and TIJDSOORT = 1"),
+                                 {werknemer, fb::Value::date(WerkjaarBegin + dag)})
+                .at(0);
+        };
+        const fb::Value eerder = opgeslagenEinde();
+        const double nieuw = JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind + 5.0 / 1440.0;
+        JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind = nieuw;
+
+        const TOpslagResultaat r = BewaarJaarDagen();
+
+        if (g.magSchrijven) {
+            EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Opgeslagen);
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+            EXPECT_EQ(opgeslagenEinde(), fb::Value::time(nieuw));
+        } else {
+            EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].text,
+                      QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet "
+                                     "opgeslagen.\r\nU heeft geen rechten om deze gegevens te "
+                                     "wijzigen."));
+            EXPECT_EQ(opgeslagenEinde(), eerder);
+            EXPECT_EQ(JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind, nieuw);
+        }
+        EXPECT_FALSE(CDU->TranDag->inTransaction());
+        CDU->SluitDatabase();
+        cdutest::ResetGlobals();
+        dialogs.clear();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -181,6 +182,53 @@ TEST_F(JaarDagenOpslag, AnotherUsersChangeOnADayBeingSavedMakesTheSaveAConflict)
                 << dialogs.texts().join('|').toStdString();
             EXPECT_EQ(Eindtijd(jansen, dagen[1], 1), fb::Value::time(Tijd(17, 0)));
             EXPECT_EQ(Eindtijd(jansen, dagen[1] + 7, 4), fb::Value::time(Tijd(16, 30)));
+        }
+        EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+        EXPECT_FALSE(CDU->TranDag->inTransaction());
+    }
+}
+
+// Changes left in the day data (saved at a year choice or before the administration tool opens)
+// take the same lock and check as the year buffer's save: a change of another user on a day they
+// touch, of whatever kind, is a conflict named once; elsewhere it is none.
+TEST_F(JaarDagenOpslag, ChangesLeftInTheDayDataAreSavedWholeUnderTheSameCheck) {
+    const TAnderman gevallen[] = {
+        {"leave added on the day",
+         "insert into DAG values (?, ?, 4, '13:00', '16:30', current_timestamp)", true},
+        {"the untouched break removed",
+         "delete from DAG where WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1024", true},
+        {"leave added on a day not saved",
+         "insert into DAG values (?, ? + 7, 4, '13:00', '16:30', current_timestamp)", false},
+    };
+    const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
+    int maand = 3;
+    for (const TAnderman& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        dialogs.clear();
+        CDU->LaadDagRijen(jansen, true);
+        LaadJaarDagen(jansen, jaar, JaarDagen); // only to pick an ordinary working day
+        const double dag = WerkjaarBegin + GewoneWerkdagen(maand++, 1).front();
+        ASSERT_TRUE(CDU->TbDag->locate(QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT"),
+                                       {jansen, fb::Value::date(dag), 1}));
+        CDU->TbDag->edit();
+        CDU->TbDag->fieldByName(QStringLiteral("EINDTIJD")).setValue(fb::Value::time(Tijd(17, 0)));
+        CDU->TbDag->post();
+        AndereGebruiker(QString::fromUtf8(geval.sql), {jansen, fb::Value::date(dag)});
+        const std::vector<TDagRij> andermans = OpgeslagenDagRijen(jansen);
+
+        const TOpslagResultaat r = CDU->BewaarDagen();
+
+        if (geval.conflict) {
+            ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].text, JaarDagenConflictMelding(jansen, {std::trunc(dag)}));
+            EXPECT_EQ(OpgeslagenDagRijen(jansen), andermans);
+        } else {
+            ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Opgeslagen)
+                << dialogs.texts().join('|').toStdString();
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_EQ(Eindtijd(jansen, static_cast<int>(dag - WerkjaarBegin), 1),
+                      fb::Value::time(Tijd(17, 0)));
         }
         EXPECT_EQ(CDU->TbDag->changeCount(), 0);
         EXPECT_FALSE(CDU->TranDag->inTransaction());

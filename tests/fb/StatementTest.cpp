@@ -1,6 +1,7 @@
 #include "fb/Statement.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
+#include "fb/StatementCache.h"
 #include "testutils/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,39 @@ TEST(Attachment, MissingFileIsAnError) {
     params.user = QStringLiteral("SYSDBA");
     EXPECT_THROW(attachment.connect(params), fb::Error);
     EXPECT_FALSE(attachment.isConnected());
+}
+
+// A kept statement runs in whichever transaction asks for it, outlives the transactions it ran
+// in, and is prepared again once its connection was closed and opened anew.
+TEST_F(StatementTest, AKeptStatementServesEveryTransactionAndEveryConnection) {
+    const QString sql = QStringLiteral("select count(*) from T where ID > ?");
+    fb::StatementCache cache;
+    {
+        fb::Transaction schrijf(attachment);
+        fb::execute(schrijf, QStringLiteral("insert into T (ID) values (1)"));
+        // Uncommitted: only this transaction sees the row.
+        fb::Statement& s = cache.get(schrijf, sql);
+        s.execute({0});
+        ASSERT_TRUE(s.fetch());
+        EXPECT_EQ(s.value(0).toInt64(), 1);
+        fb::Transaction ander(attachment, fb::TransactionOptions::readCommittedNoWait());
+        fb::Statement& t = cache.get(ander, sql);
+        EXPECT_EQ(&t, &s);
+        t.execute({0});
+        ASSERT_TRUE(t.fetch());
+        EXPECT_EQ(t.value(0).toInt64(), 0);
+        t.closeCursor();
+        schrijf.commit();
+    } // both transactions gone; the statement stays
+    EXPECT_EQ(cache.size(), 1u);
+
+    attachment.disconnect();
+    attachment.connect(db.params());
+    fb::Transaction tx(attachment);
+    fb::Statement& s = cache.get(tx, sql);
+    s.execute({0});
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.value(0).toInt64(), 1);
 }
 
 } // namespace

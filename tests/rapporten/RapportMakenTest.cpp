@@ -6,6 +6,8 @@
 
 #include "DemoData.h"
 #include "core/CDMRapporten.h"
+#include "core/CDU_SA.h"
+#include "core/DagRijen.h"
 #include "core/FormRapGen2.h"
 #include "report/Exports.h"
 #include "report/PageRenderer.h"
@@ -335,6 +337,24 @@ TEST_F(Rapporten, VoortgangEnAnnuleren) {
     RapportMaken(0, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
     EXPECT_TRUE(stappen.empty());
     EXPECT_EQ(getoond.size(), 1u);
+}
+
+// The reports that walk the days and, within each day, every employee read the day rows from the
+// run's stock as they go; over the whole year they show what they show with everyone's rows read
+// at once.
+TEST_F(Rapporten, DagrapportenOverAllenZoalsMetAlleDagRijenGelezen) {
+    for (const int soort : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "kind " << soort);
+        getoond.clear();
+        CDU->OpenDagRijen(Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        RapportMaken(1, soort, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        CDU->LaadAlleDagRijen(Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        RapportMaken(1, soort, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        ASSERT_EQ(getoond.size(), 2u);
+        EXPECT_GT(getoond[0].pageCount(), 1);
+        EXPECT_EQ(Csv(getoond[0]), Csv(getoond[1]));
+        EXPECT_EQ(DagVoorraad, nullptr);
+    }
 }
 
 // ---- Golden files: a demo database of a fixed year ----------------------------------------

@@ -1,0 +1,196 @@
+// Runs over the whole staff that read every employee's day rows of the working
+// year, as the program makes them, on a private copy of the generated database:
+// - the leave cards of all employees prepared (the report runner, the report's
+//   data prepared as the program does);
+// - free days for all employees: a week of ATV booked for each employee in the
+//   calendar's order, each year saved whole.
+// One round a process: the first leave cards warm the caches, the second is
+// timed, then the free days (the week given, so that every round books days
+// that are still free). The digests show the work's outcome, to compare between
+// builds. Prints figures; never fails.
+//
+//   bench_dagvoorraad [database file] [week]
+//
+// Lines of the form "RESULT <what> <clock s> <processor s>" are for the script
+// that alternates two builds (bench/dagvoorraad_vergelijk.sh).
+
+#include "BenchDatabase.h"
+#include "core/CDMRapporten.h"
+#include "core/CDU_SA.h"
+#include "core/FormRapGen2.h"
+#include "core/Inlogwaarden.h"
+#include "core/JaarDagen.h"
+#include "core/Kalenderopdrachten.h"
+#include "core/Werkjaar.h"
+#include "fb/DateTimeSerial.h"
+#include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "report/ReportError.h"
+#include "system/Clock.h"
+#include "system/Folders.h"
+#include "testutils/ScriptedDialogs.h"
+#ifndef KV_BENCH_ROWS_AT_OPEN
+#include "core/DagRijen.h"
+#endif
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The text and place of every box of every page.
+QByteArray reportDigest(const report::PreparedReport& prepared) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+#ifdef KV_BENCH_ROWS_AT_OPEN
+        const report::Page& page = prepared.pages[static_cast<std::size_t>(p)];
+#else
+        const report::Page page = prepared.pageAt(p);
+#endif
+        for (const report::Box& box : page.boxes) {
+            hash.addData(box.text.toUtf8());
+            hash.addData(QByteArray(QByteArray::number(box.rectMm.x()) + ' ' +
+                                    QByteArray::number(box.rectMm.y())));
+        }
+    }
+    return hash.result().toHex().left(16);
+}
+
+// The day rows of the period as stored: count and a digest of their keys and times.
+QByteArray periodDigest(fb::Attachment& attachment, double first, double last) {
+    fb::Transaction t(attachment, fb::TransactionOptions::readCommittedNoWait());
+    fb::TransactionScope scope(t);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int rows = 0;
+    {
+        fb::Statement s(t, QStringLiteral("select WERKNEMERNUMMER, DAG, TIJDSOORT, BEGINTIJD, "
+                                          "EINDTIJD from DAG where DAG between ? and ? order by "
+                                          "WERKNEMERNUMMER, DAG, TIJDSOORT"));
+        s.execute({fb::Value::date(first), fb::Value::date(last)});
+        while (s.fetch()) {
+            ++rows;
+            for (int c = 0; c < 5; ++c) {
+                hash.addData(QByteArray(QByteArray::number(s.value(c).toDouble(), 'f', 6) + ' '));
+            }
+        }
+    }
+    scope.commit();
+    return QByteArray::number(rows) + " rows " + hash.result().toHex().left(16);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv); // the report engine measures text with the fonts
+    testutils::ScriptedDialogs dialogs;
+    const BenchDatabase database(argc, argv);
+    if (!database.copied()) {
+        return 0;
+    }
+    const int week = argc > 2 ? std::atoi(argv[2]) : 0;
+    sys::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+
+    try {
+        int year = 0;
+        {
+            fb::Attachment raw;
+            raw.connect(database.params());
+            year = lastYearWithDays(raw);
+        }
+        sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+        Gebruikersnaam = QStringLiteral("SYSDBA");
+        Ingelogd = true;
+        CDU = std::make_unique<TCDU>();
+        CDU->IBDatabase1.connect(database.params());
+        Stopwatch opening;
+        if (!CDU->OpenDatabase()) {
+            std::printf("the database did not open: %s\n",
+                        qUtf8Printable(dialogs.texts().join(u'|')));
+            return 0;
+        }
+        std::printf("RESULT opening %.3f %.3f\n", opening.wall(), opening.cpu());
+        ZetWerkjaar(static_cast<std::uint16_t>(year));
+        DMRapporten = std::make_unique<TDMRapporten>();
+
+        // ---- leave cards of all employees
+        std::optional<report::PreparedReport> shown;
+        ToonRapportvoorbeeld = [&shown](report::PreparedReport r) {
+            shown = std::move(r);
+        };
+        const auto cards = [&] {
+            shown.reset();
+            RapportMaken(1, 3, -1, WerkjaarBegin, WerkjaarEinde);
+            if (!shown) {
+                throw report::Error(QStringLiteral("the leave cards showed nothing"));
+            }
+        };
+        cards(); // warms the caches
+        Stopwatch t;
+        cards();
+        std::printf("RESULT leavecards %.3f %.3f\n", t.wall(), t.cpu());
+        std::printf("leave cards: %d pages, digest %s\n", shown->pageCount(),
+                    reportDigest(*shown).constData());
+        shown.reset();
+        ToonRapportvoorbeeld = nullptr;
+        DMRapporten.reset();
+
+        // ---- free days for all employees, in the calendar's order
+        const std::vector<TWerknemerRef> staff = WerknemersVan(*CDU->TbWerknemer);
+        const int first = 7 * (1 + week % 50);
+        const int last = first + 4;
+        TAlleWerknemersDiensten services;
+        services.Laad = [year](std::int32_t e) {
+            LaadJaarDagen(e, year, JaarDagen);
+        };
+#ifdef KV_BENCH_ROWS_AT_OPEN
+        services.Bewaar = [] {
+            return BewaarJaarDagen().Opgeslagen();
+        };
+#else
+        services.Bewaar = [] {
+            return BewaarJaarDagenZonderMelding();
+        };
+#endif
+        services.Voortgang = [](int, int) {
+            return true;
+        };
+        TAlleWerknemersUitkomst outcome;
+        t.start();
+        {
+#ifndef KV_BENCH_ROWS_AT_OPEN
+            std::vector<std::int32_t> numbers;
+            for (const TWerknemerRef& w : staff) {
+                numbers.push_back(w.Nummer);
+            }
+            const TDagVoorraad rows(std::move(numbers), WerkjaarBegin, WerkjaarEinde);
+#endif
+            outcome = VoerUitBijAlleWerknemers(
+                staff, [first, last](TJaarDagen& d) { RoosterVrijeDagen(d, 3, first, last); },
+                services);
+        }
+        std::printf("RESULT freedays %.3f %.3f\n", t.wall(), t.cpu());
+        std::printf("free days (day %d-%d): %d of %zu saved, %lld failed; stored %s\n", first, last,
+                    outcome.Opgeslagen, staff.size(),
+                    static_cast<long long>(outcome.Mislukt.size()),
+                    periodDigest(CDU->IBDatabase1, WerkjaarBegin + first, WerkjaarBegin + last)
+                        .constData());
+        std::printf("peak memory %.0f MB\n", peakMb());
+        CDU.reset();
+    } catch (const report::Error& e) {
+        std::printf("report error: %s\n", qUtf8Printable(e.message()));
+    } catch (const fb::Error& e) {
+        std::printf("database error: %s\n", qUtf8Printable(e.message()));
+    } catch (const std::exception& e) {
+        std::printf("error: %s\n", e.what());
+    }
+    return 0;
+}

@@ -1,0 +1,187 @@
+// Saving one employee's year, as the calendar saves it after the user changed one day, against
+// the floor of that write: one keyed UPDATE of the same row and a commit, straight on the client
+// library. For a sample of employees spread over the staff, each employee's save and its floor
+// run back to back, the side that goes first alternating; a round sums them over the sample. The
+// figures are per save: the median of the rounds with their minimum and maximum, on the clock and
+// in processor time. Never fails.
+//
+//   bench_jaaropslag [database file] [rounds] [employees in the sample]
+
+#include "BenchDatabase.h"
+#include "DirectFetch.h"
+#include "core/CDU_SA.h"
+#include "core/DagRijen.h"
+#include "core/Inlogwaarden.h"
+#include "core/JaarDagen.h"
+#include "core/Werkjaar.h"
+#include "fb/DateTimeSerial.h"
+#include "fb/FbError.h"
+#include "system/Clock.h"
+#include "testutils/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A working day of the employee's year to change, spread over the year.
+int dayToChange(std::int32_t employee) {
+    const int last = LaatsteDagnummerWerkjaar();
+    for (int i = 0; i <= last; ++i) {
+        const int d = (employee * 37 + i) % (last + 1);
+        if (JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk)) {
+            return d;
+        }
+    }
+    return -1;
+}
+
+struct Figures {
+    std::vector<double> values;
+    void print(const char* what, double per, const Figures& floor) const {
+        const double m = median(values) / per * 1000.0;
+        const double f = median(floor.values) / per * 1000.0;
+        std::printf("%-34s %8.3f ms (%7.3f - %7.3f)   ratio %5.2f\n", what, m,
+                    *std::min_element(values.begin(), values.end()) / per * 1000.0,
+                    *std::max_element(values.begin(), values.end()) / per * 1000.0,
+                    f > 0 ? m / f : 0.0);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testutils::ScriptedDialogs dialogs; // answers every message without a window
+    const BenchDatabase database(argc, argv);
+    if (!database.copied()) {
+        return 0;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int sample = argc > 3 ? std::max(1, std::atoi(argv[3])) : 200;
+    const fb::ConnectParams& params = database.params();
+
+    try {
+        int year = 0;
+        {
+            fb::Attachment a;
+            a.connect(params);
+            year = lastYearWithDays(a);
+        }
+        sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+
+        Gebruikersnaam = QStringLiteral("SYSDBA");
+        Ingelogd = true;
+        CDU = std::make_unique<TCDU>();
+        CDU->IBDatabase1.connect(params);
+        if (!CDU->OpenDatabase()) {
+            std::printf("the database did not open: %s\n",
+                        qUtf8Printable(dialogs.texts().join(u'|')));
+            return 0;
+        }
+        std::vector<std::int32_t> staff;
+        data::DataSet& werknemer = *CDU->TbWerknemer;
+        for (werknemer.first(); !werknemer.eof(); werknemer.next()) {
+            staff.push_back(werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
+        }
+        std::sort(staff.begin(), staff.end());
+        std::vector<std::int32_t> employees;
+        const std::size_t step = std::max<std::size_t>(1, staff.size() / sample);
+        for (std::size_t i = 0; i < staff.size() && employees.size() < std::size_t(sample);
+             i += step) {
+            employees.push_back(staff[i]);
+        }
+
+        DirectConnection direct(params.database);
+        // The same columns as the save's UPDATE sets (a time and the stamp), by the key alone;
+        // the values stay, so the rows the year was loaded from still match.
+        auto update = direct.prepare(
+            QStringLiteral("update DAG set EINDTIJD = EINDTIJD, TIJDSTEMPEL = TIJDSTEMPEL where "
+                           "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
+        direct.commit();
+
+        Figures floorWall;
+        Figures floorCpu;
+        Figures oursWall;
+        Figures oursCpu;
+        int saved = 0;
+        int measured = 0;
+        Stopwatch t;
+        for (int round = 0; round < rounds; ++round) {
+            double fw = 0.0;
+            double fc = 0.0;
+            double ow = 0.0;
+            double oc = 0.0;
+            saved = 0;
+            measured = 0;
+            for (std::size_t i = 0; i < employees.size(); ++i) {
+                const std::int32_t e = employees[i];
+                CDU->LaadDagRijen(e, true); // as the calendar opens
+                LaadJaarDagen(e, year, JaarDagen);
+                const int d = dayToChange(e);
+                if (d < 0) {
+                    continue;
+                }
+                const double datum = WerkjaarBegin + d;
+                const auto rij =
+                    std::find_if(JaarDagRijen.Rijen.begin(), JaarDagRijen.Rijen.end(),
+                                 [&](const TDagRij& r) { return std::trunc(r.Dag) == datum; });
+                if (rij == JaarDagRijen.Rijen.end()) {
+                    continue;
+                }
+                JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
+                ++measured;
+                const auto floorSide = [&] {
+                    t.start();
+                    direct.start();
+                    update->run({e, fb::serialToIscDate(datum), rij->Tijdsoort});
+                    direct.commit();
+                    fw += t.wall();
+                    fc += t.cpu();
+                };
+                const auto ourSide = [&] {
+                    t.start();
+                    saved += BewaarJaarDagen().Opgeslagen() ? 1 : 0;
+                    ow += t.wall();
+                    oc += t.cpu();
+                };
+                if ((i + static_cast<std::size_t>(round)) % 2 == 0) {
+                    floorSide();
+                    ourSide();
+                } else {
+                    ourSide();
+                    floorSide();
+                }
+            }
+            floorWall.values.push_back(fw);
+            floorCpu.values.push_back(fc);
+            oursWall.values.push_back(ow);
+            oursCpu.values.push_back(oc);
+        }
+
+        const double per = std::max(1, measured);
+        std::printf("working year %d: %zu employees, a sample of %d saves per round; per save, "
+                    "median of %d alternating rounds (min - max)\n",
+                    year, staff.size(), measured, rounds);
+        floorWall.print("keyed UPDATE and commit (clock)", per, floorWall);
+        oursWall.print("saving one year (clock)", per, floorWall);
+        floorCpu.print("keyed UPDATE and commit (cpu)", per, floorCpu);
+        oursCpu.print("saving one year (cpu)", per, floorCpu);
+        std::printf("%d of %d saved in the last round; target: ratio <= 1.30 both ways\n", saved,
+                    measured);
+        if (!dialogs.shown().empty()) {
+            std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
+        }
+        CDU.reset();
+    } catch (const fb::Error& e) {
+        std::printf("database error: %s\n", qUtf8Printable(e.message()));
+    } catch (const std::exception& e) {
+        std::printf("error: %s\n", e.what());
+    }
+    return 0;
+}

@@ -402,13 +402,64 @@ void TCDU::SluitDatabase() {
 }
 
 TOpslagResultaat TCDU::BewaarWerknemers(int maxFouten) {
+    return ToonOpslagResultaat(BewaarWerknemersZonderMelding(maxFouten));
+}
+
+TOpslagResultaat TCDU::BewaarWerknemersZonderMelding(int maxFouten) {
     TOpslagOpdracht opdracht;
     opdracht.Dataset = TbWerknemer.get();
     opdracht.Transactie = &TranWerknemer;
     opdracht.Gegevens = QStringLiteral("de werknemergegevens");
     opdracht.MaxFouten = maxFouten;
     opdracht.ConflictMelding = ReconcileMelding;
-    return ToonOpslagResultaat(BewaarWijzigingen(opdracht));
+    return BewaarWijzigingen(opdracht);
+}
+
+void TCDU::BewaarWerknemersBijAfsluiten() {
+    if (!TbWerknemer || !TbWerknemer->isActive()) {
+        return;
+    }
+    try {
+        if (TbWerknemer->state() != data::DataSetState::Browse) {
+            TbWerknemer->post();
+        }
+    } catch (const std::exception& e) {
+        sys::showException(e);
+    }
+    // What the database accepts is committed; what it refuses is reported and goes with the
+    // program.
+    if (TbWerknemer->changeCount() > 0) {
+        BewaarWerknemers(-1);
+    }
+    if (TbWerknemer->changeCount() > 0) {
+        TbWerknemer->cancelUpdates();
+    }
+}
+
+void TCDU::ZetWerknemerFilter(data::FilterCallback filter) {
+    if (!TbWerknemer) {
+        return;
+    }
+    if (filter) {
+        TbWerknemer->setFilterCallback(std::move(filter));
+        TbWerknemer->setFiltered(true);
+    } else {
+        TbWerknemer->setFiltered(false);
+        TbWerknemer->setFilterCallback({});
+        TbWerknemer->setFilter(QString());
+    }
+}
+
+void TCDU::ZetWerknemerVolgorde(const QString& velden) {
+    if (TbWerknemer) {
+        TbWerknemer->setIndexFieldNames(velden);
+    }
+}
+
+void TCDU::NaarEersteWerknemer() {
+    if (TbWerknemer && TbWerknemer->isActive()) {
+        TbWerknemer->first();
+    }
 }
 
 TOpslagResultaat TCDU::BewaarCao() {
@@ -544,6 +595,12 @@ void TCDU::OpenDagRijen(double eerste, double laatste) {
     }
     if (eigenTransactie && TranDag->inTransaction()) {
         TranDag->commit();
+    }
+}
+
+void TCDU::VernieuwDagRijen(std::int32_t werknemer) {
+    if (DagRijenOpen() && TbDag->changeCount() == 0) {
+        LaadDagRijen(werknemer, true);
     }
 }
 
@@ -1063,4 +1120,17 @@ void TCDU::PasToegangToe() {
     // The same employees for the employee tree and the day rows.
     TbPWerknemer->setSql(query.Tekst, query.Parameters);
     ZetDagQuery();
+}
+
+bool KiesWerkjaar(std::uint16_t jaar) {
+    data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
+    if (dag != nullptr && dag->isActive() && dag->changeCount() > 0 &&
+        CDU->BewaarDagen().Uitkomst == TOpslagUitkomst::Mislukt) {
+        return false;
+    }
+    ZetWerkjaar(jaar);
+    if (dag != nullptr && Ingelogd) {
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    }
+    return true;
 }

@@ -108,6 +108,11 @@ public:
     // committed; conflicts show ReconcileMelding once and take the other user's row; other
     // refusals stay in the cache and are reported. maxFouten: -1 no limit, 0 stop at the first.
     TOpslagResultaat BewaarWerknemers(int maxFouten);
+    // The same without showing the outcome: for work that reports it its own way.
+    TOpslagResultaat BewaarWerknemersZonderMelding(int maxFouten);
+    // At the end of the session: posts an edit in progress (an error is shown) and saves the
+    // pending employee changes; what the database refuses is reported and dropped.
+    void BewaarWerknemersBijAfsluiten();
     // The leave arrangements, whole or not at all.
     TOpslagResultaat BewaarCao();
     // The pending changes of the day rows, whole or not at all; after a conflict the day
@@ -130,6 +135,11 @@ public:
     void LaadAlleDagRijen(double eerste, double laatste);
     // Whether any employee the user sees has day rows in the dates TbDag was opened for.
     bool HeeftDagRijen();
+    // Whether the day rows are open (there is day data and it was read for a working year).
+    bool DagRijenOpen() const { return TbDag && TbDag->isActive(); }
+    // Reads the employee's rows again, as the database holds them now; while TbDag holds
+    // unsaved changes it stays as it is.
+    void VernieuwDagRijen(std::int32_t werknemer);
     // The employee whose rows TbDag holds; 0 for nobody, -1 for everyone.
     std::int32_t DagWerknemer() const { return dagWerknemer_; }
 
@@ -161,6 +171,14 @@ public:
     void ZetBetermelding(double datum);
     void ZetBeginZwangerschapsverlof(double datum);
     void ZetEindeBevallingsverlof(double datum);
+
+    // ---- The employee list as the main window shows it --------------------------------------
+    // Shows only the employees the callback accepts; an empty callback shows everyone.
+    void ZetWerknemerFilter(data::FilterCallback filter);
+    // Orders the employees on the fields (separated by ';').
+    void ZetWerknemerVolgorde(const QString& velden);
+    // Puts the cursor on the first employee in the order shown.
+    void NaarEersteWerknemer();
 
     // Access rights.
     void RolNaarRechten(const QString& rol, std::uint16_t& lees, std::uint16_t& schrijf);
@@ -239,3 +257,8 @@ private:
 
 // The data module; made at start-up (tests make and drop their own).
 inline std::unique_ptr<TCDU> CDU;
+
+// Makes `jaar` the working year. Pending day changes are saved first, whole or not at all; when
+// that fails the year stays (false), so that they are neither lost nor written into another year
+// (the user was told why). Once logged on, the day rows are opened anew for the new year.
+bool KiesWerkjaar(std::uint16_t jaar);

@@ -391,12 +391,7 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
     }
     // The transition writes the database itself; the user's own changes go first.
     if (w.changeCount() > 0) {
-        TOpslagOpdracht eerst;
-        eerst.Dataset = &w;
-        eerst.Transactie = &CDU->TranWerknemer;
-        eerst.Gegevens = QStringLiteral("de werknemergegevens");
-        eerst.ConflictMelding = ReconcileMelding;
-        const TOpslagResultaat r = BewaarWijzigingen(eerst);
+        const TOpslagResultaat r = CDU->BewaarWerknemersZonderMelding(-1);
         if (!r.Opgeslagen()) {
             uitkomst.Mislukt << QStringLiteral(
                                     "Uw eigen wijzigingen konden niet worden opgeslagen.") +

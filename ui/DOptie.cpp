@@ -330,8 +330,8 @@ void TDOpties::FormCreate() {
     if (!item.isEmpty() && HoofdvensterKoppeling != nullptr) {
         HoofdvensterKoppeling->Sorteer(item);
         // The program opens on the first employee of that order.
-        if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
-            CDU->TbWerknemer->first();
+        if (CDU) {
+            CDU->NaarEersteWerknemer();
         }
     }
 }

@@ -1053,23 +1053,8 @@ bool TFWerknemer::FormCloseQuery() {
 void TFWerknemer::FormClose() {
     const bool verbonden = CDU && CDU->IBDatabase1.isConnected();
     try {
-        data::DataSet* w = Werknemers();
-        if (verbonden && w->isActive()) {
-            try {
-                if (w->state() != data::DataSetState::Browse) {
-                    w->post();
-                }
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
-            // What the database accepts is committed; what it refuses is reported and goes
-            // with the program.
-            if (w->changeCount() > 0) {
-                CDU->BewaarWerknemers(-1);
-            }
-            if (w->changeCount() > 0) {
-                w->cancelUpdates();
-            }
+        if (verbonden) {
+            CDU->BewaarWerknemersBijAfsluiten();
         }
         if (Ingelogd && verbonden && DOpties) {
             DOpties->BewaarOpties();
@@ -1173,7 +1158,7 @@ void TFWerknemer::BDagenadministratieClick() {
 }
 
 bool TFWerknemer::DagenadministratieMogelijk() const {
-    return CDU && CDU->TbDag && CDU->TbDag->isActive() && IsOpgeslagenWerknemer(Werknemers());
+    return CDU && CDU->DagRijenOpen() && IsOpgeslagenWerknemer(Werknemers());
 }
 
 void TFWerknemer::WerkOpdrachtenBij() {
@@ -1184,14 +1169,11 @@ void TFWerknemer::WerkOpdrachtenBij() {
 
 void TFWerknemer::BereidDagenadministratie() {
     data::DataSet* w = Werknemers();
-    if (w == nullptr || !w->isActive() || !CDU->TbDag || !CDU->TbDag->isActive()) {
+    if (w == nullptr || !w->isActive() || !CDU->DagRijenOpen()) {
         return;
     }
-    data::DataSet& dag = *CDU->TbDag;
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
-    if (dag.changeCount() == 0) {
-        CDU->LaadDagRijen(nummer, true); // the calendar shows the employee's days as they are now
-    }
+    CDU->VernieuwDagRijen(nummer); // the calendar shows the employee's days as they are now
     LaadJaarDagen(nummer, Werkjaar, JaarDagen);
 
     if (!CDU->HeeftDagRijen()) {
@@ -1624,20 +1606,7 @@ void TFWerknemer::MIJaarkeuzeClick() {
     if (sys::execModal(dialoog) != QDialog::Accepted) {
         return;
     }
-    const int jaar = dialoog.SEJaarkeuze->value();
-    data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
-    if (dag != nullptr && dag->isActive() && dag->changeCount() > 0) {
-        // Pending day changes are saved whole or not at all. When they could not be saved
-        // the year stays, so that they are neither lost nor written into another year; the
-        // user was told why.
-        if (CDU->BewaarDagen().Uitkomst == TOpslagUitkomst::Mislukt) {
-            return;
-        }
-    }
-    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
-    if (dag != nullptr && Ingelogd) {
-        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
-    }
+    KiesWerkjaar(static_cast<std::uint16_t>(dialoog.SEJaarkeuze->value()));
 }
 
 void TFWerknemer::MIAfsluitenClick() {
@@ -1670,9 +1639,7 @@ void TFWerknemer::MIWerknemerSelectieClick() {
         s.ESelectie->setText(tekst);
         if (w != nullptr) {
             // The condition is checked against the field before anything changes.
-            data::FilterCallback filter = SelectieFilter(selectie, *w);
-            w->setFilterCallback(std::move(filter));
-            w->setFiltered(true);
+            CDU->ZetWerknemerFilter(SelectieFilter(selectie, *w));
         }
         const QString hint = SelectieTekst(selectie);
         MIWerknemerSelectie->setStatusTip(hint);
@@ -1683,16 +1650,14 @@ void TFWerknemer::MIWerknemerSelectieClick() {
         MIWerknemerSelectie->setToolTip(QString());
         MIWerknemerSelectie->setChecked(false);
         if (w != nullptr) {
-            w->setFiltered(false);
-            w->setFilterCallback({});
-            w->setFilter(QString());
+            CDU->ZetWerknemerFilter({});
         }
     }
 }
 
 void TFWerknemer::MISorterenopafdelingClick(QAction* item) {
-    if (data::DataSet* w = Werknemers()) {
-        w->setIndexFieldNames(SorteerVelden(item->objectName()));
+    if (CDU) {
+        CDU->ZetWerknemerVolgorde(SorteerVelden(item->objectName()));
     }
     item->setChecked(true);
     MISorteren->setTitle(QStringLiteral("Sorteren ") + item->text());

@@ -1,9 +1,10 @@
 // Opening the database the way the program does (rights, options, leave
-// arrangements, the employee tree with its six nested tables; the day rows are
-// read per employee later) on the generated database, against the floor for the
-// same rows: the same SELECTs straight on the client library, values read in
-// place. Beside it, the direct fetch that also reads every day row of the
-// working year (what the opening once did), and opening one employee's
+// arrangements, the employee tree; its nested tables and the day rows are read
+// per block of employees or per employee when first needed) on the generated
+// database, against the floor for the same rows: the same SELECTs straight on
+// the client library, values read in place. Beside it, the direct fetches of
+// every employee's nested rows and of every day row of the working year (what
+// the opening once read), and opening one employee's
 // calendar (the employee's rows read fresh and the year loaded from them)
 // against the direct SELECT of those rows. Floor and ours alternate; each
 // figure is the median of the rounds. Prints the times, the memory of the
@@ -33,30 +34,41 @@
 
 namespace {
 
-// The rows the opening reads, each table whole: the floor. With perEmployee
-// the nested tables are read one employee at a time, as the employee tree
-// reads them (for comparison).
-DirectConnection::Totals directFetch(DirectConnection& c, bool perEmployee, bool days,
-                                     std::int64_t begin, std::int64_t end,
-                                     const std::vector<std::int64_t>& employees) {
+// What the opening reads, straight on the client library: the floor. The four
+// tables whole, and the nested rows of the first block of employees (the
+// current employee's block, which the main window shows; the rest are read
+// when first needed). With allNested every employee's nested rows instead, each
+// table whole (what the opening once read); with days also the day rows of the
+// working year.
+enum class Fetch { Floor, AllNested, WithDays };
+
+constexpr int kBlock = 64; // employees per nested read, as the employee tree reads them
+
+DirectConnection::Totals directFetch(DirectConnection& c, Fetch fetch, std::int64_t begin,
+                                     std::int64_t end, const std::vector<std::int64_t>& employees) {
     DirectConnection::Totals t;
     c.start();
     for (const char* table : {"NUMMER", "OPTIE", "CAO", "WERKNEMER"}) {
         c.prepare(QStringLiteral("select * from %1").arg(QString::fromLatin1(table)))->run({}, &t);
     }
+    std::vector<std::int64_t> block;
+    QString list;
+    for (int i = 0; i < kBlock; ++i) {
+        block.push_back(
+            employees[std::min<std::size_t>(static_cast<std::size_t>(i), employees.size() - 1)]);
+        list += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
     for (const char* table : {"ZIEK", "NAW", "CAOLIJST", "VERLOF", "AANSTELLINGEN", "TOEGANG"}) {
         const QString name = QString::fromLatin1(table);
-        if (perEmployee) {
-            auto q =
-                c.prepare(QStringLiteral("select * from %1 where WERKNEMERNUMMER = ?").arg(name));
-            for (std::int64_t e : employees) {
-                q->run({e}, &t);
-            }
+        if (fetch == Fetch::Floor) {
+            c.prepare(
+                 QStringLiteral("select * from %1 where WERKNEMERNUMMER in (%2)").arg(name, list))
+                ->run(block, &t);
         } else {
             c.prepare(QStringLiteral("select * from %1").arg(name))->run({}, &t);
         }
     }
-    if (days) {
+    if (fetch == Fetch::WithDays) {
         c.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"))
             ->run({begin, end}, &t);
     }
@@ -131,7 +143,7 @@ int main(int argc, char** argv) {
             }
         }
         const DirectConnection::Totals raw =
-            directFetch(direct, false, false, begin, end, employees); // warms the caches
+            directFetch(direct, Fetch::Floor, begin, end, employees); // warms the caches
         // The calendar opened on an employee in the middle of the staff.
         const std::int64_t calendarEmployee = employees[employees.size() / 2];
         auto employeeDays = direct.prepare(
@@ -174,10 +186,11 @@ int main(int argc, char** argv) {
         std::vector<double> calendarTimes;
         std::int64_t memoryAfterOpening = 0;
         DirectConnection::Totals withDays;
+        DirectConnection::Totals allNested;
         Stopwatch t;
         for (int round = 0; round < rounds; ++round) {
             t.start();
-            directFetch(direct, false, false, begin, end, employees);
+            directFetch(direct, Fetch::Floor, begin, end, employees);
             floorTimes.push_back(t.wall());
             floorCpu.push_back(t.cpu());
             t.start();
@@ -200,28 +213,30 @@ int main(int argc, char** argv) {
             CDU->SluitDatabase();
 
             t.start();
-            directFetch(direct, true, false, begin, end, employees);
+            const DirectConnection::Totals lastAllNested =
+                directFetch(direct, Fetch::AllNested, begin, end, employees);
             perEmployeeTimes.push_back(t.wall());
+            allNested = lastAllNested;
             perEmployeeCpu.push_back(t.cpu());
             withDays = {};
             t.start();
-            withDays = directFetch(direct, false, true, begin, end, employees);
+            withDays = directFetch(direct, Fetch::WithDays, begin, end, employees);
             withDaysTimes.push_back(t.wall());
             withDaysCpu.push_back(t.cpu());
         }
 
-        std::printf("working year %d: %d employees, %lld day rows; %lld rows of the employee "
-                    "tables, %.1f MB raw; median of %d alternating rounds\n",
-                    year, employeeCount, static_cast<long long>(withDays.rows - raw.rows),
+        std::printf("working year %d: %d employees, %lld day rows; %lld rows the opening reads, "
+                    "%.1f MB raw; median of %d alternating rounds\n",
+                    year, employeeCount, static_cast<long long>(withDays.rows - allNested.rows),
                     static_cast<long long>(raw.rows), static_cast<double>(raw.bytes) / 1e6, rounds);
         std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
         printRow("opening (cpu)", median(floorCpu), median(openCpu), 1.5);
-        printRow("  direct, details per employee (cpu)", median(floorCpu), median(perEmployeeCpu),
-                 0);
+        printRow("  direct, every employee's nested rows (cpu)", median(floorCpu),
+                 median(perEmployeeCpu), 0);
         printRow("  direct, with the year's day rows (cpu)", median(floorCpu), median(withDaysCpu),
                  0);
         printRow("opening (clock)", median(floorTimes), median(openTimes), 1.5);
-        printRow("  direct, details per employee (clock)", median(floorTimes),
+        printRow("  direct, every employee's nested rows (clock)", median(floorTimes),
                  median(perEmployeeTimes), 0);
         printRow("  direct, with the year's day rows (clock)", median(floorTimes),
                  median(withDaysTimes), 0);

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -341,19 +342,24 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
             }
         }
         {
-            // Every department already in use, in the order first met.
+            // Every department already in use, in the order first met: each one once, read in
+            // place without moving through the employees.
             data::ControlsDisabled stil(TbWerknemer.get());
-            for (TbWerknemer->first(); !TbWerknemer->eof(); TbWerknemer->next()) {
-                VoegAfdelingToe(TbWerknemer->fieldByName(QStringLiteral("AFDELING")).asString());
+            if (HoofdvensterKoppeling != nullptr) {
+                const data::Field& afdeling = TbWerknemer->fieldByName(QStringLiteral("AFDELING"));
+                QSet<QString> gezien;
+                const int aantal = TbWerknemer->recordCount();
+                for (int nr = 1; nr <= aantal; ++nr) {
+                    const QString naam = TbWerknemer->valueAt(nr, afdeling).toString();
+                    if (!naam.isEmpty() && !gezien.contains(naam.toCaseFolded())) {
+                        gezien.insert(naam.toCaseFolded());
+                        VoegAfdelingToe(naam);
+                    }
+                }
             }
             TbWerknemer->first();
         }
-        IBSPGetWerknemernummer = std::make_unique<fb::Statement>(
-            IBTransaction1, QStringLiteral("execute procedure GETWERKNEMERNUMMER"));
-        IBSPGETCAONUMMER = std::make_unique<fb::Statement>(
-            IBTransaction1, QStringLiteral("execute procedure GETCAONUMMER"));
-        IBSPGetTimeStamp = std::make_unique<fb::Statement>(
-            IBTransaction1, QStringLiteral("execute procedure GETTIMESTAMP"));
+        proceduresOpen_ = true;
         if (IBTransaction1.inTransaction()) {
             IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
         }
@@ -379,6 +385,7 @@ void TCDU::SluitDatabase() {
             // Only reads are left in it; closing the connection ends it anyway.
         }
     }
+    proceduresOpen_ = false;
     VasteOpdrachten.clear();
     IBSPGetTimeStamp.reset();
     IBSPGETCAONUMMER.reset();
@@ -612,15 +619,31 @@ bool TCDU::HeeftDagRijen() {
 
 // ---- Procedures ---------------------------------------------------------------------------
 
-fb::Value TCDU::VoerProcedureUit(const std::unique_ptr<fb::Statement>& procedure,
-                                 const QString& uitvoer) {
-    if (!procedure) {
+fb::Statement& TCDU::Procedure(std::unique_ptr<fb::Statement>& procedure) {
+    if (!proceduresOpen_) {
         throw data::Error(QStringLiteral("De database is niet geopend."));
     }
+    if (!procedure) {
+        const char* naam = &procedure == &IBSPGetWerknemernummer ? "GETWERKNEMERNUMMER"
+                           : &procedure == &IBSPGETCAONUMMER     ? "GETCAONUMMER"
+                                                                 : "GETTIMESTAMP";
+        const bool bezig = IBTransaction1.inTransaction();
+        procedure = std::make_unique<fb::Statement>(
+            IBTransaction1, QStringLiteral("execute procedure ") + QString::fromLatin1(naam));
+        if (!bezig && IBTransaction1.inTransaction()) {
+            IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
+        }
+    }
+    return *procedure;
+}
+
+fb::Value TCDU::VoerProcedureUit(std::unique_ptr<fb::Statement>& procedure,
+                                 const QString& uitvoer) {
+    fb::Statement& statement = Procedure(procedure);
     fb::TransactionScope scope(IBTransaction1);
-    procedure->execute();
-    procedure->fetch();
-    const fb::Value waarde = procedure->value(uitvoer);
+    statement.execute();
+    statement.fetch();
+    const fb::Value waarde = statement.value(uitvoer);
     scope.commit();
     return waarde;
 }
@@ -668,9 +691,7 @@ double TCDU::GetTijdstempel() {
 }
 
 double TCDU::GetTijdstempel(fb::Transaction& transactie) {
-    if (!IBSPGetTimeStamp) {
-        throw data::Error(QStringLiteral("De database is niet geopend."));
-    }
+    Procedure(IBSPGetTimeStamp);
     struct TTerug {
         fb::Statement& Procedure;
         fb::Transaction& Eigen;

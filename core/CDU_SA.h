@@ -203,7 +203,7 @@ public:
     std::unique_ptr<data::DataSet> TbZiek;
     std::unique_ptr<data::DataSet> tbToegang;
 
-    // Prepared while the database is open.
+    // Prepared when first used while the database is open.
     std::unique_ptr<fb::Statement> IBSPGetTimeStamp;
     std::unique_ptr<fb::Statement> IBSPGetWerknemernummer;
     std::unique_ptr<fb::Statement> IBSPGETCAONUMMER;
@@ -231,8 +231,9 @@ private:
     void VerwijderGenest(std::unique_ptr<data::DataSet>& dataset,
                          std::shared_ptr<data::FbProvider>& query, const QString& veld);
     void ZetSchrijfrechten();
-    fb::Value VoerProcedureUit(const std::unique_ptr<fb::Statement>& procedure,
-                               const QString& uitvoer);
+    fb::Statement& Procedure(std::unique_ptr<fb::Statement>& procedure);
+    fb::Value VoerProcedureUit(std::unique_ptr<fb::Statement>& procedure, const QString& uitvoer);
+    bool proceduresOpen_ = false;
     void ZetZiekDatum(const QString& veld, double datum);
 };
 

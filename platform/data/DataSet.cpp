@@ -479,7 +479,8 @@ std::shared_ptr<RowStore> DataSet::detailStore(int nested, bool create) {
     if (!store_ || current_ == kNoRow || state_ == DataSetState::Insert) {
         return nullptr;
     }
-    return create ? store_->ensureDetail(current_, nested) : store_->detail(current_, nested);
+    std::shared_ptr<RowStore> rows = store_->fetchDetail(current_, nested);
+    return create && !rows ? store_->ensureDetail(current_, nested) : rows;
 }
 
 void DataSet::changeSettings() {

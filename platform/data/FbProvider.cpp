@@ -303,6 +303,13 @@ std::unique_ptr<RowReader> FbProvider::read(const std::vector<ParamValue>& param
     return std::make_unique<StatementReader>(s);
 }
 
+std::unique_ptr<RowReader> FbProvider::readWith(const QString& sql,
+                                                const std::vector<Value>& values) {
+    fb::Statement& s = prepared(sql);
+    s.execute(values);
+    return std::make_unique<StatementReader>(s);
+}
+
 std::int64_t FbProvider::apply(const RowDelta& delta) {
     const QString table = tableName();
     const bool quoted = options().quotedNames;

@@ -34,6 +34,9 @@ public:
     std::vector<Column> columns() override;
     QStringList parameterNames() override; // the named ones
     std::unique_ptr<RowReader> read(const std::vector<ParamValue>& parameters) override;
+    // Reads with another query on the same transaction, its "?" parameters taking `values` in
+    // order; the statement is prepared once and kept, apart from the provider's own query.
+    std::unique_ptr<RowReader> readWith(const QString& sql, const std::vector<Value>& values);
     std::int64_t apply(const RowDelta& delta) override;
     std::unique_ptr<RowReader> readRow(const std::vector<DeltaColumn>& columns,
                                        const QStringList& keyColumns,

@@ -1,8 +1,10 @@
 #include "OrderIndex.h"
 
+#include "Collation.h"
 #include "RowStore.h"
 
 #include <algorithm>
+#include <string>
 
 namespace data {
 namespace {
@@ -234,6 +236,39 @@ bool insertionSortWithin(std::vector<T>& items, Less less, std::size_t budget) {
     return true;
 }
 
+// A key per row whose plain order (UTF-16 code units) is the order of the text fields under
+// the collation: for each field a null as 0, a value as 1 followed by its base letters, its
+// case-folded letters and its own letters, each ended by 0. False when a text holds a 0 code
+// unit, which the encoding cannot tell from an end.
+bool textSortKey(const RecordLayout& layout, const std::byte* record,
+                 const std::vector<int>& fields, std::u16string& key) {
+    key.clear();
+    for (int f : fields) {
+        if (layout.isNull(record, f)) {
+            key.push_back(u'\0');
+            continue;
+        }
+        const QString& text = layout.text(record, f);
+        key.push_back(u'\1');
+        for (const QChar c : text) {
+            if (c.unicode() == 0) {
+                return false;
+            }
+            key.push_back(collation::baseLetter(c.unicode()));
+        }
+        key.push_back(u'\0');
+        for (const QChar c : text) {
+            key.push_back(collation::foldCase(c.unicode()));
+        }
+        key.push_back(u'\0');
+        for (const QChar c : text) {
+            key.push_back(c.unicode());
+        }
+        key.push_back(u'\0');
+    }
+    return true;
+}
+
 } // namespace
 
 void OrderIndex::rebuild() {
@@ -249,6 +284,11 @@ void OrderIndex::rebuild() {
             entries.push_back({store_.record(r), r});
         }
     }
+    const RecordLayout& layout = store_.layout();
+    const bool allText =
+        !fields_.empty() && std::all_of(fields_.begin(), fields_.end(), [&](int f) {
+            return layout.type(f) == FieldType::String || layout.type(f) == FieldType::Memo;
+        });
     if (!comparators_.empty()) {
         const auto less = [this](const Entry& a, const Entry& b) {
             for (const RecordLayout::Comparator& compare : comparators_) {
@@ -258,7 +298,38 @@ void OrderIndex::rebuild() {
             }
             return a.row < b.row;
         };
-        if (!insertionSortWithin(entries, less, 4 * entries.size() + 64)) {
+        // Text compares letter by letter through the collation up to three times over; keys
+        // made once per row compare as plain code units.
+        std::vector<std::u16string> keys;
+        bool keysHold = allText;
+        if (keysHold) {
+            keys.resize(entries.size());
+            for (std::size_t i = 0; i < entries.size() && keysHold; ++i) {
+                keysHold = textSortKey(layout, entries[i].record, fields_, keys[i]);
+            }
+        }
+        if (keysHold) {
+            struct Keyed {
+                const std::u16string* key;
+                RowId row;
+            };
+            std::vector<Keyed> keyed(entries.size());
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                keyed[i] = {&keys[i], entries[i].row};
+            }
+            const auto keyLess = [](const Keyed& a, const Keyed& b) {
+                if (const int c = a.key->compare(*b.key)) {
+                    return c < 0;
+                }
+                return a.row < b.row;
+            };
+            if (!insertionSortWithin(keyed, keyLess, 4 * keyed.size() + 64)) {
+                std::sort(keyed.begin(), keyed.end(), keyLess);
+            }
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                entries[i] = {store_.record(keyed[i].row), keyed[i].row};
+            }
+        } else if (!insertionSortWithin(entries, less, 4 * entries.size() + 64)) {
             std::sort(entries.begin(), entries.end(), less);
         }
     }

@@ -82,84 +82,25 @@ QString blockSql(FbProvider& provider, const QString& parameter, QString* column
     return m.captured(1) + m.captured(2) + QStringLiteral(" in (") + list + QStringLiteral(")");
 }
 
-// Reads the nested rows of every master row in blocks of masters (see blockSql); the rows of
-// each master keep the order the database gives them. False when the query has another form.
-bool loadNestedInBlocks(RowStore& store, std::size_t n, int masterField, const QString& parameter) {
-    TableDef& detail = *store.def().nested[n].table;
-    auto* provider = dynamic_cast<FbProvider*>(detail.provider.get());
-    QString column;
-    const QString sql = provider != nullptr ? blockSql(*provider, parameter, &column) : QString();
-    if (sql.isEmpty()) {
+// The one parameter of a nested table whose rows can be read for many master rows at once
+// (see blockSql), and the master's field it takes; false for other forms.
+bool blockForm(const RowStore& store, std::size_t n, int* masterField, QString* sql,
+               QString* column) {
+    const TableDef& def = store.def();
+    auto* provider = dynamic_cast<FbProvider*>(def.nested[n].table->provider.get());
+    if (provider == nullptr) {
         return false;
     }
-    // The master rows by their value of the parameter.
-    std::unordered_map<QString, std::vector<RowId>> masters;
-    std::vector<Value> keys;
-    for (RowId row = 0; row < store.size(); ++row) {
-        if (!store.isLive(row)) {
-            continue;
-        }
-        const Value key = store.layout().value(store.record(row), masterField);
-        if (key.isNull()) {
-            continue; // "= null" finds nothing
-        }
-        auto& rows = masters[key.toString()];
-        if (rows.empty()) {
-            keys.push_back(key);
-        }
-        rows.push_back(row);
+    const QStringList names = provider->parameterNames();
+    if (names.size() != 1) {
+        return false;
     }
-    const QString own = provider->sql();
-    std::vector<std::shared_ptr<RowStore>> filled;
-    try {
-        provider->setSql(sql);
-        for (std::size_t from = 0; from < keys.size(); from += kMastersPerRead) {
-            std::vector<Value> block;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(kMastersPerRead); ++i) {
-                // A short last block repeats its last key: one text for every block.
-                block.push_back(keys[std::min(from + i, keys.size() - 1)]);
-            }
-            provider->setParams(block);
-            auto reader = provider->read({});
-            int keyColumn = -1;
-            for (int c = 0; c < reader->columnCount(); ++c) {
-                if (reader->columnName(c).compare(column, Qt::CaseInsensitive) == 0) {
-                    keyColumn = c;
-                }
-            }
-            if (keyColumn < 0) {
-                throw Error(QStringLiteral("De kolom %1 komt niet voor in de gelezen gegevens.")
-                                .arg(column));
-            }
-            std::unique_ptr<ColumnMap> map;
-            while (reader->next()) {
-                if (!map) {
-                    map = std::make_unique<ColumnMap>(detail, *reader);
-                }
-                const auto found = masters.find(reader->value(keyColumn).toString());
-                if (found == masters.end()) {
-                    continue;
-                }
-                for (RowId row : found->second) {
-                    auto rows = store.detail(row, static_cast<int>(n));
-                    if (!rows) {
-                        rows = store.ensureDetail(row, static_cast<int>(n));
-                        filled.push_back(rows);
-                    }
-                    map->fill(detail.layout(), rows->appendFetched(), *reader);
-                }
-            }
-        }
-    } catch (...) {
-        provider->setSql(own);
-        throw;
+    *masterField = def.fieldIndex(names.front());
+    if (*masterField < 0) {
+        return false;
     }
-    provider->setSql(own);
-    for (const auto& rows : filled) {
-        loadNested(*rows);
-        rows->fetchDone();
-    }
-    return true;
+    *sql = blockSql(*provider, names.front(), column);
+    return !sql->isEmpty();
 }
 
 void loadNested(RowStore& store) {
@@ -183,8 +124,12 @@ void loadNested(RowStore& store) {
             parameters.push_back({name, {}});
             masterFields.push_back(f);
         }
-        if (parameters.size() == 1 &&
-            loadNestedInBlocks(store, n, masterFields.front(), parameters.front().name)) {
+        int blockField = -1;
+        QString blockText;
+        QString blockColumn;
+        if (blockForm(store, n, &blockField, &blockText, &blockColumn)) {
+            // Read when first asked for, for a block of master rows at a time.
+            store.readDetailsOnDemand(static_cast<int>(n));
             continue;
         }
         if (parameters.empty()) {
@@ -232,6 +177,94 @@ void loadNested(RowStore& store) {
 }
 
 } // namespace
+
+void fetchDetailsOnDemand(RowStore& store, RowId row, int nested) {
+    const auto n = static_cast<std::size_t>(nested);
+    TableDef& detail = *store.def().nested[n].table;
+    int masterField = -1;
+    QString sql;
+    QString column;
+    if (!blockForm(store, n, &masterField, &sql, &column)) {
+        throw Error(QStringLiteral("De geneste gegevens %1 kunnen niet worden gelezen.")
+                        .arg(store.def().nested[n].name));
+    }
+    // The asked-for row and the rows after it (from the first again) whose nested rows are
+    // not read yet, up to a block: going through all master rows reads each block once. A
+    // row keeps the key the database knows until its change is written.
+    std::vector<RowId> block{row};
+    for (RowId r = row + 1 == store.size() ? 0 : row + 1;
+         r != row && block.size() < static_cast<std::size_t>(kMastersPerRead);
+         r = r + 1 == store.size() ? 0 : r + 1) {
+        if (store.isLive(r) && !store.detailFetched(r, nested)) {
+            block.push_back(r);
+        }
+    }
+    std::unordered_map<QString, std::vector<RowId>> masters;
+    std::vector<Value> keys;
+    for (RowId r : block) {
+        const std::byte* record = store.isInFlight(r) ? store.record(r) : store.original(r);
+        const Value key = store.layout().value(record, masterField);
+        if (key.isNull()) {
+            continue; // "= null" finds nothing
+        }
+        auto& rows = masters[key.toString()];
+        if (rows.empty()) {
+            keys.push_back(key);
+        }
+        rows.push_back(r);
+    }
+    std::vector<std::pair<RowId, std::shared_ptr<RowStore>>> filled;
+    try {
+        if (!keys.empty()) {
+            std::vector<Value> parameters;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kMastersPerRead); ++i) {
+                // A short block repeats its last key: one text for every block.
+                parameters.push_back(keys[std::min(i, keys.size() - 1)]);
+            }
+            auto reader = static_cast<FbProvider&>(*detail.provider).readWith(sql, parameters);
+            int keyColumn = -1;
+            for (int c = 0; c < reader->columnCount(); ++c) {
+                if (reader->columnName(c).compare(column, Qt::CaseInsensitive) == 0) {
+                    keyColumn = c;
+                }
+            }
+            if (keyColumn < 0) {
+                throw Error(QStringLiteral("De kolom %1 komt niet voor in de gelezen gegevens.")
+                                .arg(column));
+            }
+            std::unique_ptr<ColumnMap> map;
+            while (reader->next()) {
+                if (!map) {
+                    map = std::make_unique<ColumnMap>(detail, *reader);
+                }
+                const auto found = masters.find(reader->value(keyColumn).toString());
+                if (found == masters.end()) {
+                    continue;
+                }
+                for (RowId r : found->second) {
+                    auto rows = store.detail(r, nested);
+                    if (!rows) {
+                        rows = store.ensureDetail(r, nested);
+                        filled.emplace_back(r, rows);
+                    }
+                    map->fill(detail.layout(), rows->appendFetched(), *reader);
+                }
+            }
+        }
+        for (const auto& [r, rows] : filled) {
+            loadNested(*rows);
+            rows->fetchDone();
+        }
+    } catch (...) {
+        for (const auto& [r, rows] : filled) {
+            store.dropDetail(r, nested); // read again when next asked for
+        }
+        throw;
+    }
+    for (RowId r : block) {
+        store.setDetailFetched(r, nested);
+    }
+}
 
 void loadTable(RowStore& store, const std::vector<ParamValue>& parameters) {
     TableDef& def = *store.sharedDef();

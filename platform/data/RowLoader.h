@@ -23,7 +23,12 @@ void freezeTree(TableDef& def);
 
 // Reads the table's rows with its provider into an empty store, and for every row the rows
 // of its nested tables (one read per master row and nested table, with the master's values
-// as parameters).
+// as parameters). A nested query of the form "... where COLUMN = :NAME" is not read now: the
+// store reads its rows on demand (fetchDetailsOnDemand), for a block of master rows at once.
 void loadTable(RowStore& store, const std::vector<ParamValue>& parameters = {});
+
+// Reads the nested rows of one table for the master row and the following master rows
+// whose rows are not read yet (a block), and marks them read.
+void fetchDetailsOnDemand(RowStore& store, RowId row, int nested);
 
 } // namespace data

@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include "Error.h"
+#include "RowLoader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,6 +48,8 @@ RowStore::RowStore(std::shared_ptr<TableDef> def, RowStore* parent, RowId parent
     , parentRow_(parentRow)
     , serial_(nextSerial()) {
     details_.resize(def_->nested.size());
+    onDemand_.assign(def_->nested.size(), 0);
+    fetched_.resize(def_->nested.size());
 }
 
 RowStore::~RowStore() {
@@ -107,6 +110,10 @@ void RowStore::clear() {
             }
         }
         perNested.clear();
+    }
+    onDemand_.assign(onDemand_.size(), 0);
+    for (auto& f : fetched_) {
+        f.clear();
     }
     destroyRecords();
     flags_.clear();
@@ -206,6 +213,11 @@ RowId RowStore::insert(const std::byte* rec) {
     const RowId row = appendRow();
     layout().copy(slot(row), rec);
     setStatus(row, RowStatus::Inserted);
+    for (std::size_t n = 0; n < onDemand_.size(); ++n) {
+        if (onDemand_[n] != 0) {
+            setDetailFetched(row, static_cast<int>(n)); // a new row has nothing stored yet
+        }
+    }
     list(row);
     for (const auto& o : liveOrders()) {
         o->insert(row);
@@ -507,6 +519,45 @@ std::shared_ptr<RowStore> RowStore::ensureDetail(RowId row, int nested) {
         d = std::make_shared<RowStore>(std::move(table), this, row);
     }
     return d;
+}
+
+void RowStore::dropDetail(RowId row, int nested) {
+    auto& perNested = details_[static_cast<std::size_t>(nested)];
+    if (row < perNested.size() && perNested[row]) {
+        perNested[row]->parent_ = nullptr;
+        perNested[row].reset();
+    }
+}
+
+void RowStore::readDetailsOnDemand(int nested) {
+    onDemand_[static_cast<std::size_t>(nested)] = 1;
+}
+
+bool RowStore::detailsOnDemand(int nested) const {
+    return onDemand_[static_cast<std::size_t>(nested)] != 0;
+}
+
+bool RowStore::detailFetched(RowId row, int nested) const {
+    if (!detailsOnDemand(nested)) {
+        return true;
+    }
+    const auto& f = fetched_[static_cast<std::size_t>(nested)];
+    return row < f.size() && f[row];
+}
+
+void RowStore::setDetailFetched(RowId row, int nested) {
+    auto& f = fetched_[static_cast<std::size_t>(nested)];
+    if (f.size() <= row) {
+        f.resize(std::max<std::size_t>(count_, row + 1));
+    }
+    f[row] = true;
+}
+
+std::shared_ptr<RowStore> RowStore::fetchDetail(RowId row, int nested) {
+    if (!detailFetched(row, nested)) {
+        fetchDetailsOnDemand(*this, row, nested);
+    }
+    return detail(row, nested);
 }
 
 } // namespace data

@@ -96,6 +96,17 @@ public:
     // Nested rows: one store per master row and nested table, made when first needed.
     std::shared_ptr<RowStore> detail(RowId row, int nested) const;
     std::shared_ptr<RowStore> ensureDetail(RowId row, int nested);
+    // Forgets a master row's nested rows of one table (a read of them that failed).
+    void dropDetail(RowId row, int nested);
+    // A nested table whose rows are read when first asked for (fetchDetail) rather than with
+    // the master rows. Until then a master row has no nested rows in the store, and no
+    // changes to them; rows inserted here have nothing to read.
+    void readDetailsOnDemand(int nested);
+    bool detailsOnDemand(int nested) const;
+    bool detailFetched(RowId row, int nested) const;
+    void setDetailFetched(RowId row, int nested);
+    // The nested rows, read first when they are read on demand and not read yet.
+    std::shared_ptr<RowStore> fetchDetail(RowId row, int nested);
     RowStore* parent() const { return parent_; }
     RowId parentRow() const { return parentRow_; }
 
@@ -137,6 +148,9 @@ private:
     std::unordered_map<RowId, RecordBuffer> originals_;
     std::vector<RowId> changeList_; // rows with changes, in the order they were first changed
     std::vector<std::vector<std::shared_ptr<RowStore>>> details_; // [nested][row]
+    // Per nested table read on demand: which master rows have had theirs read ([nested][row]).
+    std::vector<std::uint8_t> onDemand_;
+    std::vector<std::vector<bool>> fetched_;
     std::vector<std::weak_ptr<OrderIndex>> orders_;
     std::vector<StoreObserver*> observers_; // not owned
 };

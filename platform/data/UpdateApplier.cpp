@@ -199,7 +199,8 @@ bool UpdateApplier::applyOwn(RowStore& store, RowId row) {
 bool UpdateApplier::deleteDetails(RowStore& store, RowId row) {
     bool ok = true;
     for (std::size_t n = 0; n < store.def().nested.size(); ++n) {
-        const auto detail = store.detail(row, static_cast<int>(n));
+        // Rows not read yet are read now: each goes by its own DELETE.
+        const auto detail = store.fetchDetail(row, static_cast<int>(n));
         if (!detail) {
             continue;
         }

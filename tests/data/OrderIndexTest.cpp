@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <utility>
@@ -15,6 +16,7 @@
 namespace {
 
 using data::RowId;
+using namespace Qt::StringLiterals;
 
 // An order over one integer key, checked after every change against a plain sorted list of
 // (key, row) pairs: the same rows at the same positions, each found where it stands.
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OrderCase>& param) {
         std::string name = param.param.name;
         std::replace_if(
-            name.begin(), name.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) == 0; }, '_');
+            name.begin(), name.end(),
+            [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) == 0; }, '_');
         return name;
     });
 
@@ -138,6 +141,51 @@ TEST(OrderIndexTest, GrowsAgainAfterEveryRowWasErased) {
         model.insert(model.nextKey());
     }
     model.expectSame("grown again");
+}
+
+// Many rows in no order over two text fields: the order is that of the collation field by
+// field (a null first, a start before its longer text, accents and case deciding only on
+// equal letters), the row number last; also with a text holding a 0 code unit.
+TEST(OrderIndexTest, SortsManyTextRowsByTheCollation) {
+    const std::vector<std::optional<QString>> names = {
+        std::nullopt,    QString(),  u"de Vries"_s, u"De Vries"_s, u"de vries"_s, u"Dé Vries"_s,
+        u"de Vriesen"_s, u"de"_s,    u"Ærts"_s,     u"Aerts"_s,    u"aerts"_s,    u"Zoë"_s,
+        u"Zoe"_s,        u"Šimon"_s, u"Simon"_s,    u"ßa"_s,       u"sa"_s,       u"Jansen"_s};
+    for (const bool withZero : {false, true}) {
+        auto def = std::make_shared<data::TableDef>();
+        def->fields.push_back({QStringLiteral("NAAM"), data::FieldType::String, 40});
+        def->fields.push_back({QStringLiteral("VOORNAAM"), data::FieldType::String, 20});
+        def->freeze();
+        auto store = std::make_shared<data::RowStore>(def);
+        std::mt19937 random(7);
+        for (int i = 0; i < 3000; ++i) {
+            std::byte* record = store->appendFetched();
+            for (int f = 0; f < 2; ++f) {
+                const auto& name = names[random() % names.size()];
+                if (name) {
+                    def->layout().putText(record, f, QString(*name));
+                }
+            }
+        }
+        if (withZero) {
+            def->layout().putText(store->appendFetched(), 0, QString(u"de\0Vries"_s));
+        }
+        store->fetchDone();
+        const auto order = store->order({0, 1});
+        ASSERT_EQ(order->size(), static_cast<std::size_t>(store->size()));
+        for (std::size_t i = 1; i < order->size(); ++i) {
+            const std::byte* a = store->record(order->at(i - 1));
+            const std::byte* b = store->record(order->at(i));
+            int c = def->layout().compare(a, b, 0);
+            if (c == 0) {
+                c = def->layout().compare(a, b, 1);
+            }
+            if (c == 0) {
+                c = order->at(i - 1) < order->at(i) ? -1 : 1;
+            }
+            ASSERT_LT(c, 0) << "position " << i << (withZero ? " (with a 0)" : "");
+        }
+    }
 }
 
 } // namespace

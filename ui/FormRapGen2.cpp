@@ -368,13 +368,7 @@ bool TFrapportGenerator::MaakRapport() {
 
 void TFrapportGenerator::Uitvoeren(bool sluiten) {
     bool gemaakt = false;
-    try {
-        gemaakt = MaakRapport();
-    } catch (const std::exception& e) {
-        sys::showException(e);
-        return;
-    }
-    if (gemaakt && sluiten) {
+    if (widgets::runGuarded([&] { gemaakt = MaakRapport(); }) && gemaakt && sluiten) {
         accept();
     }
 }

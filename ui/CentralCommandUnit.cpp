@@ -12,6 +12,7 @@
 #include "ui/DOptie.h"
 #include "ui/DRapportWerknemer.h"
 #include "ui/FormAbout.h"
+#include "widgets/Make.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,11 +80,7 @@ TCCU::TCCU(QObject* parent)
         auto* a = findChild<QAction*>(QString::fromLatin1(commando.actie));
         a->setEnabled(RapportToegestaan(commando.soort));
         connect(a, &QAction::triggered, this, [&commando] {
-            try {
-                VoerRapportCommandoUit(commando);
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
+            widgets::runGuarded([&commando] { VoerRapportCommandoUit(commando); });
         });
     }
     ARapportAanstellingen->setEnabled(RapportToegestaan(7));
@@ -91,8 +88,7 @@ TCCU::TCCU(QObject* parent)
 }
 
 QAction* TCCU::Actie(const char* naam, const QString& tekst) {
-    auto* a = new QAction(tekst, this);
-    a->setObjectName(QString::fromLatin1(naam));
+    auto* a = widgets::named(new QAction(tekst, this), naam);
     a->setEnabled(false);
     return a;
 }
@@ -119,13 +115,11 @@ void TCCU::ARapportAanstellingenExecute() {
 }
 
 void TCCU::AOptiesExecute() {
-    try {
+    widgets::runGuarded([] {
         if (DOpties) {
             sys::execModal(*DOpties);
         }
-    } catch (const std::exception& e) {
-        sys::showException(e);
-    }
+    });
 }
 
 namespace {

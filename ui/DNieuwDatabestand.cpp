@@ -23,10 +23,7 @@ TDNieuwDatabestand::TDNieuwDatabestand(QWidget* parent)
     , ENieuweDirnaam(new QLineEdit(this))
     , BBrowse(new QPushButton(QStringLiteral("&Bladeren"), this))
     , CBInloggen(new QCheckBox(QStringLiteral("Inloggen op nieuw bestand als SYSDBA"), this))
-    , LEGebruikerLabel(new QLabel(QStringLiteral("Gebruikersnaam"), this))
-    , LEGebruiker(new QLineEdit(this))
-    , LEWachtwoordLabel(new QLabel(QStringLiteral("Wachtwoord"), this))
-    , LEWachtwoord(new QLineEdit(this))
+    , Inlogvelden(this)
     , OKBtn(new QPushButton(QStringLiteral("OK"), this))
     , CancelBtn(new QPushButton(QStringLiteral("&Annuleren"), this)) {
     setObjectName(QStringLiteral("DNieuwDatabestand"));
@@ -36,10 +33,6 @@ TDNieuwDatabestand::TDNieuwDatabestand(QWidget* parent)
     ENieuweDirnaam->setObjectName(QStringLiteral("ENieuweDirnaam"));
     BBrowse->setObjectName(QStringLiteral("BBrowse"));
     CBInloggen->setObjectName(QStringLiteral("CBInloggen"));
-    LEGebruikerLabel->setObjectName(QStringLiteral("LEGebruikerLabel"));
-    LEGebruiker->setObjectName(QStringLiteral("LEGebruiker"));
-    LEWachtwoordLabel->setObjectName(QStringLiteral("LEWachtwoordLabel"));
-    LEWachtwoord->setObjectName(QStringLiteral("LEWachtwoord"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
@@ -57,9 +50,6 @@ TDNieuwDatabestand::TDNieuwDatabestand(QWidget* parent)
     BBrowse->setToolTip(
         QStringLiteral("Blader naar een andere directory of type een nieuwe directory in."));
     CBInloggen->setChecked(true);
-    LEGebruikerLabel->setBuddy(LEGebruiker);
-    LEWachtwoordLabel->setBuddy(LEWachtwoord);
-    LEWachtwoord->setEchoMode(QLineEdit::Password);
     OKBtn->setDefault(true);
 
     auto* bestemming = new QVBoxLayout(GBBestemming);
@@ -75,10 +65,7 @@ TDNieuwDatabestand::TDNieuwDatabestand(QWidget* parent)
     grid->addWidget(ENieuweDirnaam, 2, 0, 1, 3);
     grid->addWidget(BBrowse, 2, 3);
     grid->addWidget(CBInloggen, 3, 0, 1, 4);
-    grid->addWidget(LEGebruikerLabel, 4, 0);
-    grid->addWidget(LEWachtwoordLabel, 4, 1);
-    grid->addWidget(LEGebruiker, 5, 0);
-    grid->addWidget(LEWachtwoord, 5, 1);
+    Inlogvelden.Plaats(*grid, 4);
     grid->addWidget(OKBtn, 5, 2);
     grid->addWidget(CancelBtn, 5, 3);
     grid->setRowStretch(6, 1);
@@ -110,11 +97,7 @@ void TDNieuwDatabestand::BBrowseClick() {
 
 void TDNieuwDatabestand::CBInloggenClick() {
     const bool zichtbaar = CBInloggen->isChecked();
-    for (QWidget* w :
-         {static_cast<QWidget*>(LEGebruikerLabel), static_cast<QWidget*>(LEGebruiker),
-          static_cast<QWidget*>(LEWachtwoordLabel), static_cast<QWidget*>(LEWachtwoord)}) {
-        w->setVisible(zichtbaar);
-    }
+    Inlogvelden.Toon(zichtbaar);
 }
 
 void TDNieuwDatabestand::Vul(const TNieuwDatabestandVoorstel& voorstel) {

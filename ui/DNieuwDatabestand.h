@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Inlogvelden.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -26,10 +28,11 @@ public:
     QLineEdit* ENieuweDirnaam;
     QPushButton* BBrowse;
     QCheckBox* CBInloggen;
-    QLabel* LEGebruikerLabel;
-    QLineEdit* LEGebruiker;
-    QLabel* LEWachtwoordLabel;
-    QLineEdit* LEWachtwoord;
+    TInlogvelden Inlogvelden; // the four below
+    QLabel* LEGebruikerLabel = Inlogvelden.GebruikerLabel;
+    QLineEdit* LEGebruiker = Inlogvelden.Gebruiker;
+    QLabel* LEWachtwoordLabel = Inlogvelden.WachtwoordLabel;
+    QLineEdit* LEWachtwoord = Inlogvelden.Wachtwoord;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

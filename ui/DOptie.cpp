@@ -12,6 +12,7 @@
 #include "system/ShowException.h"
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
+#include "widgets/Make.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -32,23 +33,11 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 QWidget* Pagina(const char* naam, int help, QWidget* ouder) {
-    auto* pagina = new QWidget(ouder);
-    pagina->setObjectName(QString::fromLatin1(naam));
+    auto* pagina = widgets::named(new QWidget(ouder), naam);
     if (help != 0) {
         pagina->setProperty("helpContext", help);
     }
     return pagina;
-}
-
-template <typename T> T* Benoem(T* w, const char* naam) {
-    w->setObjectName(QString::fromLatin1(naam));
-    return w;
-}
-
-QLabel* Notitie(const QString& tekst, const char* naam, QWidget* ouder) {
-    auto* label = Benoem(new QLabel(tekst, ouder), naam);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -77,29 +66,30 @@ TDOpties::TDOpties(QWidget* parent)
     setProperty("helpContext", HelpContext);
     HulpBijF1(*this);
 
-    PCOpties = Benoem(new QTabWidget(this), "PCOpties");
+    PCOpties = widgets::named(new QTabWidget(this), "PCOpties");
     PCOpties->setProperty("helpContext", 4050);
 
     // ---- Algemeen
     TSAlgemeen = Pagina("TSAlgemeen", 3980, PCOpties);
-    LDuurTaakcyclus = Benoem(new QLabel(QStringLiteral("&Duur roostercyclus in weken"), TSAlgemeen),
-                             "LDuurTaakcyclus");
-    SEDuurTaakcyclus = Benoem(new QSpinBox(TSAlgemeen), "SEDuurTaakcyclus");
+    LDuurTaakcyclus = widgets::named(
+        new QLabel(QStringLiteral("&Duur roostercyclus in weken"), TSAlgemeen), "LDuurTaakcyclus");
+    SEDuurTaakcyclus = widgets::named(new QSpinBox(TSAlgemeen), "SEDuurTaakcyclus");
     SEDuurTaakcyclus->setRange(1, 13);
     SEDuurTaakcyclus->setToolTip(QStringLiteral("Periode in weken waarin taken terugkomen"));
     LDuurTaakcyclus->setBuddy(SEDuurTaakcyclus);
-    LInitialisatiewaarde =
-        Notitie(QStringLiteral("Initialisatiewaarde voor nieuwe aanstellingsrecords"),
-                "LInitialisatiewaarde", TSAlgemeen);
-    RGSorteervolgorde =
-        Benoem(new TRadioGroep(QStringLiteral("Sorteervolgorde"),
-                               {QStringLiteral("op Naam"), QStringLiteral("op Afdeling"),
-                                QStringLiteral("op Label"), QStringLiteral("op Personeel ID"),
-                                QStringLiteral("op Geboortdatum"), QStringLiteral("op Geslacht")},
-                               TSAlgemeen),
-               "RGSorteervolgorde");
-    LSorteervolgorde = Notitie(QStringLiteral("Sorteervolgorde werknemerrecords bij opstarten"),
-                               "LSorteervolgorde", TSAlgemeen);
+    LInitialisatiewaarde = widgets::wrappedLabel(
+        "LInitialisatiewaarde",
+        QStringLiteral("Initialisatiewaarde voor nieuwe aanstellingsrecords"), TSAlgemeen);
+    RGSorteervolgorde = widgets::named(
+        new TRadioGroep(QStringLiteral("Sorteervolgorde"),
+                        {QStringLiteral("op Naam"), QStringLiteral("op Afdeling"),
+                         QStringLiteral("op Label"), QStringLiteral("op Personeel ID"),
+                         QStringLiteral("op Geboortdatum"), QStringLiteral("op Geslacht")},
+                        TSAlgemeen),
+        "RGSorteervolgorde");
+    LSorteervolgorde = widgets::wrappedLabel(
+        "LSorteervolgorde", QStringLiteral("Sorteervolgorde werknemerrecords bij opstarten"),
+        TSAlgemeen);
     {
         auto* l = new QGridLayout(TSAlgemeen);
         l->addWidget(LDuurTaakcyclus, 0, 0);
@@ -113,30 +103,32 @@ TDOpties::TDOpties(QWidget* parent)
 
     // ---- Roosteren
     TSRoosteren = Pagina("TSRoosteren", 4060, PCOpties);
-    GBInvullenRooster = Benoem(
+    GBInvullenRooster = widgets::named(
         new QGroupBox(QStringLiteral("Opties voor het invullen van een rooster"), TSRoosteren),
         "GBInvullenRooster");
-    CBToondata = Benoem(
+    CBToondata = widgets::named(
         new QCheckBox(QStringLiteral("&Toon begindata van roostercyclus"), GBInvullenRooster),
         "CBToondata");
     CBToondata->setToolTip(
         QStringLiteral("Roostercycli die geheel of deels binnen de roosterperiode vallen"));
-    LRoostercyclus = Benoem(new QLabel(QStringLiteral("&nr"), GBInvullenRooster), "LRoostercyclus");
-    SERoostercyclus = Benoem(new QSpinBox(GBInvullenRooster), "SERoostercyclus");
+    LRoostercyclus =
+        widgets::named(new QLabel(QStringLiteral("&nr"), GBInvullenRooster), "LRoostercyclus");
+    SERoostercyclus = widgets::named(new QSpinBox(GBInvullenRooster), "SERoostercyclus");
     SERoostercyclus->setRange(1, 8);
     SERoostercyclus->setToolTip(QStringLiteral("Nummer roostercyclus waarvan data getoond worden"));
     LRoostercyclus->setBuddy(SERoostercyclus);
-    RGZatZondag = Benoem(new TRadioGroep(QStringLiteral("&Zaterdag / zondag meeroosteren"),
-                                         {QStringLiteral("Zaterdag en Zondag NIET meeroosteren"),
-                                          QStringLiteral("Alleen zaterdag meeroosteren"),
-                                          QStringLiteral("Zaterdag en Zondag meeroosteren")},
-                                         GBInvullenRooster),
-                         "RGZatZondag");
-    RGBoekingFlexuren =
-        Benoem(new TRadioGroep(QStringLiteral("&Automatische boeking flexuren"),
-                               {QStringLiteral("Per week"), QStringLiteral("Per roosterperiode")},
-                               GBInvullenRooster, 2),
-               "RGBoekingFlexuren");
+    RGZatZondag =
+        widgets::named(new TRadioGroep(QStringLiteral("&Zaterdag / zondag meeroosteren"),
+                                       {QStringLiteral("Zaterdag en Zondag NIET meeroosteren"),
+                                        QStringLiteral("Alleen zaterdag meeroosteren"),
+                                        QStringLiteral("Zaterdag en Zondag meeroosteren")},
+                                       GBInvullenRooster),
+                       "RGZatZondag");
+    RGBoekingFlexuren = widgets::named(
+        new TRadioGroep(QStringLiteral("&Automatische boeking flexuren"),
+                        {QStringLiteral("Per week"), QStringLiteral("Per roosterperiode")},
+                        GBInvullenRooster, 2),
+        "RGBoekingFlexuren");
     {
         auto* l = new QVBoxLayout(GBInvullenRooster);
         l->setContentsMargins(6, 2, 6, 4);
@@ -152,21 +144,21 @@ TDOpties::TDOpties(QWidget* parent)
         l->addWidget(RGBoekingFlexuren);
     }
     GBRoosterenDagInfo =
-        Benoem(new QGroupBox(QStringLiteral("Opties Roosteren en DagInfo"), TSRoosteren),
-               "GBRoosterenDagInfo");
-    RGInvullen = Benoem(
+        widgets::named(new QGroupBox(QStringLiteral("Opties Roosteren en DagInfo"), TSRoosteren),
+                       "GBRoosterenDagInfo");
+    RGInvullen = widgets::named(
         new TRadioGroep(QStringLiteral("&Invulopties / auto update"),
                         {QStringLiteral("Begintijd, eindtijd én duur zelf invullen"),
                          QStringLiteral("Begintijd en Eindtijd invullen (Duur Auto Update)"),
                          QStringLiteral("Duur invullen (begintijd en eindtijd Auto Update)")},
                         GBRoosterenDagInfo),
         "RGInvullen");
-    CBDefBegintijd =
-        Benoem(new QCheckBox(QStringLiteral("Automatisch invullen &standaard"), GBRoosterenDagInfo),
-               "CBDefBegintijd");
-    LDefBegintijd =
-        Benoem(new QLabel(QStringLiteral("&begintijd"), GBRoosterenDagInfo), "LDefBegintijd");
-    DTPDefBegintijd = Benoem(new QTimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
+    CBDefBegintijd = widgets::named(
+        new QCheckBox(QStringLiteral("Automatisch invullen &standaard"), GBRoosterenDagInfo),
+        "CBDefBegintijd");
+    LDefBegintijd = widgets::named(new QLabel(QStringLiteral("&begintijd"), GBRoosterenDagInfo),
+                                   "LDefBegintijd");
+    DTPDefBegintijd = widgets::named(new QTimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
     // Times of day are shown and stored as hours and minutes throughout the program.
     DTPDefBegintijd->setDisplayFormat(QStringLiteral("HH:mm"));
     LDefBegintijd->setBuddy(DTPDefBegintijd);
@@ -193,11 +185,11 @@ TDOpties::TDOpties(QWidget* parent)
 
     // ---- Feestdagen
     TSFeestdagen = Pagina("TSFeestdagen", 0, PCOpties);
-    GBFeestdagen =
-        Benoem(new QGroupBox(QStringLiteral("Algemene Feestdagen"), TSFeestdagen), "GBFeestdagen");
+    GBFeestdagen = widgets::named(
+        new QGroupBox(QStringLiteral("Algemene Feestdagen"), TSFeestdagen), "GBFeestdagen");
     GBFeestdagen->setProperty("helpContext", 4070);
     const auto vakje = [this](const char* tekst, const char* naam) {
-        return Benoem(new QCheckBox(QString::fromUtf8(tekst), GBFeestdagen), naam);
+        return widgets::named(new QCheckBox(QString::fromUtf8(tekst), GBFeestdagen), naam);
     };
     CBNieuwjaar = vakje("&Nieuwjaar", "CBNieuwjaar");
     CBKoninginnedag = vakje("&Koningsdag", "CBKoninginnedag");
@@ -213,8 +205,8 @@ TDOpties::TDOpties(QWidget* parent)
     CBKerstdag1 = vakje("Eerste Ke&rstdag", "CBKerstdag1");
     CBKerstdag2 = vakje("T&weede Kerstdag", "CBKerstdag2");
     BInitFeestdagen =
-        Benoem(new QPushButton(QStringLiteral("Initialiseer &feestdagen"), TSFeestdagen),
-               "BInitFeestdagen");
+        widgets::named(new QPushButton(QStringLiteral("Initialiseer &feestdagen"), TSFeestdagen),
+                       "BInitFeestdagen");
     BInitFeestdagen->setToolTip(
         QStringLiteral("Herinitialiseer deze feestdagen bij deze werknemer"));
     BInitFeestdagen->setVisible(false);
@@ -237,28 +229,28 @@ TDOpties::TDOpties(QWidget* parent)
 
     // ---- Ziekte/Zwangerschap
     TSZiektedagen = Pagina("TSZiektedagen", 4390, PCOpties);
-    GBZiektedagen = Benoem(
+    GBZiektedagen = widgets::named(
         new QGroupBox(QStringLiteral("Opties voor het roosteren van ziektedagen"), TSZiektedagen),
         "GBZiektedagen");
-    CBBijZiekteVerlofterugboeken =
-        Benoem(new QCheckBox(QStringLiteral("Bij ziekte &Verlofuren automatisch terugboeken"),
-                             GBZiektedagen),
-               "CBBijZiekteVerlofterugboeken");
+    CBBijZiekteVerlofterugboeken = widgets::named(
+        new QCheckBox(QStringLiteral("Bij ziekte &Verlofuren automatisch terugboeken"),
+                      GBZiektedagen),
+        "CBBijZiekteVerlofterugboeken");
     CBBijZiekteATVterugboeken =
-        Benoem(new QCheckBox(QStringLiteral("Bij ziekte &ATV-uren automatisch terugboeken"),
-                             GBZiektedagen),
-               "CBBijZiekteATVterugboeken");
-    GBZwangerschap =
-        Benoem(new QGroupBox(
-                   QStringLiteral("Opties voor het roosteren van bevallings/zwangerschapsverlof"),
-                   TSZiektedagen),
-               "GBZwangerschap");
-    CBBijZwangerschapVerlofterugboeken = Benoem(
+        widgets::named(new QCheckBox(QStringLiteral("Bij ziekte &ATV-uren automatisch terugboeken"),
+                                     GBZiektedagen),
+                       "CBBijZiekteATVterugboeken");
+    GBZwangerschap = widgets::named(
+        new QGroupBox(
+            QStringLiteral("Opties voor het roosteren van bevallings/zwangerschapsverlof"),
+            TSZiektedagen),
+        "GBZwangerschap");
+    CBBijZwangerschapVerlofterugboeken = widgets::named(
         new QCheckBox(QStringLiteral(
                           "Bij bevallings/zwangerschapsverlof V&erlofuren automatisch terugboeken"),
                       GBZwangerschap),
         "CBBijZwangerschapVerlofterugboeken");
-    CBBijZwangerschapATVterugboeken = Benoem(
+    CBBijZwangerschapATVterugboeken = widgets::named(
         new QCheckBox(
             QStringLiteral("Bij bevallings/zwangerschapsverlof A&TV-uren automatisch terugboeken"),
             GBZwangerschap),
@@ -283,12 +275,12 @@ TDOpties::TDOpties(QWidget* parent)
     PCOpties->addTab(TSZiektedagen, QStringLiteral("Ziekte/Zwangerschap"));
 
     // ---- Buttons
-    HelpBtn = Benoem(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
+    HelpBtn = widgets::named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
     HelpBtn->setProperty("helpContext", HelpContext);
-    CancelBtn = Benoem(new QPushButton(QStringLiteral("Annuleren"), this), "CancelBtn");
-    OKBtn = Benoem(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    CancelBtn = widgets::named(new QPushButton(QStringLiteral("Annuleren"), this), "CancelBtn");
+    OKBtn = widgets::named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
     // The doubled ampersand shows as one.
-    BBewaar = Benoem(new QPushButton(QStringLiteral("Ok && &Bewaar"), this), "BBewaar");
+    BBewaar = widgets::named(new QPushButton(QStringLiteral("Ok && &Bewaar"), this), "BBewaar");
     BBewaar->setDefault(true);
     OKBtn->setAutoDefault(false);
     CancelBtn->setAutoDefault(false);

@@ -18,10 +18,7 @@ TFLogin::TFLogin(QWidget* parent)
     , Label1(new QLabel(this))
     , ENieuweDirnaam(new QComboBox(this))
     , BBrowse(new QPushButton(QStringLiteral("&Bladeren"), this))
-    , LEGebruikerLabel(new QLabel(QStringLiteral("Gebruikersnaam"), this))
-    , LEGebruiker(new QLineEdit(this))
-    , LEWachtwoordLabel(new QLabel(QStringLiteral("Wachtwoord"), this))
-    , LEWachtwoord(new QLineEdit(this))
+    , Inlogvelden(this)
     , OKBtn(new QPushButton(QStringLiteral("Ok"), this))
     , CancelBtn(new QPushButton(QStringLiteral("&Annuleren"), this)) {
     setObjectName(QStringLiteral("FLogin"));
@@ -29,10 +26,6 @@ TFLogin::TFLogin(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     ENieuweDirnaam->setObjectName(QStringLiteral("ENieuweDirnaam"));
     BBrowse->setObjectName(QStringLiteral("BBrowse"));
-    LEGebruikerLabel->setObjectName(QStringLiteral("LEGebruikerLabel"));
-    LEGebruiker->setObjectName(QStringLiteral("LEGebruiker"));
-    LEWachtwoordLabel->setObjectName(QStringLiteral("LEWachtwoordLabel"));
-    LEWachtwoord->setObjectName(QStringLiteral("LEWachtwoord"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
@@ -47,9 +40,6 @@ TFLogin::TFLogin(QWidget* parent)
     ENieuweDirnaam->setEditable(true);
     ENieuweDirnaam->setInsertPolicy(QComboBox::NoInsert);
     ENieuweDirnaam->setFixedWidth(322);
-    LEGebruikerLabel->setBuddy(LEGebruiker);
-    LEWachtwoordLabel->setBuddy(LEWachtwoord);
-    LEWachtwoord->setEchoMode(QLineEdit::Password);
     // The password shows as "*", which leaves the narrow field room for a long password.
     LEWachtwoord->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     OKBtn->setDefault(true);
@@ -62,10 +52,7 @@ TFLogin::TFLogin(QWidget* parent)
     grid->addWidget(Label1, 0, 1, 1, 3);
     grid->addWidget(ENieuweDirnaam, 1, 0, 1, 3);
     grid->addWidget(BBrowse, 1, 3);
-    grid->addWidget(LEGebruikerLabel, 2, 0);
-    grid->addWidget(LEWachtwoordLabel, 2, 1);
-    grid->addWidget(LEGebruiker, 3, 0);
-    grid->addWidget(LEWachtwoord, 3, 1);
+    Inlogvelden.Plaats(*grid, 2);
     grid->addWidget(OKBtn, 3, 2);
     grid->addWidget(CancelBtn, 3, 3);
     resize(430, 123);
@@ -89,11 +76,7 @@ void TFLogin::Vul(const TLoginInvoer& invoer) {
     LEGebruiker->setText(invoer.Gebruiker);
     LEGebruiker->setEnabled(true);
     LEWachtwoord->setText(invoer.Wachtwoord);
-    for (QWidget* w :
-         {static_cast<QWidget*>(LEGebruikerLabel), static_cast<QWidget*>(LEGebruiker),
-          static_cast<QWidget*>(LEWachtwoordLabel), static_cast<QWidget*>(LEWachtwoord)}) {
-        w->setVisible(invoer.ToonGebruiker);
-    }
+    Inlogvelden.Toon(invoer.ToonGebruiker);
     map_ = invoer.Map;
 }
 

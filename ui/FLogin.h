@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ULogin.h"
+#include "ui/Inlogvelden.h"
 
 #include <QDialog>
 
@@ -26,10 +27,11 @@ public:
     QLabel* Label1;
     QComboBox* ENieuweDirnaam;
     QPushButton* BBrowse;
-    QLabel* LEGebruikerLabel;
-    QLineEdit* LEGebruiker;
-    QLabel* LEWachtwoordLabel;
-    QLineEdit* LEWachtwoord;
+    TInlogvelden Inlogvelden; // the four below
+    QLabel* LEGebruikerLabel = Inlogvelden.GebruikerLabel;
+    QLineEdit* LEGebruiker = Inlogvelden.Gebruiker;
+    QLabel* LEWachtwoordLabel = Inlogvelden.WachtwoordLabel;
+    QLineEdit* LEWachtwoord = Inlogvelden.Wachtwoord;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

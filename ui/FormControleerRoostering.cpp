@@ -15,6 +15,7 @@
 #include "system/ShowException.h"
 #include "ui/FormJaar.h"
 #include "ui/Hulp.h"
+#include "widgets/Make.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
@@ -38,36 +39,24 @@ namespace {
 
 constexpr int kHelpcontext = 8789;
 
-QPushButton* Knop(const char* naam, const QString& tekst, QWidget* ouder) {
-    auto* knop = new QPushButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    return knop;
-}
-
-QLabel* Label(const char* naam, const QString& tekst, QWidget* ouder) {
-    auto* label = new QLabel(tekst, ouder);
-    label->setObjectName(QString::fromLatin1(naam));
-    return label;
-}
-
 } // namespace
 
 TFControleerRoostering::TFControleerRoostering(QWidget* parent)
     : QDialog(parent)
-    , LPerioden(Label("LPerioden", QStringLiteral("Perioden"), this))
+    , LPerioden(widgets::label("LPerioden", QStringLiteral("Perioden"), this))
     , CBPerioden(new QComboBox(this))
     , CBGoedkeuring(new QCheckBox(QStringLiteral("Automatische goedkeuring na controle"), this))
-    , LMax(Label("LMax", QStringLiteral("Stoppen bij meer dan"), this))
+    , LMax(widgets::label("LMax", QStringLiteral("Stoppen bij meer dan"), this))
     , SEMax(new QSpinBox(this))
-    , Label1(Label("Label1", QStringLiteral("foutmeldingen"), this))
-    , BStart(Knop("BStart", QStringLiteral("Start controle"), this))
-    , BStoppen(Knop("BStoppen", QStringLiteral("&Stoppen"), this))
+    , Label1(widgets::label("Label1", QStringLiteral("foutmeldingen"), this))
+    , BStart(widgets::button("BStart", QStringLiteral("Start controle"), this))
+    , BStoppen(widgets::button("BStoppen", QStringLiteral("&Stoppen"), this))
     , PBVoortgang(new QProgressBar(this))
-    , BitBtn2(Knop("BitBtn2", QStringLiteral("Afsluiten"), this))
-    , BHelp(Knop("BHelp", QStringLiteral("&Help"), this))
+    , BitBtn2(widgets::button("BitBtn2", QStringLiteral("Afsluiten"), this))
+    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this))
     , GBMededelingen(new QGroupBox(QStringLiteral("Mededelingen"), this))
     , MMededelingen(new QTextEdit(GBMededelingen))
-    , BAfdrukken(Knop("BAfdrukken", QStringLiteral("Afdrukken"), GBMededelingen)) {
+    , BAfdrukken(widgets::button("BAfdrukken", QStringLiteral("Afdrukken"), GBMededelingen)) {
     setObjectName(QStringLiteral("FControleerRoostering"));
     setWindowTitle(QStringLiteral("Controleer roostering"));
     FControleerRoostering = this;

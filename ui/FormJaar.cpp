@@ -24,6 +24,7 @@
 #include "ui/Hulp.h"
 #include "widgets/FormPrint.h"
 #include "widgets/Glyphs.h"
+#include "widgets/Make.h"
 #include "widgets/StringGrid.h"
 
 #include <QAction>
@@ -52,16 +53,8 @@ constexpr int kHelpcontext = 3940;
 constexpr int kHelpcontextKnoppen = 4220;
 constexpr int kKolombreedte = 18;
 
-QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
-    auto* knop = new QPushButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    knop->setToolTip(hint);
-    return knop;
-}
-
 QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hint, QWidget* ouder) {
-    auto* knop = new QToolButton(ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
+    auto* knop = widgets::named(new QToolButton(ouder), naam);
     knop->setIcon(plaatje);
     knop->setToolTip(hint);
     knop->setAutoRaise(true);
@@ -94,29 +87,31 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     , SBPaneel0(new QLabel(SBJaarkalender))
     , SBPaneel1(new QLabel(SBJaarkalender))
     , PKnoppen(new QWidget(this))
-    , BLegenda(
-          Knop("BLegenda", QStringLiteral("&Legenda"),
-               QStringLiteral("Toon de betekenis van kleuren en afkortingen in de jaarkalender"),
-               PKnoppen))
-    , BHelp(Knop("BHelp", QStringLiteral("&Help"), QStringLiteral("Helpvenster openen"), PKnoppen))
-    , BOpties(Knop("BOpties", QStringLiteral("&Opties"), QStringLiteral("Opties bij het roosteren"),
-                   PKnoppen))
-    , BWissen(Knop("BWissen", QStringLiteral(" &Wissen"), QStringLiteral("Wissen van gegevens"),
-                   PKnoppen))
-    , BControleer(Knop("BControleer", QStringLiteral("Controleer rooster"),
-                       QStringLiteral("Fouten controleren en automatisch verbeteren"), PKnoppen))
-    , BDagInfo(Knop("BDagInfo", QStringLiteral("&Dag Info"),
-                    QStringLiteral("Detail infomatie van elke dag"), PKnoppen))
-    , BRooster(Knop("BRooster", QStringLiteral("Basis&rooster"),
-                    QStringLiteral("Roosteren van werktijden"), PKnoppen))
-    , Bziekmelding(Knop("Bziekmelding", QStringLiteral("&Ziek- en Betermelding"),
-                        QStringLiteral("Ziekte en zwangerschapsverlof registratie"), PKnoppen))
+    , BLegenda(widgets::button(
+          "BLegenda", QStringLiteral("&Legenda"), PKnoppen,
+          QStringLiteral("Toon de betekenis van kleuren en afkortingen in de jaarkalender")))
+    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), PKnoppen,
+                            QStringLiteral("Helpvenster openen")))
+    , BOpties(widgets::button("BOpties", QStringLiteral("&Opties"), PKnoppen,
+                              QStringLiteral("Opties bij het roosteren")))
+    , BWissen(widgets::button("BWissen", QStringLiteral(" &Wissen"), PKnoppen,
+                              QStringLiteral("Wissen van gegevens")))
+    , BControleer(widgets::button("BControleer", QStringLiteral("Controleer rooster"), PKnoppen,
+                                  QStringLiteral("Fouten controleren en automatisch verbeteren")))
+    , BDagInfo(widgets::button("BDagInfo", QStringLiteral("&Dag Info"), PKnoppen,
+                               QStringLiteral("Detail infomatie van elke dag")))
+    , BRooster(widgets::button("BRooster", QStringLiteral("Basis&rooster"), PKnoppen,
+                               QStringLiteral("Roosteren van werktijden")))
+    , Bziekmelding(widgets::button("Bziekmelding", QStringLiteral("&Ziek- en Betermelding"),
+                                   PKnoppen,
+                                   QStringLiteral("Ziekte en zwangerschapsverlof registratie")))
     , PMziektemeldingen(new QMenu(this))
     , MIZiekte(PMziektemeldingen->addAction(QStringLiteral("Ziekte en Beterschap meldingen")))
     , MIbevalling(
           PMziektemeldingen->addAction(QStringLiteral("Zwangerschaps en bevallingsmeldingen")))
-    , BVrijeDagenRoostering(Knop("BVrijeDagenRoostering", QStringLiteral("&Vrije dagen roostering"),
-                                 QStringLiteral("Registratie van vrije dagen"), PKnoppen))
+    , BVrijeDagenRoostering(widgets::button("BVrijeDagenRoostering",
+                                            QStringLiteral("&Vrije dagen roostering"), PKnoppen,
+                                            QStringLiteral("Registratie van vrije dagen")))
     , SBVorige(Snelknop("SBVorige", widgets::glyphs::navigator(widgets::glyphs::Navigator::Prior),
                         QStringLiteral("Vorige werknemer"), PKnoppen))
     , SBVolgende(Snelknop("SBVolgende",
@@ -128,12 +123,12 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     , SBVerversen(Snelknop("SBVerversen",
                            widgets::glyphs::navigator(widgets::glyphs::Navigator::Refresh),
                            QStringLiteral("Gegegevens verversen van de server"), PKnoppen))
-    , BitBtn1(Knop("BitBtn1", QStringLiteral("&Annuleren"),
-                   QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen annuleren"),
-                   PKnoppen))
-    , Bok(Knop("Bok", QStringLiteral("OK"),
-               QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen vastleggen"),
-               PKnoppen)) {
+    , BitBtn1(widgets::button(
+          "BitBtn1", QStringLiteral("&Annuleren"), PKnoppen,
+          QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen annuleren")))
+    , Bok(widgets::button(
+          "Bok", QStringLiteral("OK"), PKnoppen,
+          QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen vastleggen"))) {
     setObjectName(QStringLiteral("FDagenkalender"));
     setWindowTitle(QStringLiteral("Jaarkalender"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

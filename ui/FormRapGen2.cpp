@@ -13,6 +13,7 @@
 #include "system/ShowException.h"
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
+#include "widgets/Make.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -59,8 +60,7 @@ private:
 };
 
 QDateEdit* Datumkiezer(const char* naam, QWidget* ouder) {
-    auto* edit = new QDateEdit(ouder);
-    edit->setObjectName(QString::fromLatin1(naam));
+    auto* edit = widgets::named(new QDateEdit(ouder), naam);
     edit->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     edit->setDisplayFormat(QStringLiteral("dddd d MMMM yyyy"));
     edit->setCalendarPopup(true);
@@ -81,16 +81,9 @@ QDateEdit* Datumkiezer(const char* naam, QWidget* ouder) {
     return edit;
 }
 
-QRadioButton* Knop(const QString& tekst, const char* naam, QWidget* ouder) {
-    auto* knop = new QRadioButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    return knop;
-}
-
 TRadioGroep* Groep(const QString& titel, const QStringList& items, const char* naam, QWidget* ouder,
                    int kolommen = 1) {
-    auto* groep = new TRadioGroep(titel, items, ouder, kolommen);
-    groep->setObjectName(QString::fromLatin1(naam));
+    auto* groep = widgets::named(new TRadioGroep(titel, items, ouder, kolommen), naam);
     return groep;
 }
 
@@ -155,22 +148,28 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     RGWerknemerSelectie->ZetItemIndex(1);
 
     GBRapport = new QGroupBox(QStringLiteral("Rapport"), this);
-    RBInroostering = Knop(QStringLiteral("Inroostering"), "RBInroostering", GBRapport);
-    RBOproepbaarheid = Knop(QStringLiteral("Oproepbaarheid"), "RBOproepbaarheid", GBRapport);
-    RBFlexuren = Knop(QStringLiteral("Flexuren"), "RBFlexuren", GBRapport);
-    RBVerlofkaarten = Knop(QStringLiteral("Verlofkaarten"), "RBVerlofkaarten", GBRapport);
-    RBVerlofgegevens = Knop(QStringLiteral("Verlofoverzicht"), "RBVerlofgegevens", GBRapport);
-    RBZiektegegevens = Knop(QStringLiteral("Ziektegegevens"), "RBZiektegegevens", GBRapport);
+    RBInroostering =
+        widgets::button<QRadioButton>("RBInroostering", QStringLiteral("Inroostering"), GBRapport);
+    RBOproepbaarheid = widgets::button<QRadioButton>("RBOproepbaarheid",
+                                                     QStringLiteral("Oproepbaarheid"), GBRapport);
+    RBFlexuren = widgets::button<QRadioButton>("RBFlexuren", QStringLiteral("Flexuren"), GBRapport);
+    RBVerlofkaarten = widgets::button<QRadioButton>("RBVerlofkaarten",
+                                                    QStringLiteral("Verlofkaarten"), GBRapport);
+    RBVerlofgegevens = widgets::button<QRadioButton>("RBVerlofgegevens",
+                                                     QStringLiteral("Verlofoverzicht"), GBRapport);
+    RBZiektegegevens = widgets::button<QRadioButton>("RBZiektegegevens",
+                                                     QStringLiteral("Ziektegegevens"), GBRapport);
     RGZiekteselectie = Groep(
         QStringLiteral("Ziektegegevens"),
         {QStringLiteral("Alle werknemers"), QStringLiteral("Alleen werknemers met ziektedagen")},
         "RGZiekteselectie", GBRapport);
-    RBWerknemergegevens =
-        Knop(QStringLiteral("Werknemergegevens"), "RBWerknemergegevens", GBRapport);
-    RBAanstellingsgegevens =
-        Knop(QStringLiteral("Aanstellingsgegevens"), "RBAanstellingsgegevens", GBRapport);
-    RBBevallingsgegevens = Knop(QStringLiteral("Bevallings- en zwangerschapsverlofgegevens"),
-                                "RBBevallingsgegevens", GBRapport);
+    RBWerknemergegevens = widgets::button<QRadioButton>(
+        "RBWerknemergegevens", QStringLiteral("Werknemergegevens"), GBRapport);
+    RBAanstellingsgegevens = widgets::button<QRadioButton>(
+        "RBAanstellingsgegevens", QStringLiteral("Aanstellingsgegevens"), GBRapport);
+    RBBevallingsgegevens = widgets::button<QRadioButton>(
+        "RBBevallingsgegevens", QStringLiteral("Bevallings- en zwangerschapsverlofgegevens"),
+        GBRapport);
     RGBevallingsselectie = Groep(QStringLiteral("B/zw-gegevens"),
                                  {QStringLiteral("Alle vrouwelijke werknemers"),
                                   QStringLiteral("Alleen werknemers met b/zw-verlof")},
@@ -257,13 +256,8 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     }
 
     const auto knopKlik = [this](QAbstractButton* knop, void (TFrapportGenerator::*handler)()) {
-        connect(knop, &QAbstractButton::clicked, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
-        });
+        connect(knop, &QAbstractButton::clicked, this,
+                [this, handler] { widgets::runGuarded([this, handler] { (this->*handler)(); }); });
     };
     for (int i = 0; i < 13; ++i) {
         knopKlik(RGDatumSelectie->Knop(i), &TFrapportGenerator::RGDatumSelectieClick);
@@ -374,13 +368,7 @@ bool TFrapportGenerator::MaakRapport() {
 
 void TFrapportGenerator::Uitvoeren(bool sluiten) {
     bool gemaakt = false;
-    try {
-        gemaakt = MaakRapport();
-    } catch (const std::exception& e) {
-        sys::showException(e);
-        return;
-    }
-    if (gemaakt && sluiten) {
+    if (widgets::runGuarded([&] { gemaakt = MaakRapport(); }) && gemaakt && sluiten) {
         accept();
     }
 }

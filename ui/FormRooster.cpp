@@ -22,6 +22,7 @@
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 #include "widgets/DateEdit.h"
+#include "widgets/Make.h"
 #include "widgets/StringGrid.h"
 
 #include <QCalendarWidget>
@@ -88,30 +89,15 @@ void ZetOptieCyclusnummer(int nummer) {
     }
 }
 
-QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
-    auto* knop = new QPushButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    knop->setToolTip(hint);
-    return knop;
-}
-
-QLabel* Label(const char* naam, const QString& tekst, QWidget* ouder) {
-    auto* label = new QLabel(tekst, ouder);
-    label->setObjectName(QString::fromLatin1(naam));
-    return label;
-}
-
 QComboBox* Keuze(const char* naam, const QStringList& items, const QString& hint, QWidget* ouder) {
-    auto* keuze = new QComboBox(ouder);
-    keuze->setObjectName(QString::fromLatin1(naam));
+    auto* keuze = widgets::named(new QComboBox(ouder), naam);
     keuze->addItems(items);
     keuze->setToolTip(hint);
     return keuze;
 }
 
 QAction* Item(QMenu* menu, const char* naam, const QString& tekst, const QString& hint) {
-    QAction* item = menu->addAction(tekst);
-    item->setObjectName(QString::fromLatin1(naam));
+    QAction* item = widgets::named(menu->addAction(tekst), naam);
     item->setToolTip(hint);
     item->setStatusTip(hint);
     return item;
@@ -134,29 +120,29 @@ TFRooster::TFRooster(QWidget* parent)
     : QDialog(parent)
     , Panel1(new QWidget(this))
     , GroupBox1(new QGroupBox(QStringLiteral("Roosterdata"), Panel1))
-    , Label5(Label("Label5", QStringLiteral("Roosterperiode"), GroupBox1))
+    , Label5(widgets::label("Label5", QStringLiteral("Roosterperiode"), GroupBox1))
     , CBRoosterperioden(Keuze("CBRoosterperioden", {},
                               QStringLiteral("Selecteer roosterperiode binnen het kalenderjaar"),
                               GroupBox1))
-    , LRoosterduur(
-          Label("LRoosterduur", QStringLiteral("&Lengte roostercyclus (in weken)"), GroupBox1))
+    , LRoosterduur(widgets::label("LRoosterduur",
+                                  QStringLiteral("&Lengte roostercyclus (in weken)"), GroupBox1))
     , cbRoosterlengte(
           Keuze("cbRoosterlengte", {}, QStringLiteral("Lengte roosterduur in weken"), GroupBox1))
-    , Label1(Label("Label1", QStringLiteral("Rooster van  "), GroupBox1))
+    , Label1(widgets::label("Label1", QStringLiteral("Rooster van  "), GroupBox1))
     , DTPRoosterstart(new TRoosterdatumKiezer(GroupBox1))
-    , Label2(Label("Label2", QStringLiteral("tot en met  "), GroupBox1))
+    , Label2(widgets::label("Label2", QStringLiteral("tot en met  "), GroupBox1))
     , DTPRoostereinde(new TRoosterdatumKiezer(GroupBox1))
-    , BVerlofRapport(Knop("BVerlofRapport", QStringLiteral("&Huidig rooster tonen"),
-                          QStringLiteral("Tonen/afdrukken van huidig rooster in databestand"),
-                          GroupBox1))
+    , BVerlofRapport(
+          widgets::button("BVerlofRapport", QStringLiteral("&Huidig rooster tonen"), GroupBox1,
+                          QStringLiteral("Tonen/afdrukken van huidig rooster in databestand")))
     , GBRoosteren(new QGroupBox(QStringLiteral("Roosteren"), Panel1))
-    , Label4(Label("Label4", QStringLiteral("Rooster"), GBRoosteren))
+    , Label4(widgets::label("Label4", QStringLiteral("Rooster"), GBRoosteren))
     , CBRooster(Keuze(
           "CBRooster",
           {QStringLiteral(" Alleen Contracturen"), QStringLiteral(" Auto Contracturen & Flexuren"),
            QStringLiteral(" Contracturen + Flexuren"), QStringLiteral(" Alleen Flexuren")},
           QStringLiteral("Selecteer soort werkuren om te roosteren."), GBRoosteren))
-    , Label3(Label("Label3", QStringLiteral("Toon meeroostering"), GBRoosteren))
+    , Label3(widgets::label("Label3", QStringLiteral("Toon meeroostering"), GBRoosteren))
     , CBMeeroosteren(Keuze("CBMeeroosteren",
                            {QStringLiteral(" < NIETS  >"), QStringLiteral(" Werkonderbreking (WO)"),
                             QStringLiteral(" Arbeidstijdverkorting (ATV)"),
@@ -166,7 +152,8 @@ TFRooster::TFRooster(QWidget* parent)
                             QStringLiteral(" Partieel bevallingsverlof (PBV)"),
                             QStringLiteral(" < ALLES TONEN >")},
                            kMeeroosterHint, GBRoosteren))
-    , Label6(Label("Label6", QStringLiteral("Bestaand rooster overschrijven door"), GBRoosteren))
+    , Label6(widgets::label("Label6", QStringLiteral("Bestaand rooster overschrijven door"),
+                            GBRoosteren))
     , CBBestaandRoosterOverschrijven(
           Keuze("CBBestaandRoosterOverschrijven",
                 {QStringLiteral("Alleen basisrooster - andere tijdsoorten wissen"),
@@ -180,21 +167,22 @@ TFRooster::TFRooster(QWidget* parent)
     , SBRoosterForm(new QStatusBar(this))
     , SBPanelen{new QLabel(SBRoosterForm), new QLabel(SBRoosterForm), new QLabel(SBRoosterForm)}
     , PRoosterB(new QWidget(this))
-    , BOpties(Knop("BOpties", QStringLiteral("Opties"),
-                   QStringLiteral("Open het Optiesvenster met de roosteropties"), PRoosterB))
-    , BRoosterRoteer(Knop("BRoosterRoteer", QStringLiteral("&Roteer"),
-                          QStringLiteral("Roteer rooster 1 week"), PRoosterB))
-    , BKopieer(Knop("BKopieer", QStringLiteral("&Kopieer"),
-                    QStringLiteral("Kopieer weken binnen huidige rooster"), PRoosterB))
-    , BBestaandRooster(Knop("BBestaandRooster", QStringLiteral("&Bestaand Rooster"),
-                            QStringLiteral("Reconstrueer of wis roostertabel"), PRoosterB))
-    , BHelp(Knop("BHelp", QStringLiteral("&Help"),
-                 QStringLiteral("Hulp invoeren werknemergegevens"), PRoosterB))
-    , BRoosterToepassen(Knop("BRoosterToepassen", QStringLiteral("&Toepassen"),
-                             QStringLiteral("Pas de roostering toe, maar sluit het venster niet."),
-                             PRoosterB))
-    , BRoosterCancel(Knop("BRoosterCancel", QStringLiteral("&Sluiten"),
-                          QStringLiteral("Sluit het roostervenster. "), PRoosterB))
+    , BOpties(widgets::button("BOpties", QStringLiteral("Opties"), PRoosterB,
+                              QStringLiteral("Open het Optiesvenster met de roosteropties")))
+    , BRoosterRoteer(widgets::button("BRoosterRoteer", QStringLiteral("&Roteer"), PRoosterB,
+                                     QStringLiteral("Roteer rooster 1 week")))
+    , BKopieer(widgets::button("BKopieer", QStringLiteral("&Kopieer"), PRoosterB,
+                               QStringLiteral("Kopieer weken binnen huidige rooster")))
+    , BBestaandRooster(widgets::button("BBestaandRooster", QStringLiteral("&Bestaand Rooster"),
+                                       PRoosterB,
+                                       QStringLiteral("Reconstrueer of wis roostertabel")))
+    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), PRoosterB,
+                            QStringLiteral("Hulp invoeren werknemergegevens")))
+    , BRoosterToepassen(
+          widgets::button("BRoosterToepassen", QStringLiteral("&Toepassen"), PRoosterB,
+                          QStringLiteral("Pas de roostering toe, maar sluit het venster niet.")))
+    , BRoosterCancel(widgets::button("BRoosterCancel", QStringLiteral("&Sluiten"), PRoosterB,
+                                     QStringLiteral("Sluit het roostervenster. ")))
     , PMRooster(new QMenu(this))
     , MIBestaandroosteropvragen(
           Item(PMRooster, "MIBestaandroosteropvragen", QStringLiteral("&Bestaand rooster opvragen"),

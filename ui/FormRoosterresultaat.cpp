@@ -2,6 +2,7 @@
 
 #include "system/Colours.h"
 #include "system/ModalDialogs.h"
+#include "widgets/Make.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,16 +15,9 @@
 namespace {
 
 QCheckBox* Vakje(const char* naam, const QString& tekst, QWidget* ouder) {
-    auto* vakje = new QCheckBox(tekst, ouder);
-    vakje->setObjectName(QString::fromLatin1(naam));
+    auto* vakje = widgets::button<QCheckBox>(naam, tekst, ouder);
     vakje->setLayoutDirection(Qt::RightToLeft); // caption left of the box
     return vakje;
-}
-
-QPushButton* Knop(const char* naam, const QString& tekst, QWidget* ouder) {
-    auto* knop = new QPushButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    return knop;
 }
 
 } // namespace
@@ -45,8 +39,8 @@ TFRoosterresultaat::TFRoosterresultaat(QWidget* parent)
     , CBpbv(Vakje("CBpbv", QStringLiteral("Partieel Bevallingsverlof meegeroosterd"),
                   GBRoosterresultaat))
     , Memo1(new QPlainTextEdit(GBRoosterresultaat))
-    , BitBtn1(Knop("BitBtn1", QStringLiteral("Annuleren"), this))
-    , BOk(Knop("BOk", QStringLiteral("OK"), this)) {
+    , BitBtn1(widgets::button("BitBtn1", QStringLiteral("Annuleren"), this))
+    , BOk(widgets::button("BOk", QStringLiteral("OK"), this)) {
     setObjectName(QStringLiteral("FRoosterresultaat"));
     setWindowTitle(QStringLiteral("Roosterresultaat"));
 

@@ -7,6 +7,7 @@
 #include "system/Help.h"
 #include "ui/FormRooster.h"
 #include "ui/RadioGroep.h"
+#include "widgets/Make.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,13 +29,6 @@ QStringList VrijeDagItems() {
             QStringLiteral("Collectieve ATV-dagen"), QStringLiteral("Feestdagen")};
 }
 
-QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
-    auto* knop = new QPushButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    knop->setToolTip(hint);
-    return knop;
-}
-
 } // namespace
 
 TFVrijedagenRoostering::TFVrijedagenRoostering(QWidget* parent)
@@ -50,13 +44,14 @@ TFVrijedagenRoostering::TFVrijedagenRoostering(QWidget* parent)
     , RBWis(new QRadioButton(QStringLiteral("Wis in deze periode de roostering van"), this))
     , RGwis(new TRadioGroep(QString(), VrijeDagItems(), this))
     , CBAlle(new QCheckBox(QStringLiteral("Pas deze bewerking toe bij ALLE werknemers"), this))
-    , BToepassen(Knop("BToepassen", QStringLiteral("&Toepassen"),
-                      QStringLiteral("Toepassen zonder venster te sluiten"), this))
-    , BOk(Knop("BOk", QStringLiteral("OK"), QStringLiteral("Sluit venster en voer bewerking uit"),
-               this))
-    , BSluiten(Knop("BSluiten", QStringLiteral("Sluiten"), QStringLiteral("Sluit venster"), this))
-    , BHelp(Knop("BHelp", QStringLiteral("&Help"), QStringLiteral("Hulp roostering vrije dagen"),
-                 this)) {
+    , BToepassen(widgets::button("BToepassen", QStringLiteral("&Toepassen"), this,
+                                 QStringLiteral("Toepassen zonder venster te sluiten")))
+    , BOk(widgets::button("BOk", QStringLiteral("OK"), this,
+                          QStringLiteral("Sluit venster en voer bewerking uit")))
+    , BSluiten(widgets::button("BSluiten", QStringLiteral("Sluiten"), this,
+                               QStringLiteral("Sluit venster")))
+    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this,
+                            QStringLiteral("Hulp roostering vrije dagen"))) {
     setObjectName(QStringLiteral("FVrijedagenRoostering"));
     setWindowTitle(QStringLiteral("Roostering vrije dagen"));
     const std::pair<QObject*, const char*> namen[] = {

@@ -45,6 +45,7 @@
 #include "widgets/DBLineEdit.h"
 #include "widgets/DBRadioGroup.h"
 #include "widgets/DataSource.h"
+#include "widgets/Make.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -89,34 +90,6 @@ const QString kWebhost = QStringLiteral("www.morvelsoftware.example");
 
 data::DataSet* Werknemers() {
     return CDU ? CDU->TbWerknemer.get() : nullptr;
-}
-
-// Runs a command of the window: an error is shown as the application shows errors and never
-// leaves the handler.
-void VoerUit(const std::function<void()>& opdracht) {
-    try {
-        opdracht();
-    } catch (const std::exception& e) {
-        sys::showException(e);
-    }
-}
-
-QPushButton* Drukknop(const QString& tekst, const char* naam, QWidget* ouder,
-                      const QString& hint = {}, bool beschikbaar = true) {
-    auto* k = new QPushButton(tekst, ouder);
-    k->setObjectName(QString::fromLatin1(naam));
-    k->setToolTip(hint);
-    k->setEnabled(beschikbaar);
-    return k;
-}
-
-QLabel* Label(const QString& tekst, const char* naam, QWidget* ouder, QWidget* buddy = nullptr) {
-    auto* l = new QLabel(tekst, ouder);
-    l->setObjectName(QString::fromLatin1(naam));
-    if (buddy != nullptr) {
-        l->setBuddy(buddy);
-    }
-    return l;
 }
 
 template <typename T>
@@ -244,8 +217,10 @@ TFWerknemer::TFWerknemer(QWidget* parent)
 
     auto* printen = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     printen->setContext(Qt::WindowShortcut);
-    connect(printen, &QShortcut::activated, this, [this] { VoerUit([this] { PrintForm(); }); });
-    HulpBijF1(*this, [this](int context) { VoerUit([this, context] { FormHelp(context); }); });
+    connect(printen, &QShortcut::activated, this,
+            [this] { widgets::runGuarded([this] { PrintForm(); }); });
+    HulpBijF1(*this,
+              [this](int context) { widgets::runGuarded([this, context] { FormHelp(context); }); });
 
     FormCreate();
     WerkOpdrachtenBij(); // no data yet: nothing to open
@@ -289,8 +264,7 @@ void TFWerknemer::MaakMenu() {
     };
     const auto item = [this](QMenu* m, const char* naam, const QString& tekst,
                              bool beschikbaar = true) {
-        auto* a = new QAction(tekst, this);
-        a->setObjectName(QString::fromLatin1(naam));
+        auto* a = widgets::named(new QAction(tekst, this), naam);
         a->setEnabled(beschikbaar);
         m->addAction(a);
         return a;
@@ -371,7 +345,7 @@ void TFWerknemer::MaakMenu() {
         a->setCheckable(true);
         Sorteergroep->addAction(a);
         connect(a, &QAction::triggered, this,
-                [this, a] { VoerUit([this, a] { MISorterenopafdelingClick(a); }); });
+                [this, a] { widgets::runGuarded([this, a] { MISorterenopafdelingClick(a); }); });
         return a;
     };
     MISorterenopnaam = sorteer("MISorterenopnaam", QStringLiteral("op Naam"));
@@ -405,20 +379,20 @@ void TFWerknemer::MaakMenu() {
 
     const auto koppel = [this](QAction* a, void (TFWerknemer::*handler)()) {
         connect(a, &QAction::triggered, this,
-                [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
+                [this, handler] { widgets::runGuarded([this, handler] { (this->*handler)(); }); });
     };
     koppel(MINieuwleegdatabestand1, &TFWerknemer::MINieuwleegdatabestand1Click);
     // The administration tool, each on its own page.
     const auto beheer = [this](QAction* a, TBeheerPagina pagina) {
         connect(a, &QAction::triggered, this,
-                [pagina] { VoerUit([pagina] { ToonBeheerInstrument(pagina); }); });
+                [pagina] { widgets::runGuarded([pagina] { ToonBeheerInstrument(pagina); }); });
     };
     beheer(Backupmaken1, TBeheerPagina::Backup);
     beheer(Backupterugzetten1, TBeheerPagina::Terugzetten);
     beheer(ValideerRepareer1, TBeheerPagina::Valideren);
     beheer(Kengetallen1, TBeheerPagina::Kengetallen);
     connect(MIJaarovergang, &QAction::triggered, this,
-            [this] { VoerUit([this] { MIJaarovergangClick(this); }); });
+            [this] { widgets::runGuarded([this] { MIJaarovergangClick(this); }); });
     koppel(MIVerlofregelingenAssistent1, &TFWerknemer::MIVerlofregelingenAssistent1Click);
     koppel(ExporteerCAOverlofregeling1, &TFWerknemer::ExporteerCAOverlofregeling1Click);
     koppel(ImporteerCAOverlofregeling1, &TFWerknemer::ImporteerCAOverlofregeling1Click);
@@ -434,10 +408,12 @@ void TFWerknemer::MaakMenu() {
     koppel(Inhoud1, &TFWerknemer::Inhoud1Click);
     koppel(MIHulpperEmail1, &TFWerknemer::MIHulpperEmail1Click);
     koppel(MINaarWWW, &TFWerknemer::MINaarWWWClick);
-    connect(Index1, &QAction::triggered, this, [this] { VoerUit([this] { FormHelp(1000); }); });
+    connect(Index1, &QAction::triggered, this,
+            [this] { widgets::runGuarded([this] { FormHelp(1000); }); });
     connect(Rondleiding1, &QAction::triggered, this,
-            [this] { VoerUit([this] { FormHelp(8100); }); });
-    connect(Hoekanik1, &QAction::triggered, this, [this] { VoerUit([this] { FormHelp(3830); }); });
+            [this] { widgets::runGuarded([this] { FormHelp(8100); }); });
+    connect(Hoekanik1, &QAction::triggered, this,
+            [this] { widgets::runGuarded([this] { FormHelp(3830); }); });
 }
 
 void TFWerknemer::KoppelActies(TCCU& ccu) {
@@ -472,7 +448,7 @@ void TFWerknemer::KoppelActies(TCCU& ccu) {
         connect(deze, &QAction::changed, knop, werkBij);
         connect(alle, &QAction::changed, knop, werkBij);
         connect(knop, &QPushButton::clicked, this,
-                [this, knop] { VoerUit([this, knop] { B_RapportClick(knop); }); });
+                [this, knop] { widgets::runGuarded([this, knop] { B_RapportClick(knop); }); });
     }
     const auto voerActieUit = [this, &ccu](bool alleWerknemers) {
         const TRapportKnop* r =
@@ -525,7 +501,7 @@ void TFWerknemer::MaakNavigatorpaneel() {
          QStringLiteral("Ververs werknemerrecord")});
     DBNWerknemer->setBeforeAction([this](NavKnop k) { return DBNWerknemerBeforeAction(k); });
     connect(DBNWerknemer, &widgets::DBNavigator::clicked, this,
-            [this](NavKnop k) { VoerUit([this, k] { DBNWerknemerClick(k); }); });
+            [this](NavKnop k) { widgets::runGuarded([this, k] { DBNWerknemerClick(k); }); });
 
     SBZoeken = new QToolButton(Pdbnavigator);
     SBZoeken->setObjectName(QStringLiteral("SBZoeken"));
@@ -533,7 +509,7 @@ void TFWerknemer::MaakNavigatorpaneel() {
     SBZoeken->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     SBZoeken->setAutoRaise(true);
     connect(SBZoeken, &QToolButton::clicked, this,
-            [this] { VoerUit([this] { MIZoekenClick(); }); });
+            [this] { widgets::runGuarded([this] { MIZoekenClick(); }); });
 
     sbRapGen = new QToolButton(Pdbnavigator);
     sbRapGen->setObjectName(QStringLiteral("sbRapGen"));
@@ -541,7 +517,7 @@ void TFWerknemer::MaakNavigatorpaneel() {
     sbRapGen->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     sbRapGen->setAutoRaise(true);
     connect(sbRapGen, &QToolButton::clicked, this,
-            [this] { VoerUit([this] { MIRapportgeneratorClick(); }); });
+            [this] { widgets::runGuarded([this] { MIRapportgeneratorClick(); }); });
 
     // Prints the window, as Ctrl+P does.
     sbPrint = new QToolButton(Pdbnavigator);
@@ -550,7 +526,8 @@ void TFWerknemer::MaakNavigatorpaneel() {
     sbPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
                                       style()->standardIcon(QStyle::SP_FileIcon)));
     sbPrint->setAutoRaise(true);
-    connect(sbPrint, &QToolButton::clicked, this, [this] { VoerUit([this] { PrintForm(); }); });
+    connect(sbPrint, &QToolButton::clicked, this,
+            [this] { widgets::runGuarded([this] { PrintForm(); }); });
 
     BHelp = HelpKnop("BHelp", Pdbnavigator, 4210);
 
@@ -602,22 +579,24 @@ void TFWerknemer::MaakBasisgegevens() {
     navy.setColor(QPalette::Text, QColor(0, 0, 128));
     DBELabel->setPalette(navy);
 
-    LNaam = Label(QStringLiteral("&Naam"), "LNaam", Panel4, ENaam);
-    LVoornaam = Label(QStringLiteral("Voornaam"), "LVoornaam", Panel4, DBEVoornaam);
-    LSofinummer = Label(QStringLiteral("&Personeel ID"), "LSofinummer", Panel4, ESofinummer);
+    LNaam = widgets::label("LNaam", QStringLiteral("&Naam"), Panel4, ENaam);
+    LVoornaam = widgets::label("LVoornaam", QStringLiteral("Voornaam"), Panel4, DBEVoornaam);
+    LSofinummer =
+        widgets::label("LSofinummer", QStringLiteral("&Personeel ID"), Panel4, ESofinummer);
     LGeboortedatum =
-        Label(QStringLiteral("&Geboortedatum"), "LGeboortedatum", Panel4, EGeboortedatum);
-    LAfdeling = Label(QStringLiteral("&Afdeling"), "LAfdeling", Panel4, DBEAfdeling);
-    LIndienst = Label(QStringLiteral("In dienst sinds"), "LIndienst", Panel4, DBDateTimePicker1);
-    LLabel = Label(QStringLiteral("&Label"), "LLabel", Panel4, DBELabel);
-    LRecNo = Label(QStringLiteral("Nr"), "LRecNo", Panel4);
+        widgets::label("LGeboortedatum", QStringLiteral("&Geboortedatum"), Panel4, EGeboortedatum);
+    LAfdeling = widgets::label("LAfdeling", QStringLiteral("&Afdeling"), Panel4, DBEAfdeling);
+    LIndienst =
+        widgets::label("LIndienst", QStringLiteral("In dienst sinds"), Panel4, DBDateTimePicker1);
+    LLabel = widgets::label("LLabel", QStringLiteral("&Label"), Panel4, DBELabel);
+    LRecNo = widgets::label("LRecNo", QStringLiteral("Nr"), Panel4);
     LRecNo->setToolTip(QStringLiteral("Volgordenummer in databestand"));
     BDagenadministratie =
-        Drukknop(QStringLiteral("&Dagenadministratie"), "BDagenadministratie", Panel4);
+        widgets::button("BDagenadministratie", QStringLiteral("&Dagenadministratie"), Panel4);
     BDagenadministratie->setToolTip(
         QStringLiteral("Open de dagenadministratie van deze werknemer"));
     connect(BDagenadministratie, &QPushButton::clicked, this,
-            [this] { VoerUit([this] { BDagenadministratieClick(); }); });
+            [this] { widgets::runGuarded([this] { BDagenadministratieClick(); }); });
 
     auto* g = new QGridLayout(Panel4);
     g->setContentsMargins(6, 4, 6, 4);
@@ -675,7 +654,7 @@ void TFWerknemer::MaakPaginas() {
     connect(PCAanstellingen, &QTabWidget::currentChanged, this, [this] {
         QWidget* verlaten = huidigePagina_;
         huidigePagina_ = PCAanstellingen->currentWidget();
-        VoerUit([this, verlaten] { PCAanstellingenChanging(verlaten); });
+        widgets::runGuarded([this, verlaten] { PCAanstellingenChanging(verlaten); });
     });
     connect(qApp, &QApplication::focusChanged, this, &TFWerknemer::FocusVeranderd);
 }
@@ -715,21 +694,25 @@ QWidget* TFWerknemer::MaakAanstellingenpagina() {
         return veld != nullptr && veld->dataType() == data::FieldType::String;
     });
     connect(DBGAanstellingsgegevens, &widgets::DBGrid::doubleClickedRecord, this,
-            [this] { VoerUit([this] { DBGAanstellingsgegevensDblClick(); }); });
+            [this] { widgets::runGuarded([this] { DBGAanstellingsgegevensDblClick(); }); });
     auto* gl = new QVBoxLayout(GBwerkperioden);
     gl->setContentsMargins(4, 4, 4, 4);
     gl->addWidget(DBGAanstellingsgegevens);
 
     // Enabled once the appointments are there (KoppelGegevens).
-    BBewerk = Drukknop(QStringLiteral("&Bewerk"), "BBewerk", inhoud,
-                       QStringLiteral("Bewerken van de aanstellingsgegevens "), false);
-    connect(BBewerk, &QPushButton::clicked, this, [this] { VoerUit([this] { BBewerkClick(); }); });
+    BBewerk = widgets::button("BBewerk", QStringLiteral("&Bewerk"), inhoud,
+                              QStringLiteral("Bewerken van de aanstellingsgegevens "));
+    BBewerk->setEnabled(false);
+    connect(BBewerk, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BBewerkClick(); }); });
     BAanstellingsrapport =
-        Drukknop(QStringLiteral("Rapport"), "BAanstellingsrapport", inhoud,
-                 QStringLiteral("Tonen/afdrukken van de aanstellingsgegevens"), false);
-    BOpties = Drukknop(QStringLiteral("&Opties"), "BOpties", inhoud,
-                       QStringLiteral("Opties bij het roosteren"));
-    connect(BOpties, &QPushButton::clicked, this, [this] { VoerUit([this] { BOptiesClick(); }); });
+        widgets::button("BAanstellingsrapport", QStringLiteral("Rapport"), inhoud,
+                        QStringLiteral("Tonen/afdrukken van de aanstellingsgegevens"));
+    BAanstellingsrapport->setEnabled(false);
+    BOpties = widgets::button("BOpties", QStringLiteral("&Opties"), inhoud,
+                              QStringLiteral("Opties bij het roosteren"));
+    connect(BOpties, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BOptiesClick(); }); });
     BHelpAanstellingen = HelpKnop("BHelpAanstellingen", inhoud, 3890);
 
     auto* rij = new QHBoxLayout(inhoud);
@@ -763,8 +746,9 @@ QWidget* TFWerknemer::MaakNAWpagina() {
                            QStringLiteral("Telefoonnummer thuis van de werknemer"));
     DBEEmail = Gebonden(new widgets::DBLineEdit(TSNAW), "DBEEmail", DSNAW, "Email",
                         QStringLiteral("Email adres van de werknemer"));
-    BNAWRapport = Drukknop(QStringLiteral("Rapport"), "BNAWRapport", TSNAW,
-                           QStringLiteral("Afdrukken van de Naam, Adres en Woonplaats gegevens"));
+    BNAWRapport =
+        widgets::button("BNAWRapport", QStringLiteral("Rapport"), TSNAW,
+                        QStringLiteral("Afdrukken van de Naam, Adres en Woonplaats gegevens"));
     BNAWRapport->setEnabled(false); // while the command unit is not there
     BhelpNAW = HelpKnop("BhelpNAW", TSNAW, 3900);
 
@@ -773,7 +757,7 @@ QWidget* TFWerknemer::MaakNAWpagina() {
     g->setVerticalSpacing(3);
     const auto rij = [this, g](int r, int k, const QString& tekst, const char* naam, QWidget* veld,
                                int breed = 1) {
-        g->addWidget(Label(tekst, naam, TSNAW, veld), r, k * 2);
+        g->addWidget(widgets::label(naam, tekst, TSNAW, veld), r, k * 2);
         g->addWidget(veld, r, k * 2 + 1, 1, breed);
     };
     rij(0, 0, QStringLiteral("Voorletters"), "LVoorletters", DBEVoorletters);
@@ -815,17 +799,21 @@ QWidget* TFWerknemer::MaakVerlofpagina() {
         new widgets::DBLineEdit(TSVerlof), "EUitbetaaldeATV", DSVerlof, "UitbetaaldeATV",
         QStringLiteral("Aantal uren ATV dat uitbetaald is en dus niet langer opneembaar."));
     // The working year puts itself into these texts once it is applied.
-    LWet_tegoed = Label(QStringLiteral("&Wettelijk tegoed verlofuren per 1 januari (geldig tot 1 "
-                                       "juli) "),
-                        "LWet_tegoed", TSVerlof, EWet_verloftegoed);
-    Ltegoedverlofuren = Label(QStringLiteral("Bovenwettelijk &tegoed verlofuren per 1 januari"),
-                              "Ltegoedverlofuren", TSVerlof, ETegoedverlofuren);
-    Luitbetaaldeverlofuren = Label(QStringLiteral("&Uitbetaalde verlofuren"),
-                                   "Luitbetaaldeverlofuren", TSVerlof, EUitbetaaldverlof);
-    Lverloftoeslag =
-        Label(QStringLiteral("&Verloftoeslag in uren"), "Lverloftoeslag", TSVerlof, EVerloftoeslag);
-    LuitbetaaldeATV = Label(QStringLiteral("&Uitbetaalde ATV-uren"), "LuitbetaaldeATV", TSVerlof,
-                            EUitbetaaldeATV);
+    LWet_tegoed =
+        widgets::label("LWet_tegoed",
+                       QStringLiteral("&Wettelijk tegoed verlofuren per 1 januari (geldig tot 1 "
+                                      "juli) "),
+                       TSVerlof, EWet_verloftegoed);
+    Ltegoedverlofuren = widgets::label(
+        "Ltegoedverlofuren", QStringLiteral("Bovenwettelijk &tegoed verlofuren per 1 januari"),
+        TSVerlof, ETegoedverlofuren);
+    Luitbetaaldeverlofuren =
+        widgets::label("Luitbetaaldeverlofuren", QStringLiteral("&Uitbetaalde verlofuren"),
+                       TSVerlof, EUitbetaaldverlof);
+    Lverloftoeslag = widgets::label("Lverloftoeslag", QStringLiteral("&Verloftoeslag in uren"),
+                                    TSVerlof, EVerloftoeslag);
+    LuitbetaaldeATV = widgets::label("LuitbetaaldeATV", QStringLiteral("&Uitbetaalde ATV-uren"),
+                                     TSVerlof, EUitbetaaldeATV);
 
     RGFlexVerlof =
         Gebonden(new widgets::DBRadioGroup(TSVerlof), "RGFlexVerlof", DSVerlof, "Grondslag",
@@ -840,14 +828,16 @@ QWidget* TFWerknemer::MaakVerlofpagina() {
     RGFlexVerlof->setValues({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
 
     // Enabled once the data it reads is there (KoppelGegevens).
-    BBereken = Drukknop(QStringLiteral("&Bereken"), "BBereken", TSVerlof,
-                        QStringLiteral("Bereken het bruto en netto verlof- en ATV-recht."), false);
+    BBereken = widgets::button("BBereken", QStringLiteral("&Bereken"), TSVerlof,
+                               QStringLiteral("Bereken het bruto en netto verlof- en ATV-recht."));
+    BBereken->setEnabled(false);
     connect(BBereken, &QPushButton::clicked, this,
-            [this] { VoerUit([this] { BBerekenClick(); }); });
+            [this] { widgets::runGuarded([this] { BBerekenClick(); }); });
     ZetHelpContext(*BBereken, 1050);
-    BVerlofRapport = Drukknop(
-        QStringLiteral("&Rapport"), "BVerlofRapport", TSVerlof,
-        QStringLiteral("Tonen/afdrukken van de verlofberekeningen en opgenomen verlof"), false);
+    BVerlofRapport = widgets::button(
+        "BVerlofRapport", QStringLiteral("&Rapport"), TSVerlof,
+        QStringLiteral("Tonen/afdrukken van de verlofberekeningen en opgenomen verlof"));
+    BVerlofRapport->setEnabled(false);
     BhelpVerlof = HelpKnop("BhelpVerlof", TSVerlof, 3910);
 
     auto* g = new QGridLayout;
@@ -889,16 +879,18 @@ QWidget* TFWerknemer::MaakCAOpagina() {
                         {QStringLiteral("Geldigvan"), {}, 0, {}, true},
                         {QStringLiteral("Geldigtot"), {}, 0, {}, true}});
     // Enabled once the arrangements are there (KoppelGegevens).
-    BCao = Drukknop(QStringLiteral("Bewerk &Cao"), "BCao", TSCAO,
-                    QStringLiteral("Bewerken en toekennen van de CAO-gegevens"), false);
-    connect(BCao, &QPushButton::clicked, this, [this] { VoerUit([this] { BCaoClick(); }); });
+    BCao = widgets::button("BCao", QStringLiteral("Bewerk &Cao"), TSCAO,
+                           QStringLiteral("Bewerken en toekennen van de CAO-gegevens"));
+    BCao->setEnabled(false);
+    connect(BCao, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BCaoClick(); }); });
     connect(DBGCao, &widgets::DBGrid::doubleClickedRecord, this,
-            [this] { VoerUit([this] { MIBewerkCAOClick(); }); });
+            [this] { widgets::runGuarded([this] { MIBewerkCAOClick(); }); });
     ZetHelpContext(*BCao, 1060);
-    BRapportCao = Drukknop(QStringLiteral("&Rapport CAO's"), "BRapportCao", TSCAO,
-                           QStringLiteral("Tonen/afdrukken van alle CAO-verlofregelingen"));
+    BRapportCao = widgets::button("BRapportCao", QStringLiteral("&Rapport CAO's"), TSCAO,
+                                  QStringLiteral("Tonen/afdrukken van alle CAO-verlofregelingen"));
     connect(BRapportCao, &QPushButton::clicked, this,
-            [this] { VoerUit([this] { BRapportCaoClick(); }); });
+            [this] { widgets::runGuarded([this] { BRapportCaoClick(); }); });
     bhelpCAO = HelpKnop("bhelpCAO", TSCAO, 3920);
 
     auto* hl = new QHBoxLayout(TSCAO);
@@ -917,15 +909,17 @@ QWidget* TFWerknemer::MaakZiektepagina() {
                  "Ziektedagentot1jan",
                  QStringLiteral("Aaneengesloten ziektedagen aan het eind van het vorige jaar"));
     EZiektedagen1jan->setFixedWidth(64);
-    LZiekte1jan = Label(QStringLiteral("&Aantal aaneengesloten ziektedagen vòòr 1 jan"),
-                        "LZiekte1jan", TSZiektegegevens, EZiektedagen1jan);
-    BZiekteRapport =
-        Drukknop(QStringLiteral("&Rapport Ziektegegevens"), "BZiekteRapport", TSZiektegegevens);
+    LZiekte1jan = widgets::label("LZiekte1jan",
+                                 QStringLiteral("&Aantal aaneengesloten ziektedagen vòòr 1 jan"),
+                                 TSZiektegegevens, EZiektedagen1jan);
+    BZiekteRapport = widgets::button("BZiekteRapport", QStringLiteral("&Rapport Ziektegegevens"),
+                                     TSZiektegegevens);
     BZiekteRapport->setEnabled(false); // while the command unit is not there
-    BVerlofbijziekte = Drukknop(QString(), "BVerlofbijziekte", TSZiektegegevens);
-    Opties2 = Drukknop(QStringLiteral("&Opties"), "Opties2", TSZiektegegevens,
-                       QStringLiteral("Opties bij het roosteren"));
-    connect(Opties2, &QPushButton::clicked, this, [this] { VoerUit([this] { Opties2Click(); }); });
+    BVerlofbijziekte = widgets::button("BVerlofbijziekte", QString(), TSZiektegegevens);
+    Opties2 = widgets::button("Opties2", QStringLiteral("&Opties"), TSZiektegegevens,
+                              QStringLiteral("Opties bij het roosteren"));
+    connect(Opties2, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { Opties2Click(); }); });
     bhelpZiekte = HelpKnop("bhelpZiekte", TSZiektegegevens, 3930);
 
     auto* veld = new QHBoxLayout;
@@ -944,10 +938,10 @@ QWidget* TFWerknemer::MaakZiektepagina() {
 }
 
 QPushButton* TFWerknemer::HelpKnop(const char* naam, QWidget* ouder, int context) {
-    QPushButton* k = Drukknop(QStringLiteral("&Help"), naam, ouder,
-                              QStringLiteral("Hulp invoeren werknemergegevens"));
+    QPushButton* k = widgets::button(naam, QStringLiteral("&Help"), ouder,
+                                     QStringLiteral("Hulp invoeren werknemergegevens"));
     connect(k, &QPushButton::clicked, this,
-            [this, context] { VoerUit([this, context] { FormHelp(context); }); });
+            [this, context] { widgets::runGuarded([this, context] { FormHelp(context); }); });
     return k;
 }
 
@@ -1208,7 +1202,7 @@ void TFWerknemer::BereidDagenadministratie() {
 
 bool TFWerknemer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GBwerkperioden && event->type() == QEvent::MouseButtonDblClick) {
-        VoerUit([this] { DBGAanstellingsgegevensDblClick(); });
+        widgets::runGuarded([this] { DBGAanstellingsgegevensDblClick(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -1318,7 +1312,7 @@ void TFWerknemer::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
             PCAanstellingen->isAncestorOf(nieuw) == false) {
             // After the focus change, not inside it: the check may show a message.
             QTimer::singleShot(0, this, [this, pagina] {
-                VoerUit([this, pagina] {
+                widgets::runGuarded([this, pagina] {
                     if (pagina == TSAanstellingen) {
                         TSAanstellingenExit();
                     } else {
@@ -1402,16 +1396,14 @@ void TFWerknemer::MICAOVerwijder1Click() {
 void TFWerknemer::MaakPopupmenus() {
     const auto item = [this](QMenu* m, const char* naam, const QString& tekst,
                              void (TFWerknemer::*handler)()) {
-        auto* a = new QAction(tekst, this);
-        a->setObjectName(QString::fromLatin1(naam));
+        auto* a = widgets::named(new QAction(tekst, this), naam);
         m->addAction(a);
         connect(a, &QAction::triggered, this,
-                [this, handler] { VoerUit([this, handler] { (this->*handler)(); }); });
+                [this, handler] { widgets::runGuarded([this, handler] { (this->*handler)(); }); });
         return a;
     };
     const auto popupmenu = [this](const char* naam, int help) {
-        auto* m = new QMenu(this);
-        m->setObjectName(QString::fromLatin1(naam));
+        auto* m = widgets::named(new QMenu(this), naam);
         ZetHelpContext(*m, help);
         return m;
     };

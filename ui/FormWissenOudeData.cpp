@@ -19,6 +19,7 @@
 #include "ui/CentralCommandUnit.h"
 #include "ui/Hulp.h"
 #include "ui/Vensterhulp.h"
+#include "widgets/Make.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,11 +38,6 @@
 #include <vector>
 
 namespace {
-
-template <typename T> T* Benoemd(T* widget, const char* naam) {
-    widget->setObjectName(QLatin1String(naam));
-    return widget;
-}
 
 // The display updates of the data stop while the purge runs, and resume on every path.
 class ControlsUit {
@@ -64,37 +60,38 @@ public:
 
 TFWissenOudeData::TFWissenOudeData(QWidget* parent)
     : QDialog(parent)
-    , GBgegevensVerwijderen(Benoemd(new QGroupBox(QStringLiteral("Gegevens verwijderen"), this),
-                                    "GBgegevensVerwijderen"))
-    , RBWiswerknemer(
-          Benoemd(new QRadioButton(QStringLiteral("Wis huidige werknemer"), GBgegevensVerwijderen),
-                  "RBWiswerknemer"))
-    , RBWisOud(Benoemd(
+    , GBgegevensVerwijderen(widgets::named(
+          new QGroupBox(QStringLiteral("Gegevens verwijderen"), this), "GBgegevensVerwijderen"))
+    , RBWiswerknemer(widgets::named(
+          new QRadioButton(QStringLiteral("Wis huidige werknemer"), GBgegevensVerwijderen),
+          "RBWiswerknemer"))
+    , RBWisOud(widgets::named(
           new QRadioButton(QStringLiteral("Wis verouderde records "), GBgegevensVerwijderen),
           "RBWisOud"))
-    , RadioButton2(Benoemd(
+    , RadioButton2(widgets::named(
           new QRadioButton(QStringLiteral("Wis ongebruikte records"), GBgegevensVerwijderen),
           "RadioButton2"))
-    , GBWisoud(Benoemd(new QGroupBox(GBgegevensVerwijderen), "GBWisoud"))
-    , Ljaar(Benoemd(new QLabel(QStringLiteral("Wis data ouder dan jaar"), GBWisoud), "Ljaar"))
-    , SEjaar(Benoemd(new QSpinBox(GBWisoud), "SEjaar"))
+    , GBWisoud(widgets::named(new QGroupBox(GBgegevensVerwijderen), "GBWisoud"))
+    , Ljaar(
+          widgets::named(new QLabel(QStringLiteral("Wis data ouder dan jaar"), GBWisoud), "Ljaar"))
+    , SEjaar(widgets::named(new QSpinBox(GBWisoud), "SEjaar"))
     , CBVerlopenaanstellingen(
-          Benoemd(new QCheckBox(QStringLiteral("Verlopen aanstellingen"), GBWisoud),
-                  "CBVerlopenaanstellingen"))
-    , CBWerknemersVerlopenAanstelling(
-          Benoemd(new QCheckBox(QStringLiteral("Werknemers met verlopen aanstelling"), GBWisoud),
-                  "CBWerknemersVerlopenAanstelling"))
-    , CBVerlopenVerlofgegevens(
-          Benoemd(new QCheckBox(QStringLiteral("Verouderde records Verlofgegevens"), GBWisoud),
-                  "CBVerlopenVerlofgegevens"))
-    , CBVerlopenDaggegevens(
-          Benoemd(new QCheckBox(QStringLiteral("Verouderde records Dagenadministratie"), GBWisoud),
-                  "CBVerlopenDaggegevens"))
+          widgets::named(new QCheckBox(QStringLiteral("Verlopen aanstellingen"), GBWisoud),
+                         "CBVerlopenaanstellingen"))
+    , CBWerknemersVerlopenAanstelling(widgets::named(
+          new QCheckBox(QStringLiteral("Werknemers met verlopen aanstelling"), GBWisoud),
+          "CBWerknemersVerlopenAanstelling"))
+    , CBVerlopenVerlofgegevens(widgets::named(
+          new QCheckBox(QStringLiteral("Verouderde records Verlofgegevens"), GBWisoud),
+          "CBVerlopenVerlofgegevens"))
+    , CBVerlopenDaggegevens(widgets::named(
+          new QCheckBox(QStringLiteral("Verouderde records Dagenadministratie"), GBWisoud),
+          "CBVerlopenDaggegevens"))
     , CBVerlopenCaogegevens(
-          Benoemd(new QCheckBox(QStringLiteral("Verlopen Cao-records "), GBWisoud),
-                  "CBVerlopenCaogegevens"))
-    , BitBtn1(Benoemd(new QPushButton(QStringLiteral("OK"), this), "BitBtn1"))
-    , BitBtn2(Benoemd(new QPushButton(QStringLiteral("Annuleren"), this), "BitBtn2")) {
+          widgets::named(new QCheckBox(QStringLiteral("Verlopen Cao-records "), GBWisoud),
+                         "CBVerlopenCaogegevens"))
+    , BitBtn1(widgets::named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1"))
+    , BitBtn2(widgets::named(new QPushButton(QStringLiteral("Annuleren"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("FWissenOudeData"));
     setWindowTitle(QStringLiteral("Databestand opschonen"));
     ZetHelpContext(*this, 3770);
@@ -130,11 +127,7 @@ TFWissenOudeData::TFWissenOudeData(QWidget* parent)
         connect(rb, &QRadioButton::toggled, this, [this] { GBgegevensVerwijderenClick(); });
     }
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        try {
-            FormClose();
-        } catch (const std::exception& e) {
-            sys::showException(e);
-        }
+        widgets::runGuarded([this] { FormClose(); });
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

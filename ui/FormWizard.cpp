@@ -19,6 +19,7 @@
 #include "ui/RadioGroep.h"
 #include "ui/Vensterhulp.h"
 #include "widgets/DateEdit.h"
+#include "widgets/Make.h"
 #include "widgets/TypedEdit.h"
 
 #include <QCheckBox>
@@ -48,20 +49,9 @@ namespace {
 
 const QString kNr = QStringLiteral("WERKNEMERNUMMER");
 
-template <typename T> T* Benoemd(T* widget, const QString& naam) {
-    widget->setObjectName(naam);
-    return widget;
-}
-
-QLabel* Tekst(const QString& tekst, QWidget* ouder) {
-    auto* label = new QLabel(tekst, ouder);
-    label->setWordWrap(true);
-    return label;
-}
-
 // An edit for the column, as its rule describes it, with the pages' initial text "0".
 widgets::TypedEdit* Edit(const QString& naam, QWidget* ouder, const QString& kolom) {
-    auto* e = Benoemd(new widgets::TypedEdit(ouder), naam);
+    auto* e = widgets::named(new widgets::TypedEdit(ouder), naam);
     const CaoVeldregel* regel = CaoVeldregelVoor(kolom);
     Q_ASSERT(regel);
     ZetVeldregel(*e, *regel);
@@ -72,15 +62,6 @@ widgets::TypedEdit* Edit(const QString& naam, QWidget* ouder, const QString& kol
 
 QString Nr(const char* naam, int k) {
     return QLatin1String(naam) + QString::number(k);
-}
-
-// Runs a command of the form: an error is shown as the application would show it.
-template <typename F> void Veilig(F&& opdracht) {
-    try {
-        opdracht();
-    } catch (const std::exception& e) {
-        sys::showException(e);
-    }
 }
 
 } // namespace
@@ -133,18 +114,22 @@ void TDatumKiezer::focusOutEvent(QFocusEvent* event) {
 
 TFWizardForm::TFWizardForm(QWidget* parent)
     : QDialog(parent)
-    , Panel1(Benoemd(new QScrollArea(this), QStringLiteral("Panel1")))
-    , PC(Benoemd(new QStackedWidget, QStringLiteral("PC")))
-    , Panel2(Benoemd(new QWidget(this), QStringLiteral("Panel2")))
-    , LCaonaam(Benoemd(new QLabel(QStringLiteral("Cao naam:"), Panel2), QStringLiteral("LCaonaam")))
-    , BVolgende(
-          Benoemd(new QPushButton(QStringLiteral("Volgende"), Panel2), QStringLiteral("BVolgende")))
-    , BVorige(Benoemd(new QPushButton(QStringLiteral("Vorige"), Panel2), QStringLiteral("BVorige")))
-    , Bhelp(Benoemd(new QPushButton(QStringLiteral("&Help"), Panel2), QStringLiteral("Bhelp")))
-    , BDummyNext(Benoemd(new QPushButton(Panel2), QStringLiteral("BDummyNext")))
-    , BDummyOk(Benoemd(new QPushButton(QStringLiteral("OK"), Panel2), QStringLiteral("BDummyOk")))
-    , BDummyRetry(Benoemd(new QPushButton(QStringLiteral("&Retry"), Panel2),
-                          QStringLiteral("BDummyRetry"))) {
+    , Panel1(widgets::named(new QScrollArea(this), QStringLiteral("Panel1")))
+    , PC(widgets::named(new QStackedWidget, QStringLiteral("PC")))
+    , Panel2(widgets::named(new QWidget(this), QStringLiteral("Panel2")))
+    , LCaonaam(widgets::named(new QLabel(QStringLiteral("Cao naam:"), Panel2),
+                              QStringLiteral("LCaonaam")))
+    , BVolgende(widgets::named(new QPushButton(QStringLiteral("Volgende"), Panel2),
+                               QStringLiteral("BVolgende")))
+    , BVorige(widgets::named(new QPushButton(QStringLiteral("Vorige"), Panel2),
+                             QStringLiteral("BVorige")))
+    , Bhelp(
+          widgets::named(new QPushButton(QStringLiteral("&Help"), Panel2), QStringLiteral("Bhelp")))
+    , BDummyNext(widgets::named(new QPushButton(Panel2), QStringLiteral("BDummyNext")))
+    , BDummyOk(
+          widgets::named(new QPushButton(QStringLiteral("OK"), Panel2), QStringLiteral("BDummyOk")))
+    , BDummyRetry(widgets::named(new QPushButton(QStringLiteral("&Retry"), Panel2),
+                                 QStringLiteral("BDummyRetry"))) {
     setObjectName(QStringLiteral("FWizardForm"));
     setWindowTitle(QStringLiteral("Verlofregelingen Assistent"));
     ZetHelpContext(*this, 9110);
@@ -179,8 +164,9 @@ TFWizardForm::TFWizardForm(QWidget* parent)
     resize(std::max(508, minimumSizeHint().width()), 471);
 
     connect(BVolgende, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BVolgendeClick(); }); });
-    connect(BVorige, &QPushButton::clicked, this, [this] { Veilig([this] { BVorigeClick(); }); });
+            [this] { widgets::runGuarded([this] { BVolgendeClick(); }); });
+    connect(BVorige, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BVorigeClick(); }); });
     connect(Bhelp, &QPushButton::clicked, this, [this] { BhelpClick(); });
     HulpBijF1(*this, [this](int) { BhelpClick(); });
 
@@ -252,18 +238,21 @@ void TFWizardForm::MaakPaginas() {
 
 QWidget* TFWizardForm::MaakWat() {
     auto* p = new QWidget;
-    Label23 = Benoemd(
-        Tekst(QStringLiteral("De Verlofregelingen Assistent helpt u om de veranderingen in de "
-                             "verlofregeling en arbeidstijdverkorting op te slaan in het Kervamo "
-                             "databestand. De verlofregeling is meestal een onderdeel van de CAO."),
-              p),
+    Label23 = widgets::named(
+        widgets::wrappedLabel(
+            "",
+            QStringLiteral("De Verlofregelingen Assistent helpt u om de veranderingen in de "
+                           "verlofregeling en arbeidstijdverkorting op te slaan in het Kervamo "
+                           "databestand. De verlofregeling is meestal een onderdeel van de CAO."),
+            p),
         QStringLiteral("Label23"));
-    GroupBox3 =
-        Benoemd(new QGroupBox(QStringLiteral(" Wat wilt u? "), p), QStringLiteral("GroupBox3"));
-    RBCaobewerken = Benoemd(new QRadioButton(QStringLiteral("Verlofregeling bewerken"), GroupBox3),
-                            QStringLiteral("RBCaobewerken"));
+    GroupBox3 = widgets::named(new QGroupBox(QStringLiteral(" Wat wilt u? "), p),
+                               QStringLiteral("GroupBox3"));
+    RBCaobewerken =
+        widgets::named(new QRadioButton(QStringLiteral("Verlofregeling bewerken"), GroupBox3),
+                       QStringLiteral("RBCaobewerken"));
     RBCaobewerken->setToolTip(QStringLiteral("De verlofregeling is meestal in een CAO geregeld"));
-    RGCaobewerken = Benoemd(
+    RGCaobewerken = widgets::named(
         new TRadioGroep(QString(),
                         {QStringLiteral("Een &nieuwe verlofregeling maken en desgewenst aan "
                                         "werknemers toekennen"),
@@ -272,13 +261,13 @@ QWidget* TFWizardForm::MaakWat() {
                          QStringLiteral("Een verlofregeling &bekijken of afdrukken")},
                         GroupBox3),
         QStringLiteral("RGCaobewerken"));
-    RBToekenningenbewerken =
-        Benoemd(new QRadioButton(QStringLiteral("Werknemer verlofregeling-toekenningen bewerken"),
-                                 GroupBox3),
-                QStringLiteral("RBToekenningenbewerken"));
+    RBToekenningenbewerken = widgets::named(
+        new QRadioButton(QStringLiteral("Werknemer verlofregeling-toekenningen bewerken"),
+                         GroupBox3),
+        QStringLiteral("RBToekenningenbewerken"));
     RBToekenningenbewerken->setToolTip(
         QStringLiteral("Met een toekenning wordt een verlofregeling aan de werknemer verbonden"));
-    RGToekenningenbewerken = Benoemd(
+    RGToekenningenbewerken = widgets::named(
         new TRadioGroep(QString(),
                         {QStringLiteral("Een verlofregeling &toekennen aan een of meer werknemers"),
                          QStringLiteral("Een verlofregeling wi&ssen bij een of meer werknemers"),
@@ -286,14 +275,14 @@ QWidget* TFWizardForm::MaakWat() {
                                         "afdrukken")},
                         GroupBox3),
         QStringLiteral("RGToekenningenbewerken"));
-    RBExImport = Benoemd(
+    RBExImport = widgets::named(
         new QRadioButton(QStringLiteral(" Een verlofregeling exporteren of importeren"), GroupBox3),
         QStringLiteral("RBExImport"));
-    RGExImport = Benoemd(new TRadioGroep(QString(),
-                                         {QStringLiteral("Een verlofregeling &exporteren"),
-                                          QStringLiteral("Een exportbestand &importeren")},
-                                         GroupBox3),
-                         QStringLiteral("RGExImport"));
+    RGExImport = widgets::named(new TRadioGroep(QString(),
+                                                {QStringLiteral("Een verlofregeling &exporteren"),
+                                                 QStringLiteral("Een exportbestand &importeren")},
+                                                GroupBox3),
+                                QStringLiteral("RGExImport"));
     for (TRadioGroep* g : {RGCaobewerken, RGToekenningenbewerken, RGExImport}) {
         g->ZetItemIndex(0);
     }
@@ -317,8 +306,9 @@ QWidget* TFWizardForm::MaakWat() {
 QWidget* TFWizardForm::MaakWelke() {
     auto* p = new QWidget;
     LWelke =
-        Benoemd(Tekst(QStringLiteral("Kies de CAO-verlofregeling"), p), QStringLiteral("LWelke"));
-    DBCBKiesCao = Benoemd(new QComboBox(p), QStringLiteral("DBCBKiesCao"));
+        widgets::named(widgets::wrappedLabel("", QStringLiteral("Kies de CAO-verlofregeling"), p),
+                       QStringLiteral("LWelke"));
+    DBCBKiesCao = widgets::named(new QComboBox(p), QStringLiteral("DBCBKiesCao"));
     DBCBKiesCao->setMaxVisibleItems(21);
     DBCBKiesCao->setMinimumWidth(457);
     LWelke->setBuddy(DBCBKiesCao);
@@ -337,8 +327,9 @@ QWidget* TFWizardForm::MaakWelke() {
 
 QWidget* TFWizardForm::MaakNaam() {
     auto* p = new QWidget;
-    LNaam = Benoemd(Tekst(QStringLiteral("Geef de nieuwe CAO een nieuwe UNIEKE naam"), p),
-                    QStringLiteral("LNaam"));
+    LNaam = widgets::named(
+        widgets::wrappedLabel("", QStringLiteral("Geef de nieuwe CAO een nieuwe UNIEKE naam"), p),
+        QStringLiteral("LNaam"));
     EUniekeNaam = Edit(QStringLiteral("EUniekeNaam"), p, QStringLiteral("CAONAAM"));
     EUniekeNaam->setMaximumWidth(QWIDGETSIZE_MAX);
     LNaam->setBuddy(EUniekeNaam);
@@ -352,21 +343,25 @@ QWidget* TFWizardForm::MaakNaam() {
 
 QWidget* TFWizardForm::MaakGeldigheid() {
     auto* p = new QWidget;
-    DTPBegindatum = Benoemd(new TDatumKiezer(p), QStringLiteral("DTPBegindatum"));
-    DTPEinddatum = Benoemd(new TDatumKiezer(p), QStringLiteral("DTPEinddatum"));
+    DTPBegindatum = widgets::named(new TDatumKiezer(p), QStringLiteral("DTPBegindatum"));
+    DTPEinddatum = widgets::named(new TDatumKiezer(p), QStringLiteral("DTPEinddatum"));
     auto* l = new QVBoxLayout(p);
-    l->addWidget(Tekst(QStringLiteral("Voer de begindatum en einddatum van de verlofregeling (c.q. "
-                                      "de CAO):"),
-                       p));
-    l->addWidget(Tekst(QStringLiteral("Begindatum"), p));
+    l->addWidget(widgets::wrappedLabel(
+        "",
+        QStringLiteral("Voer de begindatum en einddatum van de verlofregeling (c.q. "
+                       "de CAO):"),
+        p));
+    l->addWidget(widgets::wrappedLabel("", QStringLiteral("Begindatum"), p));
     l->addWidget(DTPBegindatum);
-    l->addWidget(
-        Tekst(QStringLiteral("Einddatum waarop de verlofregeling (c.q. de CAO) afloopt:"), p));
+    l->addWidget(widgets::wrappedLabel(
+        "", QStringLiteral("Einddatum waarop de verlofregeling (c.q. de CAO) afloopt:"), p));
     l->addWidget(DTPEinddatum);
-    l->addWidget(Tekst(QStringLiteral("N.B. Als u eindatum gelijk maakt aan de begindatum dan "
-                                      "beschouwd KV de eindatum als onbepaald.  Het wordt echter "
-                                      "aangeraden wel een einddatum vast te leggen."),
-                       p));
+    l->addWidget(widgets::wrappedLabel(
+        "",
+        QStringLiteral("N.B. Als u eindatum gelijk maakt aan de begindatum dan "
+                       "beschouwd KV de eindatum als onbepaald.  Het wordt echter "
+                       "aangeraden wel een einddatum vast te leggen."),
+        p));
     l->addStretch();
     return p;
 }
@@ -379,9 +374,11 @@ QWidget* TFWizardForm::MaakFulltime() {
     EBasisVerlofuren =
         Edit(QStringLiteral("EBasisVerlofuren"), p, QStringLiteral("BASISURENVERLOF"));
     auto* l = new QVBoxLayout(p);
-    l->addWidget(Tekst(QStringLiteral("Geef hier de basisgegevens voor een werknemer met een "
-                                      "volledige aanstelling:"),
-                       p));
+    l->addWidget(widgets::wrappedLabel(
+        "",
+        QStringLiteral("Geef hier de basisgegevens voor een werknemer met een "
+                       "volledige aanstelling:"),
+        p));
     const std::pair<const char*, widgets::TypedEdit*> rijen[] = {
         {"Aantal uren dat een werknemer met een volledige aanstelling werkt in een week", EUren},
         {"Aantal gewone werkdagen in een week", EDagen},
@@ -392,7 +389,7 @@ QWidget* TFWizardForm::MaakFulltime() {
          "op heeft",
          EBasisVerlofuren}};
     for (const auto& [tekst, edit] : rijen) {
-        auto* label = Tekst(QString::fromUtf8(tekst), p);
+        auto* label = widgets::wrappedLabel("", QString::fromUtf8(tekst), p);
         label->setBuddy(edit);
         l->addWidget(label);
         l->addWidget(edit);
@@ -403,22 +400,22 @@ QWidget* TFWizardForm::MaakFulltime() {
 
 QWidget* TFWizardForm::MaakLeeftijd() {
     auto* p = new QWidget;
-    CBLeeftijdsverhoging = Benoemd(
+    CBLeeftijdsverhoging = widgets::named(
         new QCheckBox(QStringLiteral("Wordt het verlofrecht verhoogd op grond van leeftijd?"), p),
         QStringLiteral("CBLeeftijdsverhoging"));
-    GBLeeftijdsverhoging =
-        Benoemd(new QGroupBox(
-                    QStringLiteral(" Vul hier de leeftijdsgrenzen en de verlofverhogingen in "), p),
-                QStringLiteral("GBLeeftijdsverhoging"));
-    RBGeldigheidLeeftijdstoeslag =
-        Benoemd(new TRadioGroep(
-                    QStringLiteral("Leeftijdstoeslag toepassen bij"),
-                    {QStringLiteral("Alle werknemers"),
-                     QStringLiteral("Alleen werknemers die in dienst zijn getreden vóór datum")},
-                    GBLeeftijdsverhoging),
-                QStringLiteral("RBGeldigheidLeeftijdstoeslag"));
+    GBLeeftijdsverhoging = widgets::named(
+        new QGroupBox(QStringLiteral(" Vul hier de leeftijdsgrenzen en de verlofverhogingen in "),
+                      p),
+        QStringLiteral("GBLeeftijdsverhoging"));
+    RBGeldigheidLeeftijdstoeslag = widgets::named(
+        new TRadioGroep(
+            QStringLiteral("Leeftijdstoeslag toepassen bij"),
+            {QStringLiteral("Alle werknemers"),
+             QStringLiteral("Alleen werknemers die in dienst zijn getreden vóór datum")},
+            GBLeeftijdsverhoging),
+        QStringLiteral("RBGeldigheidLeeftijdstoeslag"));
     DPIndienstvoor =
-        Benoemd(new TDatumKiezer(GBLeeftijdsverhoging), QStringLiteral("DPIndienstvoor"));
+        widgets::named(new TDatumKiezer(GBLeeftijdsverhoging), QStringLiteral("DPIndienstvoor"));
     auto* g = new QGridLayout(GBLeeftijdsverhoging);
     g->addWidget(RBGeldigheidLeeftijdstoeslag, 0, 0, 1, 6);
     g->addWidget(DPIndienstvoor, 1, 3, 1, 3);
@@ -464,7 +461,7 @@ QWidget* TFWizardForm::MaakLeeftijd() {
 
 QWidget* TFWizardForm::MaakVerlofAfronding() {
     auto* p = new QWidget;
-    CBVerlofperiodeAfronding = Benoemd(
+    CBVerlofperiodeAfronding = widgets::named(
         new QCheckBox(QStringLiteral("Is bij de verlofregeling de afronding van de werkperiode "
                                      "geregeld?"),
                       p),
@@ -472,12 +469,12 @@ QWidget* TFWizardForm::MaakVerlofAfronding() {
     CBVerlofperiodeAfronding->setToolTip(
         QStringLiteral("Het gaat hier om nieuwe werknemers of werknemers die de dienst verlaten en "
                        "dus slechts een deel van het jaar werken."));
-    RGperiodeAfrVerlof = Benoemd(
+    RGperiodeAfrVerlof = widgets::named(
         new TRadioGroep(QStringLiteral(" Werkperiode afronden bij Verlofberekening "),
                         {QStringLiteral("op hele dagen"), QStringLiteral("op maanden")}, p, 2),
         QStringLiteral("RGperiodeAfrVerlof"));
     RGperiodeAfrVerlof->ZetItemIndex(0);
-    CBVerlofafronding = Benoemd(
+    CBVerlofafronding = widgets::named(
         new QCheckBox(QStringLiteral("Is in de verlofregeling geregeld dat het verlofrecht wordt "
                                      "afgerond?"),
                       p),
@@ -488,16 +485,17 @@ QWidget* TFWizardForm::MaakVerlofAfronding() {
     l->addWidget(CBVerlofafronding);
     for (int k = 1; k <= 2; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        auto* gb =
-            Benoemd(new QGroupBox(QStringLiteral(" Afronding verlofresultaat %1 ").arg(k), p),
-                    Nr("GBafrVerlofresultaat", k));
+        auto* gb = widgets::named(
+            new QGroupBox(QStringLiteral(" Afronding verlofresultaat %1 ").arg(k), p),
+            Nr("GBafrVerlofresultaat", k));
         GBafrVerlofresultaat[i] = gb;
-        RGsoortafronding[i] = Benoemd(new TRadioGroep(QStringLiteral(" Soort afronding "),
-                                                      {QStringLiteral("niet afronden"),
-                                                       QStringLiteral("naar beneden afronden"),
-                                                       QStringLiteral("naar boven afronden")},
-                                                      gb, 3),
-                                      Nr("RGsoortafronding", k));
+        RGsoortafronding[i] =
+            widgets::named(new TRadioGroep(QStringLiteral(" Soort afronding "),
+                                           {QStringLiteral("niet afronden"),
+                                            QStringLiteral("naar beneden afronden"),
+                                            QStringLiteral("naar boven afronden")},
+                                           gb, 3),
+                           Nr("RGsoortafronding", k));
         Eopuren[i] = Edit(Nr("Eopuren", k), gb, Nr("VERLOFAFRONDENOP", k));
         Ewtvan[i] = Edit(Nr("Ewtvan", k), gb, Nr("VERLOFAFRONDENVANWT", k));
         Ewttot[i] = Edit(Nr("Ewttot", k), gb, Nr("VERLOFAFRONDENTOTWT", k));
@@ -530,13 +528,13 @@ QWidget* TFWizardForm::MaakVerlofAfronding() {
 
 QWidget* TFWizardForm::MaakVerlofZiekte() {
     auto* p = new QWidget;
-    CBVerlofZiekte = Benoemd(
+    CBVerlofZiekte = widgets::named(
         new QCheckBox(QStringLiteral("Is in de Cao de omzetting van ziekteverzuim naar verlof "
                                      "geregeld?"),
                       p),
         QStringLiteral("CBVerlofZiekte"));
     CBVerlofZiekte->setChecked(true);
-    PZiekteVerlof = Benoemd(new QWidget(p), QStringLiteral("PZiekteVerlof"));
+    PZiekteVerlof = widgets::named(new QWidget(p), QStringLiteral("PZiekteVerlof"));
     auto* pl = new QVBoxLayout(PZiekteVerlof);
     pl->setContentsMargins(0, 0, 0, 0);
     for (int k = 1; k <= 5; ++k) {
@@ -544,15 +542,15 @@ QWidget* TFWizardForm::MaakVerlofZiekte() {
         auto* gb = new QGroupBox(
             QStringLiteral("Bij ziekmelding %1 verlofaftrek van maximaal").arg(k), PZiekteVerlof);
         ETverlofaftrek[i] = Edit(Nr("ETverlofaftrek", k), gb, Nr("ZIEKTEVERLOF", k));
-        RGSoortVerlofaftrek[i] =
-            Benoemd(new TRadioGroep(
-                        QStringLiteral("Soort aftrek"),
-                        {QStringLiteral("aftrek naar evenredigheid bij een gedeeltelijke "
-                                        "aanstelling"),
-                         QStringLiteral("aftrek van het aantal ingeroosterde uren op deze eerste "
-                                        "ziektedag")},
-                        gb),
-                    Nr("RGSoortVerlofaftrek", k));
+        RGSoortVerlofaftrek[i] = widgets::named(
+            new TRadioGroep(
+                QStringLiteral("Soort aftrek"),
+                {QStringLiteral("aftrek naar evenredigheid bij een gedeeltelijke "
+                                "aanstelling"),
+                 QStringLiteral("aftrek van het aantal ingeroosterde uren op deze eerste "
+                                "ziektedag")},
+                gb),
+            Nr("RGSoortVerlofaftrek", k));
         auto* g = new QGridLayout(gb);
         g->addWidget(ETverlofaftrek[i], 0, 0);
         g->addWidget(new QLabel(QStringLiteral("verlofuren "), gb), 0, 1);
@@ -570,25 +568,26 @@ QWidget* TFWizardForm::MaakVerlofZiekte() {
 
 QWidget* TFWizardForm::MaakATV() {
     auto* p = new QWidget;
-    CBATV = Benoemd(new QCheckBox(QStringLiteral("Is er in de CAO arbeidsduur- of "
-                                                 "arbeidstijdverkorting (ATV) geregeld?"),
-                                  p),
-                    QStringLiteral("CBATV"));
-    LbasisurenATV = Benoemd(new QLabel(QStringLiteral("Wat is het basisrecht aan &ATV-uren?"), p),
-                            QStringLiteral("LbasisurenATV"));
+    CBATV = widgets::named(new QCheckBox(QStringLiteral("Is er in de CAO arbeidsduur- of "
+                                                        "arbeidstijdverkorting (ATV) geregeld?"),
+                                         p),
+                           QStringLiteral("CBATV"));
+    LbasisurenATV =
+        widgets::named(new QLabel(QStringLiteral("Wat is het basisrecht aan &ATV-uren?"), p),
+                       QStringLiteral("LbasisurenATV"));
     EbasisurenATV = Edit(QStringLiteral("EbasisurenATV"), p, QStringLiteral("BASISURENATV"));
     EbasisurenATV->setToolTip(
         QStringLiteral("Basisrecht uren ATV van een werknemer met een volledige aanstelling."));
     LbasisurenATV->setBuddy(EbasisurenATV);
-    CBATVperiodeAfr =
-        Benoemd(new QCheckBox(QStringLiteral("Is in de CAO bij de ATV-regeling de afronding van de "
-                                             "werkperiode geregeld?"),
-                              p),
-                QStringLiteral("CBATVperiodeAfr"));
-    CBATVrechtAfr = Benoemd(
+    CBATVperiodeAfr = widgets::named(
+        new QCheckBox(QStringLiteral("Is in de CAO bij de ATV-regeling de afronding van de "
+                                     "werkperiode geregeld?"),
+                      p),
+        QStringLiteral("CBATVperiodeAfr"));
+    CBATVrechtAfr = widgets::named(
         new QCheckBox(QStringLiteral("Is in de CAO geregeld dat het ATV-recht wordt afgerond?"), p),
         QStringLiteral("CBATVrechtAfr"));
-    RGperiodeAfrATV = Benoemd(
+    RGperiodeAfrATV = widgets::named(
         new TRadioGroep(QStringLiteral(" Werkperiode afronden bij berekening van de ATV-rechten "),
                         {QStringLiteral("op hele dagen"), QStringLiteral("op maanden")}, p, 2),
         QStringLiteral("RGperiodeAfrATV"));
@@ -604,14 +603,15 @@ QWidget* TFWizardForm::MaakATV() {
                                QStringLiteral(" Afronding ATV-resultaat 1 ")};
     for (int k = 1; k <= 2; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        auto* gb = Benoemd(new QGroupBox(titels[i], p), Nr("GBATVAfr", k));
+        auto* gb = widgets::named(new QGroupBox(titels[i], p), Nr("GBATVAfr", k));
         GBATVAfr[i] = gb;
-        RGsoortafrondingATV[i] = Benoemd(new TRadioGroep(QStringLiteral(" Soort afronding "),
-                                                         {QStringLiteral("niet afronden"),
-                                                          QStringLiteral("naar beneden afronden"),
-                                                          QStringLiteral("naar boven afronden")},
-                                                         gb, 3),
-                                         Nr("RGsoortafrondingATV", k));
+        RGsoortafrondingATV[i] =
+            widgets::named(new TRadioGroep(QStringLiteral(" Soort afronding "),
+                                           {QStringLiteral("niet afronden"),
+                                            QStringLiteral("naar beneden afronden"),
+                                            QStringLiteral("naar boven afronden")},
+                                           gb, 3),
+                           Nr("RGsoortafrondingATV", k));
         EopurenATV[i] = Edit(Nr("EopurenATV", k), gb, Nr("ATVAFRONDENOP", k));
         EwtvanATV[i] = Edit(Nr("EwtvanATV", k), gb, Nr("ATVAFRONDENVANWT", k));
         EwttotATV[i] = Edit(Nr("EwttotATV", k), gb, Nr("ATVAFRONDENTOTWT", k));
@@ -638,21 +638,26 @@ QWidget* TFWizardForm::MaakATV() {
 
 QWidget* TFWizardForm::MaakOpslaan() {
     auto* p = new QWidget;
-    BExport = Benoemd(new QPushButton(QStringLiteral("Exportbestand aanmaken"), p),
-                      QStringLiteral("BExport"));
-    BSave = Benoemd(new QPushButton(QStringLiteral("&Opslaan van de gegevens"), p),
-                    QStringLiteral("BSave"));
+    BExport = widgets::named(new QPushButton(QStringLiteral("Exportbestand aanmaken"), p),
+                             QStringLiteral("BExport"));
+    BSave = widgets::named(new QPushButton(QStringLiteral("&Opslaan van de gegevens"), p),
+                           QStringLiteral("BSave"));
     BSave->setToolTip(QStringLiteral("Dit record opslaan in het CAO-bestand van de database"));
-    BImporteerCao = Benoemd(new QPushButton(QStringLiteral("Cao importeren uit *.cao bestand"), p),
-                            QStringLiteral("BImporteerCao"));
-    connect(BExport, &QPushButton::clicked, this, [this] { Veilig([this] { BExportClick(); }); });
-    connect(BSave, &QPushButton::clicked, this, [this] { Veilig([this] { BSaveClick(); }); });
+    BImporteerCao =
+        widgets::named(new QPushButton(QStringLiteral("Cao importeren uit *.cao bestand"), p),
+                       QStringLiteral("BImporteerCao"));
+    connect(BExport, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BExportClick(); }); });
+    connect(BSave, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BSaveClick(); }); });
     connect(BImporteerCao, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BImporteerCaoClick(); }); });
+            [this] { widgets::runGuarded([this] { BImporteerCaoClick(); }); });
     auto* l = new QVBoxLayout(p);
-    l->addWidget(Tekst(QStringLiteral("Klik een onderstaande knop aan om de gewenste actie uit te "
-                                      "voeren. Klik daarna op Volgende"),
-                       p));
+    l->addWidget(widgets::wrappedLabel(
+        "",
+        QStringLiteral("Klik een onderstaande knop aan om de gewenste actie uit te "
+                       "voeren. Klik daarna op Volgende"),
+        p));
     for (QPushButton* b : {BExport, BSave, BImporteerCao}) {
         l->addWidget(b, 0, Qt::AlignLeft);
     }
@@ -663,32 +668,35 @@ QWidget* TFWizardForm::MaakOpslaan() {
 QWidget* TFWizardForm::MaakBekijken() {
     auto* p = new QWidget;
     auto* gb = new QGroupBox(QStringLiteral(" Opgeslagen gegevens bekijken of afdrukken "), p);
-    BDezeCaoAfdrukken = Benoemd(new QPushButton(QStringLiteral("&Deze verlofregeling"), gb),
-                                QStringLiteral("BDezeCaoAfdrukken"));
-    BAlleCao = Benoemd(new QPushButton(QStringLiteral("&Alle Verlofregelingen"), gb),
-                       QStringLiteral("BAlleCao"));
-    BCaoToekenningen = Benoemd(new QPushButton(QStringLiteral("Alle &toekenningen"), gb),
-                               QStringLiteral("BCaoToekenningen"));
+    BDezeCaoAfdrukken = widgets::named(new QPushButton(QStringLiteral("&Deze verlofregeling"), gb),
+                                       QStringLiteral("BDezeCaoAfdrukken"));
+    BAlleCao = widgets::named(new QPushButton(QStringLiteral("&Alle Verlofregelingen"), gb),
+                              QStringLiteral("BAlleCao"));
+    BCaoToekenningen = widgets::named(new QPushButton(QStringLiteral("Alle &toekenningen"), gb),
+                                      QStringLiteral("BCaoToekenningen"));
     BCaoToekenningen->setToolTip(
         QStringLiteral("Toon bij alle werknemers de verlofregelingen die aan hen zijn toegekend."));
-    BCaoVerwijderen =
-        Benoemd(new QPushButton(QStringLiteral("Deze verlofregeling definitief verwijderen"), p),
-                QStringLiteral("BCaoVerwijderen"));
+    BCaoVerwijderen = widgets::named(
+        new QPushButton(QStringLiteral("Deze verlofregeling definitief verwijderen"), p),
+        QStringLiteral("BCaoVerwijderen"));
     auto* g = new QVBoxLayout(gb);
     for (QPushButton* b : {BDezeCaoAfdrukken, BAlleCao, BCaoToekenningen}) {
         g->addWidget(b, 0, Qt::AlignLeft);
     }
     connect(BDezeCaoAfdrukken, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BDezeCaoAfdrukkenClick(); }); });
-    connect(BAlleCao, &QPushButton::clicked, this, [this] { Veilig([this] { BAlleCaoClick(); }); });
+            [this] { widgets::runGuarded([this] { BDezeCaoAfdrukkenClick(); }); });
+    connect(BAlleCao, &QPushButton::clicked, this,
+            [this] { widgets::runGuarded([this] { BAlleCaoClick(); }); });
     connect(BCaoToekenningen, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BCaoToekenningenClick(); }); });
+            [this] { widgets::runGuarded([this] { BCaoToekenningenClick(); }); });
     connect(BCaoVerwijderen, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BCaoVerwijderenClick(); }); });
+            [this] { widgets::runGuarded([this] { BCaoVerwijderenClick(); }); });
     auto* l = new QVBoxLayout(p);
-    l->addWidget(Tekst(QStringLiteral("U kunt desgewenst de opgeslagen gegevens bekijken of "
-                                      "afdrukken."),
-                       p));
+    l->addWidget(
+        widgets::wrappedLabel("",
+                              QStringLiteral("U kunt desgewenst de opgeslagen gegevens bekijken of "
+                                             "afdrukken."),
+                              p));
     l->addWidget(gb);
     l->addWidget(BCaoVerwijderen, 0, Qt::AlignLeft);
     l->addStretch();
@@ -697,16 +705,17 @@ QWidget* TFWizardForm::MaakBekijken() {
 
 QWidget* TFWizardForm::MaakToekennen() {
     auto* p = new QWidget;
-    LCaoToekennen =
-        Benoemd(Tekst(QStringLiteral("Selecteer de werknemers aan wie u de geselecteerde "
-                                     "verlofregeling wilt toekennen"),
-                      p),
-                QStringLiteral("LCaoToekennen"));
-    BSelecteerAlle = Benoemd(new QPushButton(QStringLiteral("Selecteer &alle"), p),
-                             QStringLiteral("BSelecteerAlle"));
-    BOpnieuw = Benoemd(new QPushButton(QStringLiteral("&Opnieuw selecteren"), p),
-                       QStringLiteral("BOpnieuw"));
-    lvToekennen = Benoemd(new QTreeWidget(p), QStringLiteral("lvToekennen"));
+    LCaoToekennen = widgets::named(
+        widgets::wrappedLabel("",
+                              QStringLiteral("Selecteer de werknemers aan wie u de geselecteerde "
+                                             "verlofregeling wilt toekennen"),
+                              p),
+        QStringLiteral("LCaoToekennen"));
+    BSelecteerAlle = widgets::named(new QPushButton(QStringLiteral("Selecteer &alle"), p),
+                                    QStringLiteral("BSelecteerAlle"));
+    BOpnieuw = widgets::named(new QPushButton(QStringLiteral("&Opnieuw selecteren"), p),
+                              QStringLiteral("BOpnieuw"));
+    lvToekennen = widgets::named(new QTreeWidget(p), QStringLiteral("lvToekennen"));
     lvToekennen->setColumnCount(3);
     lvToekennen->setHeaderLabels(
         {QStringLiteral("Naam"), QStringLiteral("Voornaam"), QStringLiteral("nummer")});
@@ -719,10 +728,10 @@ QWidget* TFWizardForm::MaakToekennen() {
     lvToekennen->setColumnWidth(1, 100);
     lvToekennen->setColumnHidden(2, true);
     auto* gb = new QGroupBox(QStringLiteral("Bij de selectie "), p);
-    BControleren = Benoemd(new QPushButton(QStringLiteral("Toekenningen &controleren"), gb),
-                           QStringLiteral("BControleren"));
-    BToekennen = Benoemd(new QPushButton(QStringLiteral("&Verlofregeling toekennen"), gb),
-                         QStringLiteral("BToekennen"));
+    BControleren = widgets::named(new QPushButton(QStringLiteral("Toekenningen &controleren"), gb),
+                                  QStringLiteral("BControleren"));
+    BToekennen = widgets::named(new QPushButton(QStringLiteral("&Verlofregeling toekennen"), gb),
+                                QStringLiteral("BToekennen"));
     auto* g = new QVBoxLayout(gb);
     g->addWidget(BControleren);
     g->addWidget(BToekennen);
@@ -730,9 +739,9 @@ QWidget* TFWizardForm::MaakToekennen() {
     connect(BSelecteerAlle, &QPushButton::clicked, this, [this] { BSelecteerAlleClick(); });
     connect(BOpnieuw, &QPushButton::clicked, this, [this] { BOpnieuwClick(); });
     connect(BControleren, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BControlerenClick(); }); });
+            [this] { widgets::runGuarded([this] { BControlerenClick(); }); });
     connect(BToekennen, &QPushButton::clicked, this,
-            [this] { Veilig([this] { BToekennenClick(); }); });
+            [this] { widgets::runGuarded([this] { BToekennenClick(); }); });
     auto* knoppen = new QHBoxLayout;
     knoppen->addWidget(BSelecteerAlle);
     knoppen->addWidget(BOpnieuw);
@@ -742,8 +751,8 @@ QWidget* TFWizardForm::MaakToekennen() {
     midden->addWidget(gb);
     auto* l = new QVBoxLayout(p);
     l->addWidget(LCaoToekennen);
-    l->addWidget(
-        Tekst(QStringLiteral("Klik op een knop om de gewenste handeling uit te voeren."), p));
+    l->addWidget(widgets::wrappedLabel(
+        "", QStringLiteral("Klik op een knop om de gewenste handeling uit te voeren."), p));
     l->addLayout(knoppen);
     l->addLayout(midden, 1);
     return p;

@@ -24,6 +24,7 @@
 #include "ui/FormRoosterresultaat.h"
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
+#include "widgets/Make.h"
 #include "widgets/StringGrid.h"
 
 #include <QCheckBox>
@@ -44,19 +45,6 @@
 namespace {
 
 constexpr int kHelpcontext = 3990;
-
-QCheckBox* Vakje(const char* naam, const QString& tekst, QWidget* ouder) {
-    auto* vakje = new QCheckBox(tekst, ouder);
-    vakje->setObjectName(QString::fromLatin1(naam));
-    return vakje;
-}
-
-QPushButton* Knop(const char* naam, const QString& tekst, const QString& hint, QWidget* ouder) {
-    auto* knop = new QPushButton(tekst, ouder);
-    knop->setObjectName(QString::fromLatin1(naam));
-    knop->setToolTip(hint);
-    return knop;
-}
 
 // "Naam, Voornaam" of the current employee.
 QString NaamInTitel() {
@@ -86,38 +74,50 @@ TFDag::TFDag(QWidget* parent)
     , GroupBox1(new QGroupBox(QStringLiteral("Tijden"), this))
     , SGDag(new widgets::StringGrid(GroupBox1))
     , GBDagkenmerken(new QGroupBox(QStringLiteral("Dagkenmerken"), this))
-    , CBWerkdag(Vakje("CBWerkdag", QStringLiteral("Contracturen"), GBDagkenmerken))
-    , CBFlexuren(Vakje("CBFlexuren", QStringLiteral("Flexuren"), GBDagkenmerken))
-    , CBWerkonderbreking(
-          Vakje("CBWerkonderbreking", QStringLiteral(" Werkonderbreking"), GBDagkenmerken))
-    , CBOverwerk(Vakje("CBOverwerk", QStringLiteral("Overwerk"), GBDagkenmerken))
-    , CBVerlof(Vakje("CBVerlof", QStringLiteral("Verlof"), GBDagkenmerken))
-    , CBATV(Vakje("CBATV", QStringLiteral("ATV"), GBDagkenmerken))
-    , CBCollAtv(Vakje("CBCollAtv", QStringLiteral("Collectieve ATV dag"), GBDagkenmerken))
-    , CBBijzVerlof(Vakje("CBBijzVerlof", QStringLiteral("Bijzonder verlof"), GBDagkenmerken))
-    , CBZiektedag(Vakje("CBZiektedag", QStringLiteral("Ziekteverlof"), GBDagkenmerken))
-    , CBBevalling(Vakje("CBBevalling", QStringLiteral("Bevallingsverlof"), GBDagkenmerken))
-    , CBOuderschap(Vakje("CBOuderschap", QStringLiteral("Ouderschapsverlof"), GBDagkenmerken))
-    , CBWerkonderbreking2(
-          Vakje("CBWerkonderbreking2", QStringLiteral("2de Werkonderbreking"), GBDagkenmerken))
-    , CBZatZondag(Vakje("CBZatZondag", QStringLiteral(" Weekend"), GBDagkenmerken))
-    , CBFeestdag(Vakje("CBFeestdag", QStringLiteral("Feestdag"), GBDagkenmerken))
-    , CBWijzig(Vakje("CBWijzig", QStringLiteral("&Wijzig geroosterde contracturen"), this))
-    , CBControleerRooster(
-          Vakje("CBControleerRooster", QStringLiteral("&Controleer rooster bij afsluiten"), this))
-    , BVorige(Knop("BVorige", QStringLiteral("Vo&rige"), QStringLiteral("Naar vorige dag"), this))
-    , BVolgende(
-          Knop("BVolgende", QStringLiteral("Vo&lgende"), QStringLiteral("Naar volgende dag"), this))
-    , BDagInfoOpties(Knop("BDagInfoOpties", QStringLiteral("&Opties"),
-                          QStringLiteral("Open Optiesvenster"), this))
-    , BControleer(Knop("BControleer", QStringLiteral("&Controleer"),
-                       QStringLiteral("Controleer de aangebrachte wijzigingen"), this))
-    , BHelp(
-          Knop("BHelp", QStringLiteral("&Help"), QStringLiteral("Hulp Daginformatievenster"), this))
-    , BitBtn2(Knop("BitBtn2", QStringLiteral("OK"),
-                   QStringLiteral("Afsluiten en eventuele wijzigingen opslaan"), this))
-    , BitBtn1(
-          Knop("BitBtn1", QStringLiteral("Annuleren"), QStringLiteral("Venster sluiten"), this)) {
+    , CBWerkdag(
+          widgets::button<QCheckBox>("CBWerkdag", QStringLiteral("Contracturen"), GBDagkenmerken))
+    , CBFlexuren(
+          widgets::button<QCheckBox>("CBFlexuren", QStringLiteral("Flexuren"), GBDagkenmerken))
+    , CBWerkonderbreking(widgets::button<QCheckBox>(
+          "CBWerkonderbreking", QStringLiteral(" Werkonderbreking"), GBDagkenmerken))
+    , CBOverwerk(
+          widgets::button<QCheckBox>("CBOverwerk", QStringLiteral("Overwerk"), GBDagkenmerken))
+    , CBVerlof(widgets::button<QCheckBox>("CBVerlof", QStringLiteral("Verlof"), GBDagkenmerken))
+    , CBATV(widgets::button<QCheckBox>("CBATV", QStringLiteral("ATV"), GBDagkenmerken))
+    , CBCollAtv(widgets::button<QCheckBox>("CBCollAtv", QStringLiteral("Collectieve ATV dag"),
+                                           GBDagkenmerken))
+    , CBBijzVerlof(widgets::button<QCheckBox>("CBBijzVerlof", QStringLiteral("Bijzonder verlof"),
+                                              GBDagkenmerken))
+    , CBZiektedag(
+          widgets::button<QCheckBox>("CBZiektedag", QStringLiteral("Ziekteverlof"), GBDagkenmerken))
+    , CBBevalling(widgets::button<QCheckBox>("CBBevalling", QStringLiteral("Bevallingsverlof"),
+                                             GBDagkenmerken))
+    , CBOuderschap(widgets::button<QCheckBox>("CBOuderschap", QStringLiteral("Ouderschapsverlof"),
+                                              GBDagkenmerken))
+    , CBWerkonderbreking2(widgets::button<QCheckBox>(
+          "CBWerkonderbreking2", QStringLiteral("2de Werkonderbreking"), GBDagkenmerken))
+    , CBZatZondag(
+          widgets::button<QCheckBox>("CBZatZondag", QStringLiteral(" Weekend"), GBDagkenmerken))
+    , CBFeestdag(
+          widgets::button<QCheckBox>("CBFeestdag", QStringLiteral("Feestdag"), GBDagkenmerken))
+    , CBWijzig(widgets::button<QCheckBox>("CBWijzig",
+                                          QStringLiteral("&Wijzig geroosterde contracturen"), this))
+    , CBControleerRooster(widgets::button<QCheckBox>(
+          "CBControleerRooster", QStringLiteral("&Controleer rooster bij afsluiten"), this))
+    , BVorige(widgets::button("BVorige", QStringLiteral("Vo&rige"), this,
+                              QStringLiteral("Naar vorige dag")))
+    , BVolgende(widgets::button("BVolgende", QStringLiteral("Vo&lgende"), this,
+                                QStringLiteral("Naar volgende dag")))
+    , BDagInfoOpties(widgets::button("BDagInfoOpties", QStringLiteral("&Opties"), this,
+                                     QStringLiteral("Open Optiesvenster")))
+    , BControleer(widgets::button("BControleer", QStringLiteral("&Controleer"), this,
+                                  QStringLiteral("Controleer de aangebrachte wijzigingen")))
+    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this,
+                            QStringLiteral("Hulp Daginformatievenster")))
+    , BitBtn2(widgets::button("BitBtn2", QStringLiteral("OK"), this,
+                              QStringLiteral("Afsluiten en eventuele wijzigingen opslaan")))
+    , BitBtn1(widgets::button("BitBtn1", QStringLiteral("Annuleren"), this,
+                              QStringLiteral("Venster sluiten"))) {
     setObjectName(QStringLiteral("FDag"));
     QFont lettertype(QStringLiteral("Arial"));
     lettertype.setPointSize(8);

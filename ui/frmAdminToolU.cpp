@@ -17,6 +17,7 @@
 #include "ui/Vensterhulp.h"
 #include "ui/frmOpties.h"
 #include "ui/frmVerboseU.h"
+#include "widgets/Make.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,12 +45,6 @@ const QString kBackupFilter =
     QStringLiteral("(*.gbk) InterBase Database Back-up|*.gbk|(*.*) All Files|*.*");
 const QString kDatabaseFilter =
     QStringLiteral("(*.kdb) Kervamo Database |*.kdb|(*.*) All Files|*.*");
-
-QPushButton* Knop(const QString& tekst, const char* naam, QWidget* ouder) {
-    auto* k = new QPushButton(tekst, ouder);
-    k->setObjectName(QString::fromLatin1(naam));
-    return k;
-}
 
 QString Nu() {
     return VerslagTijd(sys::now());
@@ -102,33 +97,35 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     , tabStatistics(new QWidget)
     , edtDatabaseName(new QLineEdit(tabBackup))
     , EBackup(new QLineEdit(tabBackup))
-    , BBackupLookup(Knop(QStringLiteral("..."), "BBackupLookup", tabBackup))
+    , BBackupLookup(widgets::button("BBackupLookup", QStringLiteral("..."), tabBackup))
     , LBackupLokalenaam(new QLabel(tabBackup))
-    , BBackupOpties(Knop(QStringLiteral("Backup Opties"), "BBackupOpties", tabBackup))
-    , btnOK(Knop(QStringLiteral("&Backup"), "btnOK", tabBackup))
+    , BBackupOpties(widgets::button("BBackupOpties", QStringLiteral("Backup Opties"), tabBackup))
+    , btnOK(widgets::button("btnOK", QStringLiteral("&Backup"), tabBackup))
     , EBackupnaamRestore(new QLineEdit(tabRestore))
-    , BBackupRestore(Knop(QStringLiteral("..."), "BBackupRestore", tabRestore))
+    , BBackupRestore(widgets::button("BBackupRestore", QStringLiteral("..."), tabRestore))
     , Label11(new QLabel(tabRestore))
     , LRestoreNaam(new QLabel(tabRestore))
     , ERestoreNaam(new QLineEdit(tabRestore))
-    , BRestoreNaam(Knop(QStringLiteral("..."), "BRestoreNaam", tabRestore))
-    , BRestoreOptions(Knop(QStringLiteral("Terugzet Opties"), "BRestoreOptions", tabRestore))
-    , BTerugzetten(Knop(QStringLiteral("&Terugzetten"), "BTerugzetten", tabRestore))
+    , BRestoreNaam(widgets::button("BRestoreNaam", QStringLiteral("..."), tabRestore))
+    , BRestoreOptions(
+          widgets::button("BRestoreOptions", QStringLiteral("Terugzet Opties"), tabRestore))
+    , BTerugzetten(widgets::button("BTerugzetten", QStringLiteral("&Terugzetten"), tabRestore))
     , SESchoonvegen(new QSpinBox(tabValidate))
-    , Button2(Knop(QStringLiteral("Instellen"), "Button2", tabValidate))
-    , bNuOpschonen(Knop(QStringLiteral("Nu opschonen"), "bNuOpschonen", tabValidate))
+    , Button2(widgets::button("Button2", QStringLiteral("Instellen"), tabValidate))
+    , bNuOpschonen(widgets::button("bNuOpschonen", QStringLiteral("Nu opschonen"), tabValidate))
     , BValideringsOpties(
-          Knop(QStringLiteral("Valideringsopties"), "BValideringsOpties", tabValidate))
-    , BValideer(Knop(QStringLiteral("&Valideer"), "BValideer", tabValidate))
-    , BReparatieOpties(Knop(QStringLiteral("Reparatieopties"), "BReparatieOpties", tabValidate))
-    , BRepareer(Knop(QStringLiteral("&Repareer"), "BRepareer", tabValidate))
+          widgets::button("BValideringsOpties", QStringLiteral("Valideringsopties"), tabValidate))
+    , BValideer(widgets::button("BValideer", QStringLiteral("&Valideer"), tabValidate))
+    , BReparatieOpties(
+          widgets::button("BReparatieOpties", QStringLiteral("Reparatieopties"), tabValidate))
+    , BRepareer(widgets::button("BRepareer", QStringLiteral("&Repareer"), tabValidate))
     , sgStats(new QTableWidget(tabStatistics))
     , pnlStats(new QLabel)
     , cbStats(new QComboBox)
-    , Button4(Knop(QStringLiteral("&Statistics"), "Button4", tabStatistics))
+    , Button4(widgets::button("Button4", QStringLiteral("&Statistics"), tabStatistics))
     , pbBezig(new QProgressBar(this))
-    , BHelp(Knop(QStringLiteral("&Help"), "BHelp", this))
-    , BitBtn1(Knop(QStringLiteral("&Sluiten"), "BitBtn1", this)) {
+    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this))
+    , BitBtn1(widgets::button("BitBtn1", QStringLiteral("&Sluiten"), this)) {
     setObjectName(QStringLiteral("frmAdminTool"));
     PCAdmin->setObjectName(QStringLiteral("PCAdmin"));
     tabBackup->setObjectName(QStringLiteral("tabBackup"));
@@ -280,13 +277,8 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
 
     // Every command catches its errors: none crosses the event loop.
     const auto koppel = [this](QPushButton* knop, void (TfrmAdminTool::*handler)()) {
-        connect(knop, &QPushButton::clicked, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
-        });
+        connect(knop, &QPushButton::clicked, this,
+                [this, handler] { widgets::runGuarded([this, handler] { (this->*handler)(); }); });
     };
     connect(BBackupLookup, &QPushButton::clicked, this,
             [this] { btnDatabaseLookupClick(BBackupLookup); });
@@ -337,11 +329,7 @@ void TfrmAdminTool::FormCreate() {
     ValidateOptions = fb::RepairOption::ValidateDB;
     RepairOptions = fb::RepairOption::MendDB;
     ZetRestoreLabel();
-    try {
-        LoginExecute();
-    } catch (const std::exception& e) {
-        sys::showException(e);
-    }
+    widgets::runGuarded([this] { LoginExecute(); });
 }
 
 void TfrmAdminTool::LoginExecute() {
@@ -833,11 +821,7 @@ void ToonBeheerInstrument(TBeheerPagina pagina) {
     }
     struct TOpen {
         ~TOpen() {
-            try {
-                OpenNaBeheer();
-            } catch (const std::exception& e) {
-                sys::showException(e);
-            }
+            widgets::runGuarded([] { OpenNaBeheer(); });
         }
     } heropen;
     AdminDatabaseName = Databasebestand;

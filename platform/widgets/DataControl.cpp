@@ -1,7 +1,5 @@
 #include "DataControl.h"
 
-#include "system/ShowException.h"
-
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -33,16 +31,6 @@ bool isEditingKey(const QKeyEvent& event) {
 
 bool leavesControl(const QFocusEvent& event) {
     return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
-}
-
-bool runGuarded(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        sys::showException(e);
-    }
-    return false;
 }
 
 void paintReadOnly(QWidget& widget, QPalette::ColorRole role, const QColor& color, bool readOnly) {

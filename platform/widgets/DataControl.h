@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "FieldDataLink.h"
+#include "Make.h"
 
 #include <QColor>
 #include <QFocusEvent>
@@ -32,11 +33,6 @@ bool isEditingKey(const QKeyEvent& event);
 // Whether losing the focus means the user left the control, not that another window (a
 // message, a menu, another program) came to the front.
 bool leavesControl(const QFocusEvent& event);
-
-// Runs a step of a control that may fail, such as putting the data set into edit state or
-// writing a field: an error is shown as the application shows errors, and the result is
-// false.
-bool runGuarded(const std::function<void()>& step);
 
 // Paints the background role of a widget in the read-only colour while it is read-only;
 // an invalid colour leaves the widget's own palette alone.

@@ -1,7 +1,9 @@
 #include "BenchDatabase.h"
 
 #include "fb/Statement.h"
+#include "system/Clock.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -34,6 +36,14 @@ int lastYearWithDays(fb::Attachment& attachment) {
     return fb::selectRow(tx, QStringLiteral("select max(extract(year from DAG)) from DAG"))
         .at(0)
         .toInt();
+}
+
+int fixClockInLastYearWithDays(const fb::ConnectParams& params) {
+    fb::Attachment attachment;
+    attachment.connect(params);
+    const int year = lastYearWithDays(attachment);
+    sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+    return year;
 }
 
 double seconds(const QElapsedTimer& timer) {

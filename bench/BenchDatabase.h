@@ -27,6 +27,9 @@ private:
 
 // The last year the database holds day rows for: the working year to measure.
 int lastYearWithDays(fb::Attachment& attachment);
+// That year of the database behind `params`, with the program's clock fixed at its middle
+// (15 June, noon), so that the working year the program opens is the one measured.
+int fixClockInLastYearWithDays(const fb::ConnectParams& params);
 
 // Figures every benchmark prints.
 double seconds(const QElapsedTimer& timer);

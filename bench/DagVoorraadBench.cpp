@@ -100,13 +100,7 @@ int main(int argc, char** argv) {
     sys::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
 
     try {
-        int year = 0;
-        {
-            fb::Attachment raw;
-            raw.connect(database.params());
-            year = lastYearWithDays(raw);
-        }
-        sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+        const int year = fixClockInLastYearWithDays(database.params());
         Gebruikersnaam = QStringLiteral("SYSDBA");
         Ingelogd = true;
         CDU = std::make_unique<TCDU>();

@@ -106,13 +106,7 @@ int main(int argc, char** argv) {
     const fb::ConnectParams& params = database.params();
 
     try {
-        int year = 0;
-        {
-            fb::Attachment a;
-            a.connect(params);
-            year = lastYearWithDays(a);
-        }
-        sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+        const int year = fixClockInLastYearWithDays(params);
         Gebruikersnaam = QStringLiteral("SYSDBA");
         Ingelogd = true;
         CDU = std::make_unique<TCDU>();

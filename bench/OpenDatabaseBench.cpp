@@ -117,13 +117,7 @@ int main(int argc, char** argv) {
 
     try {
         // The working year is the one the database holds days for.
-        int year = 0;
-        {
-            fb::Attachment a;
-            a.connect(params);
-            year = lastYearWithDays(a);
-        }
-        sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+        const int year = fixClockInLastYearWithDays(params);
         const auto begin =
             static_cast<std::int64_t>(fb::serialToIscDate(fb::dateToSerial(QDate(year, 1, 1))));
         const auto end =

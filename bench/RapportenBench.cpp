@@ -181,13 +181,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
 
     try {
-        int year = 0;
-        {
-            fb::Attachment raw;
-            raw.connect(params);
-            year = lastYearWithDays(raw);
-        }
-        sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
+        const int year = fixClockInLastYearWithDays(params);
         const double begin = fb::dateToSerial(QDate(year, 1, 1));
         const double end = fb::dateToSerial(QDate(year, 12, 31));
 

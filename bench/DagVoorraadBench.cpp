@@ -14,6 +14,7 @@
 // Lines of the form "RESULT <what> <clock s> <processor s>" are for the script
 // that alternates two builds (bench/dagvoorraad_vergelijk.sh).
 
+#include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "core/CDMRapporten.h"
 #include "core/CDU_SA.h"
@@ -101,14 +102,9 @@ int main(int argc, char** argv) {
 
     try {
         const int year = fixClockInLastYearWithDays(database.params());
-        Gebruikersnaam = QStringLiteral("SYSDBA");
-        Ingelogd = true;
-        CDU = std::make_unique<TCDU>();
-        CDU->IBDatabase1.connect(database.params());
+        connectDataModule(database.params());
         Stopwatch opening;
-        if (!CDU->OpenDatabase()) {
-            std::printf("the database did not open: %s\n",
-                        qUtf8Printable(dialogs.texts().join(u'|')));
+        if (!openDataModule(dialogs)) {
             return 0;
         }
         std::printf("RESULT opening %.3f %.3f\n", opening.wall(), opening.cpu());

@@ -8,6 +8,7 @@
 //
 //   bench_jaardagen [database file] [rounds]
 
+#include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
 #include "core/CDU_SA.h"
@@ -43,13 +44,8 @@ int main(int argc, char** argv) {
         const double begin = fb::dateToSerial(QDate(year, 1, 1));
         const double end = fb::dateToSerial(QDate(year, 12, 31));
 
-        Gebruikersnaam = QStringLiteral("SYSDBA");
-        Ingelogd = true;
-        CDU = std::make_unique<TCDU>();
-        CDU->IBDatabase1.connect(params);
-        if (!CDU->OpenDatabase()) {
-            std::printf("the database did not open: %s\n",
-                        qUtf8Printable(dialogs.texts().join(u'|')));
+        connectDataModule(params);
+        if (!openDataModule(dialogs)) {
             return 0;
         }
         std::vector<std::int32_t> employees;

@@ -7,6 +7,7 @@
 //
 //   bench_jaaropslag [database file] [rounds] [employees in the sample]
 
+#include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
 #include "core/CDU_SA.h"
@@ -69,13 +70,8 @@ int main(int argc, char** argv) {
     try {
         const int year = fixClockInLastYearWithDays(params);
 
-        Gebruikersnaam = QStringLiteral("SYSDBA");
-        Ingelogd = true;
-        CDU = std::make_unique<TCDU>();
-        CDU->IBDatabase1.connect(params);
-        if (!CDU->OpenDatabase()) {
-            std::printf("the database did not open: %s\n",
-                        qUtf8Printable(dialogs.texts().join(u'|')));
+        connectDataModule(params);
+        if (!openDataModule(dialogs)) {
             return 0;
         }
         std::vector<std::int32_t> staff;

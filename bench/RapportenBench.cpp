@@ -19,6 +19,7 @@
 // With "memory" only the peak memory is measured: each report (or only the
 // kind given) once, exported to PDF, without the floors.
 
+#include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
 #include "core/CDMRapporten.h"
@@ -185,13 +186,8 @@ int main(int argc, char** argv) {
         const double begin = fb::dateToSerial(QDate(year, 1, 1));
         const double end = fb::dateToSerial(QDate(year, 12, 31));
 
-        Gebruikersnaam = QStringLiteral("SYSDBA");
-        Ingelogd = true;
-        CDU = std::make_unique<TCDU>();
-        CDU->IBDatabase1.connect(params);
-        if (!CDU->OpenDatabase()) {
-            std::printf("the database did not open: %s\n",
-                        qUtf8Printable(dialogs.texts().join(u'|')));
+        connectDataModule(params);
+        if (!openDataModule(dialogs)) {
             return 0;
         }
         ZetWerkjaar(static_cast<std::uint16_t>(year));

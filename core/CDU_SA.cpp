@@ -725,22 +725,8 @@ bool TCDU::VergrendelWerknemer(fb::Transaction& transactie, std::int32_t werknem
 
 std::vector<TDagRij> TCDU::DagRijenInDatabase(fb::Transaction& transactie, std::int32_t werknemer,
                                               double eerste, double laatste) {
-    fb::Statement& lees = VasteOpdrachten.get(
-        transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, TIJDSTEMPEL from "
-                                   "DAG where WERKNEMERNUMMER = ? and DAG between ? and ? order "
-                                   "by DAG, TIJDSOORT"));
-    lees.execute(
-        {werknemer, fb::Value::date(std::trunc(eerste)), fb::Value::date(std::trunc(laatste))});
-    const auto opMilliseconde = [](double tijd) {
-        return static_cast<double>(std::llround(tijd * 86'400'000.0)) / 86'400'000.0;
-    };
-    std::vector<TDagRij> rijen;
-    while (lees.fetch()) {
-        rijen.push_back({werknemer, lees.value(0).toDouble(), lees.value(1).toInt(),
-                         opMilliseconde(lees.value(2).toDouble()),
-                         opMilliseconde(lees.value(3).toDouble()), lees.value(4).toDouble()});
-    }
-    return rijen;
+    return DagRijenUit(VasteOpdrachten.get(transactie, DagRijenQuery()), werknemer, eerste,
+                       laatste);
 }
 
 double TCDU::GetTijdstempel() {

@@ -238,12 +238,13 @@ std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, do
     return rijen;
 }
 
-std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
-                                             double eerste, double laatste) {
-    fb::Statement lees(transactie, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "
-                                                  "TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? "
-                                                  "and DAG between ? and ? order by DAG, "
-                                                  "TIJDSOORT"));
+QString DagRijenQuery() {
+    return QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, TIJDSTEMPEL from DAG where "
+                          "WERKNEMERNUMMER = ? and DAG between ? and ? order by DAG, TIJDSOORT");
+}
+
+std::vector<TDagRij> DagRijenUit(fb::Statement& lees, std::int32_t werknemer, double eerste,
+                                 double laatste) {
     lees.execute(
         {werknemer, fb::Value::date(std::trunc(eerste)), fb::Value::date(std::trunc(laatste))});
     std::vector<TDagRij> rijen;
@@ -253,6 +254,12 @@ std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::i
                          OpMilliseconde(lees.value(3).toDouble()), lees.value(4).toDouble()});
     }
     return rijen;
+}
+
+std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
+                                             double eerste, double laatste) {
+    fb::Statement lees(transactie, DagRijenQuery());
+    return DagRijenUit(lees, werknemer, eerste, laatste);
 }
 
 bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TDagRij> b) {
@@ -317,10 +324,7 @@ void TDagVoorraad::Lees(std::int32_t werknemer, double eerste, double laatste, T
             CDU->IBDatabase1,
             fb::TransactionOptions{fb::TransactionOptions::Isolation::ReadCommittedRecVersion,
                                    false, true});
-        lees_ = std::make_unique<fb::Statement>(
-            *transactie_, QStringLiteral("select DAG, TIJDSOORT, BEGINTIJD, EINDTIJD, "
-                                         "TIJDSTEMPEL from DAG where WERKNEMERNUMMER = ? and "
-                                         "DAG between ? and ? order by DAG, TIJDSOORT"));
+        lees_ = std::make_unique<fb::Statement>(*transactie_, DagRijenQuery());
     }
     transactie_->ensureStarted();
     lees_->execute({werknemer, fb::Value::date(eerste), fb::Value::date(laatste)});

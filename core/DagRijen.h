@@ -121,6 +121,13 @@ data::DataSet* DagDataset();
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
                                   double laatste);
 
+// The query of an employee's rows between two dates (whole days), sorted on day and kind, and
+// the reading of its result with the statement given, prepared on that query (a kept one, say).
+// Times are kept to whole milliseconds, as LeesDagRijen keeps them.
+QString DagRijenQuery();
+std::vector<TDagRij> DagRijenUit(fb::Statement& lees, std::int32_t werknemer, double eerste,
+                                 double laatste);
+
 // The employee's rows from the first to the last date (whole days) as the database holds them
 // now, read in the transaction (started when needed; not ended), sorted on day and kind. Times
 // are kept to whole milliseconds, as LeesDagRijen keeps them.

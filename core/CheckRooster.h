@@ -15,38 +15,9 @@
 // takes a break, and which partial absences fall in the day. Day 1 of a
 // roster week is the first day of a roster cycle, always a Monday.
 
-// One slot of one roster day: times of day and length, fractions of a day.
-// All zero is empty.
-struct TRoosterTijd {
-    double Begin = 0.0;
-    double Eind = 0.0;
-    double Duur = 0.0;
-
-    bool operator==(const TRoosterTijd&) const = default;
-};
-
-// The slots of a roster day, in this order.
-enum TRoosterslot : int {
-    rsWerk = 0,
-    rsFlex = 1,
-    rsWerkonderbreking = 2,
-    rsATV = 3,
-    rsZiekte = 4, // partial sickness
-    rsWerkonderbreking2 = 5,
-    rsOuderschapsverlof = 6, // partial parental leave
-    rsBevallingsverlof = 7,  // partial pregnancy or childbirth leave
-};
-inline constexpr int AantalRoosterslots = 8;
-inline constexpr int MaxRoosterweken = 8;
-
-// Weeks 1..8, days 1..7 (Monday..Sunday), slots 0..7.
-using TRoosterdag = std::array<TRoosterTijd, AantalRoosterslots>;
-using TRoosterweek = TVasteTabel<TRoosterdag, 7>;
-using TRoosterbuffer = TVasteTabel<TRoosterweek, MaxRoosterweken>;
-
 // The roster editor's pattern and the last roster applied.
-inline TRoosterbuffer Roosterbuffer;
-inline TRoosterbuffer LaatsteRoosterbuffer;
+inline TRoosterbuffer& Roosterbuffer = HuidigJaar().Roosterbuffer;
+inline TRoosterbuffer& LaatsteRoosterbuffer = HuidigJaar().LaatsteRoosterbuffer;
 
 // The slots' names in the check messages.
 const std::array<QString, AantalRoosterslots>& Roostersoortnamen();

@@ -54,8 +54,6 @@ class Statement;
 class Transaction;
 } // namespace fb
 
-// The day that LeesDag read last or that SchrijfDag is to write.
-inline TDagRecord DagKladRecord;
 
 // Adds one row to a day record: the kind's bit and triple; a holiday row sets
 // the holiday bit and, when it carries a time, fills Werk; a row of an unknown

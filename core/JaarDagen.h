@@ -3,6 +3,7 @@
 #include "core/DagRecord.h"
 #include "core/DagRijen.h"
 #include "core/Opslaan.h"
+#include "core/WerknemerJaar.h"
 
 #include <QString>
 
@@ -15,44 +16,14 @@
 #include <utility>
 #include <vector>
 
-// The year buffer: the day records of one employee's working year, entry i
-// for day number i (0 = 1 January). In a common year entry 365 is no day:
-// nothing loads or saves it.
-using TJaarDagen = std::array<TDagRecord, 366>;
+inline TJaarDagen& JaarDagen = HuidigJaar().JaarDagen;
+inline TJaarDagen& JaarDagenOrigineel = HuidigJaar().JaarDagenOrigineel;
+inline TJaarDagen& JaarDagenReserve = HuidigJaar().JaarDagenReserve;
+inline TJaarDagen& JaarDagenKlad = HuidigJaar().JaarDagenKlad;
 
-inline TJaarDagen JaarDagen{};
-// The year as it was last loaded or saved; only days that differ from it are written.
-inline TJaarDagen JaarDagenOrigineel{};
-// The calendar's undo copy of JaarDagen while the day editor is open.
-inline TJaarDagen JaarDagenReserve{};
-// The scratch buffer of the leave-during-sickness recomputation: other years of the
-// employee are read into it, never into JaarDagen.
-inline TJaarDagen JaarDagenKlad{};
+inline TJaarDagenHouder& JaarDagenHouder = HuidigJaar().JaarDagenHouder;
 
-// Whose rows JaarDagen holds: the one record of it. Only a load (LaadJaarDagen into
-// JaarDagen) and HerstelJaarbuffer set the employee and the year; the save writes under them,
-// and only when that year is the working year, whoever is current by then.
-struct TJaarDagenHouder {
-    std::int32_t Werknemernummer = 0;
-    std::int32_t Jaar = 0;
-    // Set when the calendar is shown: JaarDagenGeladen answers false until the next load, so
-    // the calculations read the year from the database again. The save is not affected.
-    bool Verlopen = false;
-
-    bool operator==(const TJaarDagenHouder&) const = default;
-};
-inline TJaarDagenHouder JaarDagenHouder;
-
-// The rows JaarDagen was loaded from, kept in step with every save of it: a save checks against
-// them that nobody else changed, added or removed a row of a day it writes since the load.
-struct TJaarDagRijen {
-    std::int32_t Werknemernummer = 0;
-    std::int32_t Jaar = 0;
-    std::vector<TDagRij> Rijen; // sorted on day and kind
-
-    bool operator==(const TJaarDagRijen&) const = default;
-};
-inline TJaarDagRijen JaarDagRijen;
+inline TJaarDagRijen& JaarDagRijen = HuidigJaar().JaarDagRijen;
 
 // ---- The year buffer saved and restored whole ----------------------------------------------
 //

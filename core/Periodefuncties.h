@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WerknemerJaar.h"
+
 #include <array>
 
 struct TDagRecord;
@@ -47,7 +49,7 @@ void ZetDatumBereik(TDatumBereikKiezer& kiezer, double laagste, double hoogste);
 // Year coverage: how often each day number of the working year is covered by
 // the periods marked since the last WisJaardekking. A common year's missing
 // day 365 counts as covered once.
-inline std::array<int, 366> Jaardekking{};
+inline std::array<int, 366>& Jaardekking = HuidigJaar().Jaardekking;
 void WisJaardekking();
 // Marks one period; true when every day is now covered exactly once (a day
 // covered twice or three times is not).

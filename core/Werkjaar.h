@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WerknemerJaar.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -7,9 +9,9 @@
 // day data are read between its first and last date and the holiday table is
 // built for it. The starting values hold only until the database opens and
 // sets the stored year.
-inline std::uint16_t Werkjaar = 2007;
-inline double WerkjaarBegin = 0.0;   // 1 January of Werkjaar
-inline double WerkjaarEinde = 365.0; // 31 December of Werkjaar
+inline std::uint16_t& Werkjaar = HuidigJaar().Werkjaar;
+inline double& WerkjaarBegin = HuidigJaar().WerkjaarBegin;
+inline double& WerkjaarEinde = HuidigJaar().WerkjaarEinde;
 
 // Sets the working year (never below 2000), its two dates and the holiday table.
 void ZetWerkjaarGrenzen(std::uint16_t jaar);

@@ -2,6 +2,7 @@
 
 #include "core/Databronnen.h"
 #include "core/VasteTabel.h"
+#include "core/WerknemerJaar.h"
 
 #include <QString>
 
@@ -15,48 +16,13 @@
 // those at the end of this header read them from the data sets that
 // KiesDatabron chose, the central data module's or the reports module's.
 
-struct TAanstellingRecord {
-    double Begindatum = 0.0;
-    double Einddatum = 0.0;           // equal to Begindatum for an open-ended appointment
-    std::int32_t Contractminuten = 0; // per week
-    std::int32_t Flexminuten = 0;     // maximum per week
-    std::int32_t Roosterduur = 0;     // weeks
-    std::int32_t Volgnummer = 0;      // 1-based row position
-    double Tijdstempel = 0.0;
-};
-
-struct TCaoLijstRecord {
-    std::int32_t CaoNummer = 0;
-    double GeldigVan = 0.0;
-    double GeldigTot = 0.0;
-    QString CaoNaam; // at most 128 characters
-};
-
-// The part of one appointment inside the working year during which one
-// assigned leave arrangement is valid.
-struct TWerkperiode {
-    double Begin = 0.0;
-    double Eind = 0.0;
-    double Contractminuten = 0.0;
-    double Flexminuten = 0.0;
-    std::int32_t CaoNummer = 0;
-    QString CaoNaam;          // at most 128 characters
-    double Tijdstempel = 0.0; // the appointment's
-};
-
-using TAanstellingTabel = TVasteTabel<TAanstellingRecord, 6>;
-using TCaoLijstTabel = TVasteTabel<TCaoLijstRecord, 6>;
-using TWerkperiodeTabel = TVasteTabel<TWerkperiode, 18>;
-
-// Only AanstellingTabel is cleared between employees; the counts say how many
-// entries hold the current employee's data.
-inline TAanstellingTabel AanstellingTabel;
-inline std::int32_t AantalAanstellingen = 0; // rows read, which may exceed 6
-inline TAanstellingTabel JaarAanstellingTabel;
-inline std::int32_t AantalJaarAanstellingen = 0;
-inline TCaoLijstTabel CaoLijstTabel;
-inline TWerkperiodeTabel Werkperioden;
-inline std::int32_t AantalWerkperioden = 0; // the callers store BouwWerkperioden's result
+inline TAanstellingTabel& AanstellingTabel = HuidigJaar().AanstellingTabel;
+inline std::int32_t& AantalAanstellingen = HuidigJaar().AantalAanstellingen;
+inline TAanstellingTabel& JaarAanstellingTabel = HuidigJaar().JaarAanstellingTabel;
+inline std::int32_t& AantalJaarAanstellingen = HuidigJaar().AantalJaarAanstellingen;
+inline TCaoLijstTabel& CaoLijstTabel = HuidigJaar().CaoLijstTabel;
+inline TWerkperiodeTabel& Werkperioden = HuidigJaar().Werkperioden;
+inline std::int32_t& AantalWerkperioden = HuidigJaar().AantalWerkperioden;
 
 // One row of the appointments data set (AANSTELLINGEN), nulls read as 0.
 struct TAanstellingRij {

@@ -1,0 +1,25 @@
+#include "core/WerknemerJaar.h"
+
+#include "core/Datumfuncties.h"
+
+TWerknemerJaar::TWerknemerJaar(std::uint16_t jaar) {
+    ZetGrenzen(jaar);
+}
+
+void TWerknemerJaar::ZetGrenzen(std::uint16_t jaar) {
+    if (jaar < 2000) {
+        jaar = 2000;
+    }
+    Werkjaar = jaar;
+    WerkjaarBegin = DatumVanJMD(jaar, 1, 1);
+    WerkjaarEinde = DatumVanJMD(jaar, 12, 31);
+}
+
+int TWerknemerJaar::LaatsteDagnummer() const {
+    return DagenInJaar(Werkjaar) - 1;
+}
+
+TWerknemerJaar& HuidigJaar() {
+    static TWerknemerJaar jaar;
+    return jaar;
+}

@@ -68,11 +68,27 @@ TDOpties::TDOpties(QWidget* parent)
 
     PCOpties = widgets::named(new QTabWidget(this), "PCOpties");
     PCOpties->setProperty("helpContext", 4050);
+    BouwAlgemeenPagina();
+    BouwRoosterenPagina();
+    BouwFeestdagenPagina();
+    BouwZiektePagina();
+    PCOpties->addTab(TSAlgemeen, QStringLiteral("Algemeen"));
+    PCOpties->addTab(TSRoosteren, QStringLiteral("Roosteren"));
+    PCOpties->addTab(TSFeestdagen, QStringLiteral("Feestdagen"));
+    PCOpties->addTab(TSZiektedagen, QStringLiteral("Ziekte/Zwangerschap"));
+    BouwKnoppenEnIndeling();
 
-    // ---- Algemeen
+    connect(OKBtn, &QPushButton::clicked, this, &TDOpties::OKBtnClick);
+    connect(BBewaar, &QPushButton::clicked, this, &TDOpties::BBewaarClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TDOpties::CancelBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TDOpties::HelpBtnClick);
+    connect(BInitFeestdagen, &QPushButton::clicked, this, &TDOpties::BInitFeestdagenClick);
+}
+
+void TDOpties::BouwAlgemeenPagina() {
     TSAlgemeen = Pagina("TSAlgemeen", 3980, PCOpties);
-    LDuurTaakcyclus = widgets::named(
-        new QLabel(QStringLiteral("&Duur roostercyclus in weken"), TSAlgemeen), "LDuurTaakcyclus");
+    LDuurTaakcyclus = widgets::label("LDuurTaakcyclus",
+                                     QStringLiteral("&Duur roostercyclus in weken"), TSAlgemeen);
     SEDuurTaakcyclus = widgets::named(new QSpinBox(TSAlgemeen), "SEDuurTaakcyclus");
     SEDuurTaakcyclus->setRange(1, 13);
     SEDuurTaakcyclus->setToolTip(QStringLiteral("Periode in weken waarin taken terugkomen"));
@@ -100,19 +116,28 @@ TDOpties::TDOpties(QWidget* parent)
         l->setColumnStretch(2, 1);
         l->setRowStretch(4, 1);
     }
+}
 
-    // ---- Roosteren
+void TDOpties::BouwRoosterenPagina() {
     TSRoosteren = Pagina("TSRoosteren", 4060, PCOpties);
+    BouwInvullenRoosterGroep();
+    BouwRoosterenDagInfoGroep();
+    auto* l = new QVBoxLayout(TSRoosteren);
+    l->setContentsMargins(6, 4, 6, 4);
+    l->setSpacing(4);
+    l->addWidget(GBInvullenRooster);
+    l->addWidget(GBRoosterenDagInfo);
+    l->addStretch(1);
+}
+
+void TDOpties::BouwInvullenRoosterGroep() {
     GBInvullenRooster = widgets::named(
         new QGroupBox(QStringLiteral("Opties voor het invullen van een rooster"), TSRoosteren),
         "GBInvullenRooster");
-    CBToondata = widgets::named(
-        new QCheckBox(QStringLiteral("&Toon begindata van roostercyclus"), GBInvullenRooster),
-        "CBToondata");
-    CBToondata->setToolTip(
+    CBToondata = widgets::button<QCheckBox>(
+        "CBToondata", QStringLiteral("&Toon begindata van roostercyclus"), GBInvullenRooster,
         QStringLiteral("Roostercycli die geheel of deels binnen de roosterperiode vallen"));
-    LRoostercyclus =
-        widgets::named(new QLabel(QStringLiteral("&nr"), GBInvullenRooster), "LRoostercyclus");
+    LRoostercyclus = widgets::label("LRoostercyclus", QStringLiteral("&nr"), GBInvullenRooster);
     SERoostercyclus = widgets::named(new QSpinBox(GBInvullenRooster), "SERoostercyclus");
     SERoostercyclus->setRange(1, 8);
     SERoostercyclus->setToolTip(QStringLiteral("Nummer roostercyclus waarvan data getoond worden"));
@@ -143,6 +168,9 @@ TDOpties::TDOpties(QWidget* parent)
         l->addWidget(RGZatZondag);
         l->addWidget(RGBoekingFlexuren);
     }
+}
+
+void TDOpties::BouwRoosterenDagInfoGroep() {
     GBRoosterenDagInfo =
         widgets::named(new QGroupBox(QStringLiteral("Opties Roosteren en DagInfo"), TSRoosteren),
                        "GBRoosterenDagInfo");
@@ -153,11 +181,10 @@ TDOpties::TDOpties(QWidget* parent)
                          QStringLiteral("Duur invullen (begintijd en eindtijd Auto Update)")},
                         GBRoosterenDagInfo),
         "RGInvullen");
-    CBDefBegintijd = widgets::named(
-        new QCheckBox(QStringLiteral("Automatisch invullen &standaard"), GBRoosterenDagInfo),
-        "CBDefBegintijd");
-    LDefBegintijd = widgets::named(new QLabel(QStringLiteral("&begintijd"), GBRoosterenDagInfo),
-                                   "LDefBegintijd");
+    CBDefBegintijd = widgets::button<QCheckBox>(
+        "CBDefBegintijd", QStringLiteral("Automatisch invullen &standaard"), GBRoosterenDagInfo);
+    LDefBegintijd =
+        widgets::label("LDefBegintijd", QStringLiteral("&begintijd"), GBRoosterenDagInfo);
     DTPDefBegintijd = widgets::named(new QTimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
     // Times of day are shown and stored as hours and minutes throughout the program.
     DTPDefBegintijd->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -174,22 +201,15 @@ TDOpties::TDOpties(QWidget* parent)
         regel->addStretch(1);
         l->addLayout(regel);
     }
-    {
-        auto* l = new QVBoxLayout(TSRoosteren);
-        l->setContentsMargins(6, 4, 6, 4);
-        l->setSpacing(4);
-        l->addWidget(GBInvullenRooster);
-        l->addWidget(GBRoosterenDagInfo);
-        l->addStretch(1);
-    }
+}
 
-    // ---- Feestdagen
+void TDOpties::BouwFeestdagenPagina() {
     TSFeestdagen = Pagina("TSFeestdagen", 0, PCOpties);
     GBFeestdagen = widgets::named(
         new QGroupBox(QStringLiteral("Algemene Feestdagen"), TSFeestdagen), "GBFeestdagen");
     GBFeestdagen->setProperty("helpContext", 4070);
     const auto vakje = [this](const char* tekst, const char* naam) {
-        return widgets::named(new QCheckBox(QString::fromUtf8(tekst), GBFeestdagen), naam);
+        return widgets::button<QCheckBox>(naam, QString::fromUtf8(tekst), GBFeestdagen);
     };
     CBNieuwjaar = vakje("&Nieuwjaar", "CBNieuwjaar");
     CBKoninginnedag = vakje("&Koningsdag", "CBKoninginnedag");
@@ -205,10 +225,8 @@ TDOpties::TDOpties(QWidget* parent)
     CBKerstdag1 = vakje("Eerste Ke&rstdag", "CBKerstdag1");
     CBKerstdag2 = vakje("T&weede Kerstdag", "CBKerstdag2");
     BInitFeestdagen =
-        widgets::named(new QPushButton(QStringLiteral("Initialiseer &feestdagen"), TSFeestdagen),
-                       "BInitFeestdagen");
-    BInitFeestdagen->setToolTip(
-        QStringLiteral("Herinitialiseer deze feestdagen bij deze werknemer"));
+        widgets::button("BInitFeestdagen", QStringLiteral("Initialiseer &feestdagen"), TSFeestdagen,
+                        QStringLiteral("Herinitialiseer deze feestdagen bij deze werknemer"));
     BInitFeestdagen->setVisible(false);
     {
         auto* l = new QGridLayout(GBFeestdagen);
@@ -226,35 +244,32 @@ TDOpties::TDOpties(QWidget* parent)
         pagina->addLayout(knop);
         pagina->addStretch(1);
     }
+}
 
-    // ---- Ziekte/Zwangerschap
+void TDOpties::BouwZiektePagina() {
     TSZiektedagen = Pagina("TSZiektedagen", 4390, PCOpties);
     GBZiektedagen = widgets::named(
         new QGroupBox(QStringLiteral("Opties voor het roosteren van ziektedagen"), TSZiektedagen),
         "GBZiektedagen");
-    CBBijZiekteVerlofterugboeken = widgets::named(
-        new QCheckBox(QStringLiteral("Bij ziekte &Verlofuren automatisch terugboeken"),
-                      GBZiektedagen),
-        "CBBijZiekteVerlofterugboeken");
-    CBBijZiekteATVterugboeken =
-        widgets::named(new QCheckBox(QStringLiteral("Bij ziekte &ATV-uren automatisch terugboeken"),
-                                     GBZiektedagen),
-                       "CBBijZiekteATVterugboeken");
+    CBBijZiekteVerlofterugboeken = widgets::button<QCheckBox>(
+        "CBBijZiekteVerlofterugboeken",
+        QStringLiteral("Bij ziekte &Verlofuren automatisch terugboeken"), GBZiektedagen);
+    CBBijZiekteATVterugboeken = widgets::button<QCheckBox>(
+        "CBBijZiekteATVterugboeken", QStringLiteral("Bij ziekte &ATV-uren automatisch terugboeken"),
+        GBZiektedagen);
     GBZwangerschap = widgets::named(
         new QGroupBox(
             QStringLiteral("Opties voor het roosteren van bevallings/zwangerschapsverlof"),
             TSZiektedagen),
         "GBZwangerschap");
-    CBBijZwangerschapVerlofterugboeken = widgets::named(
-        new QCheckBox(QStringLiteral(
-                          "Bij bevallings/zwangerschapsverlof V&erlofuren automatisch terugboeken"),
-                      GBZwangerschap),
-        "CBBijZwangerschapVerlofterugboeken");
-    CBBijZwangerschapATVterugboeken = widgets::named(
-        new QCheckBox(
-            QStringLiteral("Bij bevallings/zwangerschapsverlof A&TV-uren automatisch terugboeken"),
-            GBZwangerschap),
-        "CBBijZwangerschapATVterugboeken");
+    CBBijZwangerschapVerlofterugboeken = widgets::button<QCheckBox>(
+        "CBBijZwangerschapVerlofterugboeken",
+        QStringLiteral("Bij bevallings/zwangerschapsverlof V&erlofuren automatisch terugboeken"),
+        GBZwangerschap);
+    CBBijZwangerschapATVterugboeken = widgets::button<QCheckBox>(
+        "CBBijZwangerschapATVterugboeken",
+        QStringLiteral("Bij bevallings/zwangerschapsverlof A&TV-uren automatisch terugboeken"),
+        GBZwangerschap);
     {
         auto* ziek = new QVBoxLayout(GBZiektedagen);
         ziek->addWidget(CBBijZiekteVerlofterugboeken);
@@ -268,19 +283,16 @@ TDOpties::TDOpties(QWidget* parent)
         l->addWidget(GBZwangerschap);
         l->addStretch(1);
     }
+}
 
-    PCOpties->addTab(TSAlgemeen, QStringLiteral("Algemeen"));
-    PCOpties->addTab(TSRoosteren, QStringLiteral("Roosteren"));
-    PCOpties->addTab(TSFeestdagen, QStringLiteral("Feestdagen"));
-    PCOpties->addTab(TSZiektedagen, QStringLiteral("Ziekte/Zwangerschap"));
-
-    // ---- Buttons
-    HelpBtn = widgets::named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
+// The buttons under the tabs and the dialog's own layout.
+void TDOpties::BouwKnoppenEnIndeling() {
+    HelpBtn = widgets::button("HelpBtn", QStringLiteral("&Help"), this);
     HelpBtn->setProperty("helpContext", HelpContext);
-    CancelBtn = widgets::named(new QPushButton(QStringLiteral("Annuleren"), this), "CancelBtn");
-    OKBtn = widgets::named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    CancelBtn = widgets::button("CancelBtn", QStringLiteral("Annuleren"), this);
+    OKBtn = widgets::button("OKBtn", QStringLiteral("OK"), this);
     // The doubled ampersand shows as one.
-    BBewaar = widgets::named(new QPushButton(QStringLiteral("Ok && &Bewaar"), this), "BBewaar");
+    BBewaar = widgets::button("BBewaar", QStringLiteral("Ok && &Bewaar"), this);
     BBewaar->setDefault(true);
     OKBtn->setAutoDefault(false);
     CancelBtn->setAutoDefault(false);
@@ -302,12 +314,6 @@ TDOpties::TDOpties(QWidget* parent)
     PCOpties->tabBar()->setUsesScrollButtons(false);
     PCOpties->tabBar()->setElideMode(Qt::ElideNone);
     setFixedSize(QSize(427, 375).expandedTo(minimumSizeHint()));
-
-    connect(OKBtn, &QPushButton::clicked, this, &TDOpties::OKBtnClick);
-    connect(BBewaar, &QPushButton::clicked, this, &TDOpties::BBewaarClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TDOpties::CancelBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, &TDOpties::HelpBtnClick);
-    connect(BInitFeestdagen, &QPushButton::clicked, this, &TDOpties::BInitFeestdagenClick);
 }
 
 std::array<QCheckBox*, 13> TDOpties::Feestdagvakjes() const {

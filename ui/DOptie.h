@@ -114,6 +114,16 @@ public Q_SLOTS:
     void done(int resultaat) override;
 
 private:
+    // The builders of the constructor: each makes the widgets of one tab page (or of the
+    // button row) and lays them out.
+    void BouwAlgemeenPagina();
+    void BouwRoosterenPagina();
+    void BouwInvullenRoosterGroep();
+    void BouwRoosterenDagInfoGroep();
+    void BouwFeestdagenPagina();
+    void BouwZiektePagina();
+    void BouwKnoppenEnIndeling();
+
     void OKBtnClick();
     void BBewaarClick();
     void CancelBtnClick();

@@ -90,27 +90,27 @@ QStringList Regels(const QString& melding) {
 
 TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     : QDialog(parent)
-    , PCAdmin(new QTabWidget(this))
-    , tabBackup(new QWidget)
-    , tabRestore(new QWidget)
-    , tabValidate(new QWidget)
-    , tabStatistics(new QWidget)
-    , edtDatabaseName(new QLineEdit(tabBackup))
-    , EBackup(new QLineEdit(tabBackup))
+    , PCAdmin(widgets::named(new QTabWidget(this), "PCAdmin"))
+    , tabBackup(widgets::named(new QWidget, "tabBackup"))
+    , tabRestore(widgets::named(new QWidget, "tabRestore"))
+    , tabValidate(widgets::named(new QWidget, "tabValidate"))
+    , tabStatistics(widgets::named(new QWidget, "tabStatistics"))
+    , edtDatabaseName(widgets::named(new QLineEdit(tabBackup), "edtDatabaseName"))
+    , EBackup(widgets::named(new QLineEdit(tabBackup), "EBackup"))
     , BBackupLookup(widgets::button("BBackupLookup", QStringLiteral("..."), tabBackup))
-    , LBackupLokalenaam(new QLabel(tabBackup))
+    , LBackupLokalenaam(widgets::named(new QLabel(tabBackup), "LBackupLokalenaam"))
     , BBackupOpties(widgets::button("BBackupOpties", QStringLiteral("Backup Opties"), tabBackup))
     , btnOK(widgets::button("btnOK", QStringLiteral("&Backup"), tabBackup))
-    , EBackupnaamRestore(new QLineEdit(tabRestore))
+    , EBackupnaamRestore(widgets::named(new QLineEdit(tabRestore), "EBackupnaamRestore"))
     , BBackupRestore(widgets::button("BBackupRestore", QStringLiteral("..."), tabRestore))
-    , Label11(new QLabel(tabRestore))
-    , LRestoreNaam(new QLabel(tabRestore))
-    , ERestoreNaam(new QLineEdit(tabRestore))
+    , Label11(widgets::named(new QLabel(tabRestore), "Label11"))
+    , LRestoreNaam(widgets::named(new QLabel(tabRestore), "LRestoreNaam"))
+    , ERestoreNaam(widgets::named(new QLineEdit(tabRestore), "ERestoreNaam"))
     , BRestoreNaam(widgets::button("BRestoreNaam", QStringLiteral("..."), tabRestore))
     , BRestoreOptions(
           widgets::button("BRestoreOptions", QStringLiteral("Terugzet Opties"), tabRestore))
     , BTerugzetten(widgets::button("BTerugzetten", QStringLiteral("&Terugzetten"), tabRestore))
-    , SESchoonvegen(new QSpinBox(tabValidate))
+    , SESchoonvegen(widgets::named(new QSpinBox(tabValidate), "SESchoonvegen"))
     , Button2(widgets::button("Button2", QStringLiteral("Instellen"), tabValidate))
     , bNuOpschonen(widgets::button("bNuOpschonen", QStringLiteral("Nu opschonen"), tabValidate))
     , BValideringsOpties(
@@ -119,31 +119,14 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     , BReparatieOpties(
           widgets::button("BReparatieOpties", QStringLiteral("Reparatieopties"), tabValidate))
     , BRepareer(widgets::button("BRepareer", QStringLiteral("&Repareer"), tabValidate))
-    , sgStats(new QTableWidget(tabStatistics))
-    , pnlStats(new QLabel)
-    , cbStats(new QComboBox)
+    , sgStats(widgets::named(new QTableWidget(tabStatistics), "sgStats"))
+    , pnlStats(widgets::named(new QLabel, "pnlStats"))
+    , cbStats(widgets::named(new QComboBox, "cbStats"))
     , Button4(widgets::button("Button4", QStringLiteral("&Statistics"), tabStatistics))
-    , pbBezig(new QProgressBar(this))
+    , pbBezig(widgets::named(new QProgressBar(this), "pbBezig"))
     , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this))
     , BitBtn1(widgets::button("BitBtn1", QStringLiteral("&Sluiten"), this)) {
     setObjectName(QStringLiteral("frmAdminTool"));
-    PCAdmin->setObjectName(QStringLiteral("PCAdmin"));
-    tabBackup->setObjectName(QStringLiteral("tabBackup"));
-    tabRestore->setObjectName(QStringLiteral("tabRestore"));
-    tabValidate->setObjectName(QStringLiteral("tabValidate"));
-    tabStatistics->setObjectName(QStringLiteral("tabStatistics"));
-    edtDatabaseName->setObjectName(QStringLiteral("edtDatabaseName"));
-    EBackup->setObjectName(QStringLiteral("EBackup"));
-    LBackupLokalenaam->setObjectName(QStringLiteral("LBackupLokalenaam"));
-    EBackupnaamRestore->setObjectName(QStringLiteral("EBackupnaamRestore"));
-    Label11->setObjectName(QStringLiteral("Label11"));
-    LRestoreNaam->setObjectName(QStringLiteral("LRestoreNaam"));
-    ERestoreNaam->setObjectName(QStringLiteral("ERestoreNaam"));
-    SESchoonvegen->setObjectName(QStringLiteral("SESchoonvegen"));
-    sgStats->setObjectName(QStringLiteral("sgStats"));
-    pnlStats->setObjectName(QStringLiteral("pnlStats"));
-    cbStats->setObjectName(QStringLiteral("cbStats"));
-    pbBezig->setObjectName(QStringLiteral("pbBezig"));
     setWindowTitle(QStringLiteral("Kervamodatabestand Beheer Instrument"));
     ZetHelpContext(*BHelp, 5210);
     ZetHelpContext(*BitBtn1, 5210);
@@ -156,7 +139,22 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         return std::make_unique<fb::ServiceManager>();
     };
 
-    // Backup.
+    BouwBackupPagina();
+    BouwTerugzetPagina();
+    BouwValideerPagina();
+    BouwKengetallenPagina();
+    PCAdmin->addTab(tabBackup, QStringLiteral("Backup"));
+    PCAdmin->addTab(tabRestore, QStringLiteral("Terugzetten"));
+    PCAdmin->addTab(tabValidate, QStringLiteral("Valideer && Repareer"));
+    PCAdmin->addTab(tabStatistics, QStringLiteral("Kengetallen"));
+    BouwOnderrand();
+    KoppelKnoppen();
+
+    FormCreate();
+    CentreerOpScherm(*this);
+}
+
+void TfrmAdminTool::BouwBackupPagina() {
     edtDatabaseName->setReadOnly(true);
     {
         auto* g = new QGridLayout(tabBackup);
@@ -178,8 +176,9 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         g->addLayout(knoppen, 6, 0, 1, 2);
         g->setRowStretch(5, 1);
     }
+}
 
-    // Restore.
+void TfrmAdminTool::BouwTerugzetPagina() {
     Label11->setWordWrap(true);
     Label11->setText(QStringLiteral(
         "U kunt het actieve Kervamo-bestand niet overschrijven. Een nieuwe bestandsnaam is "
@@ -202,8 +201,10 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         g->addLayout(knoppen, 6, 0, 1, 2);
         g->setRowStretch(5, 1);
     }
+}
 
-    // Validation, repair and sweep.
+// Validation, repair and sweep.
+void TfrmAdminTool::BouwValideerPagina() {
     SESchoonvegen->setRange(0, 20000);
     SESchoonvegen->setSingleStep(1000);
     SESchoonvegen->setValue(20000);
@@ -235,8 +236,9 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         kolom->addWidget(valideren);
         kolom->addStretch();
     }
+}
 
-    // Statistics.
+void TfrmAdminTool::BouwKengetallenPagina() {
     sgStats->setColumnCount(2);
     sgStats->setRowCount(1);
     sgStats->horizontalHeader()->hide();
@@ -255,12 +257,10 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
         g->addLayout(knoppen);
         g->addStretch();
     }
+}
 
-    PCAdmin->addTab(tabBackup, QStringLiteral("Backup"));
-    PCAdmin->addTab(tabRestore, QStringLiteral("Terugzetten"));
-    PCAdmin->addTab(tabValidate, QStringLiteral("Valideer && Repareer"));
-    PCAdmin->addTab(tabStatistics, QStringLiteral("Kengetallen"));
-
+// The busy bar and the buttons under the tabs, and the window's own layout.
+void TfrmAdminTool::BouwOnderrand() {
     pbBezig->setRange(0, 0);
     pbBezig->setTextVisible(false);
     pbBezig->setMaximumHeight(14);
@@ -274,7 +274,9 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     kolom->addWidget(PCAdmin, 1);
     kolom->addLayout(onder);
     resize(485, 364);
+}
 
+void TfrmAdminTool::KoppelKnoppen() {
     // Every command catches its errors: none crosses the event loop.
     const auto koppel = [this](QPushButton* knop, void (TfrmAdminTool::*handler)()) {
         connect(knop, &QPushButton::clicked, this,
@@ -298,9 +300,6 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
     koppel(Button4, &TfrmAdminTool::StatisticsExecute);
     koppel(BHelp, &TfrmAdminTool::BHelpClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-
-    FormCreate();
-    CentreerOpScherm(*this);
 }
 
 TfrmAdminTool::~TfrmAdminTool() {

@@ -114,6 +114,16 @@ protected:
     void reject() override;
 
 private:
+    // The builders of the constructor: each lays out one tab page, the bottom row, or
+    // connects the buttons to their commands.
+    void BouwBackupPagina();
+    void BouwTerugzetPagina();
+    void BouwValideerPagina();
+    void BouwKengetallenPagina();
+    void BouwOnderrand();
+    void KoppelKnoppen();
+
+private:
     void FormCreate();
     TfrmVerbose* NieuwVerslag(const QString& titel, const QString& eersteRegel);
     // Runs one service with the tool's log-in; lines go to `regel`. The error, or null.

@@ -127,7 +127,17 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     ZetHelpContext(*this, 4240);
 
-    // ---- Left: period, selection, report kind
+    // Left: period, selection, report kind; right: presets and buttons.
+    BouwPeriodeGroep();
+    BouwWerknemerSelectie();
+    BouwRapportGroep();
+    BouwVoorselectieGroep();
+    BouwKnoppenEnIndeling();
+    ZetBeginwaarden();
+    KoppelKnoppen();
+}
+
+void TFrapportGenerator::BouwPeriodeGroep() {
     GBPeriode = new QGroupBox(QStringLiteral("Rapporteer over periode"), this);
     DTPvan = Datumkiezer("DTPvan", GBPeriode);
     DTPtot = Datumkiezer("DTPtot", GBPeriode);
@@ -140,13 +150,18 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     periode->addWidget(DTPvan, 0, 1);
     periode->addWidget(lTot, 1, 0);
     periode->addWidget(DTPtot, 1, 1);
+}
 
+void TFrapportGenerator::BouwWerknemerSelectie() {
     RGWerknemerSelectie = Groep(QStringLiteral("Selectie"),
                                 {QStringLiteral("Alleen huidige geselecteerde werknemer"),
                                  QStringLiteral("Alle geselecteerde werknemers")},
                                 "RGWerknemerSelectie", this);
     RGWerknemerSelectie->ZetItemIndex(1);
+}
 
+// The report kinds, with the selections of the sickness and maternity reports.
+void TFrapportGenerator::BouwRapportGroep() {
     GBRapport = new QGroupBox(QStringLiteral("Rapport"), this);
     RBInroostering =
         widgets::button<QRadioButton>("RBInroostering", QStringLiteral("Inroostering"), GBRapport);
@@ -186,8 +201,9 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
              RBBevallingsgegevens, RGBevallingsselectie}) {
         rapport->addWidget(w);
     }
+}
 
-    // ---- Right: presets and buttons
+void TFrapportGenerator::BouwVoorselectieGroep() {
     GBVoorselectie = new QGroupBox(QStringLiteral("Periode voorselectie"), this);
     RGDatumSelectie =
         Groep(QStringLiteral("Periodeselectie dit jaar"),
@@ -209,13 +225,13 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     auto* voorselectie = new QVBoxLayout(GBVoorselectie);
     voorselectie->addWidget(RGDatumSelectie);
     voorselectie->addWidget(RGVoorgaandjaar);
+}
 
-    BAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    BAnnuleren->setObjectName(QStringLiteral("BAnnuleren"));
-    BToepassen = new QPushButton(QStringLiteral("&Toepassen"), this);
-    BToepassen->setObjectName(QStringLiteral("BToepassen"));
-    BOK = new QPushButton(QStringLiteral("OK"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
+// The buttons, and the window's layout of the groups made before.
+void TFrapportGenerator::BouwKnoppenEnIndeling() {
+    BAnnuleren = widgets::button("BAnnuleren", QStringLiteral("Annuleren"), this);
+    BToepassen = widgets::button("BToepassen", QStringLiteral("&Toepassen"), this);
+    BOK = widgets::button("BOK", QStringLiteral("OK"), this);
     BOK->setDefault(true);
     auto* knoppen = new QHBoxLayout;
     knoppen->addStretch();
@@ -233,8 +249,10 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     auto* hoofd = new QHBoxLayout(this);
     hoofd->addLayout(links);
     hoofd->addLayout(rechts);
+}
 
-    // ---- Start values (FormCreate)
+// The presets this year or last year offers, and the reports the user's role hides.
+void TFrapportGenerator::ZetBeginwaarden() {
     const bool ditJaar = sys::today().year() == Werkjaar;
     RGDatumSelectie->setEnabled(ditJaar);
     RGVoorgaandjaar->setEnabled(!ditJaar);
@@ -254,7 +272,9 @@ TFrapportGenerator::TFrapportGenerator(QWidget* parent)
     if (VerbergRoosterrapporten) {
         RBVerlofkaarten->setChecked(true);
     }
+}
 
+void TFrapportGenerator::KoppelKnoppen() {
     const auto knopKlik = [this](QAbstractButton* knop, void (TFrapportGenerator::*handler)()) {
         connect(knop, &QAbstractButton::clicked, this,
                 [this, handler] { widgets::runGuarded([this, handler] { (this->*handler)(); }); });

@@ -52,6 +52,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts of the constructor: the builders of the groups and buttons, the start values
+    // and the connections.
+    void BouwPeriodeGroep();
+    void BouwWerknemerSelectie();
+    void BouwRapportGroep();
+    void BouwVoorselectieGroep();
+    void BouwKnoppenEnIndeling();
+    void ZetBeginwaarden();
+    void KoppelKnoppen();
+
     void RGDatumSelectieClick();
     void RGVoorgaandjaarClick();
     void RGWerknemerSelectieClick();

@@ -82,11 +82,11 @@ TOpslagResultaat BewaarJaarZonderMelding() {
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
     : QDialog(parent)
-    , SGkalender(new widgets::StringGrid(this))
-    , SBJaarkalender(new QStatusBar(this))
-    , SBPaneel0(new QLabel(SBJaarkalender))
-    , SBPaneel1(new QLabel(SBJaarkalender))
-    , PKnoppen(new QWidget(this))
+    , SGkalender(widgets::named(new widgets::StringGrid(this), "SGkalender"))
+    , SBJaarkalender(widgets::named(new QStatusBar(this), "SBJaarkalender"))
+    , SBPaneel0(widgets::named(new QLabel(SBJaarkalender), "SBPaneel0"))
+    , SBPaneel1(widgets::named(new QLabel(SBJaarkalender), "SBPaneel1"))
+    , PKnoppen(widgets::named(new QWidget(this), "PKnoppen"))
     , BLegenda(widgets::button(
           "BLegenda", QStringLiteral("&Legenda"), PKnoppen,
           QStringLiteral("Toon de betekenis van kleuren en afkortingen in de jaarkalender")))
@@ -105,10 +105,13 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     , Bziekmelding(widgets::button("Bziekmelding", QStringLiteral("&Ziek- en Betermelding"),
                                    PKnoppen,
                                    QStringLiteral("Ziekte en zwangerschapsverlof registratie")))
-    , PMziektemeldingen(new QMenu(this))
-    , MIZiekte(PMziektemeldingen->addAction(QStringLiteral("Ziekte en Beterschap meldingen")))
-    , MIbevalling(
-          PMziektemeldingen->addAction(QStringLiteral("Zwangerschaps en bevallingsmeldingen")))
+    , PMziektemeldingen(widgets::named(new QMenu(this), "PMziektemeldingen"))
+    , MIZiekte(widgets::named(
+          PMziektemeldingen->addAction(QStringLiteral("Ziekte en Beterschap meldingen")),
+          "MIZiekte"))
+    , MIbevalling(widgets::named(
+          PMziektemeldingen->addAction(QStringLiteral("Zwangerschaps en bevallingsmeldingen")),
+          "MIbevalling"))
     , BVrijeDagenRoostering(widgets::button("BVrijeDagenRoostering",
                                             QStringLiteral("&Vrije dagen roostering"), PKnoppen,
                                             QStringLiteral("Registratie van vrije dagen")))
@@ -137,92 +140,14 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
     lettertype.setPointSize(8);
     setFont(lettertype);
 
-    SGkalender->setObjectName(QStringLiteral("SGkalender"));
-    SGkalender->setColCount(32);
-    SGkalender->setRowCount(13);
-    SGkalender->setFixedCols(1);
-    SGkalender->setFixedRows(1);
-    SGkalender->setDefaultRowHeight(kKolombreedte);
-    SGkalender->installEventFilter(this);
-    SGkalender->setDrawCellHandler(
-        [this](QPainter& p, int k, int r, const QRect& rect, widgets::StringGrid::CellState s) {
-            SGkalenderDrawCell(p, k, r, rect, s.focused);
-        });
-    connect(SGkalender, &widgets::StringGrid::clicked, this,
-            [this] { Voer([&] { SGkalenderClick(); }); });
-    connect(SGkalender, &widgets::StringGrid::doubleClicked, this,
-            [this] { Voer([&] { SGkalenderDblClick(); }); });
-    connect(SGkalender, &widgets::StringGrid::keyPressed, this,
-            [this](QChar toets) { Voer([&] { SGkalenderKeyPress(toets); }); });
-
-    SBJaarkalender->setObjectName(QStringLiteral("SBJaarkalender"));
-    SBJaarkalender->setSizeGripEnabled(false);
-    for (QLabel* paneel : {SBPaneel0, SBPaneel1}) {
-        paneel->setFixedWidth(200);
-        SBJaarkalender->addWidget(paneel);
-    }
-    SBPaneel0->setObjectName(QStringLiteral("SBPaneel0"));
-    SBPaneel1->setObjectName(QStringLiteral("SBPaneel1"));
-
-    PKnoppen->setObjectName(QStringLiteral("PKnoppen"));
+    BouwKalenderraster();
+    BouwStatusbalk();
     // F1 asks for the topic of the focused control: the buttons have the panel's own.
     ZetHelpContext(*this, kHelpcontext);
-    ZetHelpContext(*PKnoppen, kHelpcontextKnoppen);
-    ZetHelpContext(*BHelp, kHelpcontext);
     HulpBijF1(*this);
-    PMziektemeldingen->setObjectName(QStringLiteral("PMziektemeldingen"));
-    MIZiekte->setObjectName(QStringLiteral("MIZiekte"));
-    MIbevalling->setObjectName(QStringLiteral("MIbevalling"));
-    SBVerwerken->setEnabled(false);
-
+    BouwKnoppenpaneel();
     PasRechtenToe();
-
-    connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
-    connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
-    connect(BOpties, &QPushButton::clicked, this, [this] { Voer([&] { BOptiesClick(); }); });
-    connect(BRooster, &QPushButton::clicked, this, [this] { Voer([&] { BRoosterClick(); }); });
-    connect(BControleer, &QPushButton::clicked, this,
-            [this] { Voer([&] { BControleerClick(); }); });
-    connect(Bziekmelding, &QPushButton::clicked, this,
-            [this] { Voer([&] { BziekmeldingClick(); }); });
-    for (QAction* item : {MIZiekte, MIbevalling}) {
-        connect(item, &QAction::triggered, this,
-                [this, item] { Voer([&] { MIZiekteClick(item); }); });
-    }
-    connect(BVrijeDagenRoostering, &QPushButton::clicked, this,
-            [this] { Voer([&] { BVrijeDagenRoosteringClick(); }); });
-    connect(BLegenda, &QPushButton::clicked, this, [this] { Voer([&] { BLegendaClick(); }); });
-    connect(BWissen, &QPushButton::clicked, this, [this] { Voer([&] { BWissenClick(); }); });
-    connect(SBVerwerken, &QToolButton::clicked, this,
-            [this] { Voer([&] { SBVerwerkenClick(); }); });
-    connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
-    connect(SBVolgende, &QToolButton::clicked, this, [this] { Voer([&] { SBVolgendeClick(); }); });
-    connect(SBVorige, &QToolButton::clicked, this, [this] { Voer([&] { SBVorigeClick(); }); });
-    BitBtn1->setAutoDefault(false);
-    Bok->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Bok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* afdrukken = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-    connect(afdrukken, &QShortcut::activated, this, [this] { Voer([&] { PrintBtnClick(); }); });
-
-    auto* opdrachten = new QHBoxLayout;
-    for (QPushButton* knop : {BDagInfo, BRooster, BControleer, BOpties, BWissen, Bziekmelding,
-                              BVrijeDagenRoostering, BLegenda}) {
-        opdrachten->addWidget(knop);
-    }
-    opdrachten->addStretch();
-    auto* onder = new QHBoxLayout;
-    for (QToolButton* knop : {SBVorige, SBVolgende, SBVerwerken, SBVerversen}) {
-        onder->addWidget(knop);
-    }
-    onder->addStretch();
-    for (QPushButton* knop : {BHelp, BitBtn1, Bok}) {
-        onder->addWidget(knop);
-    }
-    auto* knoppen = new QVBoxLayout(PKnoppen);
-    knoppen->setContentsMargins(0, 0, 0, 0);
-    knoppen->addLayout(opdrachten);
-    knoppen->addLayout(onder);
+    KoppelOpdrachten();
 
     auto* vorm = new QVBoxLayout(this);
     vorm->addWidget(SGkalender, 0, Qt::AlignHCenter);
@@ -245,6 +170,91 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
         SGkalender->setFocus();
     };
     KalenderKoppeling = this;
+}
+
+// The grid of the year: a row per month, a column per day.
+void TFDagenkalender::BouwKalenderraster() {
+    SGkalender->setColCount(32);
+    SGkalender->setRowCount(13);
+    SGkalender->setFixedCols(1);
+    SGkalender->setFixedRows(1);
+    SGkalender->setDefaultRowHeight(kKolombreedte);
+    SGkalender->installEventFilter(this);
+    SGkalender->setDrawCellHandler(
+        [this](QPainter& p, int k, int r, const QRect& rect, widgets::StringGrid::CellState s) {
+            SGkalenderDrawCell(p, k, r, rect, s.focused);
+        });
+    connect(SGkalender, &widgets::StringGrid::clicked, this,
+            [this] { Voer([&] { SGkalenderClick(); }); });
+    connect(SGkalender, &widgets::StringGrid::doubleClicked, this,
+            [this] { Voer([&] { SGkalenderDblClick(); }); });
+    connect(SGkalender, &widgets::StringGrid::keyPressed, this,
+            [this](QChar toets) { Voer([&] { SGkalenderKeyPress(toets); }); });
+}
+
+void TFDagenkalender::BouwStatusbalk() {
+    SBJaarkalender->setSizeGripEnabled(false);
+    for (QLabel* paneel : {SBPaneel0, SBPaneel1}) {
+        paneel->setFixedWidth(200);
+        SBJaarkalender->addWidget(paneel);
+    }
+}
+
+// The panel of command buttons and record buttons under the grid.
+void TFDagenkalender::BouwKnoppenpaneel() {
+    ZetHelpContext(*PKnoppen, kHelpcontextKnoppen);
+    ZetHelpContext(*BHelp, kHelpcontext);
+    SBVerwerken->setEnabled(false);
+    BitBtn1->setAutoDefault(false);
+    Bok->setDefault(true);
+
+    auto* opdrachten = new QHBoxLayout;
+    for (QPushButton* knop : {BDagInfo, BRooster, BControleer, BOpties, BWissen, Bziekmelding,
+                              BVrijeDagenRoostering, BLegenda}) {
+        opdrachten->addWidget(knop);
+    }
+    opdrachten->addStretch();
+    auto* onder = new QHBoxLayout;
+    for (QToolButton* knop : {SBVorige, SBVolgende, SBVerwerken, SBVerversen}) {
+        onder->addWidget(knop);
+    }
+    onder->addStretch();
+    for (QPushButton* knop : {BHelp, BitBtn1, Bok}) {
+        onder->addWidget(knop);
+    }
+    auto* knoppen = new QVBoxLayout(PKnoppen);
+    knoppen->setContentsMargins(0, 0, 0, 0);
+    knoppen->addLayout(opdrachten);
+    knoppen->addLayout(onder);
+}
+
+// Every command runs through Voer, so that no error leaves it.
+void TFDagenkalender::KoppelOpdrachten() {
+    connect(BDagInfo, &QPushButton::clicked, this, [this] { Voer([&] { SGkalenderDblClick(); }); });
+    connect(BHelp, &QPushButton::clicked, this, [this] { Voer([&] { BHelpClick(); }); });
+    connect(BOpties, &QPushButton::clicked, this, [this] { Voer([&] { BOptiesClick(); }); });
+    connect(BRooster, &QPushButton::clicked, this, [this] { Voer([&] { BRoosterClick(); }); });
+    connect(BControleer, &QPushButton::clicked, this,
+            [this] { Voer([&] { BControleerClick(); }); });
+    connect(Bziekmelding, &QPushButton::clicked, this,
+            [this] { Voer([&] { BziekmeldingClick(); }); });
+    for (QAction* item : {MIZiekte, MIbevalling}) {
+        connect(item, &QAction::triggered, this,
+                [this, item] { Voer([&] { MIZiekteClick(item); }); });
+    }
+    connect(BVrijeDagenRoostering, &QPushButton::clicked, this,
+            [this] { Voer([&] { BVrijeDagenRoosteringClick(); }); });
+    connect(BLegenda, &QPushButton::clicked, this, [this] { Voer([&] { BLegendaClick(); }); });
+    connect(BWissen, &QPushButton::clicked, this, [this] { Voer([&] { BWissenClick(); }); });
+    connect(SBVerwerken, &QToolButton::clicked, this,
+            [this] { Voer([&] { SBVerwerkenClick(); }); });
+    connect(SBVerversen, &QToolButton::clicked, this, [this] { Voer([&] { BverversenClick(); }); });
+    connect(SBVolgende, &QToolButton::clicked, this, [this] { Voer([&] { SBVolgendeClick(); }); });
+    connect(SBVorige, &QToolButton::clicked, this, [this] { Voer([&] { SBVorigeClick(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Bok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* afdrukken = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(afdrukken, &QShortcut::activated, this, [this] { Voer([&] { PrintBtnClick(); }); });
 }
 
 TFDagenkalender::~TFDagenkalender() {

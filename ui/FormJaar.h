@@ -134,6 +134,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The builders of the constructor: the grid, the status bar and the button panel, and
+    // the connections of the commands.
+    void BouwKalenderraster();
+    void BouwStatusbalk();
+    void BouwKnoppenpaneel();
+    void KoppelOpdrachten();
+
     void SGkalenderDrawCell(class QPainter& painter, int kolom, int rij, const QRect& rect,
                             bool gefocust);
     void VolgendeWerknemer(bool vooruit);

@@ -118,8 +118,8 @@ double Tijdstempel() {
 
 TFRooster::TFRooster(QWidget* parent)
     : QDialog(parent)
-    , Panel1(new QWidget(this))
-    , GroupBox1(new QGroupBox(QStringLiteral("Roosterdata"), Panel1))
+    , Panel1(widgets::named(new QWidget(this), "Panel1"))
+    , GroupBox1(widgets::named(new QGroupBox(QStringLiteral("Roosterdata"), Panel1), "GroupBox1"))
     , Label5(widgets::label("Label5", QStringLiteral("Roosterperiode"), GroupBox1))
     , CBRoosterperioden(Keuze("CBRoosterperioden", {},
                               QStringLiteral("Selecteer roosterperiode binnen het kalenderjaar"),
@@ -129,13 +129,13 @@ TFRooster::TFRooster(QWidget* parent)
     , cbRoosterlengte(
           Keuze("cbRoosterlengte", {}, QStringLiteral("Lengte roosterduur in weken"), GroupBox1))
     , Label1(widgets::label("Label1", QStringLiteral("Rooster van  "), GroupBox1))
-    , DTPRoosterstart(new TRoosterdatumKiezer(GroupBox1))
+    , DTPRoosterstart(widgets::named(new TRoosterdatumKiezer(GroupBox1), "DTPRoosterstart"))
     , Label2(widgets::label("Label2", QStringLiteral("tot en met  "), GroupBox1))
-    , DTPRoostereinde(new TRoosterdatumKiezer(GroupBox1))
+    , DTPRoostereinde(widgets::named(new TRoosterdatumKiezer(GroupBox1), "DTPRoostereinde"))
     , BVerlofRapport(
           widgets::button("BVerlofRapport", QStringLiteral("&Huidig rooster tonen"), GroupBox1,
                           QStringLiteral("Tonen/afdrukken van huidig rooster in databestand")))
-    , GBRoosteren(new QGroupBox(QStringLiteral("Roosteren"), Panel1))
+    , GBRoosteren(widgets::named(new QGroupBox(QStringLiteral("Roosteren"), Panel1), "GBRoosteren"))
     , Label4(widgets::label("Label4", QStringLiteral("Rooster"), GBRoosteren))
     , CBRooster(Keuze(
           "CBRooster",
@@ -160,13 +160,13 @@ TFRooster::TFRooster(QWidget* parent)
                  QStringLiteral("Basisrooster + behoud volledige tijdsoorten"),
                  QStringLiteral("Basisrooster + 'best guess' partiële tijdsoorten")},
                 kMeeroosterHint, GBRoosteren))
-    , PRoosterT(new QWidget(this))
-    , TCWeken(new QTabBar(PRoosterT))
-    , SGRooster(new widgets::StringGrid(PRoosterT))
-    , SBKolommen(new QScrollBar(Qt::Horizontal, PRoosterT))
-    , SBRoosterForm(new QStatusBar(this))
+    , PRoosterT(widgets::named(new QWidget(this), "PRoosterT"))
+    , TCWeken(widgets::named(new QTabBar(PRoosterT), "TCWeken"))
+    , SGRooster(widgets::named(new widgets::StringGrid(PRoosterT), "SGRooster"))
+    , SBKolommen(widgets::named(new QScrollBar(Qt::Horizontal, PRoosterT), "SBKolommen"))
+    , SBRoosterForm(widgets::named(new QStatusBar(this), "SBRoosterForm"))
     , SBPanelen{new QLabel(SBRoosterForm), new QLabel(SBRoosterForm), new QLabel(SBRoosterForm)}
-    , PRoosterB(new QWidget(this))
+    , PRoosterB(widgets::named(new QWidget(this), "PRoosterB"))
     , BOpties(widgets::button("BOpties", QStringLiteral("Opties"), PRoosterB,
                               QStringLiteral("Open het Optiesvenster met de roosteropties")))
     , BRoosterRoteer(widgets::button("BRoosterRoteer", QStringLiteral("&Roteer"), PRoosterB,
@@ -183,7 +183,7 @@ TFRooster::TFRooster(QWidget* parent)
                           QStringLiteral("Pas de roostering toe, maar sluit het venster niet.")))
     , BRoosterCancel(widgets::button("BRoosterCancel", QStringLiteral("&Sluiten"), PRoosterB,
                                      QStringLiteral("Sluit het roostervenster. ")))
-    , PMRooster(new QMenu(this))
+    , PMRooster(widgets::named(new QMenu(this), "PMRooster"))
     , MIBestaandroosteropvragen(
           Item(PMRooster, "MIBestaandroosteropvragen", QStringLiteral("&Bestaand rooster opvragen"),
                QStringLiteral("Opvragen eerder gerooster rooster bij deze werknemer")))
@@ -203,13 +203,35 @@ TFRooster::TFRooster(QWidget* parent)
     setFont(lettertype);
     const QFontMetrics maat(lettertype);
 
-    // ---- Roster data and roster choices ----------------------------------------------------
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    BouwBovenpaneel();
+    BouwRoostertabel(maat);
+    BouwStatusbalk();
+    BouwKnoppenbalk();
+    auto* vorm = new QVBoxLayout(this);
+    vorm->addWidget(Panel1);
+    vorm->addWidget(PRoosterT, 1);
+    vorm->addWidget(SBRoosterForm);
+    vorm->addWidget(PRoosterB);
+
+    ZetHulponderwerpen();
+    KoppelOpdrachten();
+    ZetBeginwaarden();
+    KoppelKeuzes();
+}
+
+// The roster data and the roster choices above the grid.
+void TFRooster::BouwBovenpaneel() {
+    BouwRoosterdata();
+    BouwRoosterkeuzes();
+    auto* boven = new QVBoxLayout(Panel1);
+    boven->setContentsMargins(0, 0, 0, 0);
+    boven->addWidget(GroupBox1);
+    boven->addWidget(GBRoosteren);
+}
+
+void TFRooster::BouwRoosterdata() {
     GroupBox1->setToolTip(QStringLiteral("Instellen van de data t.b.v. het roosteren"));
-    DTPRoosterstart->setObjectName(QStringLiteral("DTPRoosterstart"));
     DTPRoosterstart->setToolTip(QStringLiteral("Begindatum van roostering"));
-    DTPRoostereinde->setObjectName(QStringLiteral("DTPRoostereinde"));
     DTPRoostereinde->setToolTip(QStringLiteral("Einddatum roostering"));
     LRoosterduur->setBuddy(cbRoosterlengte);
     // The roster report follows the role's report rights; applying a roster books work time,
@@ -226,8 +248,9 @@ TFRooster::TFRooster(QWidget* parent)
     gegevens->addWidget(Label2, 1, 2);
     gegevens->addWidget(DTPRoostereinde, 1, 3);
     gegevens->addWidget(BVerlofRapport, 1, 4);
+}
 
-    GBRoosteren->setObjectName(QStringLiteral("GBRoosteren"));
+void TFRooster::BouwRoosterkeuzes() {
     GBRoosteren->setToolTip(
         QStringLiteral("Soort werkuren bepalen en welk deel van de roostertabel getoond wordt."));
     QPalette creme = CBBestaandRoosterOverschrijven->palette();
@@ -241,19 +264,28 @@ TFRooster::TFRooster(QWidget* parent)
     roosteren->addWidget(CBMeeroosteren, 0, 3);
     roosteren->addWidget(Label6, 1, 0);
     roosteren->addWidget(CBBestaandRoosterOverschrijven, 1, 1, 1, 3);
-    auto* boven = new QVBoxLayout(Panel1);
-    boven->setContentsMargins(0, 0, 0, 0);
-    boven->addWidget(GroupBox1);
-    boven->addWidget(GBRoosteren);
+}
 
-    // ---- The grid --------------------------------------------------------------------------
-    PRoosterT->setObjectName(QStringLiteral("PRoosterT"));
-    TCWeken->setObjectName(QStringLiteral("TCWeken"));
+// The week tabs, the grid and its column scroll bar.
+void TFRooster::BouwRoostertabel(const QFontMetrics& maat) {
     TCWeken->setShape(QTabBar::RoundedWest);
     for (int w = 1; w <= MaxRoosterweken; ++w) {
         TCWeken->addTab(QStringLiteral("Week ") + QString::number(w));
     }
-    SGRooster->setObjectName(QStringLiteral("SGRooster"));
+    BouwRoosterraster(maat);
+    connect(TCWeken, &QTabBar::currentChanged, this, [this](int i) { TCWekenChange(i); });
+    SBKolommen->setRange(1, LaatsteRoosterkolom);
+    connect(SBKolommen, &QScrollBar::valueChanged, this,
+            [this](int kolom) { SGRooster->setLeftCol(kolom); });
+    auto* tabel = new QGridLayout(PRoosterT);
+    tabel->setContentsMargins(0, 0, 0, 0);
+    tabel->setSpacing(0);
+    tabel->addWidget(TCWeken, 0, 0, Qt::AlignTop);
+    tabel->addWidget(SGRooster, 0, 1);
+    tabel->addWidget(SBKolommen, 1, 1);
+}
+
+void TFRooster::BouwRoosterraster(const QFontMetrics& maat) {
     SGRooster->setToolTip(QStringLiteral("Roostertabel"));
     SGRooster->setColCount(AantalRoosterkolommen);
     SGRooster->setRowCount(AantalRoosterrijen);
@@ -292,19 +324,9 @@ TFRooster::TFRooster(QWidget* parent)
     });
     connect(SGRooster, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& plek) { PMRooster->popup(SGRooster->mapToGlobal(plek)); });
-    connect(TCWeken, &QTabBar::currentChanged, this, [this](int i) { TCWekenChange(i); });
-    SBKolommen->setObjectName(QStringLiteral("SBKolommen"));
-    SBKolommen->setRange(1, LaatsteRoosterkolom);
-    connect(SBKolommen, &QScrollBar::valueChanged, this,
-            [this](int kolom) { SGRooster->setLeftCol(kolom); });
-    auto* tabel = new QGridLayout(PRoosterT);
-    tabel->setContentsMargins(0, 0, 0, 0);
-    tabel->setSpacing(0);
-    tabel->addWidget(TCWeken, 0, 0, Qt::AlignTop);
-    tabel->addWidget(SGRooster, 0, 1);
-    tabel->addWidget(SBKolommen, 1, 1);
+}
 
-    SBRoosterForm->setObjectName(QStringLiteral("SBRoosterForm"));
+void TFRooster::BouwStatusbalk() {
     SBRoosterForm->setToolTip(QStringLiteral("Rooster informatievelden"));
     SBRoosterForm->setSizeGripEnabled(false);
     const int breedtes[] = {200, 200, 210};
@@ -313,11 +335,10 @@ TFRooster::TFRooster(QWidget* parent)
         SBPanelen[i]->setMinimumWidth(breedtes[i]);
         SBRoosterForm->addWidget(SBPanelen[i]);
     }
+}
 
-    // ---- Buttons ---------------------------------------------------------------------------
-    PRoosterB->setObjectName(QStringLiteral("PRoosterB"));
+void TFRooster::BouwKnoppenbalk() {
     PRoosterB->setToolTip(QStringLiteral("Bedieningsknoppen t.b.v. het roosteren."));
-    PMRooster->setObjectName(QStringLiteral("PMRooster"));
     auto* knoppen = new QHBoxLayout(PRoosterB);
     knoppen->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* knop : {BOpties, BRoosterRoteer, BKopieer, BBestaandRooster}) {
@@ -328,12 +349,9 @@ TFRooster::TFRooster(QWidget* parent)
         knoppen->addWidget(knop);
         knop->setAutoDefault(false);
     }
-    auto* vorm = new QVBoxLayout(this);
-    vorm->addWidget(Panel1);
-    vorm->addWidget(PRoosterT, 1);
-    vorm->addWidget(SBRoosterForm);
-    vorm->addWidget(PRoosterB);
+}
 
+void TFRooster::ZetHulponderwerpen() {
     // F1 asks for the topic of the part that holds the focus.
     ZetHelpContext(*this, kHelpcontext);
     ZetHelpContext(*GroupBox1, 4130);
@@ -344,7 +362,9 @@ TFRooster::TFRooster(QWidget* parent)
     ZetHelpContext(*PRoosterB, 4200);
     ZetHelpContext(*BHelp, kHelpcontext);
     HulpBijF1(*this);
+}
 
+void TFRooster::KoppelOpdrachten() {
     const auto klik = [this](QPushButton* knop, void (TFRooster::*handler)()) {
         connect(knop, &QPushButton::clicked, this,
                 [this, handler] { Voer([&] { (this->*handler)(); }); });
@@ -365,8 +385,10 @@ TFRooster::TFRooster(QWidget* parent)
     item(MILaatste, &TFRooster::MILaatsteClick);
     item(MIRoosterleegmaken, &TFRooster::MIRoosterleegmakenClick);
     item(MIHuidigedatum, &TFRooster::MIHuidigedatumClick);
+}
 
-    // ---- FormCreate ------------------------------------------------------------------------
+// The start values of the choices, and the empty roster they ask for.
+void TFRooster::ZetBeginwaarden() {
     bezig_ = true;
     CBRooster->setCurrentIndex(rmAutoContractFlex);
     CBMeeroosteren->setCurrentIndex(7);
@@ -375,7 +397,10 @@ TFRooster::TFRooster(QWidget* parent)
     VorigeRoostermodus = rmAutoContractFlex;
     ZetTabel(LegeRoostertabel(CBRooster->currentIndex()));
     zicht_ = BepaalRoosterzicht(CBRooster->currentIndex(), 7, 0, 2, MaxRoosterweken);
+}
 
+// A choice changed by the user (not while the form sets it itself) runs its handler.
+void TFRooster::KoppelKeuzes() {
     const auto keuze = [this](QComboBox* box, void (TFRooster::*handler)()) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, handler] {
             if (!bezig_) {

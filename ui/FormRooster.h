@@ -17,6 +17,7 @@
 class QAction;
 class QCalendarWidget;
 class QComboBox;
+class QFontMetrics;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -162,6 +163,20 @@ public Q_SLOTS:
     void done(int resultaat) override;
 
 private:
+    // The parts of the constructor: the builders of the panels, the help topics, the
+    // connections and the start values.
+    void BouwBovenpaneel();
+    void BouwRoosterdata();
+    void BouwRoosterkeuzes();
+    void BouwRoostertabel(const QFontMetrics& maat);
+    void BouwRoosterraster(const QFontMetrics& maat);
+    void BouwStatusbalk();
+    void BouwKnoppenbalk();
+    void ZetHulponderwerpen();
+    void KoppelOpdrachten();
+    void ZetBeginwaarden();
+    void KoppelKeuzes();
+
     TRoostertabel Tabel() const;
     void ZetTabel(const TRoostertabel& tabel);
     bool SGRoosterSelectCell(int kolom, int rij);

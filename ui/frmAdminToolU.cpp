@@ -89,65 +89,24 @@ QStringList Regels(const QString& melding) {
 } // namespace
 
 TfrmAdminTool::TfrmAdminTool(QWidget* parent)
-    : QDialog(parent)
-    , PCAdmin(widgets::named(new QTabWidget(this), "PCAdmin"))
-    , tabBackup(widgets::named(new QWidget, "tabBackup"))
-    , tabRestore(widgets::named(new QWidget, "tabRestore"))
-    , tabValidate(widgets::named(new QWidget, "tabValidate"))
-    , tabStatistics(widgets::named(new QWidget, "tabStatistics"))
-    , edtDatabaseName(widgets::named(new QLineEdit(tabBackup), "edtDatabaseName"))
-    , EBackup(widgets::named(new QLineEdit(tabBackup), "EBackup"))
-    , BBackupLookup(widgets::button("BBackupLookup", QStringLiteral("..."), tabBackup))
-    , LBackupLokalenaam(widgets::named(new QLabel(tabBackup), "LBackupLokalenaam"))
-    , BBackupOpties(widgets::button("BBackupOpties", QStringLiteral("Backup Opties"), tabBackup))
-    , btnOK(widgets::button("btnOK", QStringLiteral("&Backup"), tabBackup))
-    , EBackupnaamRestore(widgets::named(new QLineEdit(tabRestore), "EBackupnaamRestore"))
-    , BBackupRestore(widgets::button("BBackupRestore", QStringLiteral("..."), tabRestore))
-    , Label11(widgets::named(new QLabel(tabRestore), "Label11"))
-    , LRestoreNaam(widgets::named(new QLabel(tabRestore), "LRestoreNaam"))
-    , ERestoreNaam(widgets::named(new QLineEdit(tabRestore), "ERestoreNaam"))
-    , BRestoreNaam(widgets::button("BRestoreNaam", QStringLiteral("..."), tabRestore))
-    , BRestoreOptions(
-          widgets::button("BRestoreOptions", QStringLiteral("Terugzet Opties"), tabRestore))
-    , BTerugzetten(widgets::button("BTerugzetten", QStringLiteral("&Terugzetten"), tabRestore))
-    , SESchoonvegen(widgets::named(new QSpinBox(tabValidate), "SESchoonvegen"))
-    , Button2(widgets::button("Button2", QStringLiteral("Instellen"), tabValidate))
-    , bNuOpschonen(widgets::button("bNuOpschonen", QStringLiteral("Nu opschonen"), tabValidate))
-    , BValideringsOpties(
-          widgets::button("BValideringsOpties", QStringLiteral("Valideringsopties"), tabValidate))
-    , BValideer(widgets::button("BValideer", QStringLiteral("&Valideer"), tabValidate))
-    , BReparatieOpties(
-          widgets::button("BReparatieOpties", QStringLiteral("Reparatieopties"), tabValidate))
-    , BRepareer(widgets::button("BRepareer", QStringLiteral("&Repareer"), tabValidate))
-    , sgStats(widgets::named(new QTableWidget(tabStatistics), "sgStats"))
-    , pnlStats(widgets::named(new QLabel, "pnlStats"))
-    , cbStats(widgets::named(new QComboBox, "cbStats"))
-    , Button4(widgets::button("Button4", QStringLiteral("&Statistics"), tabStatistics))
-    , pbBezig(widgets::named(new QProgressBar(this), "pbBezig"))
-    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this))
-    , BitBtn1(widgets::button("BitBtn1", QStringLiteral("&Sluiten"), this)) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmAdminTool"));
     setWindowTitle(QStringLiteral("Kervamodatabestand Beheer Instrument"));
-    ZetHelpContext(*BHelp, 5210);
-    ZetHelpContext(*BitBtn1, 5210);
-    ZetHelpContext(*tabBackup, 4180);
-    ZetHelpContext(*tabRestore, 4190);
-    ZetHelpContext(*tabValidate, 5270);
-    ZetHelpContext(*tabStatistics, 5230);
-
     MaakService = [] {
         return std::make_unique<fb::ServiceManager>();
     };
 
+    // The pages are made on their own and join the window when they become its tabs.
+    PCAdmin = widgets::named(new QTabWidget(this), "PCAdmin");
     BouwBackupPagina();
     BouwTerugzetPagina();
     BouwValideerPagina();
     BouwKengetallenPagina();
+    BouwOnderrand();
     PCAdmin->addTab(tabBackup, QStringLiteral("Backup"));
     PCAdmin->addTab(tabRestore, QStringLiteral("Terugzetten"));
     PCAdmin->addTab(tabValidate, QStringLiteral("Valideer && Repareer"));
     PCAdmin->addTab(tabStatistics, QStringLiteral("Kengetallen"));
-    BouwOnderrand();
     KoppelKnoppen();
 
     FormCreate();
@@ -155,6 +114,14 @@ TfrmAdminTool::TfrmAdminTool(QWidget* parent)
 }
 
 void TfrmAdminTool::BouwBackupPagina() {
+    tabBackup = widgets::named(new QWidget, "tabBackup");
+    edtDatabaseName = widgets::named(new QLineEdit(tabBackup), "edtDatabaseName");
+    EBackup = widgets::named(new QLineEdit(tabBackup), "EBackup");
+    BBackupLookup = widgets::button("BBackupLookup", QStringLiteral("..."), tabBackup);
+    LBackupLokalenaam = widgets::named(new QLabel(tabBackup), "LBackupLokalenaam");
+    BBackupOpties = widgets::button("BBackupOpties", QStringLiteral("Backup Opties"), tabBackup);
+    btnOK = widgets::button("btnOK", QStringLiteral("&Backup"), tabBackup);
+    ZetHelpContext(*tabBackup, 4180);
     edtDatabaseName->setReadOnly(true);
     {
         auto* g = new QGridLayout(tabBackup);
@@ -179,6 +146,17 @@ void TfrmAdminTool::BouwBackupPagina() {
 }
 
 void TfrmAdminTool::BouwTerugzetPagina() {
+    tabRestore = widgets::named(new QWidget, "tabRestore");
+    EBackupnaamRestore = widgets::named(new QLineEdit(tabRestore), "EBackupnaamRestore");
+    BBackupRestore = widgets::button("BBackupRestore", QStringLiteral("..."), tabRestore);
+    Label11 = widgets::named(new QLabel(tabRestore), "Label11");
+    LRestoreNaam = widgets::named(new QLabel(tabRestore), "LRestoreNaam");
+    ERestoreNaam = widgets::named(new QLineEdit(tabRestore), "ERestoreNaam");
+    BRestoreNaam = widgets::button("BRestoreNaam", QStringLiteral("..."), tabRestore);
+    BRestoreOptions =
+        widgets::button("BRestoreOptions", QStringLiteral("Terugzet Opties"), tabRestore);
+    BTerugzetten = widgets::button("BTerugzetten", QStringLiteral("&Terugzetten"), tabRestore);
+    ZetHelpContext(*tabRestore, 4190);
     Label11->setWordWrap(true);
     Label11->setText(QStringLiteral(
         "U kunt het actieve Kervamo-bestand niet overschrijven. Een nieuwe bestandsnaam is "
@@ -205,6 +183,17 @@ void TfrmAdminTool::BouwTerugzetPagina() {
 
 // Validation, repair and sweep.
 void TfrmAdminTool::BouwValideerPagina() {
+    tabValidate = widgets::named(new QWidget, "tabValidate");
+    SESchoonvegen = widgets::named(new QSpinBox(tabValidate), "SESchoonvegen");
+    Button2 = widgets::button("Button2", QStringLiteral("Instellen"), tabValidate);
+    bNuOpschonen = widgets::button("bNuOpschonen", QStringLiteral("Nu opschonen"), tabValidate);
+    BValideringsOpties =
+        widgets::button("BValideringsOpties", QStringLiteral("Valideringsopties"), tabValidate);
+    BValideer = widgets::button("BValideer", QStringLiteral("&Valideer"), tabValidate);
+    BReparatieOpties =
+        widgets::button("BReparatieOpties", QStringLiteral("Reparatieopties"), tabValidate);
+    BRepareer = widgets::button("BRepareer", QStringLiteral("&Repareer"), tabValidate);
+    ZetHelpContext(*tabValidate, 5270);
     SESchoonvegen->setRange(0, 20000);
     SESchoonvegen->setSingleStep(1000);
     SESchoonvegen->setValue(20000);
@@ -239,6 +228,12 @@ void TfrmAdminTool::BouwValideerPagina() {
 }
 
 void TfrmAdminTool::BouwKengetallenPagina() {
+    tabStatistics = widgets::named(new QWidget, "tabStatistics");
+    sgStats = widgets::named(new QTableWidget(tabStatistics), "sgStats");
+    pnlStats = widgets::named(new QLabel, "pnlStats");
+    cbStats = widgets::named(new QComboBox, "cbStats");
+    Button4 = widgets::button("Button4", QStringLiteral("&Statistics"), tabStatistics);
+    ZetHelpContext(*tabStatistics, 5230);
     sgStats->setColumnCount(2);
     sgStats->setRowCount(1);
     sgStats->horizontalHeader()->hide();
@@ -261,6 +256,11 @@ void TfrmAdminTool::BouwKengetallenPagina() {
 
 // The busy bar and the buttons under the tabs, and the window's own layout.
 void TfrmAdminTool::BouwOnderrand() {
+    pbBezig = widgets::named(new QProgressBar(this), "pbBezig");
+    BHelp = widgets::button("BHelp", QStringLiteral("&Help"), this);
+    BitBtn1 = widgets::button("BitBtn1", QStringLiteral("&Sluiten"), this);
+    ZetHelpContext(*BHelp, 5210);
+    ZetHelpContext(*BitBtn1, 5210);
     pbBezig->setRange(0, 0);
     pbBezig->setTextVisible(false);
     pbBezig->setMaximumHeight(14);

@@ -81,57 +81,7 @@ TOpslagResultaat BewaarJaarZonderMelding() {
 }
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
-    : QDialog(parent)
-    , SGkalender(widgets::named(new widgets::StringGrid(this), "SGkalender"))
-    , SBJaarkalender(widgets::named(new QStatusBar(this), "SBJaarkalender"))
-    , SBPaneel0(widgets::named(new QLabel(SBJaarkalender), "SBPaneel0"))
-    , SBPaneel1(widgets::named(new QLabel(SBJaarkalender), "SBPaneel1"))
-    , PKnoppen(widgets::named(new QWidget(this), "PKnoppen"))
-    , BLegenda(widgets::button(
-          "BLegenda", QStringLiteral("&Legenda"), PKnoppen,
-          QStringLiteral("Toon de betekenis van kleuren en afkortingen in de jaarkalender")))
-    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), PKnoppen,
-                            QStringLiteral("Helpvenster openen")))
-    , BOpties(widgets::button("BOpties", QStringLiteral("&Opties"), PKnoppen,
-                              QStringLiteral("Opties bij het roosteren")))
-    , BWissen(widgets::button("BWissen", QStringLiteral(" &Wissen"), PKnoppen,
-                              QStringLiteral("Wissen van gegevens")))
-    , BControleer(widgets::button("BControleer", QStringLiteral("Controleer rooster"), PKnoppen,
-                                  QStringLiteral("Fouten controleren en automatisch verbeteren")))
-    , BDagInfo(widgets::button("BDagInfo", QStringLiteral("&Dag Info"), PKnoppen,
-                               QStringLiteral("Detail infomatie van elke dag")))
-    , BRooster(widgets::button("BRooster", QStringLiteral("Basis&rooster"), PKnoppen,
-                               QStringLiteral("Roosteren van werktijden")))
-    , Bziekmelding(widgets::button("Bziekmelding", QStringLiteral("&Ziek- en Betermelding"),
-                                   PKnoppen,
-                                   QStringLiteral("Ziekte en zwangerschapsverlof registratie")))
-    , PMziektemeldingen(widgets::named(new QMenu(this), "PMziektemeldingen"))
-    , MIZiekte(widgets::named(
-          PMziektemeldingen->addAction(QStringLiteral("Ziekte en Beterschap meldingen")),
-          "MIZiekte"))
-    , MIbevalling(widgets::named(
-          PMziektemeldingen->addAction(QStringLiteral("Zwangerschaps en bevallingsmeldingen")),
-          "MIbevalling"))
-    , BVrijeDagenRoostering(widgets::button("BVrijeDagenRoostering",
-                                            QStringLiteral("&Vrije dagen roostering"), PKnoppen,
-                                            QStringLiteral("Registratie van vrije dagen")))
-    , SBVorige(Snelknop("SBVorige", widgets::glyphs::navigator(widgets::glyphs::Navigator::Prior),
-                        QStringLiteral("Vorige werknemer"), PKnoppen))
-    , SBVolgende(Snelknop("SBVolgende",
-                          widgets::glyphs::navigator(widgets::glyphs::Navigator::Next),
-                          QStringLiteral("Volgende werknemer"), PKnoppen))
-    , SBVerwerken(Snelknop("SBVerwerken",
-                           widgets::glyphs::navigator(widgets::glyphs::Navigator::Post),
-                           QStringLiteral("Wijzigingen vastleggen"), PKnoppen))
-    , SBVerversen(Snelknop("SBVerversen",
-                           widgets::glyphs::navigator(widgets::glyphs::Navigator::Refresh),
-                           QStringLiteral("Gegegevens verversen van de server"), PKnoppen))
-    , BitBtn1(widgets::button(
-          "BitBtn1", QStringLiteral("&Annuleren"), PKnoppen,
-          QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen annuleren")))
-    , Bok(widgets::button(
-          "Bok", QStringLiteral("OK"), PKnoppen,
-          QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen vastleggen"))) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("FDagenkalender"));
     setWindowTitle(QStringLiteral("Jaarkalender"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -142,10 +92,11 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
 
     BouwKalenderraster();
     BouwStatusbalk();
+    BouwKnoppenpaneel();
+    BouwZiektemenu();
     // F1 asks for the topic of the focused control: the buttons have the panel's own.
     ZetHelpContext(*this, kHelpcontext);
     HulpBijF1(*this);
-    BouwKnoppenpaneel();
     PasRechtenToe();
     KoppelOpdrachten();
 
@@ -174,6 +125,7 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
 
 // The grid of the year: a row per month, a column per day.
 void TFDagenkalender::BouwKalenderraster() {
+    SGkalender = widgets::named(new widgets::StringGrid(this), "SGkalender");
     SGkalender->setColCount(32);
     SGkalender->setRowCount(13);
     SGkalender->setFixedCols(1);
@@ -193,6 +145,9 @@ void TFDagenkalender::BouwKalenderraster() {
 }
 
 void TFDagenkalender::BouwStatusbalk() {
+    SBJaarkalender = widgets::named(new QStatusBar(this), "SBJaarkalender");
+    SBPaneel0 = widgets::named(new QLabel(SBJaarkalender), "SBPaneel0");
+    SBPaneel1 = widgets::named(new QLabel(SBJaarkalender), "SBPaneel1");
     SBJaarkalender->setSizeGripEnabled(false);
     for (QLabel* paneel : {SBPaneel0, SBPaneel1}) {
         paneel->setFixedWidth(200);
@@ -202,6 +157,51 @@ void TFDagenkalender::BouwStatusbalk() {
 
 // The panel of command buttons and record buttons under the grid.
 void TFDagenkalender::BouwKnoppenpaneel() {
+    PKnoppen = widgets::named(new QWidget(this), "PKnoppen");
+    BLegenda = widgets::button(
+        "BLegenda", QStringLiteral("&Legenda"), PKnoppen,
+        QStringLiteral("Toon de betekenis van kleuren en afkortingen in de jaarkalender"));
+    BHelp = widgets::button("BHelp", QStringLiteral("&Help"), PKnoppen,
+                            QStringLiteral("Helpvenster openen"));
+    BOpties = widgets::button("BOpties", QStringLiteral("&Opties"), PKnoppen,
+                              QStringLiteral("Opties bij het roosteren"));
+    BWissen = widgets::button("BWissen", QStringLiteral(" &Wissen"), PKnoppen,
+                              QStringLiteral("Wissen van gegevens"));
+    BControleer = widgets::button("BControleer", QStringLiteral("Controleer rooster"), PKnoppen,
+                                  QStringLiteral("Fouten controleren en automatisch verbeteren"));
+    BDagInfo = widgets::button("BDagInfo", QStringLiteral("&Dag Info"), PKnoppen,
+                               QStringLiteral("Detail infomatie van elke dag"));
+    BRooster = widgets::button("BRooster", QStringLiteral("Basis&rooster"), PKnoppen,
+                               QStringLiteral("Roosteren van werktijden"));
+    Bziekmelding =
+        widgets::button("Bziekmelding", QStringLiteral("&Ziek- en Betermelding"), PKnoppen,
+                        QStringLiteral("Ziekte en zwangerschapsverlof registratie"));
+    BVrijeDagenRoostering =
+        widgets::button("BVrijeDagenRoostering", QStringLiteral("&Vrije dagen roostering"),
+                        PKnoppen, QStringLiteral("Registratie van vrije dagen"));
+    SBVorige = Snelknop("SBVorige", widgets::glyphs::navigator(widgets::glyphs::Navigator::Prior),
+                        QStringLiteral("Vorige werknemer"), PKnoppen);
+    SBVolgende =
+        Snelknop("SBVolgende", widgets::glyphs::navigator(widgets::glyphs::Navigator::Next),
+                 QStringLiteral("Volgende werknemer"), PKnoppen);
+    SBVerwerken =
+        Snelknop("SBVerwerken", widgets::glyphs::navigator(widgets::glyphs::Navigator::Post),
+                 QStringLiteral("Wijzigingen vastleggen"), PKnoppen);
+    SBVerversen =
+        Snelknop("SBVerversen", widgets::glyphs::navigator(widgets::glyphs::Navigator::Refresh),
+                 QStringLiteral("Gegegevens verversen van de server"), PKnoppen);
+    BitBtn1 = widgets::button(
+        "BitBtn1", QStringLiteral("&Annuleren"), PKnoppen,
+        QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen annuleren"));
+    Bok = widgets::button(
+        "Bok", QStringLiteral("OK"), PKnoppen,
+        QStringLiteral("Venster sluiten en alle aangebrachte wijzigingen vastleggen"));
+    DeelKnoppenpaneelIn();
+}
+
+// The panel's settings and its two rows: the commands above, the record buttons and the
+// dialog's own buttons below.
+void TFDagenkalender::DeelKnoppenpaneelIn() {
     ZetHelpContext(*PKnoppen, kHelpcontextKnoppen);
     ZetHelpContext(*BHelp, kHelpcontext);
     SBVerwerken->setEnabled(false);
@@ -226,6 +226,16 @@ void TFDagenkalender::BouwKnoppenpaneel() {
     knoppen->setContentsMargins(0, 0, 0, 0);
     knoppen->addLayout(opdrachten);
     knoppen->addLayout(onder);
+}
+
+// The choice the sickness button offers while pregnancy leave may be registered.
+void TFDagenkalender::BouwZiektemenu() {
+    PMziektemeldingen = widgets::named(new QMenu(this), "PMziektemeldingen");
+    MIZiekte = widgets::named(
+        PMziektemeldingen->addAction(QStringLiteral("Ziekte en Beterschap meldingen")), "MIZiekte");
+    MIbevalling = widgets::named(
+        PMziektemeldingen->addAction(QStringLiteral("Zwangerschaps en bevallingsmeldingen")),
+        "MIbevalling");
 }
 
 // Every command runs through Voer, so that no error leaves it.

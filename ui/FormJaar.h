@@ -139,6 +139,8 @@ private:
     void BouwKalenderraster();
     void BouwStatusbalk();
     void BouwKnoppenpaneel();
+    void DeelKnoppenpaneelIn();
+    void BouwZiektemenu();
     void KoppelOpdrachten();
 
     void SGkalenderDrawCell(class QPainter& painter, int kolom, int rij, const QRect& rect,

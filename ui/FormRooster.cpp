@@ -117,96 +117,21 @@ double Tijdstempel() {
 } // namespace
 
 TFRooster::TFRooster(QWidget* parent)
-    : QDialog(parent)
-    , Panel1(widgets::named(new QWidget(this), "Panel1"))
-    , GroupBox1(widgets::named(new QGroupBox(QStringLiteral("Roosterdata"), Panel1), "GroupBox1"))
-    , Label5(widgets::label("Label5", QStringLiteral("Roosterperiode"), GroupBox1))
-    , CBRoosterperioden(Keuze("CBRoosterperioden", {},
-                              QStringLiteral("Selecteer roosterperiode binnen het kalenderjaar"),
-                              GroupBox1))
-    , LRoosterduur(widgets::label("LRoosterduur",
-                                  QStringLiteral("&Lengte roostercyclus (in weken)"), GroupBox1))
-    , cbRoosterlengte(
-          Keuze("cbRoosterlengte", {}, QStringLiteral("Lengte roosterduur in weken"), GroupBox1))
-    , Label1(widgets::label("Label1", QStringLiteral("Rooster van  "), GroupBox1))
-    , DTPRoosterstart(widgets::named(new TRoosterdatumKiezer(GroupBox1), "DTPRoosterstart"))
-    , Label2(widgets::label("Label2", QStringLiteral("tot en met  "), GroupBox1))
-    , DTPRoostereinde(widgets::named(new TRoosterdatumKiezer(GroupBox1), "DTPRoostereinde"))
-    , BVerlofRapport(
-          widgets::button("BVerlofRapport", QStringLiteral("&Huidig rooster tonen"), GroupBox1,
-                          QStringLiteral("Tonen/afdrukken van huidig rooster in databestand")))
-    , GBRoosteren(widgets::named(new QGroupBox(QStringLiteral("Roosteren"), Panel1), "GBRoosteren"))
-    , Label4(widgets::label("Label4", QStringLiteral("Rooster"), GBRoosteren))
-    , CBRooster(Keuze(
-          "CBRooster",
-          {QStringLiteral(" Alleen Contracturen"), QStringLiteral(" Auto Contracturen & Flexuren"),
-           QStringLiteral(" Contracturen + Flexuren"), QStringLiteral(" Alleen Flexuren")},
-          QStringLiteral("Selecteer soort werkuren om te roosteren."), GBRoosteren))
-    , Label3(widgets::label("Label3", QStringLiteral("Toon meeroostering"), GBRoosteren))
-    , CBMeeroosteren(Keuze("CBMeeroosteren",
-                           {QStringLiteral(" < NIETS  >"), QStringLiteral(" Werkonderbreking (WO)"),
-                            QStringLiteral(" Arbeidstijdverkorting (ATV)"),
-                            QStringLiteral(" Partieel ziekteverlof (PZV)"),
-                            QStringLiteral(" 2de Werkonderbreking (WO2)"),
-                            QStringLiteral(" Partieel ouderschapsverlof (POV)"),
-                            QStringLiteral(" Partieel bevallingsverlof (PBV)"),
-                            QStringLiteral(" < ALLES TONEN >")},
-                           kMeeroosterHint, GBRoosteren))
-    , Label6(widgets::label("Label6", QStringLiteral("Bestaand rooster overschrijven door"),
-                            GBRoosteren))
-    , CBBestaandRoosterOverschrijven(
-          Keuze("CBBestaandRoosterOverschrijven",
-                {QStringLiteral("Alleen basisrooster - andere tijdsoorten wissen"),
-                 QStringLiteral("Basisrooster + behoud volledige tijdsoorten"),
-                 QStringLiteral("Basisrooster + 'best guess' partiële tijdsoorten")},
-                kMeeroosterHint, GBRoosteren))
-    , PRoosterT(widgets::named(new QWidget(this), "PRoosterT"))
-    , TCWeken(widgets::named(new QTabBar(PRoosterT), "TCWeken"))
-    , SGRooster(widgets::named(new widgets::StringGrid(PRoosterT), "SGRooster"))
-    , SBKolommen(widgets::named(new QScrollBar(Qt::Horizontal, PRoosterT), "SBKolommen"))
-    , SBRoosterForm(widgets::named(new QStatusBar(this), "SBRoosterForm"))
-    , SBPanelen{new QLabel(SBRoosterForm), new QLabel(SBRoosterForm), new QLabel(SBRoosterForm)}
-    , PRoosterB(widgets::named(new QWidget(this), "PRoosterB"))
-    , BOpties(widgets::button("BOpties", QStringLiteral("Opties"), PRoosterB,
-                              QStringLiteral("Open het Optiesvenster met de roosteropties")))
-    , BRoosterRoteer(widgets::button("BRoosterRoteer", QStringLiteral("&Roteer"), PRoosterB,
-                                     QStringLiteral("Roteer rooster 1 week")))
-    , BKopieer(widgets::button("BKopieer", QStringLiteral("&Kopieer"), PRoosterB,
-                               QStringLiteral("Kopieer weken binnen huidige rooster")))
-    , BBestaandRooster(widgets::button("BBestaandRooster", QStringLiteral("&Bestaand Rooster"),
-                                       PRoosterB,
-                                       QStringLiteral("Reconstrueer of wis roostertabel")))
-    , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), PRoosterB,
-                            QStringLiteral("Hulp invoeren werknemergegevens")))
-    , BRoosterToepassen(
-          widgets::button("BRoosterToepassen", QStringLiteral("&Toepassen"), PRoosterB,
-                          QStringLiteral("Pas de roostering toe, maar sluit het venster niet.")))
-    , BRoosterCancel(widgets::button("BRoosterCancel", QStringLiteral("&Sluiten"), PRoosterB,
-                                     QStringLiteral("Sluit het roostervenster. ")))
-    , PMRooster(widgets::named(new QMenu(this), "PMRooster"))
-    , MIBestaandroosteropvragen(
-          Item(PMRooster, "MIBestaandroosteropvragen", QStringLiteral("&Bestaand rooster opvragen"),
-               QStringLiteral("Opvragen eerder gerooster rooster bij deze werknemer")))
-    , MILaatste(Item(PMRooster, "MILaatste",
-                     QStringLiteral("Laatste gebruikte rooster &Terughalen"),
-                     QStringLiteral("Laatste tijdens deze sessie ingevulde rooster terughalen")))
-    , MIRoosterleegmaken(Item(PMRooster, "MIRoosterleegmaken",
-                              QStringLiteral("Roostertabel &Leegmaken"),
-                              QStringLiteral("Alle reeds ingevulde getallen wissen")))
-    , MIHuidigedatum(Item(PMRooster, "MIHuidigedatum",
-                          QStringLiteral("&Huidige Roosterdatum instellen (01-01-2002)"),
-                          QString())) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("FRooster"));
     setWindowTitle(QStringLiteral("Basisrooster"));
     QFont lettertype(QStringLiteral("Arial"));
     lettertype.setPointSize(8);
-    setFont(lettertype);
     const QFontMetrics maat(lettertype);
 
     BouwBovenpaneel();
+    // The font reaches the choices above with their lists, and the status bar below takes
+    // its height from it.
+    setFont(lettertype);
     BouwRoostertabel(maat);
     BouwStatusbalk();
     BouwKnoppenbalk();
+    BouwRoostermenu();
     auto* vorm = new QVBoxLayout(this);
     vorm->addWidget(Panel1);
     vorm->addWidget(PRoosterT, 1);
@@ -221,6 +146,7 @@ TFRooster::TFRooster(QWidget* parent)
 
 // The roster data and the roster choices above the grid.
 void TFRooster::BouwBovenpaneel() {
+    Panel1 = widgets::named(new QWidget(this), "Panel1");
     BouwRoosterdata();
     BouwRoosterkeuzes();
     auto* boven = new QVBoxLayout(Panel1);
@@ -230,14 +156,28 @@ void TFRooster::BouwBovenpaneel() {
 }
 
 void TFRooster::BouwRoosterdata() {
+    GroupBox1 = widgets::named(new QGroupBox(QStringLiteral("Roosterdata"), Panel1), "GroupBox1");
+    Label5 = widgets::label("Label5", QStringLiteral("Roosterperiode"), GroupBox1);
+    CBRoosterperioden =
+        Keuze("CBRoosterperioden", {},
+              QStringLiteral("Selecteer roosterperiode binnen het kalenderjaar"), GroupBox1);
+    LRoosterduur = widgets::label("LRoosterduur",
+                                  QStringLiteral("&Lengte roostercyclus (in weken)"), GroupBox1);
+    cbRoosterlengte =
+        Keuze("cbRoosterlengte", {}, QStringLiteral("Lengte roosterduur in weken"), GroupBox1);
+    Label1 = widgets::label("Label1", QStringLiteral("Rooster van  "), GroupBox1);
+    DTPRoosterstart = widgets::named(new TRoosterdatumKiezer(GroupBox1), "DTPRoosterstart");
+    Label2 = widgets::label("Label2", QStringLiteral("tot en met  "), GroupBox1);
+    DTPRoostereinde = widgets::named(new TRoosterdatumKiezer(GroupBox1), "DTPRoostereinde");
+    BVerlofRapport =
+        widgets::button("BVerlofRapport", QStringLiteral("&Huidig rooster tonen"), GroupBox1,
+                        QStringLiteral("Tonen/afdrukken van huidig rooster in databestand"));
     GroupBox1->setToolTip(QStringLiteral("Instellen van de data t.b.v. het roosteren"));
     DTPRoosterstart->setToolTip(QStringLiteral("Begindatum van roostering"));
     DTPRoostereinde->setToolTip(QStringLiteral("Einddatum roostering"));
     LRoosterduur->setBuddy(cbRoosterlengte);
-    // The roster report follows the role's report rights; applying a roster books work time,
-    // which the leave and sickness administrators may not change.
+    // The roster report follows the role's report rights.
     BVerlofRapport->setEnabled(RapportToegestaan(0));
-    BRoosterToepassen->setEnabled(MagTijdsoortWijzigen(tsWerk));
     auto* gegevens = new QGridLayout(GroupBox1);
     gegevens->addWidget(Label5, 0, 0);
     gegevens->addWidget(CBRoosterperioden, 0, 1);
@@ -251,6 +191,31 @@ void TFRooster::BouwRoosterdata() {
 }
 
 void TFRooster::BouwRoosterkeuzes() {
+    GBRoosteren = widgets::named(new QGroupBox(QStringLiteral("Roosteren"), Panel1), "GBRoosteren");
+    Label4 = widgets::label("Label4", QStringLiteral("Rooster"), GBRoosteren);
+    CBRooster = Keuze(
+        "CBRooster",
+        {QStringLiteral(" Alleen Contracturen"), QStringLiteral(" Auto Contracturen & Flexuren"),
+         QStringLiteral(" Contracturen + Flexuren"), QStringLiteral(" Alleen Flexuren")},
+        QStringLiteral("Selecteer soort werkuren om te roosteren."), GBRoosteren);
+    Label3 = widgets::label("Label3", QStringLiteral("Toon meeroostering"), GBRoosteren);
+    CBMeeroosteren = Keuze("CBMeeroosteren",
+                           {QStringLiteral(" < NIETS  >"), QStringLiteral(" Werkonderbreking (WO)"),
+                            QStringLiteral(" Arbeidstijdverkorting (ATV)"),
+                            QStringLiteral(" Partieel ziekteverlof (PZV)"),
+                            QStringLiteral(" 2de Werkonderbreking (WO2)"),
+                            QStringLiteral(" Partieel ouderschapsverlof (POV)"),
+                            QStringLiteral(" Partieel bevallingsverlof (PBV)"),
+                            QStringLiteral(" < ALLES TONEN >")},
+                           kMeeroosterHint, GBRoosteren);
+    Label6 = widgets::label("Label6", QStringLiteral("Bestaand rooster overschrijven door"),
+                            GBRoosteren);
+    CBBestaandRoosterOverschrijven =
+        Keuze("CBBestaandRoosterOverschrijven",
+              {QStringLiteral("Alleen basisrooster - andere tijdsoorten wissen"),
+               QStringLiteral("Basisrooster + behoud volledige tijdsoorten"),
+               QStringLiteral("Basisrooster + 'best guess' partiële tijdsoorten")},
+              kMeeroosterHint, GBRoosteren);
     GBRoosteren->setToolTip(
         QStringLiteral("Soort werkuren bepalen en welk deel van de roostertabel getoond wordt."));
     QPalette creme = CBBestaandRoosterOverschrijven->palette();
@@ -268,6 +233,10 @@ void TFRooster::BouwRoosterkeuzes() {
 
 // The week tabs, the grid and its column scroll bar.
 void TFRooster::BouwRoostertabel(const QFontMetrics& maat) {
+    PRoosterT = widgets::named(new QWidget(this), "PRoosterT");
+    TCWeken = widgets::named(new QTabBar(PRoosterT), "TCWeken");
+    SGRooster = widgets::named(new widgets::StringGrid(PRoosterT), "SGRooster");
+    SBKolommen = widgets::named(new QScrollBar(Qt::Horizontal, PRoosterT), "SBKolommen");
     TCWeken->setShape(QTabBar::RoundedWest);
     for (int w = 1; w <= MaxRoosterweken; ++w) {
         TCWeken->addTab(QStringLiteral("Week ") + QString::number(w));
@@ -327,6 +296,8 @@ void TFRooster::BouwRoosterraster(const QFontMetrics& maat) {
 }
 
 void TFRooster::BouwStatusbalk() {
+    SBRoosterForm = widgets::named(new QStatusBar(this), "SBRoosterForm");
+    SBPanelen = {new QLabel(SBRoosterForm), new QLabel(SBRoosterForm), new QLabel(SBRoosterForm)};
     SBRoosterForm->setToolTip(QStringLiteral("Rooster informatievelden"));
     SBRoosterForm->setSizeGripEnabled(false);
     const int breedtes[] = {200, 200, 210};
@@ -338,6 +309,26 @@ void TFRooster::BouwStatusbalk() {
 }
 
 void TFRooster::BouwKnoppenbalk() {
+    PRoosterB = widgets::named(new QWidget(this), "PRoosterB");
+    BOpties = widgets::button("BOpties", QStringLiteral("Opties"), PRoosterB,
+                              QStringLiteral("Open het Optiesvenster met de roosteropties"));
+    BRoosterRoteer = widgets::button("BRoosterRoteer", QStringLiteral("&Roteer"), PRoosterB,
+                                     QStringLiteral("Roteer rooster 1 week"));
+    BKopieer = widgets::button("BKopieer", QStringLiteral("&Kopieer"), PRoosterB,
+                               QStringLiteral("Kopieer weken binnen huidige rooster"));
+    BBestaandRooster =
+        widgets::button("BBestaandRooster", QStringLiteral("&Bestaand Rooster"), PRoosterB,
+                        QStringLiteral("Reconstrueer of wis roostertabel"));
+    BHelp = widgets::button("BHelp", QStringLiteral("&Help"), PRoosterB,
+                            QStringLiteral("Hulp invoeren werknemergegevens"));
+    BRoosterToepassen =
+        widgets::button("BRoosterToepassen", QStringLiteral("&Toepassen"), PRoosterB,
+                        QStringLiteral("Pas de roostering toe, maar sluit het venster niet."));
+    BRoosterCancel = widgets::button("BRoosterCancel", QStringLiteral("&Sluiten"), PRoosterB,
+                                     QStringLiteral("Sluit het roostervenster. "));
+    // Applying a roster books work time, which the leave and sickness administrators may not
+    // change.
+    BRoosterToepassen->setEnabled(MagTijdsoortWijzigen(tsWerk));
     PRoosterB->setToolTip(QStringLiteral("Bedieningsknoppen t.b.v. het roosteren."));
     auto* knoppen = new QHBoxLayout(PRoosterB);
     knoppen->setContentsMargins(0, 0, 0, 0);
@@ -349,6 +340,23 @@ void TFRooster::BouwKnoppenbalk() {
         knoppen->addWidget(knop);
         knop->setAutoDefault(false);
     }
+}
+
+// The grid's context menu.
+void TFRooster::BouwRoostermenu() {
+    PMRooster = widgets::named(new QMenu(this), "PMRooster");
+    MIBestaandroosteropvragen =
+        Item(PMRooster, "MIBestaandroosteropvragen", QStringLiteral("&Bestaand rooster opvragen"),
+             QStringLiteral("Opvragen eerder gerooster rooster bij deze werknemer"));
+    MILaatste =
+        Item(PMRooster, "MILaatste", QStringLiteral("Laatste gebruikte rooster &Terughalen"),
+             QStringLiteral("Laatste tijdens deze sessie ingevulde rooster terughalen"));
+    MIRoosterleegmaken =
+        Item(PMRooster, "MIRoosterleegmaken", QStringLiteral("Roostertabel &Leegmaken"),
+             QStringLiteral("Alle reeds ingevulde getallen wissen"));
+    MIHuidigedatum =
+        Item(PMRooster, "MIHuidigedatum",
+             QStringLiteral("&Huidige Roosterdatum instellen (01-01-2002)"), QString());
 }
 
 void TFRooster::ZetHulponderwerpen() {

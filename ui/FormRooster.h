@@ -172,6 +172,7 @@ private:
     void BouwRoosterraster(const QFontMetrics& maat);
     void BouwStatusbalk();
     void BouwKnoppenbalk();
+    void BouwRoostermenu();
     void ZetHulponderwerpen();
     void KoppelOpdrachten();
     void ZetBeginwaarden();

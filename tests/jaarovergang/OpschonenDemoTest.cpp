@@ -3,6 +3,8 @@
 #include "core/WissenOudeData.h"
 #include "data/DataSet.h"
 
+#include <optional>
+
 namespace {
 
 using cdutest::Datum;
@@ -37,7 +39,19 @@ protected:
         return WisOudeDagRijen(t, werknemers, tot, voortgang);
     }
 
+    // Another user saving the employee's days: it holds the employee's lock until `bezet` ends.
+    void Bezet(std::int32_t werknemer) {
+        ander.connect(db.params());
+        bezet.emplace(ander, fb::TransactionOptions::readCommittedNoWait());
+        fb::selectRow(*bezet,
+                      QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                     "WERKNEMERNUMMER = ? with lock"),
+                      {werknemer});
+    }
+
     std::vector<TOpschoonWerknemer> werknemers;
+    fb::Attachment ander;
+    std::optional<fb::Transaction> bezet;
 };
 
 TEST_F(OpschonenDemo, StoppenLaatKlareWerknemersGewistEnDeAnderenHeel) {
@@ -81,16 +95,10 @@ TEST_F(OpschonenDemo, AlleenDagenVoorHetJaarEnEenBezetteWerknemerBlijftHeel) {
         teWissen += i == 2 ? 0 : oud.back();
     }
     // Another user is saving the third employee's days: it holds its lock.
-    fb::Attachment ander;
-    ander.connect(db.params());
-    fb::Transaction bezet(ander, fb::TransactionOptions::readCommittedNoWait());
-    fb::selectRow(bezet,
-                  QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
-                                 "WERKNEMERNUMMER = ? with lock"),
-                  {werknemers[2].Nummer});
+    Bezet(werknemers[2].Nummer);
 
     const TOudeDagenUitkomst u = Wis(jaar, {});
-    bezet.rollback();
+    bezet->rollback();
 
     EXPECT_FALSE(u.Afgebroken);
     EXPECT_EQ(u.Verwerkt, 3);
@@ -136,15 +144,9 @@ TEST_F(OpschonenDemo, HuidigeWerknemerDieBezetIsHoudtZijnDagen) {
     ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nr}));
     CDU->LaadDagRijen(nr);
     const std::int64_t voor = Aantal(nr, Datum(jaar + 1, 1, 1));
-    fb::Attachment ander;
-    ander.connect(db.params());
-    fb::Transaction bezet(ander, fb::TransactionOptions::readCommittedNoWait());
-    fb::selectRow(bezet,
-                  QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
-                                 "WERKNEMERNUMMER = ? with lock"),
-                  {nr});
+    Bezet(nr);
     WisHuidigeWerknemer(CentraleOpschoonData());
-    bezet.rollback();
+    bezet->rollback();
     EXPECT_EQ(Aantal(nr, Datum(jaar + 1, 1, 1)), voor);
     EXPECT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
 }

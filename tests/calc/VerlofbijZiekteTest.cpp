@@ -134,6 +134,7 @@ TEST_F(VerlofBijZiekte, RunsOfAYearComeLatestFirst) {
     EXPECT_EQ(eigenJaar->JaarDagen, TJaarDagen{});
     EXPECT_EQ(eigenJaar->JaarDagenReserve, TJaarDagen{});
     EXPECT_TRUE(eigenJaar->JaarDagenKlad[59].Heeft(tsZiekte));
+    EXPECT_EQ(HuidigJaar().JaarDagenKlad, TJaarDagen{}) << "only the year passed is read into";
 }
 
 TEST_F(VerlofBijZiekte, RunsLessThanACalendarMonthApartMerge) {

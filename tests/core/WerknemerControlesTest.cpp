@@ -16,6 +16,12 @@ TAanstellingRij Rij(double begin, double eind, double contract, double flex = 0.
 
 class AanstellingControleTest : public KernTest {
 protected:
+    // The shared year is another one: the checks read only the year passed.
+    void SetUp() override {
+        KernTest::SetUp();
+        ZetWerkjaarGrenzen(2011);
+    }
+
     std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
 };
 

@@ -464,27 +464,29 @@ TEST(Dagtijden, WorkAndFlexSpanOnlyWhenTheyAdjoin) {
 }
 
 TEST_F(Verlofrecht, WorkedHoursCountSickHoursOnlyOnWorkingDays) {
-    Werk(1, 8, 17);
-    JaarDagen[1].Onderbreking = {T(12, 0), T(12, 30), 0};
-    Ziek(JaarDagen[1], T(13, 0), T(17, 0));
-    Ziek(JaarDagen[2], T(8, 0), T(17, 0)); // no work booked
-    Flex(3, 17, 19);
+    const auto eigenJaar = std::make_unique<TWerknemerJaar>(2007);
+    TJaarDagen& buffer = eigenJaar->JaarDagen;
+    Werk(buffer, 1, 8, 17);
+    buffer[1].Onderbreking = {T(12, 0), T(12, 30), 0};
+    Ziek(buffer[1], T(13, 0), T(17, 0));
+    Ziek(buffer[2], T(8, 0), T(17, 0)); // no work booked
+    Flex(buffer, 3, 17, 19);
     std::int32_t dagen = 0;
     double werk = 0;
     double flex = 0;
     double ziek = 0;
-    GewerkteUrenReeks(jaar, 0, 364, dagen, werk, flex, ziek);
+    GewerkteUrenReeks(*eigenJaar, 0, 364, dagen, werk, flex, ziek);
     EXPECT_EQ(dagen, 2);
     EXPECT_NEAR(werk, 8.5, 1e-9);
     EXPECT_NEAR(flex, 2, 1e-9);
     EXPECT_NEAR(ziek, 4, 1e-9);
-    GewerkteUrenReeks(jaar, 3, 2, dagen, werk, flex, ziek);
+    GewerkteUrenReeks(*eigenJaar, 3, 2, dagen, werk, flex, ziek);
     EXPECT_EQ(dagen, 0);
 
     double uren = 0;
-    NettoWerkurenReeks(jaar, 0, 3, uren);
+    NettoWerkurenReeks(*eigenJaar, 0, 3, uren);
     EXPECT_NEAR(uren, 8.5 - 4 + 2, 1e-9);
-    NettoWerkurenReeks(jaar, 3, 0, uren);
+    NettoWerkurenReeks(*eigenJaar, 3, 0, uren);
     EXPECT_EQ(uren, 0.0);
 }
 

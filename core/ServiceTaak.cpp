@@ -1,11 +1,6 @@
 #include "core/ServiceTaak.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <chrono>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -28,70 +23,93 @@ void WachtTotGestopt(fb::Service& service) {
     }
 }
 
-// What the worker hands to the waiting thread.
-struct TGedeeld {
-    std::mutex slot;
-    std::deque<QString> regels;
-    bool klaar = false;
-    std::exception_ptr fout;
-};
-
 } // namespace
 
-std::exception_ptr VoerServiceUit(fb::Service& service, const TServiceWerk& werk,
-                                  const TRegelOntvanger& regel) {
-    TGedeeld gedeeld;
-    std::thread werker([&] {
+TServiceTaak::TServiceTaak(std::unique_ptr<fb::Service> service, TServiceWerk werk, QObject* ouder)
+    : QObject(ouder)
+    , service_(std::move(service))
+    , werk_(std::move(werk)) {
+    connect(this, &TServiceTaak::Binnengekomen, this, &TServiceTaak::GeefDoor,
+            Qt::QueuedConnection);
+}
+
+TServiceTaak::~TServiceTaak() {
+    if (werker_.joinable()) {
+        werker_.join();
+    }
+}
+
+void TServiceTaak::Start() {
+    if (bezig_ || werker_.joinable()) {
+        return; // a task runs once
+    }
+    bezig_ = true;
+    werker_ = std::thread([this] {
+        // Queues a line or the end; signals only when no signal is on its way yet, so a fast
+        // service does not flood the event queue.
+        const auto meld = [this](const std::function<void()>& zet) {
+            bool signaal = false;
+            {
+                const std::lock_guard<std::mutex> slot(slot_);
+                zet();
+                signaal = !gemeld_;
+                gemeld_ = true;
+            }
+            erIsIets_.notify_all();
+            if (signaal) {
+                emit Binnengekomen(QPrivateSignal());
+            }
+        };
         std::exception_ptr fout;
         try {
-            werk(service, [&](const QString& tekst) {
-                const std::lock_guard<std::mutex> slot(gedeeld.slot);
-                gedeeld.regels.push_back(tekst);
-            });
+            werk_(*service_,
+                  [&](const QString& tekst) { meld([&] { regels_.push_back(tekst); }); });
         } catch (...) {
             fout = std::current_exception();
         }
         try {
-            service.detach();
+            service_->detach();
         } catch (...) {
             if (!fout) {
                 fout = std::current_exception();
             }
         }
-        const std::lock_guard<std::mutex> slot(gedeeld.slot);
-        gedeeld.fout = fout;
-        gedeeld.klaar = true;
+        meld([&] {
+            fout_ = fout;
+            klaar_ = true;
+        });
     });
+}
 
-    // Hands the lines that came to the receiver; true when the work is done and all is read.
-    const auto geefDoor = [&] {
-        std::deque<QString> nieuw;
-        bool klaar = false;
-        {
-            const std::lock_guard<std::mutex> slot(gedeeld.slot);
-            nieuw.swap(gedeeld.regels);
-            klaar = gedeeld.klaar;
-        }
-        for (const QString& r : nieuw) {
-            regel(r);
-        }
-        return klaar;
-    };
-    QEventLoop lus;
-    QTimer klok;
-    klok.setInterval(40);
-    QObject::connect(&klok, &QTimer::timeout, &lus, [&] {
-        if (geefDoor()) {
-            lus.quit();
-        }
-    });
-    klok.start();
-    if (!geefDoor()) {
-        lus.exec();
+void TServiceTaak::GeefDoor() {
+    std::deque<QString> nieuw;
+    bool klaar = false;
+    {
+        const std::lock_guard<std::mutex> slot(slot_);
+        nieuw.swap(regels_);
+        klaar = klaar_;
+        gemeld_ = false;
     }
-    werker.join();
-    geefDoor();
-    return gedeeld.fout;
+    for (const QString& r : nieuw) {
+        emit Regel(r);
+    }
+    if (klaar && !gemeldKlaar_) {
+        gemeldKlaar_ = true;
+        werker_.join();
+        bezig_ = false;
+        emit Klaar(fout_);
+    }
+}
+
+std::exception_ptr TServiceTaak::Wacht() {
+    while (bezig_) {
+        {
+            std::unique_lock<std::mutex> slot(slot_);
+            erIsIets_.wait(slot, [this] { return !regels_.empty() || klaar_; });
+        }
+        GeefDoor();
+    }
+    return fout_;
 }
 
 void LeesTotEinde(fb::Service& service, const TRegelOntvanger& regel) {

@@ -4,9 +4,11 @@
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/Opslaan.h"
+#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "system/ShowException.h"
 
 #include <cmath>
@@ -122,6 +124,25 @@ TOpschoonData CentraleOpschoonData() {
         CDU->TbAanstellingen.get(), CDU->TbCaoLijst.get(), CDU->TbDag.get(),    CDU->TbCao.get()};
 }
 
+TOpschoonRun::TOpschoonRun(const TOpschoonData& d)
+    : werknemer_(d.Werknemer) {
+    if (CDU) {
+        CDU->ZetControlsUit();
+    }
+}
+
+TOpschoonRun::~TOpschoonRun() {
+    if (CDU) {
+        CDU->ZetControlsAan();
+    }
+}
+
+void TOpschoonRun::Afsluiten() {
+    if (werknemer_ != nullptr && werknemer_->isActive()) {
+        werknemer_->last();
+    }
+}
+
 QString ControleerOpschoonData(const TOpschoonData& d, bool metAanstellingen, bool metVerlof,
                                bool metCao) {
     const auto open = [](const data::DataSet* ds) {
@@ -165,6 +186,18 @@ void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer) {
         while (d.Dag->locate(kNr, {werknemer})) {
             d.Dag->remove();
         }
+    }
+}
+
+void WisHuidigeWerknemer(const TOpschoonData& d) {
+    if (!Aanwezig(d.Werknemer) || d.Werknemer->isEmpty()) {
+        return;
+    }
+    WisWerknemerGegevens(d, d.Werknemer->fieldByName(kNr).asInteger());
+    d.Werknemer->remove();
+    if (CDU && d.Dag != nullptr && d.Dag == CDU->TbDag.get() && d.Dag->isActive() &&
+        d.Dag->changeCount() > 0) {
+        CDU->BewaarDagen();
     }
 }
 
@@ -265,6 +298,39 @@ bool WisVerlopenCaos(const TOpschoonData& d, int jaar, const TOpschoonVoortgang&
         return verlopen.contains(c.fieldByName(QStringLiteral("CAONUMMER")).asInteger());
     });
     return true;
+}
+
+std::vector<TOpschoonWerknemer> OpschoonWerknemers(const data::DataSet& w) {
+    std::vector<TOpschoonWerknemer> lijst;
+    const data::Field& nummer = w.fieldByName(kNr);
+    const data::Field& naam = w.fieldByName(QStringLiteral("NAAM"));
+    const data::Field& voornaam = w.fieldByName(QStringLiteral("VOORNAAM"));
+    lijst.reserve(static_cast<std::size_t>(w.recordCount()));
+    for (int rij = 1; rij <= w.recordCount(); ++rij) {
+        const std::int32_t nr = w.valueAt(rij, nummer).toInt();
+        const QString wie = QString(w.valueAt(rij, voornaam).toString() + QLatin1Char(' ') +
+                                    w.valueAt(rij, naam).toString())
+                                .trimmed();
+        lijst.push_back({nr, QStringLiteral("%1 (nummer %2)").arg(wie).arg(nr)});
+    }
+    return lijst;
+}
+
+TOudeDagenUitkomst WisOudeDagenVanAllen(const TOpschoonData& d, int jaar,
+                                        const TOpschoonVoortgang& voortgang) {
+    if (!CDU || d.Dag == nullptr || d.Dag != CDU->TbDag.get() || !Aanwezig(d.Werknemer) ||
+        !CDU->IBDatabase1.isConnected()) {
+        WisOudeDagen(d, jaar);
+        return {};
+    }
+    fb::Transaction transactie(CDU->IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+    const TOudeDagenUitkomst uitkomst =
+        WisOudeDagRijen(transactie, OpschoonWerknemers(*d.Werknemer), jaar, voortgang);
+    // The day data follow the database when they held rows before the year.
+    if (EersteJanuari(jaar) > WerkjaarBegin && d.Dag->isActive() && d.Dag->changeCount() == 0) {
+        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    }
+    return uitkomst;
 }
 
 TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,

@@ -36,6 +36,22 @@ using TOpschoonVoortgang = std::function<bool(int n, int totaal, std::int64_t ri
 // The data sets of the central data module.
 TOpschoonData CentraleOpschoonData();
 
+// One purge run on the data module's data: the display updates of its data stop for the
+// lifetime of the object and resume on every path; Afsluiten makes the last employee current,
+// where every completed purge leaves the employee data.
+class TOpschoonRun {
+public:
+    explicit TOpschoonRun(const TOpschoonData& d);
+    ~TOpschoonRun();
+    TOpschoonRun(const TOpschoonRun&) = delete;
+    TOpschoonRun& operator=(const TOpschoonRun&) = delete;
+
+    void Afsluiten();
+
+private:
+    data::DataSet* werknemer_;
+};
+
 // Why the purge cannot run on these data sets (a set it needs is missing), or empty.
 // `metAanstellingen`, `metVerlof`, `metCao`: the purges that will run.
 QString ControleerOpschoonData(const TOpschoonData& d, bool metAanstellingen, bool metVerlof,
@@ -43,6 +59,13 @@ QString ControleerOpschoonData(const TOpschoonData& d, bool metAanstellingen, bo
 
 // Every row of one employee in the nested sets and the day data; the employee row stays.
 void WisWerknemerGegevens(const TOpschoonData& d, std::int32_t werknemer);
+
+// The employee in hand with every row of it; nothing when there is none. The day data hold
+// one employee's rows at a time, so the day rows deleted from the data module's day data are
+// stored at once, through its save of day rows (which takes the employee's lock and shows its
+// outcome), and the next employee's rows can be read. The employee row and the nested rows go
+// with the next save of the employee tree.
+void WisHuidigeWerknemer(const TOpschoonData& d);
 
 // Appointments whose end lies before 1 January of `jaar` (an end equal to the begin is
 // open-ended and stays); with `ookWerknemers` also every employee left without an appointment,
@@ -80,6 +103,16 @@ struct TOudeDagenUitkomst {
     bool Afgebroken = false;
     QStringList Mislukt; // "name: reason" of employees left as they were, or the run's error
 };
+
+// The employees of the employee data, in their order, named "first name name (nummer n)".
+std::vector<TOpschoonWerknemer> OpschoonWerknemers(const data::DataSet& werknemers);
+
+// The day rows before 1 January of `jaar`: when the day data are the data module's and it is
+// connected, of every employee of `d.Werknemer` in the database itself (WisOudeDagRijen; the
+// day data are read again when they held rows before the year and no unsaved change);
+// otherwise in the day data (WisOudeDagen), with an empty outcome.
+TOudeDagenUitkomst WisOudeDagenVanAllen(const TOpschoonData& d, int jaar,
+                                        const TOpschoonVoortgang& voortgang);
 
 // Deletes every DAG row before 1 January of `jaar` of the employees, in their order. Each
 // employee is whole: its lock first (as every save of day rows takes it), then one DELETE of its

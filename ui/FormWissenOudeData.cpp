@@ -1,16 +1,10 @@
 #include "ui/FormWissenOudeData.h"
 
 #include "core/CDU_SA.h"
-#include "core/DagRijen.h"
-#include "core/Datumfuncties.h"
 #include "core/Inlogwaarden.h"
-#include "core/Opslaan.h"
 #include "core/UNieuwDatabestand.h"
 #include "core/Werkjaar.h"
 #include "core/WissenOudeData.h"
-#include "data/ControlsDisabled.h"
-#include "data/DataSet.h"
-#include "fb/Transaction.h"
 #include "system/BusyCursor.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"
@@ -34,29 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
 #include <vector>
-
-namespace {
-
-// The display updates of the data stop while the purge runs, and resume on every path.
-class ControlsUit {
-public:
-    ControlsUit() {
-        if (CDU) {
-            CDU->ZetControlsUit();
-        }
-    }
-    ~ControlsUit() {
-        if (CDU) {
-            CDU->ZetControlsAan();
-        }
-    }
-    ControlsUit(const ControlsUit&) = delete;
-    ControlsUit& operator=(const ControlsUit&) = delete;
-};
-
-} // namespace
 
 TFWissenOudeData::TFWissenOudeData(QWidget* parent)
     : QDialog(parent)
@@ -155,31 +127,6 @@ void TFWissenOudeData::GBgegevensVerwijderenClick() {
 
 namespace {
 
-// The day data hold one employee's rows at a time: rows deleted from them are stored at once,
-// so that the next employee's rows can be read. Like every save of day rows it first takes the
-// lock of each employee whose rows it deletes.
-void BewaarGewisteDagen(const std::set<std::int32_t>& werknemers) {
-    if (!CDU || !CDU->TbDag || !CDU->TbDag->isActive() || CDU->TbDag->changeCount() == 0) {
-        return;
-    }
-    TOpslagOpdracht opdracht;
-    opdracht.Dataset = CDU->TbDag.get();
-    opdracht.Transactie = CDU->TranDag.get();
-    opdracht.Gegevens = QStringLiteral("de Dagenadministratie");
-    opdracht.Geheel = true;
-    opdracht.MaxFouten = 0;
-    opdracht.ConflictMelding = DagConflictMelding();
-    opdracht.Voorbereid = [&] {
-        for (const std::int32_t werknemer : werknemers) {
-            VergrendelDagen(*CDU->TranDag, werknemer, DagConflictMelding());
-        }
-    };
-    opdracht.Herlaad = [] {
-        CDU->TbDag->refresh();
-    };
-    ToonOpslagResultaat(BewaarWijzigingen(opdracht));
-}
-
 // The progress of the purge over the employees: window-modal over the dialog, "Stoppen" stops
 // after the employee in hand. The window is brought up to date a few times a second, so that a
 // fast run does not spend its time drawing.
@@ -215,23 +162,6 @@ private:
     QElapsedTimer bijgewerkt_;
 };
 
-// The employees of the employee data, in their order.
-std::vector<TOpschoonWerknemer> OpschoonWerknemers(const data::DataSet& w) {
-    std::vector<TOpschoonWerknemer> lijst;
-    const data::Field& nummer = w.fieldByName(QStringLiteral("WERKNEMERNUMMER"));
-    const data::Field& naam = w.fieldByName(QStringLiteral("NAAM"));
-    const data::Field& voornaam = w.fieldByName(QStringLiteral("VOORNAAM"));
-    lijst.reserve(static_cast<std::size_t>(w.recordCount()));
-    for (int rij = 1; rij <= w.recordCount(); ++rij) {
-        const std::int32_t nr = w.valueAt(rij, nummer).toInt();
-        const QString wie = QString(w.valueAt(rij, voornaam).toString() + QLatin1Char(' ') +
-                                    w.valueAt(rij, naam).toString())
-                                .trimmed();
-        lijst.push_back({nr, QStringLiteral("%1 (nummer %2)").arg(wie).arg(nr)});
-    }
-    return lijst;
-}
-
 // What the purge of the old days did, when it did not finish every employee.
 QString OudeDagenMelding(const TOudeDagenUitkomst& u, int jaar) {
     QString tekst = QStringLiteral("De dagen van vóór %1 zijn gewist bij %2 van de %3 "
@@ -254,25 +184,6 @@ QString OudeDagenMelding(const TOudeDagenUitkomst& u, int jaar) {
     return tekst;
 }
 
-// The old day rows of every employee the user sees, deleted in the database (the day data hold
-// the working year only).
-TOudeDagenUitkomst WisOudeDagenVanAllen(const TOpschoonData& d, int jaar,
-                                        const TOpschoonVoortgang& voortgang) {
-    if (!CDU || d.Dag != CDU->TbDag.get() || !CDU->IBDatabase1.isConnected()) {
-        WisOudeDagen(d, jaar);
-        return {};
-    }
-    fb::Transaction transactie(CDU->IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
-    const TOudeDagenUitkomst uitkomst =
-        WisOudeDagRijen(transactie, OpschoonWerknemers(*d.Werknemer), jaar, voortgang);
-    // The day data follow the database when they held rows before the year.
-    if (DatumVanJMD(jaar, 1, 1) > WerkjaarBegin && CDU->TbDag && CDU->TbDag->isActive() &&
-        CDU->TbDag->changeCount() == 0) {
-        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
-    }
-    return uitkomst;
-}
-
 } // namespace
 
 void TFWissenOudeData::FormClose() {
@@ -288,15 +199,9 @@ void TFWissenOudeData::FormClose() {
         return;
     }
     const int jaar = SEjaar->value();
-    const ControlsUit stil;
+    TOpschoonRun run(d);
     if (RBWiswerknemer->isChecked()) {
-        if (!d.Werknemer->isEmpty()) {
-            const std::int32_t werknemer =
-                d.Werknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
-            WisWerknemerGegevens(d, werknemer);
-            d.Werknemer->remove();
-            BewaarGewisteDagen({werknemer});
-        }
+        WisHuidigeWerknemer(d);
     } else if (RBWisOud->isChecked()) {
         // Each part runs over the employees with its progress; "Stoppen" ends the purge after
         // the employee in hand and leaves the parts after it undone.
@@ -359,7 +264,7 @@ void TFWissenOudeData::FormClose() {
                 titel, sys::Button::Ok, sys::MessageKind::Information);
         }
     }
-    d.Werknemer->last();
+    run.Afsluiten();
 }
 
 void Opschonendatabestand1Click(QWidget* parent) {

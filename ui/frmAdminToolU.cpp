@@ -382,49 +382,63 @@ void TfrmAdminTool::ZetBezig(bool bezig, TfrmVerbose* verslag) {
     }
 }
 
-std::exception_ptr
-TfrmAdminTool::Voer(const std::function<void(fb::Service&, const TRegelOntvanger&)>& werk,
-                    const TRegelOntvanger& regel, TfrmVerbose* verslag) {
-    const std::unique_ptr<fb::Service> service = MaakService();
+void TfrmAdminTool::Voer(TServiceWerk werk, TRegelOntvanger regel, TfrmVerbose* verslag,
+                         TEinde einde) {
+    if (taak_ != nullptr) {
+        return; // one run at a time
+    }
     const fb::ServiceLogin login = AdminServiceLogin();
-    sys::BusyCursor zandloper;
-    ZetBezig(true, verslag);
-    // A report window the user closes meanwhile takes no more lines.
-    QPointer<TfrmVerbose> venster(verslag);
-    const std::exception_ptr fout = VoerServiceUit(
-        *service,
-        [&](fb::Service& s, const TRegelOntvanger& r) {
+    taak_ = new TServiceTaak(
+        MaakService(),
+        [login, werk = std::move(werk)](fb::Service& s, const TRegelOntvanger& r) {
             s.attach(login);
             werk(s, r);
         },
-        regel);
-    ZetBezig(false, venster);
-    return fout;
+        this);
+    zandloper_ = std::make_unique<sys::BusyCursor>();
+    ZetBezig(true, verslag);
+    connect(taak_, &TServiceTaak::Regel, this, [regel = std::move(regel)](const QString& tekst) {
+        widgets::runGuarded([&] { regel(tekst); });
+    });
+    // A report window the user closes meanwhile takes no more lines.
+    connect(taak_, &TServiceTaak::Klaar, this,
+            [this, venster = QPointer<TfrmVerbose>(verslag),
+             einde = std::move(einde)](const std::exception_ptr& fout) {
+                taak_->deleteLater();
+                taak_ = nullptr;
+                zandloper_.reset();
+                ZetBezig(false, venster);
+                widgets::runGuarded([&] { einde(fout); });
+                // A command that goes on with a next run tells its end after that one.
+                if (taak_ == nullptr) {
+                    emit ServiceKlaar();
+                }
+            });
+    taak_->Start();
 }
 
-std::exception_ptr TfrmAdminTool::VoerStil(const fb::ServiceRequest& opdracht) {
-    return Voer(
-        [&](fb::Service& s, const TRegelOntvanger&) {
+void TfrmAdminTool::VoerStil(const fb::ServiceRequest& opdracht, TEinde einde) {
+    Voer(
+        [opdracht](fb::Service& s, const TRegelOntvanger&) {
             s.start(opdracht);
             WachtTotKlaar(s);
         },
-        [](const QString&) {}, nullptr);
+        [](const QString&) {}, nullptr, std::move(einde));
 }
 
-std::exception_ptr TfrmAdminTool::VoerNaarVerslag(const fb::ServiceRequest& opdracht,
-                                                  TfrmVerbose* venster, bool bijsnijden) {
-    QPointer<TfrmVerbose> verslag(venster);
-    return Voer(
-        [&](fb::Service& s, const TRegelOntvanger& r) {
+void TfrmAdminTool::VoerNaarVerslag(const fb::ServiceRequest& opdracht, TfrmVerbose* venster,
+                                    bool bijsnijden, TEinde einde) {
+    Voer(
+        [opdracht](fb::Service& s, const TRegelOntvanger& r) {
             s.start(opdracht);
             LeesTotEinde(s, r);
         },
-        [&](const QString& regel) {
+        [verslag = QPointer<TfrmVerbose>(venster), bijsnijden](const QString& regel) {
             if (verslag) {
                 verslag->VoegToe(bijsnijden ? regel.trimmed() : regel);
             }
         },
-        venster);
+        venster, std::move(einde));
 }
 
 void TfrmAdminTool::closeEvent(QCloseEvent* event) {
@@ -493,6 +507,9 @@ void TfrmAdminTool::BRestoreNaamClick() {
 }
 
 void TfrmAdminTool::BackupExecute() {
+    if (bezig_) {
+        return; // one run at a time
+    }
     QString lokaal;
     const bool aanvaard = IsLokaalOpServer(EBackup->text(), lokaal);
     LBackupLokalenaam->setText(lokaal);
@@ -514,27 +531,34 @@ void TfrmAdminTool::BackupExecute() {
     }
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::backup(AdminDatabaseFile, lokaal, BackupOpties, BackupVerslag);
-    std::exception_ptr fout;
-    if (BackupVerslag) {
-        QPointer<TfrmVerbose> verslag(NieuwVerslag(QStringLiteral("Backup verslag"),
-                                                   QStringLiteral("Backup verslag ") + Nu()));
-        fout = VoerNaarVerslag(opdracht, verslag, false);
-        if (fout && verslag) {
-            verslag->close(); // a failed backup's window goes; the error is told below
+    const auto naBackup = [lokaal](const std::exception_ptr& fout) {
+        if (fout) {
+            ToonFout(fout);
         }
-    } else {
-        fout = VoerStil(opdracht);
+        // The backup holds personal data: for its owner only, where this process may say so.
+        if (!fout && QFileInfo::exists(lokaal)) {
+            AlleenVoorEigenaar(lokaal);
+        }
+    };
+    if (!BackupVerslag) {
+        VoerStil(opdracht, naBackup);
+        return;
     }
-    if (fout) {
-        ToonFout(fout);
-    }
-    // The backup holds personal data: for its owner only, where this process may say so.
-    if (!fout && QFileInfo::exists(lokaal)) {
-        AlleenVoorEigenaar(lokaal);
-    }
+    QPointer<TfrmVerbose> verslag(
+        NieuwVerslag(QStringLiteral("Backup verslag"), QStringLiteral("Backup verslag ") + Nu()));
+    VoerNaarVerslag(opdracht, verslag, false, [verslag, naBackup](const std::exception_ptr& fout) {
+        if (fout && verslag) {
+            verslag->close(); // a failed backup's window goes; the error is
+                              // told below
+        }
+        naBackup(fout);
+    });
 }
 
 void TfrmAdminTool::RestoreExecute() {
+    if (bezig_) {
+        return; // one run at a time
+    }
     QString backup;
     if (!IsLokaalOpServer(EBackupnaamRestore->text(), backup)) {
         return;
@@ -563,25 +587,27 @@ void TfrmAdminTool::RestoreExecute() {
         verslag = NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),
                                QStringLiteral("Verslag terugzetten Kervamo databastand ") + Nu());
     }
-    const std::exception_ptr fout =
-        Voer([&](fb::Service& s, const TRegelOntvanger& r) { ZetTerug(s, opdracht, r); },
-             [&](const QString& regel) {
-                 if (verslag) {
-                     verslag->VoegToe(regel);
+    Voer([opdracht](fb::Service& s, const TRegelOntvanger& r) { ZetTerug(s, opdracht, r); },
+         [verslag](const QString& regel) {
+             if (verslag) {
+                 verslag->VoegToe(regel);
+             }
+         },
+         verslag,
+         [verslag](const std::exception_ptr& fout) {
+             if (!fout) {
+                 return;
+             }
+             // The report window stays open and ends with the error; the user is told in any
+             // case.
+             if (verslag) {
+                 verslag->VoegToe(QString());
+                 for (const QString& r : Regels(Melding(fout))) {
+                     verslag->VoegFoutToe(r);
                  }
-             },
-             verslag);
-    if (!fout) {
-        return;
-    }
-    // The report window stays open and ends with the error; the user is told in any case.
-    if (verslag) {
-        verslag->VoegToe(QString());
-        for (const QString& r : Regels(Melding(fout))) {
-            verslag->VoegFoutToe(r);
-        }
-    }
-    sys::showError(Melding(fout));
+             }
+             sys::showError(Melding(fout));
+         });
 }
 
 void TfrmAdminTool::BBackupOptiesClick() {
@@ -606,77 +632,78 @@ void TfrmAdminTool::BRestoreOptionsClick() {
 
 // ---- Validation, repair, sweep -------------------------------------------------------------
 
-namespace {
-
-// A validation or repair run into its report window. Whether the server found something; none
-// when the run failed: then its window is closed and the error told.
-std::optional<bool> ValideerNaarVerslag(
-    const std::function<
-        std::exception_ptr(const std::function<void(fb::Service&, const TRegelOntvanger&)>&,
-                           const TRegelOntvanger&, TfrmVerbose*)>& voer,
-    TfrmVerbose* venster, const fb::ServiceRequest& opdracht, const QString& nietsGevonden) {
+void TfrmAdminTool::ValideerNaarVerslag(TfrmVerbose* venster, const fb::ServiceRequest& opdracht,
+                                        const QString& nietsGevonden,
+                                        std::function<void(std::optional<bool>)> daarna) {
     QPointer<TfrmVerbose> verslag(venster);
-    int uitvoer = 0;
-    const std::exception_ptr fout = voer(
-        [&](fb::Service& s, const TRegelOntvanger& r) {
+    const auto uitvoer = std::make_shared<int>(0);
+    Voer(
+        [opdracht](fb::Service& s, const TRegelOntvanger& r) {
             s.start(opdracht);
             LeesTotEinde(s, r);
         },
-        [&](const QString& regel) {
-            ++uitvoer;
+        [verslag, uitvoer](const QString& regel) {
+            ++*uitvoer;
             if (verslag) {
                 verslag->VoegToe(regel.trimmed());
             }
         },
-        venster);
-    // The findings come as the error the service ends with: they are the report.
-    if (fout && !IsBevinding(fout)) {
-        if (verslag) {
-            verslag->close();
-        }
-        ToonFout(fout);
-        return std::nullopt;
-    }
-    if (verslag) {
-        if (fout) {
-            for (const QString& r : Regels(Melding(fout))) {
-                verslag->VoegToe(r);
+        venster,
+        [verslag, uitvoer, nietsGevonden,
+         daarna = std::move(daarna)](const std::exception_ptr& fout) {
+            // The findings come as the error the service ends with: they are the report.
+            if (fout && !IsBevinding(fout)) {
+                if (verslag) {
+                    verslag->close();
+                }
+                ToonFout(fout);
+                daarna(std::nullopt);
+                return;
             }
-        } else {
-            verslag->VoegToe(QString()); // the empty line that ends the output
-            if (uitvoer == 0) {
-                verslag->VoegToe(nietsGevonden);
+            if (verslag) {
+                if (fout) {
+                    for (const QString& r : Regels(Melding(fout))) {
+                        verslag->VoegToe(r);
+                    }
+                } else {
+                    verslag->VoegToe(QString()); // the empty line that ends the output
+                    if (*uitvoer == 0) {
+                        verslag->VoegToe(nietsGevonden);
+                    }
+                }
             }
-        }
-    }
-    return uitvoer > 0 || fout;
+            daarna(*uitvoer > 0 || fout);
+        });
 }
 
-} // namespace
-
 void TfrmAdminTool::ValidateExecute() {
+    if (bezig_) {
+        return; // one run at a time
+    }
     auto* verslag = NieuwVerslag(QStringLiteral("Verslag validering"),
                                  QStringLiteral("Verslag validering ") + Nu());
     verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
-    const std::optional<bool> gevonden =
-        ValideerNaarVerslag([this](const auto& werk, const auto& regel,
-                                   TfrmVerbose* v) { return Voer(werk, regel, v); },
-                            verslag, fb::ServiceRequest::repair(AdminDatabaseFile, ValidateOptions),
-                            QStringLiteral("Er zijn bij de validering geen fouten gevonden."));
-    // Only a validation that completed decides whether there is something to repair.
-    if (gevonden) {
-        BRepareer->setEnabled(*gevonden);
-    }
+    ValideerNaarVerslag(verslag, fb::ServiceRequest::repair(AdminDatabaseFile, ValidateOptions),
+                        QStringLiteral("Er zijn bij de validering geen fouten gevonden."),
+                        [this](std::optional<bool> gevonden) {
+                            // Only a validation that completed decides whether there is
+                            // something to repair.
+                            if (gevonden) {
+                                BRepareer->setEnabled(*gevonden);
+                            }
+                        });
 }
 
 void TfrmAdminTool::BRepareerClick() {
+    if (bezig_) {
+        return; // one run at a time
+    }
     auto* verslag = NieuwVerslag(QStringLiteral("Verslag reparatie"),
                                  QStringLiteral("Verslag reparatie ") + Nu());
     verslag->VoegToe(QStringLiteral("Database - ") + AdminDatabaseName);
-    ValideerNaarVerslag([this](const auto& werk, const auto& regel,
-                               TfrmVerbose* v) { return Voer(werk, regel, v); },
-                        verslag, fb::ServiceRequest::repair(AdminDatabaseFile, RepairOptions),
-                        QStringLiteral("Er was niets om te repareren."));
+    ValideerNaarVerslag(verslag, fb::ServiceRequest::repair(AdminDatabaseFile, RepairOptions),
+                        QStringLiteral("Er was niets om te repareren."),
+                        [](std::optional<bool>) {});
 }
 
 void TfrmAdminTool::BValideringsOptiesClick() {
@@ -696,41 +723,52 @@ void TfrmAdminTool::BReparatieOptiesClick() {
 }
 
 void TfrmAdminTool::Button2Click() {
-    const fb::ServiceRequest opdracht =
-        fb::ServiceRequest::setSweepInterval(AdminDatabaseFile, SESchoonvegen->value());
-    if (const std::exception_ptr fout = VoerStil(opdracht)) {
-        ToonFout(fout);
+    if (bezig_) {
+        return; // one run at a time
     }
+    VoerStil(fb::ServiceRequest::setSweepInterval(AdminDatabaseFile, SESchoonvegen->value()),
+             [](const std::exception_ptr& fout) {
+                 if (fout) {
+                     ToonFout(fout);
+                 }
+             });
 }
 
 void TfrmAdminTool::bNuOpschonenClick() {
+    if (bezig_) {
+        return; // one run at a time
+    }
     const fb::ServiceRequest opdracht =
         fb::ServiceRequest::repair(AdminDatabaseFile, fb::RepairOption::SweepDB);
     // An error of the sweep itself is told with its own words; one of attaching goes on as
-    // any error does, and then the sweep did not take place at all.
-    std::exception_ptr sweepFout;
-    const std::exception_ptr aanmeldFout = Voer(
-        [&](fb::Service& s, const TRegelOntvanger&) {
+    // any error does, and then the sweep did not take place at all. Set on the worker, read
+    // once the run has ended.
+    const auto sweepFout = std::make_shared<std::exception_ptr>();
+    Voer(
+        [opdracht, sweepFout](fb::Service& s, const TRegelOntvanger&) {
             try {
                 s.start(opdracht);
                 WachtTotKlaar(s);
             } catch (...) {
-                sweepFout = std::current_exception();
+                *sweepFout = std::current_exception();
             }
         },
-        [](const QString&) {}, nullptr);
-    if (aanmeldFout) {
-        ToonFout(aanmeldFout);
-        return;
-    }
-    if (sweepFout) {
-        sys::dialogs().messageBox(Melding(sweepFout) + QStringLiteral(" Opschonen niet geslaagd."),
-                                  QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
-                                  sys::MessageKind::Error);
-    }
-    sys::dialogs().messageBox(QStringLiteral("Opschonen databestand afgerond."),
-                              QStringLiteral("Kervamo mededeling"), sys::Button::Ok,
-                              sys::MessageKind::Information);
+        [](const QString&) {}, nullptr,
+        [sweepFout](const std::exception_ptr& aanmeldFout) {
+            if (aanmeldFout) {
+                ToonFout(aanmeldFout);
+                return;
+            }
+            if (*sweepFout) {
+                sys::dialogs().messageBox(Melding(*sweepFout) +
+                                              QStringLiteral(" Opschonen niet geslaagd."),
+                                          QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
+                                          sys::MessageKind::Error);
+            }
+            sys::dialogs().messageBox(QStringLiteral("Opschonen databestand afgerond."),
+                                      QStringLiteral("Kervamo mededeling"), sys::Button::Ok,
+                                      sys::MessageKind::Information);
+        });
 }
 
 // ---- Statistics ----------------------------------------------------------------------------
@@ -755,56 +793,74 @@ void TfrmAdminTool::VulKengetallenKeuze() {
 }
 
 void TfrmAdminTool::StatisticsExecute() {
-    // The main connection is open while the server reports (the main window closed it).
+    if (bezig_) {
+        return; // one run at a time
+    }
+    // The main connection is open while the server reports (the main window closed it), until
+    // both runs have ended.
     const bool verbonden = CDU && !CDU->IBDatabase1.isConnected();
     if (verbonden) {
         CDU->IBDatabase1.connect(CDU->IBDatabase1.params());
     }
     struct TSluit {
         bool sluit;
-        ~TSluit() {
+        void Nu() {
             if (sluit && CDU) {
                 CDU->IBDatabase1.disconnect();
             }
+            sluit = false;
         }
-    } sluit{verbonden};
+        ~TSluit() { Nu(); }
+    };
+    const auto sluit = std::make_shared<TSluit>(TSluit{verbonden});
 
     auto* venster = new TfrmVerbose(this);
     QPointer<TfrmVerbose> verslag(venster);
     venster->VoegToe(QStringLiteral("Kenmerken server ") + AdminServerName + QLatin1Char(' ') +
                      Nu());
-    fb::ServerProperties eigenschappen;
-    std::exception_ptr fout =
-        Voer([&](fb::Service& s, const TRegelOntvanger&) { eigenschappen = s.serverProperties(); },
-             [](const QString&) {}, nullptr);
-    if (fout) {
-        delete venster;
-        ToonFout(fout);
-        return;
-    }
-    for (const QString& r : ServerEigenschappen(eigenschappen, AdminDatabaseFile)) {
-        venster->VoegToe(r);
-    }
-    venster->setWindowTitle(QStringLiteral("Verslag databestandkengetallen"));
-    venster->VoegToe(QStringLiteral("Databestandkengetallen ") + Nu());
-    venster->show();
-    venster->VoegToe(QStringLiteral("Database Stats - ") + AdminDatabaseName);
-    const fb::ServiceRequest opdracht =
-        fb::ServiceRequest::statistics(AdminDatabaseFile, KengetalOptie(cbStats->currentText()));
-    fout = VoerNaarVerslag(opdracht, venster, true);
-    if (!fout) {
-        if (verslag) {
-            verslag->VoegToe(QStringLiteral("Done"));
-        }
-        return;
-    }
-    // The statistics window stays, ending with the error; the error is told as well.
-    if (verslag) {
-        for (const QString& r : Regels(Melding(fout))) {
-            verslag->VoegFoutToe(r);
-        }
-    }
-    ToonFout(fout);
+    const auto eigenschappen = std::make_shared<fb::ServerProperties>(); // set on the worker
+    Voer([eigenschappen](fb::Service& s,
+                         const TRegelOntvanger&) { *eigenschappen = s.serverProperties(); },
+         [](const QString&) {}, nullptr,
+         [this, sluit, verslag, eigenschappen](const std::exception_ptr& fout) {
+             if (fout) {
+                 sluit->Nu();
+                 delete verslag.data();
+                 ToonFout(fout);
+                 return;
+             }
+             if (!verslag) {
+                 sluit->Nu();
+                 return;
+             }
+             for (const QString& r : ServerEigenschappen(*eigenschappen, AdminDatabaseFile)) {
+                 verslag->VoegToe(r);
+             }
+             verslag->setWindowTitle(QStringLiteral("Verslag databestandkengetallen"));
+             verslag->VoegToe(QStringLiteral("Databestandkengetallen ") + Nu());
+             verslag->show();
+             verslag->VoegToe(QStringLiteral("Database Stats - ") + AdminDatabaseName);
+             const fb::ServiceRequest opdracht = fb::ServiceRequest::statistics(
+                 AdminDatabaseFile, KengetalOptie(cbStats->currentText()));
+             VoerNaarVerslag(opdracht, verslag, true,
+                             [sluit, verslag](const std::exception_ptr& statistiekFout) {
+                                 sluit->Nu();
+                                 if (!statistiekFout) {
+                                     if (verslag) {
+                                         verslag->VoegToe(QStringLiteral("Done"));
+                                     }
+                                     return;
+                                 }
+                                 // The statistics window stays, ending with the error; the
+                                 // error is told as well.
+                                 if (verslag) {
+                                     for (const QString& r : Regels(Melding(statistiekFout))) {
+                                         verslag->VoegFoutToe(r);
+                                     }
+                                 }
+                                 ToonFout(statistiekFout);
+                             });
+         });
 }
 
 // ---- Opening from the main window ----------------------------------------------------------

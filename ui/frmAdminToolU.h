@@ -5,8 +5,10 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -18,13 +20,17 @@ class QTabWidget;
 class QTableWidget;
 class TFAdminOpties;
 class TfrmVerbose;
+namespace sys {
+class BusyCursor;
+}
 
 // The database administration tool: backup, restore, validation, repair, sweep, sweep
 // interval and statistics of the open database file through the database server's service
 // manager (the engine in this process for a file opened without a server). Made once at
 // start-up and shown modally by the main window's four administration commands, each on
-// its own page. While a service runs, its output shows as it arrives, the window stays
-// responsive and its commands are disabled.
+// its own page. A service runs on a worker thread (TServiceTaak): the commands return at once,
+// its output shows as it arrives through the window's own event loop, the window stays
+// responsive, and its commands and its closing are disabled until the run has ended.
 class TfrmAdminTool : public QDialog {
     Q_OBJECT
 public:
@@ -109,6 +115,10 @@ public:
     QList<TfrmVerbose*> Verslagen() const;
     bool Bezig() const { return bezig_; }
 
+signals:
+    // A service run has ended and its outcome was shown (the commands are back).
+    void ServiceKlaar();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -116,20 +126,30 @@ protected:
 private:
     void FormCreate();
     TfrmVerbose* NieuwVerslag(const QString& titel, const QString& eersteRegel);
-    // Runs one service with the tool's log-in; lines go to `regel`. The error, or null.
-    std::exception_ptr Voer(const std::function<void(fb::Service&, const TRegelOntvanger&)>& werk,
-                            const TRegelOntvanger& regel, TfrmVerbose* verslag);
-    // Runs `opdracht` to its end without a report window. The error, or null.
-    std::exception_ptr VoerStil(const fb::ServiceRequest& opdracht);
+    // What a command does once its service run has ended: the error it ended with, or null.
+    using TEinde = std::function<void(const std::exception_ptr& fout)>;
+    // Starts one service with the tool's log-in on a worker thread and returns at once; its
+    // lines go to `regel` as they arrive, and `einde` runs once it has ended and the commands
+    // are back. Starts nothing while another run is busy.
+    void Voer(TServiceWerk werk, TRegelOntvanger regel, TfrmVerbose* verslag, TEinde einde);
+    // Runs `opdracht` to its end without a report window.
+    void VoerStil(const fb::ServiceRequest& opdracht, TEinde einde);
     // Runs `opdracht` with its output into the report window `venster` while it is open (each
-    // line trimmed when `bijsnijden`). The error, or null.
-    std::exception_ptr VoerNaarVerslag(const fb::ServiceRequest& opdracht, TfrmVerbose* venster,
-                                       bool bijsnijden);
+    // line trimmed when `bijsnijden`).
+    void VoerNaarVerslag(const fb::ServiceRequest& opdracht, TfrmVerbose* venster, bool bijsnijden,
+                         TEinde einde);
+    // A validation or repair run into its report window. `daarna` learns whether the server
+    // found something; none when the run failed: then its window is closed and the error told.
+    void ValideerNaarVerslag(TfrmVerbose* venster, const fb::ServiceRequest& opdracht,
+                             const QString& nietsGevonden,
+                             std::function<void(std::optional<bool>)> daarna);
     void ZetBezig(bool bezig, TfrmVerbose* verslag);
     void ZetRestoreLabel();
     TFAdminOpties& Opties();
 
     bool bezig_ = false;
+    TServiceTaak* taak_ = nullptr;               // the run in progress (a child), or null
+    std::unique_ptr<sys::BusyCursor> zandloper_; // while a run is in progress
     std::unique_ptr<TFAdminOpties> eigenOpties_; // when no shared dialog was made
 };
 

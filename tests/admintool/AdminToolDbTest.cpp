@@ -1,3 +1,4 @@
+#include "Wachten.h"
 #include "core/AdminTool.h"
 #include "core/UGetShareInfo.h"
 #include "fb/Statement.h"
@@ -52,7 +53,7 @@ protected:
 TEST_F(AdminToolDb, BackupThenRestoreToANewFileThatOpens) {
     const QString backup = db.dir() + QStringLiteral("/kv.gbk");
     tool->EBackup->setText(backup);
-    tool->btnOK->click();
+    KlikEnWacht(*tool, tool->btnOK);
     ASSERT_TRUE(QFileInfo::exists(backup)) << dialogs.texts().join('|').toStdString();
     // The backup holds personal data: its owner only.
     EXPECT_EQ(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther),
@@ -62,7 +63,7 @@ TEST_F(AdminToolDb, BackupThenRestoreToANewFileThatOpens) {
     const QString doel = db.dir() + QStringLiteral("/terug.kdb");
     tool->EBackupnaamRestore->setText(backup);
     tool->ERestoreNaam->setText(doel);
-    tool->BTerugzetten->click();
+    KlikEnWacht(*tool, tool->BTerugzetten);
     fb::Attachment a;
     fb::ConnectParams p = db.params();
     p.database = doel;
@@ -75,17 +76,17 @@ TEST_F(AdminToolDb, BackupThenRestoreToANewFileThatOpens) {
 }
 
 TEST_F(AdminToolDb, ADamagedFileIsFoundAndCanBeRepaired) {
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     EXPECT_FALSE(tool->BRepareer->isEnabled());
     EXPECT_EQ(tool->Verslagen().last()->Regels().last(),
               QStringLiteral("Er zijn bij de validering geen fouten gevonden."));
 
     testutils::damageDataPage(db.path());
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     EXPECT_TRUE(tool->BRepareer->isEnabled());
     EXPECT_TRUE(tool->Verslagen().last()->Regels().join('\n').contains(
         QStringLiteral("Summary of validation errors")));
-    tool->BRepareer->click();
+    KlikEnWacht(*tool, tool->BRepareer);
     EXPECT_EQ(tool->Verslagen().last()->windowTitle(), QStringLiteral("Verslag reparatie"));
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }

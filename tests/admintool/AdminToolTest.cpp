@@ -1,5 +1,6 @@
 #include "core/AdminTool.h"
 #include "FakeService.h"
+#include "Wachten.h"
 #include "core/UGetShareInfo.h"
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
@@ -19,13 +20,19 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace {
 
@@ -73,7 +80,7 @@ protected:
 };
 
 TEST_F(AdminToolTest, ValidationWithoutFindings) {
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Verslag validering"));
@@ -89,11 +96,50 @@ TEST_F(AdminToolTest, ValidationWithoutFindings) {
     EXPECT_TRUE(tool->PCAdmin->isEnabled()); // the commands come back after the run
 }
 
+// The command returns while the service runs: its lines reach the report window through the
+// window's own event loop, and until the run has ended no second run starts and the tool does
+// not close.
+TEST_F(AdminToolTest, TheWindowStaysResponsiveAndTakesNoSecondRunWhileAServiceRuns) {
+    std::promise<void> los;
+    script->holdAfterLines = los.get_future().share();
+    const auto altijdLos = qScopeGuard([&] { LaatLos(los); }); // also when an assertion fails
+    script->lines = {QStringLiteral("eerste regel")};
+    tool->show();
+    tool->BValideer->click();
+    ASSERT_TRUE(tool->Bezig());
+    TfrmVerbose* v = LaatsteVerslag();
+    ASSERT_NE(v, nullptr);
+    for (int i = 0; i < 500 && !v->Regels().contains(QStringLiteral("eerste regel")); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(v->Regels().contains(QStringLiteral("eerste regel")));
+    EXPECT_TRUE(v->pbBezig->isVisible());
+    EXPECT_FALSE(tool->PCAdmin->isEnabled());
+    EXPECT_FALSE(tool->BitBtn1->isEnabled());
+    // Also when reached another way than through the disabled buttons.
+    tool->StatisticsExecute();
+    tool->bNuOpschonenClick();
+    tool->ValidateExecute();
+    tool->close();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->Verslagen().size(), 1);
+
+    QSignalSpy klaar(tool.get(), &TfrmAdminTool::ServiceKlaar);
+    LaatLos(los);
+    ASSERT_TRUE(klaar.wait(10000));
+    EXPECT_FALSE(tool->Bezig());
+    EXPECT_TRUE(tool->PCAdmin->isEnabled());
+    EXPECT_TRUE(tool->BitBtn1->isEnabled());
+    EXPECT_FALSE(v->pbBezig->isVisible());
+    EXPECT_EQ(script->requests.size(), 1U);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {
     script->error = fb::Error(QStringLiteral("Summary of validation errors\n\tNumber of data page "
                                              "errors\t: 1"),
                               0, {kValidationSummary});
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
@@ -105,7 +151,7 @@ TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {
     // The repair reports its own findings and leaves the button as it is.
     script->error.reset();
     script->lines = {QStringLiteral("  hersteld  ")};
-    tool->BRepareer->click();
+    KlikEnWacht(*tool, tool->BRepareer);
     TfrmVerbose* r = LaatsteVerslag();
     ASSERT_NE(r, v);
     EXPECT_EQ(r->windowTitle(), QStringLiteral("Verslag reparatie"));
@@ -132,7 +178,7 @@ TEST_F(AdminToolTest, AFailedValidationClosesItsWindowAndLeavesRepairAsItWas) {
                 dialogs.clear();
                 const auto voor = tool->Verslagen().size();
                 tool->BRepareer->setEnabled(herstelbaar || knop == tool->BRepareer);
-                knop->click();
+                KlikEnWacht(*tool, knop);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 EXPECT_EQ(tool->Verslagen().size(), voor);
                 EXPECT_EQ(tool->BRepareer->isEnabled(), herstelbaar || knop == tool->BRepareer);
@@ -146,7 +192,7 @@ TEST_F(AdminToolTest, AFailedValidationClosesItsWindowAndLeavesRepairAsItWas) {
 }
 
 TEST_F(AdminToolTest, SweepEndsWithItsCompletionMessage) {
-    tool->bNuOpschonen->click();
+    KlikEnWacht(*tool, tool->bNuOpschonen);
     ASSERT_EQ(dialogs.shown().size(), 1U);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Opschonen databestand afgerond."));
     EXPECT_EQ(script->requests[0].options, static_cast<unsigned>(fb::RepairOption::SweepDB));
@@ -154,7 +200,7 @@ TEST_F(AdminToolTest, SweepEndsWithItsCompletionMessage) {
     // The sweep's own error, then its completion all the same.
     dialogs.clear();
     script->error = fb::Error(QStringLiteral("database shutdown"), 0, {1});
-    tool->bNuOpschonen->click();
+    KlikEnWacht(*tool, tool->bNuOpschonen);
     ASSERT_EQ(dialogs.shown().size(), 2U);
     EXPECT_EQ(dialogs.shown()[0].text,
               QStringLiteral("database shutdown Opschonen niet geslaagd."));
@@ -168,14 +214,14 @@ TEST_F(AdminToolTest, SweepEndsWithItsCompletionMessage) {
     script->attachError = fb::Error(QStringLiteral("Your user name and password are not "
                                                    "defined"),
                                     0, {335544472});
-    tool->bNuOpschonen->click();
+    KlikEnWacht(*tool, tool->bNuOpschonen);
     ASSERT_EQ(dialogs.shown().size(), 1U);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("password are not defined")));
 }
 
 TEST_F(AdminToolTest, SweepIntervalIsSentAsChosen) {
     tool->SESchoonvegen->setValue(0);
-    tool->Button2->click();
+    KlikEnWacht(*tool, tool->Button2);
     ASSERT_EQ(script->requests.size(), 1U);
     EXPECT_EQ(script->requests[0].action, fb::ServiceRequest::Action::SweepInterval);
     EXPECT_EQ(script->requests[0].sweepInterval, 0);
@@ -189,7 +235,7 @@ TEST_F(AdminToolTest, StatisticsReport) {
     script->properties.databases = 1;
     script->lines = {QStringLiteral("  Database header page information:  ")};
     tool->cbStats->setCurrentIndex(0);
-    tool->Button4->click();
+    KlikEnWacht(*tool, tool->Button4);
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Verslag databestandkengetallen"));
@@ -204,14 +250,14 @@ TEST_F(AdminToolTest, StatisticsReport) {
 
     // A typed text that is no item asks for the default report.
     tool->cbStats->setEditText(QStringLiteral("iets"));
-    tool->Button4->click();
+    KlikEnWacht(*tool, tool->Button4);
     EXPECT_EQ(script->requests.back().options, 0U);
 }
 
 TEST_F(AdminToolTest, ARefusedStatisticsChoiceShowsTheServersMessage) {
     script->error = fb::Error(QStringLiteral("unrecognized service parameter block"), 0, {1});
     tool->cbStats->setCurrentIndex(1); // Databaselog
-    tool->Button4->click();
+    KlikEnWacht(*tool, tool->Button4);
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
@@ -225,7 +271,7 @@ TEST_F(AdminToolTest, ARefusedStatisticsChoiceShowsTheServersMessage) {
 TEST_F(AdminToolTest, BackupReportAndItsChecks) {
     // A name on another computer: refused, quoting the file part only.
     tool->EBackup->setText(QStringLiteral("\\\\OTHERPC\\share\\x.gbk"));
-    tool->btnOK->click();
+    KlikEnWacht(*tool, tool->btnOK);
     ASSERT_EQ(dialogs.shown().size(), 1U);
     EXPECT_EQ(dialogs.shown()[0].text,
               QStringLiteral("De bestandsnaam \"x.gbk\" is niet lokaal op de server."));
@@ -234,7 +280,7 @@ TEST_F(AdminToolTest, BackupReportAndItsChecks) {
     // Never over the database itself.
     dialogs.clear();
     tool->EBackup->setText(AdminDatabaseFile);
-    tool->btnOK->click();
+    KlikEnWacht(*tool, tool->btnOK);
     ASSERT_EQ(dialogs.shown().size(), 1U);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("is een databestand")));
     EXPECT_TRUE(script->requests.empty());
@@ -245,13 +291,13 @@ TEST_F(AdminToolTest, BackupReportAndItsChecks) {
     QFile(bestaand).open(QIODevice::WriteOnly);
     tool->EBackup->setText(bestaand);
     dialogs.answer(sys::Button::No);
-    tool->btnOK->click();
+    KlikEnWacht(*tool, tool->btnOK);
     EXPECT_TRUE(script->requests.empty());
 
     script->lines = {QStringLiteral("gbak: readied database for backup")};
     const QString nieuw = map.filePath(QStringLiteral("kv.gbk"));
     tool->EBackup->setText(nieuw);
-    tool->btnOK->click();
+    KlikEnWacht(*tool, tool->btnOK);
     EXPECT_EQ(tool->LBackupLokalenaam->text(), nieuw);
     ASSERT_EQ(script->requests.size(), 1U);
     EXPECT_EQ(script->requests[0].backupFile, nieuw);
@@ -273,7 +319,7 @@ TEST_F(AdminToolTest, AFailedBackupClosesItsWindowAndTellsTheError) {
         dialogs.clear();
         script->requests.clear();
         tool->EBackup->setText(naam);
-        tool->btnOK->click();
+        KlikEnWacht(*tool, tool->btnOK);
         // The service gets the local name as the label shows it (empty for these two).
         ASSERT_EQ(script->requests.size(), 1U);
         EXPECT_EQ(script->requests[0].backupFile, tool->LBackupLokalenaam->text());
@@ -287,14 +333,14 @@ TEST_F(AdminToolTest, AFailedBackupClosesItsWindowAndTellsTheError) {
 TEST_F(AdminToolTest, RestoreNeverReplacesTheOpenDatabase) {
     tool->EBackupnaamRestore->setText(map.filePath(QStringLiteral("kv.gbk")));
     tool->ERestoreNaam->setText(AdminDatabaseFile);
-    tool->BTerugzetten->click();
+    KlikEnWacht(*tool, tool->BTerugzetten);
     ASSERT_EQ(dialogs.shown().size(), 1U);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("niet overschrijven")));
     EXPECT_TRUE(script->requests.empty());
 
     const QString doel = map.filePath(QStringLiteral("nieuw.kdb"));
     tool->ERestoreNaam->setText(doel);
-    tool->BTerugzetten->click();
+    KlikEnWacht(*tool, tool->BTerugzetten);
     ASSERT_EQ(script->requests.size(), 1U);
     // Into a work file beside the target, which gets the target's name only when complete.
     EXPECT_EQ(script->requests[0].database, TerugzetWerkbestand(doel));
@@ -318,7 +364,7 @@ TEST_F(AdminToolTest, RestoreOptionsThroughTheDialog) {
         o.Binstellen->click();
         return o.result();
     };
-    tool->BRestoreOptions->click();
+    KlikEnWacht(*tool, tool->BRestoreOptions);
     EXPECT_TRUE(tool->RestoreOpties.testFlag(fb::RestoreOption::Replace));
     EXPECT_FALSE(tool->RestoreOpties.testFlag(fb::RestoreOption::CreateNewDB));
     EXPECT_EQ(tool->RestorePaginagrootte, 16384);
@@ -332,10 +378,10 @@ TEST_F(AdminToolTest, OptionPanelTextsWhenTheDialogOpens) {
         panelen.append(dynamic_cast<TFAdminOpties&>(d).pnlOptionName->text());
         return int(QDialog::Rejected);
     };
-    tool->BBackupOpties->click();
-    tool->BRestoreOptions->click();
-    tool->BValideringsOpties->click();
-    tool->BReparatieOpties->click();
+    KlikEnWacht(*tool, tool->BBackupOpties);
+    KlikEnWacht(*tool, tool->BRestoreOptions);
+    KlikEnWacht(*tool, tool->BValideringsOpties);
+    KlikEnWacht(*tool, tool->BReparatieOpties);
     EXPECT_EQ(panelen, (QStringList{" Transporteerbaar format", " Paginagrootte (Bytes)",
                                     "Valideer recordfragmenten", "Valideer recordfragmenten"}));
 }
@@ -351,7 +397,7 @@ TEST_F(AdminToolTest, ValidationOptionsCarryOverToTheRepair) {
         o.Binstellen->click();
         return o.result();
     };
-    tool->BValideringsOpties->click();
+    KlikEnWacht(*tool, tool->BValideringsOpties);
     using V = fb::RepairOption;
     EXPECT_EQ(tool->ValidateOptions, V::ValidateFull | V::IgnoreChecksum | V::ValidateDB);
     EXPECT_EQ(tool->RepairOptions, V::ValidateFull | V::IgnoreChecksum | V::MendDB);
@@ -362,7 +408,7 @@ TEST_F(AdminToolTest, ValidationOptionsCarryOverToTheRepair) {
         EXPECT_EQ(o.Waarden(), (QStringList{"Ja", "Ja"}));
         return int(QDialog::Rejected);
     };
-    tool->BReparatieOpties->click();
+    KlikEnWacht(*tool, tool->BReparatieOpties);
     EXPECT_EQ(tool->RepairOptions, V::ValidateFull | V::IgnoreChecksum | V::MendDB);
 }
 
@@ -372,7 +418,7 @@ TEST_F(AdminToolTest, TheFileChoicesToWriteDoNotAskBeforeOverwriting) {
     for (QPushButton* knop : {tool->BBackupLookup, tool->BRestoreNaam}) {
         SCOPED_TRACE(knop->objectName().toStdString());
         dialogs.clear();
-        knop->click();
+        KlikEnWacht(*tool, knop);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].type, testutils::ScriptedDialogs::Shown::Type::SaveFile);
         EXPECT_FALSE(dialogs.shown()[0].asksOverwrite);
@@ -380,7 +426,7 @@ TEST_F(AdminToolTest, TheFileChoicesToWriteDoNotAskBeforeOverwriting) {
 }
 
 TEST_F(AdminToolTest, ReportIsSavedAsRichTextForItsOwner) {
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
     v->VoegToe(QStringLiteral("{a}\\b\tc \u00e9"));
@@ -416,7 +462,7 @@ TEST_F(AdminToolTest, ReportPrintsAtOnceUnderItsCaption) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);
     };
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     LaatsteVerslag()->BitBtn2->click();
     TfrmVerbose::PrinterInstellen = nullptr;
     sys::setPrintDialogs(nullptr);
@@ -432,7 +478,7 @@ TEST_F(AdminToolTest, ReportPrintsAtOnceUnderItsCaption) {
 TEST_F(AdminToolTest, ClosingQuitsTheHelpAndShowsNothing) {
     testutils::RecordingHelp hulp;
     tool->show();
-    tool->BitBtn1->click();
+    KlikEnWacht(*tool, tool->BitBtn1);
     tool->show();
     tool->close();
     EXPECT_TRUE(hulp.contexts.isEmpty());
@@ -454,7 +500,7 @@ TEST_F(AdminToolTest, ScreenshotOfEachPage) {
         QApplication::processEvents();
         EXPECT_TRUE(tool->grab().save(uit + "/" + naam + ".png")) << naam.toStdString();
     }
-    tool->BValideer->click();
+    KlikEnWacht(*tool, tool->BValideer);
     EXPECT_TRUE(LaatsteVerslag()->grab().save(uit + "/verslag.png"));
 }
 

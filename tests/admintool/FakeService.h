@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,10 +17,21 @@ struct FakeScript {
     QStringList lines;
     std::optional<fb::Error> error; // raised when the output has been read
     std::optional<fb::Error> attachError;
+    // When set, the run holds after its lines until it is ready: the service still runs.
+    std::shared_future<void> holdAfterLines;
     fb::ServerProperties properties;
     std::vector<fb::ServiceRequest> requests;
     std::vector<fb::ServiceLogin> logins;
 };
+
+// Lets a held run go on; once is enough.
+inline void LaatLos(std::promise<void>& los) {
+    try {
+        los.set_value();
+    } catch (const std::future_error&) {
+        // already let go
+    }
+}
 
 class FakeService final : public fb::Service {
 public:
@@ -42,6 +54,9 @@ public:
     fb::ServiceOutput readLine() override {
         if (next_ < script_->lines.size()) {
             return {fb::ServiceOutput::Kind::Line, script_->lines[next_++]};
+        }
+        if (script_->holdAfterLines.valid()) {
+            script_->holdAfterLines.wait();
         }
         if (script_->error) {
             throw *script_->error;

@@ -1,4 +1,5 @@
 #include "Terugzetgevallen.h"
+#include "Wachten.h"
 #include "core/AdminTool.h"
 #include "core/UGetShareInfo.h"
 #include "testutils/ScriptedDialogs.h"
@@ -181,7 +182,7 @@ TEST_F(AdminToolDbTerugzetten, TheToolTellsAFailedRestore) {
     const QString doel = map.dir() + QStringLiteral("/terug.kdb");
     tool.EBackupnaamRestore->setText(Backup(Schade::HalfAfgebroken));
     tool.ERestoreNaam->setText(doel);
-    tool.BTerugzetten->click();
+    KlikEnWacht(tool, tool.BTerugzetten);
 
     EXPECT_FALSE(QFileInfo::exists(doel));
     ASSERT_EQ(dialogs.shown().size(), 1U);

@@ -3,6 +3,8 @@
 #include "core/WissenOudeData.h"
 #include "data/DataSet.h"
 
+#include <optional>
+
 namespace {
 
 using cdutest::Datum;
@@ -37,7 +39,19 @@ protected:
         return WisOudeDagRijen(t, werknemers, tot, voortgang);
     }
 
+    // Another user saving the employee's days: it holds the employee's lock until `bezet` ends.
+    void Bezet(std::int32_t werknemer) {
+        ander.connect(db.params());
+        bezet.emplace(ander, fb::TransactionOptions::readCommittedNoWait());
+        fb::selectRow(*bezet,
+                      QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                     "WERKNEMERNUMMER = ? with lock"),
+                      {werknemer});
+    }
+
     std::vector<TOpschoonWerknemer> werknemers;
+    fb::Attachment ander;
+    std::optional<fb::Transaction> bezet;
 };
 
 TEST_F(OpschonenDemo, StoppenLaatKlareWerknemersGewistEnDeAnderenHeel) {
@@ -81,16 +95,10 @@ TEST_F(OpschonenDemo, AlleenDagenVoorHetJaarEnEenBezetteWerknemerBlijftHeel) {
         teWissen += i == 2 ? 0 : oud.back();
     }
     // Another user is saving the third employee's days: it holds its lock.
-    fb::Attachment ander;
-    ander.connect(db.params());
-    fb::Transaction bezet(ander, fb::TransactionOptions::readCommittedNoWait());
-    fb::selectRow(bezet,
-                  QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
-                                 "WERKNEMERNUMMER = ? with lock"),
-                  {werknemers[2].Nummer});
+    Bezet(werknemers[2].Nummer);
 
     const TOudeDagenUitkomst u = Wis(jaar, {});
-    bezet.rollback();
+    bezet->rollback();
 
     EXPECT_FALSE(u.Afgebroken);
     EXPECT_EQ(u.Verwerkt, 3);
@@ -105,6 +113,59 @@ TEST_F(OpschonenDemo, AlleenDagenVoorHetJaarEnEenBezetteWerknemerBlijftHeel) {
         EXPECT_EQ(Aantal(werknemers[i].Nummer, Datum(jaar + 1, 1, 1)), alle[i] - oud[i] + over)
             << i;
     }
+}
+
+// "Wis huidige werknemer" on the data module: the day rows go to the database at once through
+// its save of day rows; the employee row waits for the next save of the employees.
+TEST_F(OpschonenDemo, HuidigeWerknemerZijnDagenMeteenOpgeslagen) {
+    const std::int32_t nr = werknemers[0].Nummer;
+    const auto inWerkjaar = [&] {
+        return Aantal(nr, Datum(jaar + 1, 1, 1)) - Aantal(nr, Datum(jaar, 1, 1));
+    };
+    ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nr}));
+    CDU->LaadDagRijen(nr);
+    ASSERT_GT(inWerkjaar(), 0);
+    WisHuidigeWerknemer(CentraleOpschoonData());
+    EXPECT_EQ(inWerkjaar(), 0);
+    EXPECT_EQ(CDU->TbDag->changeCount(), 0);
+    EXPECT_FALSE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nr}));
+    EXPECT_EQ(Rijen(QStringLiteral("select count(*) as N from WERKNEMER where "
+                                   "WERKNEMERNUMMER = ?"),
+                    {nr})[0]
+                  .value("N")
+                  .toInt(),
+              1);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// While another user saves the employee's days, its day rows stay and the user is told.
+TEST_F(OpschonenDemo, HuidigeWerknemerDieBezetIsHoudtZijnDagen) {
+    const std::int32_t nr = werknemers[1].Nummer;
+    ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {nr}));
+    CDU->LaadDagRijen(nr);
+    const std::int64_t voor = Aantal(nr, Datum(jaar + 1, 1, 1));
+    Bezet(nr);
+    WisHuidigeWerknemer(CentraleOpschoonData());
+    bezet->rollback();
+    EXPECT_EQ(Aantal(nr, Datum(jaar + 1, 1, 1)), voor);
+    EXPECT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
+}
+
+// The old day rows of every employee go in the database; the day data stay open.
+TEST_F(OpschonenDemo, OudeDagenVanAllenInDeDatabase) {
+    std::int64_t teWissen = 0;
+    for (const TOpschoonWerknemer& w : werknemers) {
+        teWissen += Aantal(w.Nummer, Datum(jaar, 1, 1));
+    }
+    ASSERT_GT(teWissen, 0);
+    const TOudeDagenUitkomst u = WisOudeDagenVanAllen(CentraleOpschoonData(), jaar, {});
+    EXPECT_EQ(u.Totaal, CDU->TbWerknemer->recordCount());
+    EXPECT_EQ(u.Verwerkt, u.Totaal);
+    EXPECT_TRUE(u.Mislukt.isEmpty()) << u.Mislukt.join('|').toStdString();
+    for (const TOpschoonWerknemer& w : werknemers) {
+        EXPECT_EQ(Aantal(w.Nummer, Datum(jaar, 1, 1)), 0) << w.Nummer;
+    }
+    EXPECT_TRUE(CDU->DagRijenOpen());
 }
 
 } // namespace

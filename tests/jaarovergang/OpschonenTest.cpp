@@ -149,6 +149,46 @@ TEST_F(Opschonen, WerknemerGegevensEnDagrijen) {
     EXPECT_EQ(werknemers.recordCount(), 4); // the employee row itself is the caller's
 }
 
+// "Wis huidige werknemer": the employee in hand with every row of it, in the caches (without
+// the data module nothing is stored); the others stay, and an empty list is no error.
+TEST_F(Opschonen, HuidigeWerknemerMetAlZijnRijen) {
+    WisHuidigeWerknemer(d);
+    EXPECT_EQ(column(werknemers, QStringLiteral("WERKNEMERNUMMER")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_FALSE(dag.locate(QStringLiteral("WERKNEMERNUMMER"), {2}));
+    EXPECT_TRUE(dag.locate(QStringLiteral("WERKNEMERNUMMER"), {1}));
+    EXPECT_GT(dag.changeCount(), 0);
+    EXPECT_EQ(Van(1, verlof, "JAAR"),
+              (QStringList{QStringLiteral("2004"), QStringLiteral("2006")}));
+    while (!werknemers.isEmpty()) {
+        WisHuidigeWerknemer(d);
+    }
+    EXPECT_NO_THROW(WisHuidigeWerknemer(d));
+    EXPECT_TRUE(dag.isEmpty());
+}
+
+// The employees as the list of failures names them, in their order.
+TEST_F(Opschonen, OpschoonWerknemersInHunVolgorde) {
+    const std::vector<TOpschoonWerknemer> lijst = OpschoonWerknemers(werknemers);
+    ASSERT_EQ(lijst.size(), 4U);
+    const std::pair<std::int32_t, const char*> verwacht[] = {{1, "Piet Jansen (nummer 1)"},
+                                                             {2, "Anna de Vries (nummer 2)"},
+                                                             {3, "Kees Smit (nummer 3)"},
+                                                             {4, "Zoë Émile (nummer 4)"}};
+    for (std::size_t i = 0; i < lijst.size(); ++i) {
+        EXPECT_EQ(lijst[i].Nummer, verwacht[i].first);
+        EXPECT_EQ(lijst[i].Naam, QString::fromUtf8(verwacht[i].second));
+    }
+}
+
+// Day data that are not the data module's are purged in the cache.
+TEST_F(Opschonen, OudeDagenVanAllenZonderDatamoduleInDeDagdata) {
+    const TOudeDagenUitkomst u = WisOudeDagenVanAllen(d, 2009, {});
+    EXPECT_TRUE(dag.isEmpty());
+    EXPECT_EQ(u.Totaal, 0);
+    EXPECT_TRUE(u.Mislukt.isEmpty());
+}
+
 TEST_F(Opschonen, OudeDagenEnOntbrekendeGegevens) {
     WisOudeDagen(d, 2009);
     EXPECT_TRUE(dag.isEmpty());

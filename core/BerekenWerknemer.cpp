@@ -3,7 +3,6 @@
 #include "core/Algemenefuncties.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +13,8 @@ std::int32_t Rond(double waarde) {
     return static_cast<std::int32_t>(RondAf(waarde));
 }
 
-double Jaarlengte() {
-    return DagenInJaar(Werkjaar);
+double Jaarlengte(const TWerknemerJaar& jaar) {
+    return DagenInJaar(jaar.Werkjaar);
 }
 
 // The days of a period widened to whole months: the first period of the year
@@ -74,8 +73,8 @@ void PasAfrondingToe(std::int32_t& x, const TAfrondRegel& regel1, const TAfrondR
 
 } // namespace
 
-QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                           bool afsluiten, const TVerlofrechtBron& bron) {
+QString BerekenVerlofrecht(TWerknemerJaar& jaar, TVerlofrechtRecord& R, const TWerkperiodeTabel& P,
+                           int n, int wijze, bool afsluiten, const TVerlofrechtBron& bron) {
     R = {};
     n = std::min(n, TWerkperiodeTabel::Grootte);
     if (n <= 0) {
@@ -83,10 +82,10 @@ QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, in
     }
     QString fout; // the first thing that kept a period from being counted
     if (!JaarDagenGeladen(bron.Werknemernummer) && bron.LaadJaarDagen) {
-        bron.LaadJaarDagen(Werkjaar, JaarDagen);
+        bron.LaadJaarDagen(jaar.Werkjaar, jaar.JaarDagen);
     }
     TEersteZiektedagen S{};
-    EersteZiektedagen(S, ZiektedagenTot1Jan(bron.Verlof));
+    EersteZiektedagen(jaar, S, ZiektedagenTot1Jan(bron.Verlof));
     const int geboortejaar = JaarVanDatum(Geboortedatum(bron.Werknemer));
 
     for (int i = 1; i <= n; ++i) {
@@ -107,7 +106,7 @@ QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, in
                                   : fout;
         }
         TVerlofrechtRecord Q;
-        BerekenPeriodeVerlofrecht(geboortejaar, p, i, wijze, i == n, Q, bron);
+        BerekenPeriodeVerlofrecht(jaar, geboortejaar, p, i, wijze, i == n, Q, bron);
 
         // Leave deducted for the first days of the first five sickness runs
         // that begin in this period. The products are summed as they are: the
@@ -115,7 +114,7 @@ QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, in
         double aftrek = 0.0;
         for (int j = 1; j <= 5; ++j) {
             const std::int32_t s = S[static_cast<std::size_t>(j - 1)];
-            if (s < 0 || !DagnummerInBereik(Werkjaar, s, p.Begin, p.Eind)) {
+            if (s < 0 || !DagnummerInBereik(jaar.Werkjaar, s, p.Begin, p.Eind)) {
                 continue;
             }
             const double h = ZiekteverlofUren(bron.Cao, j) * 60.0;
@@ -125,7 +124,7 @@ QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, in
             if (SoortZiekteverlof(bron.Cao, j) == 0) {
                 aftrek += Q.Deeltijdfactor * h;
             } else {
-                const TDagRecord& dag = JaarDagen[static_cast<std::size_t>(s)];
+                const TDagRecord& dag = jaar.JaarDagen[static_cast<std::size_t>(s)];
                 const double t = NettoDuur(dag, dag.Ziekte.Eind, dag.Ziekte.Begin) * 1440.0;
                 aftrek += t > h ? h : t;
             }
@@ -139,10 +138,11 @@ QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, in
         R.WettelijkVerlofMinuten += Q.WettelijkVerlofMinuten;
         R.BovenwettelijkVerlofMinuten += Q.BovenwettelijkVerlofMinuten;
         R.ATVMinuten += Q.ATVMinuten;
-        R.Deeltijdfactor += (Trunc(p.Eind) - Trunc(p.Begin) + 1) / Jaarlengte() * Q.Deeltijdfactor;
+        R.Deeltijdfactor +=
+            (Trunc(p.Eind) - Trunc(p.Begin) + 1) / Jaarlengte(jaar) * Q.Deeltijdfactor;
     }
     if (afsluiten) {
-        SluitVerlofrechtAf(wijze, R, bron);
+        SluitVerlofrechtAf(jaar, wijze, R, bron);
     }
     return fout;
 }
@@ -157,22 +157,22 @@ TVerlofrechtBron VerlofrechtBron() {
     bron.LaadJaarDagen = [werknemer = bron.Werknemernummer](int jaar, TJaarDagen& doel) {
         LaadJaarDagen(werknemer, jaar, doel);
     };
-    bron.Aanstellingen = &AanstellingTabel;
     return bron;
 }
 
-QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                           bool afsluiten) {
-    return BerekenVerlofrecht(R, P, n, wijze, afsluiten, VerlofrechtBron());
+QString BerekenVerlofrecht(TWerknemerJaar& jaar, TVerlofrechtRecord& R, const TWerkperiodeTabel& P,
+                           int n, int wijze, bool afsluiten) {
+    return BerekenVerlofrecht(jaar, R, P, n, wijze, afsluiten, VerlofrechtBron());
 }
 
-void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, int wijze,
-                               bool laatste, TVerlofrechtRecord& Q, const TVerlofrechtBron& bron) {
+void BerekenPeriodeVerlofrecht(const TWerknemerJaar& jaar, int geboortejaar, const TWerkperiode& p,
+                               int k, int wijze, bool laatste, TVerlofrechtRecord& Q,
+                               const TVerlofrechtBron& bron) {
     Q = {};
     if (p.Begin == p.Eind && p.Contractminuten == 0.0) {
         return;
     }
-    const double J = Jaarlengte();
+    const double J = Jaarlengte(jaar);
     const double V = BasisUrenVerlof(bron.Cao);
     const double W = WetVerlof(bron.Cao);
     const double A = BasisUrenATV(bron.Cao);
@@ -182,8 +182,8 @@ void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, i
     double werk = 0.0;
     double flex = 0.0;
     double ziek = 0.0;
-    GewerkteUrenReeks(Trunc(p.Begin - WerkjaarBegin), Trunc(p.Eind - WerkjaarBegin), dagen, werk,
-                      flex, ziek);
+    GewerkteUrenReeks(jaar, Trunc(p.Begin - jaar.WerkjaarBegin), Trunc(p.Eind - jaar.WerkjaarBegin),
+                      dagen, werk, flex, ziek);
     Q.GewerkteDagen = dagen;
     Q.GewerkteMinuten = Rond((werk + flex) * 60.0);
     Q.Flexminuten = Rond(flex * 60.0);
@@ -191,7 +191,7 @@ void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, i
 
     const int N = Trunc(p.Eind) - Trunc(p.Begin) + 1;
     Q.Contractminuten = Rond(N / 7.0 * p.Contractminuten);
-    const double L = LeeftijdsVerhoging(bron.Cao, bron.Werknemer, Werkjaar - geboortejaar);
+    const double L = LeeftijdsVerhoging(bron.Cao, bron.Werknemer, jaar.Werkjaar - geboortejaar);
     const double Fh = N * F / 7.0;
     if (F == 0.0) {
         return; // refused by the caller; nothing to divide by
@@ -232,12 +232,13 @@ void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, i
     }
 }
 
-void SluitVerlofrechtAf(int wijze, TVerlofrechtRecord& R, const TVerlofrechtBron& bron) {
+void SluitVerlofrechtAf(const TWerknemerJaar& jaar, int wijze, TVerlofrechtRecord& R,
+                        const TVerlofrechtBron& bron) {
     TAfrondRegels regels;
     LeesVerlofAfronding(bron.Cao, regels);
     LeesATVAfronding(bron.Cao, regels);
     const TAanstellingTabel& aanstellingen =
-        bron.Aanstellingen != nullptr ? *bron.Aanstellingen : AanstellingTabel;
+        bron.Aanstellingen != nullptr ? *bron.Aanstellingen : jaar.AanstellingTabel;
     const std::int32_t w = aanstellingen[AantalGevuldeAanstellingen(aanstellingen)].Contractminuten;
 
     std::int32_t v = R.WettelijkVerlofMinuten + R.BovenwettelijkVerlofMinuten;
@@ -263,14 +264,14 @@ void RondATVAf(std::int32_t& minuten, const TAfrondRegels& regels, std::int32_t 
     PasAfrondingToe(minuten, regels.ATV1, regels.ATV2, weekminuten);
 }
 
-void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan,
-                       const TJaarDagen& dagen) {
+void EersteZiektedagen(const TWerknemerJaar& jaar, TEersteZiektedagen& S,
+                       std::int32_t ziektedagenTot1Jan) {
     S.fill(-1);
     std::size_t gevonden = 0;
     std::int32_t aaneen = ziektedagenTot1Jan;
-    const int laatste = LaatsteDagnummerWerkjaar();
+    const int laatste = jaar.LaatsteDagnummer();
     for (int d = 0; d <= laatste; ++d) {
-        if (dagen[static_cast<std::size_t>(d)].Heeft(tsZiekte)) {
+        if (jaar.JaarDagen[static_cast<std::size_t>(d)].Heeft(tsZiekte)) {
             if (aaneen == 0) {
                 S[gevonden++] = d;
                 if (gevonden == S.size()) {
@@ -284,15 +285,15 @@ void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan,
     }
 }
 
-void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& werkuren,
-                       double& flexuren, double& ziekteuren, const TJaarDagen& jaar) {
+void GewerkteUrenReeks(const TWerknemerJaar& jaar, int eerste, int laatste, std::int32_t& dagen,
+                       double& werkuren, double& flexuren, double& ziekteuren) {
     dagen = 0;
     werkuren = 0.0;
     flexuren = 0.0;
     ziekteuren = 0.0;
     KlemInBuffer(eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
-        const TDagRecord& dag = jaar[static_cast<std::size_t>(d)];
+        const TDagRecord& dag = jaar.JaarDagen[static_cast<std::size_t>(d)];
         const double w = NettoDuur(dag, dag.Werk.Eind, dag.Werk.Begin);
         const double f = NettoDuur(dag, dag.Flex.Eind, dag.Flex.Begin);
         const double z = NettoDuur(dag, dag.Ziekte.Eind, dag.Ziekte.Begin);
@@ -305,12 +306,12 @@ void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& wer
     }
 }
 
-void NettoWerkurenReeks(int eerste, int laatste, double& uren, const TJaarDagen& jaar) {
+void NettoWerkurenReeks(const TWerknemerJaar& jaar, int eerste, int laatste, double& uren) {
     uren = 0.0;
     KlemInBuffer(eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         double flex = 0.0;
-        uren += 24.0 * NettoWerktijdDag(jaar[static_cast<std::size_t>(d)], flex);
+        uren += 24.0 * NettoWerktijdDag(jaar.JaarDagen[static_cast<std::size_t>(d)], flex);
     }
 }
 
@@ -377,4 +378,29 @@ int AantalGevuldeAanstellingen(const TAanstellingTabel& tabel) {
         ++n;
     }
     return n;
+}
+
+// ---- Until every caller passes its year
+
+QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
+                           bool afsluiten, const TVerlofrechtBron& bron) {
+    return BerekenVerlofrecht(HuidigJaar(), R, P, n, wijze, afsluiten, bron);
+}
+
+QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
+                           bool afsluiten) {
+    return BerekenVerlofrecht(HuidigJaar(), R, P, n, wijze, afsluiten);
+}
+
+void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan) {
+    return EersteZiektedagen(HuidigJaar(), S, ziektedagenTot1Jan);
+}
+
+void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& werkuren,
+                       double& flexuren, double& ziekteuren) {
+    return GewerkteUrenReeks(HuidigJaar(), eerste, laatste, dagen, werkuren, flexuren, ziekteuren);
+}
+
+void NettoWerkurenReeks(int eerste, int laatste, double& uren) {
+    return NettoWerkurenReeks(HuidigJaar(), eerste, laatste, uren);
 }

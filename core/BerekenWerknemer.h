@@ -58,13 +58,13 @@ struct TVerlofrechtBron {
     // Reads the employee's days of a year into a buffer (LaadJaarDagen): into
     // JaarDagen when the buffer does not hold the employee's working year.
     std::function<void(int jaar, TJaarDagen& doel)> LaadJaarDagen;
-    // The appointments as last read; the last filled entry's weekly minutes
-    // choose the rounding rule.
-    const TAanstellingTabel* Aanstellingen = &AanstellingTabel;
+    // The appointments whose last filled entry's weekly minutes choose the
+    // rounding rule; none: those the year last read (its AanstellingTabel).
+    const TAanstellingTabel* Aanstellingen = nullptr;
 };
 
-// The entitlement of the work periods P[1..n]. Loads JaarDagen first when it
-// does not hold the employee's working year. With `afsluiten` the final step
+// The entitlement of the work periods P[1..n] in the year. Loads its JaarDagen
+// first when they do not hold the employee's working year. With `afsluiten` the final step
 // (SluitVerlofrechtAf) follows.
 // Returns empty when every period was counted; otherwise the first reason why
 // not, for the caller to show (once, interactively) or to list (a batch):
@@ -73,8 +73,9 @@ struct TVerlofrechtBron {
 // - "Cao bevat ongeldig aantal fulltime-uren.": an arrangement with 0
 //   full-time hours ends the calculation there, without the final step.
 // R holds what was counted either way. It shows no message itself.
-[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
-                                         int wijze, bool afsluiten, const TVerlofrechtBron& bron);
+[[nodiscard]] QString BerekenVerlofrecht(TWerknemerJaar& jaar, TVerlofrechtRecord& R,
+                                         const TWerkperiodeTabel& P, int n, int wijze,
+                                         bool afsluiten, const TVerlofrechtBron& bron);
 
 // What the entitlement reads of the current employee of the data sets that
 // KiesDatabron chose (Bron...): the readers follow the current rows, ZoekCao
@@ -84,35 +85,38 @@ TVerlofrechtBron VerlofrechtBron();
 // The entitlement of the current employee of the chosen data sets, the call
 // of the main window's "&Bereken" and of the report values: the work periods
 // are those BouwWerkperioden built. Returns as above.
-[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
-                                         int wijze, bool afsluiten);
+[[nodiscard]] QString BerekenVerlofrecht(TWerknemerJaar& jaar, TVerlofrechtRecord& R,
+                                         const TWerkperiodeTabel& P, int n, int wijze,
+                                         bool afsluiten);
 
 // The entitlement of one period (the k-th of the year) from the current
-// arrangement row and the days of JaarDagen.
-void BerekenPeriodeVerlofrecht(int geboortejaar, const TWerkperiode& p, int k, int wijze,
-                               bool laatste, TVerlofrechtRecord& Q, const TVerlofrechtBron& bron);
+// arrangement row and the days of the year's JaarDagen.
+void BerekenPeriodeVerlofrecht(const TWerknemerJaar& jaar, int geboortejaar, const TWerkperiode& p,
+                               int k, int wijze, bool laatste, TVerlofrechtRecord& Q,
+                               const TVerlofrechtBron& bron);
 
 // The final step: the arrangement's rounding of the totals, the balances of
 // the VERLOF row, the sickness deduction and, in mode 1, the flex minutes.
-void SluitVerlofrechtAf(int wijze, TVerlofrechtRecord& R, const TVerlofrechtBron& bron);
+void SluitVerlofrechtAf(const TWerknemerJaar& jaar, int wijze, TVerlofrechtRecord& R,
+                        const TVerlofrechtBron& bron);
 
 // Rounds a leave or ATV total by the arrangement's rules: the first rule
 // whose window holds the weekly minutes is the only one tried.
 void RondVerlofAf(std::int32_t& minuten, const TAfrondRegels& regels, std::int32_t weekminuten);
 void RondATVAf(std::int32_t& minuten, const TAfrondRegels& regels, std::int32_t weekminuten);
 
-// The day numbers of the first days of the first five sickness runs of the
-// working year (-1 for none). A run that continues from the previous year
+// The day numbers of the first days of the first five sickness runs in the
+// year's JaarDagen (-1 for none). A run that continues from the previous year
 // (ZIEKTEDAGENTOT1JAN above 0) has no first day in this year.
 using TEersteZiektedagen = std::array<std::int32_t, 5>;
-void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan,
-                       const TJaarDagen& dagen = JaarDagen);
+void EersteZiektedagen(const TWerknemerJaar& jaar, TEersteZiektedagen& S,
+                       std::int32_t ziektedagenTot1Jan);
 
-// Over the day numbers eerste..laatste: the days with net work or flex time
-// and their net work, flex and sick hours.
-void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& werkuren,
-                       double& flexuren, double& ziekteuren, const TJaarDagen& jaar = JaarDagen);
-void NettoWerkurenReeks(int eerste, int laatste, double& uren, const TJaarDagen& jaar = JaarDagen);
+// Over the day numbers eerste..laatste of the year's JaarDagen: the days with
+// net work or flex time and their net work, flex and sick hours.
+void GewerkteUrenReeks(const TWerknemerJaar& jaar, int eerste, int laatste, std::int32_t& dagen,
+                       double& werkuren, double& flexuren, double& ziekteuren);
+void NettoWerkurenReeks(const TWerknemerJaar& jaar, int eerste, int laatste, double& uren);
 
 // Net worked time of one day (fractions of a day): work, overtime and flex
 // less the absences booked in them; 0 without work, flex or overtime.
@@ -133,3 +137,13 @@ int PeriodeVanDatum(int start, const TAanstellingTabel& tabel, int aantal, doubl
 // 1..6: the last filled entry (contract plus flex minutes not 0) before an
 // empty one.
 int AantalGevuldeAanstellingen(const TAanstellingTabel& tabel);
+
+// ---- Until every caller passes its year
+[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
+                                         int wijze, bool afsluiten, const TVerlofrechtBron& bron);
+[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
+                                         int wijze, bool afsluiten);
+void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan);
+void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& werkuren,
+                       double& flexuren, double& ziekteuren);
+void NettoWerkurenReeks(int eerste, int laatste, double& uren);

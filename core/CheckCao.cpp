@@ -3,7 +3,10 @@
 #include "core/Periodefuncties.h"
 #include "data/DataSet.h"
 
-std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenningen,
+// The coverage map is marked through the day units' marking, which keeps it in the shared year
+// for now: `jaar` names the year whose map it is.
+std::uint8_t ControleerCaoToekenningen([[maybe_unused]] TWerknemerJaar& jaar,
+                                       std::span<const TCaoLijstRij> toekenningen,
                                        const std::function<bool(std::int32_t)>& caoBestaat) {
     WisJaardekking();
     std::uint8_t bits = 0;
@@ -34,7 +37,7 @@ std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenninge
     return bits;
 }
 
-std::uint8_t ControleerCaoToekenningen() {
+std::uint8_t ControleerCaoToekenningen(TWerknemerJaar& jaar) {
     const TDatabronnen centraal = CentraleDatabronnen();
     data::DataSet* cao = centraal.Cao;
     const auto bestaat = [cao](std::int32_t nummer) {
@@ -42,7 +45,7 @@ std::uint8_t ControleerCaoToekenningen() {
                !cao->lookup(QStringLiteral("CaoNummer"), {nummer}, QStringLiteral("CaoNummer"))
                     .isNull();
     };
-    return ControleerCaoToekenningen(CaoLijstRijen(centraal.CaoLijst, cao), bestaat);
+    return ControleerCaoToekenningen(jaar, CaoLijstRijen(centraal.CaoLijst, cao), bestaat);
 }
 
 QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar) {
@@ -59,4 +62,10 @@ QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar) {
                       QStringLiteral(" overlappen of dekken jaar onvolledig bij ") + naam;
     }
     return regels;
+}
+
+// ---- Until every caller passes its year
+
+std::uint8_t ControleerCaoToekenningen() {
+    return ControleerCaoToekenningen(HuidigJaar());
 }

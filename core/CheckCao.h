@@ -20,15 +20,19 @@ inline constexpr std::uint8_t CaoOverlap = 4;  // a validity overlaps that of th
 
 // Checks the assignments, given in the data set's order (employee,
 // arrangement number); `caoBestaat` tells whether the arrangement table has a
-// number. Uses the year-coverage map.
-std::uint8_t ControleerCaoToekenningen(std::span<const TCaoLijstRij> toekenningen,
+// number. Uses the year's coverage map.
+std::uint8_t ControleerCaoToekenningen(TWerknemerJaar& jaar,
+                                       std::span<const TCaoLijstRij> toekenningen,
                                        const std::function<bool(std::int32_t)>& caoBestaat);
 
 // The check of the current employee of the central data module: the rows of
 // its assigned arrangements (CDU->TbCaoLijst) against CDU->TbCao. Neither data
 // set's position changes.
-std::uint8_t ControleerCaoToekenningen();
+std::uint8_t ControleerCaoToekenningen(TWerknemerJaar& jaar);
 
 // The error-list lines of the findings, in the order 1, 4, 2. The error list
 // (TFFoutmeldingen) shows them; ToonCaoFouten adds them to it.
 QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar);
+
+// ---- Until every caller passes its year
+std::uint8_t ControleerCaoToekenningen();

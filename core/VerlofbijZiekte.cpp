@@ -68,19 +68,21 @@ const char* const kWettekst[] = {
     "als hij gedurende de volledige arbeidsduur arbeid zou hebben verricht.\"",
 };
 
-// Puts the working year and the leave filter back when the text is done,
-// also when the data layer fails halfway.
+// Puts the year and the leave filter back when the text is done, also when
+// the data layer fails halfway.
 class WerkjaarHerstel {
 public:
-    explicit WerkjaarHerstel(const TVerlofBijZiekteBron& bron)
-        : bron_(bron)
-        , jaar_(Werkjaar) {
+    WerkjaarHerstel(TWerknemerJaar& jaar, const TVerlofBijZiekteBron& bron)
+        : jaar_(jaar)
+        , bron_(bron)
+        , werkjaar_(jaar.Werkjaar) {
         if (bron_.ZetVerlofFilter) {
             bron_.ZetVerlofFilter(false);
         }
     }
     ~WerkjaarHerstel() {
-        ZetWerkjaarGrenzen(jaar_);
+        ZetWerkjaarGrenzen(werkjaar_);
+        jaar_.ZetGrenzen(werkjaar_);
         if (bron_.ZetVerlofFilter) {
             bron_.ZetVerlofFilter(true);
         }
@@ -89,18 +91,21 @@ public:
     WerkjaarHerstel& operator=(const WerkjaarHerstel&) = delete;
 
 private:
+    TWerknemerJaar& jaar_;
     const TVerlofBijZiekteBron& bron_;
-    std::uint16_t jaar_;
+    std::uint16_t werkjaar_;
 };
 
 // The recomputation of one year's lapse periods V[i..] (those that begin in
-// the year of V[i]); returns the index after them.
-int HerberekenJaar(QStringList& regels, QString& fout, const TVerlofBijZiekteBron& bron,
-                   const TZiekteperiodeTabel& V, int i, int h) {
-    const int jaar = JaarVanDatum(V[static_cast<std::size_t>(i)].Begin);
-    ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
+// the year of V[i]), with the year moved to that year; returns the index
+// after them.
+int HerberekenJaar(TWerknemerJaar& jaar, QStringList& regels, QString& fout,
+                   const TVerlofBijZiekteBron& bron, const TZiekteperiodeTabel& V, int i, int h) {
+    const int jaartal = JaarVanDatum(V[static_cast<std::size_t>(i)].Begin);
+    ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaartal));
+    jaar.ZetGrenzen(static_cast<std::uint16_t>(jaartal));
     TVerlofrechtBron rbron = bron.Verlofrecht;
-    if (!bron.ZoekVerlofJaar || !bron.ZoekVerlofJaar(rbron.Werknemernummer, jaar)) {
+    if (!bron.ZoekVerlofJaar || !bron.ZoekVerlofJaar(rbron.Werknemernummer, jaartal)) {
         // Without a leave row for the year there are no balances to add and
         // the mode is the plain one, rather than another year's.
         rbron.Verlof = [](const QString&) {
@@ -108,7 +113,7 @@ int HerberekenJaar(QStringList& regels, QString& fout, const TVerlofBijZiekteBro
         };
     }
     TWerkperiodeTabel P;
-    const int n = bron.BouwWerkperioden ? bron.BouwWerkperioden(P) : 0;
+    const int n = bron.BouwWerkperioden ? bron.BouwWerkperioden(jaar, P) : 0;
     std::int16_t wijze = 0;
     std::int16_t tweede = 0;
     DecodeerGrondslag(static_cast<std::uint16_t>(LeesGrondslag(rbron.Verlof)), wijze, tweede);
@@ -120,32 +125,32 @@ int HerberekenJaar(QStringList& regels, QString& fout, const TVerlofBijZiekteBro
         }
     };
     TVerlofrechtRecord A;
-    noteer(BerekenVerlofrecht(A, P, n, wijze, false, rbron));
+    noteer(BerekenVerlofrecht(jaar, A, P, n, wijze, false, rbron));
     std::int32_t S = 0;
-    for (; i < h && JaarVanDatum(V[static_cast<std::size_t>(i)].Begin) == jaar; ++i) {
+    for (; i < h && JaarVanDatum(V[static_cast<std::size_t>(i)].Begin) == jaartal; ++i) {
         const TZiekteperiode& v = V[static_cast<std::size_t>(i)];
         TWerkperiodeTabel geknipt = P;
         KnipWerkperioden(v, geknipt, n);
         TVerlofrechtRecord B;
-        noteer(BerekenVerlofrecht(B, geknipt, n, wijze, false, rbron));
+        noteer(BerekenVerlofrecht(jaar, B, geknipt, n, wijze, false, rbron));
         regels << Van(v.Begin) + Tot(v.Eind, false) + QStringLiteral("vervallen verlof: ") +
                       Uren(-B.WettelijkVerlofMinuten / 60.0) + QStringLiteral(" uren");
         TVerlofrechtRecord C;
         if (v.Partieel) {
             if (rbron.LaadJaarDagen) {
-                rbron.LaadJaarDagen(jaar, JaarDagen);
+                rbron.LaadJaarDagen(jaartal, jaar.JaarDagen);
             }
-            noteer(BerekenVerlofrecht(C, geknipt, n, 3, false, rbron));
+            noteer(BerekenVerlofrecht(jaar, C, geknipt, n, 3, false, rbron));
             regels << Van(v.Begin) + Tot(v.Eind, false) + QStringLiteral("inverdiend verlof: ") +
                           Uren(C.WettelijkVerlofMinuten / 60.0) + QStringLiteral(" uren");
         }
         S += B.WettelijkVerlofMinuten - C.WettelijkVerlofMinuten;
     }
     A.WettelijkVerlofMinuten -= S;
-    SluitVerlofrechtAf(wijze, A, rbron);
-    regels << QStringLiteral("Herberekend verlofrecht ") + Geheel("%4d", jaar) +
+    SluitVerlofrechtAf(jaar, wijze, A, rbron);
+    regels << QStringLiteral("Herberekend verlofrecht ") + Geheel("%4d", jaartal) +
                   QStringLiteral(": ") + Uren(A.TotaalVerlofMinuten / 60.0) +
-                  QStringLiteral(" uren. Totaal vervallen verlof ") + Geheel("%4d", jaar) +
+                  QStringLiteral(" uren. Totaal vervallen verlof ") + Geheel("%4d", jaartal) +
                   QStringLiteral(": ") + Uren(-S / 60.0) + QStringLiteral(" uren")
            << QString();
     return i;
@@ -157,20 +162,20 @@ void ZetVerlofBijZiekteBegin() {
     ZiektedagenJaar = 0;
 }
 
-int ZiekteperiodenVanJaar(int jaar, int& c, TZiekteperiodeTabel& T, const TVerlofrechtBron& bron,
-                          bool* vol) {
+int ZiekteperiodenVanJaar(TWerknemerJaar& jaar, int jaartal, int& c, TZiekteperiodeTabel& T,
+                          const TVerlofrechtBron& bron, bool* vol) {
     c = std::clamp(c, 0, MaxZiekteperioden);
     std::fill(T.begin() + c, T.end(), TZiekteperiode{});
     if (bron.LaadJaarDagen) {
-        bron.LaadJaarDagen(jaar, JaarDagenKlad);
+        bron.LaadJaarDagen(jaartal, jaar.JaarDagenKlad);
     } else {
-        JaarDagenKlad.fill({}); // no days to read: none of another year's
+        jaar.JaarDagenKlad.fill({}); // no days to read: none of another year's
     }
     const int begin = c;
-    const double nieuwjaar = DatumVanJMD(jaar, 1, 1);
+    const double nieuwjaar = DatumVanJMD(jaartal, 1, 1);
     bool open = false;
-    for (int d = DagenInJaar(jaar) - 1; d >= 0; --d) {
-        const TDagRecord& dag = JaarDagenKlad[static_cast<std::size_t>(d)];
+    for (int d = DagenInJaar(jaartal) - 1; d >= 0; --d) {
+        const TDagRecord& dag = jaar.JaarDagenKlad[static_cast<std::size_t>(d)];
         const double datum = nieuwjaar + d;
         if (dag.Heeft(tsZiekte)) {
             if (!open) {
@@ -276,17 +281,18 @@ int KnipWerkperioden(const TZiekteperiode& bereik, TWerkperiodeTabel& P, int n) 
     return n;
 }
 
-QString VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron) {
-    const int W = Werkjaar;
+QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels,
+                             const TVerlofBijZiekteBron& bron) {
+    const int W = jaar.Werkjaar;
     const int k = std::min(sys::today().year() - W, 2);
     int c = 0;
     bool vol = false;
     TZiekteperiodeTabel runs{};
 
-    for (int jaar = W + k; jaar >= W; --jaar) {
+    for (int jaartal = W + k; jaartal >= W; --jaartal) {
         ZiektedagenJaar = 0;
-        const int n = ZiekteperiodenVanJaar(jaar, c, runs, bron.Verlofrecht, &vol);
-        regels << Geheel("Ziekteperioden in %4d", jaar);
+        const int n = ZiekteperiodenVanJaar(jaar, jaartal, c, runs, bron.Verlofrecht, &vol);
+        regels << Geheel("Ziekteperioden in %4d", jaartal);
         if (n < 1) {
             regels << QStringLiteral("Geen");
         } else {
@@ -303,7 +309,7 @@ QString VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& br
     // A sickness that runs on from the previous year is merged with it.
     if (c > 0 && W == sys::today().year() &&
         runs[static_cast<std::size_t>(c - 1)].Begin < DatumVanJMD(W, 2, 1)) {
-        ZiekteperiodenVanJaar(W - 1, c, runs, bron.Verlofrecht, &vol);
+        ZiekteperiodenVanJaar(jaar, W - 1, c, runs, bron.Verlofrecht, &vol);
     }
     if (vol) {
         sys::dialogs().messageDlg(
@@ -350,10 +356,10 @@ QString VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& br
     // Only the statutory leave lapses; the rest is the normal calculation's. The years
     // recomputed pass through the year buffer, which gets the calendar's year back after.
     const TJaarbufferBehoud behoud;
-    const WerkjaarHerstel herstel(bron);
+    const WerkjaarHerstel herstel(jaar, bron);
     QString fout;
     for (int i = 0; i < h;) {
-        i = HerberekenJaar(regels, fout, bron, verval, i, h);
+        i = HerberekenJaar(jaar, regels, fout, bron, verval, i, h);
     }
     return fout;
 }
@@ -364,8 +370,8 @@ TVerlofBijZiekteBron VerlofBijZiekteBron() {
     bron.ZoekVerlofJaar = [](std::int32_t werknemer, int jaar) {
         return ZoekVerlofJaar(werknemer, jaar);
     };
-    bron.BouwWerkperioden = [](TWerkperiodeTabel& uit) {
-        return BouwWerkperioden(uit);
+    bron.BouwWerkperioden = [](TWerknemerJaar& jaar, TWerkperiodeTabel& uit) {
+        return BouwWerkperioden(jaar, uit);
     };
     data::DataSet* centraal = CentraleDatabronnen().Verlof;
     data::DataSet* gekozen = BronVerlof();
@@ -384,6 +390,12 @@ TVerlofBijZiekteBron VerlofBijZiekteBron() {
     return bron;
 }
 
+QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels) {
+    return VerlofBijZiekteTekst(jaar, regels, VerlofBijZiekteBron());
+}
+
+// ---- Until every caller passes its year
+
 QString VerlofBijZiekteTekst(QStringList& regels) {
-    return VerlofBijZiekteTekst(regels, VerlofBijZiekteBron());
+    return VerlofBijZiekteTekst(HuidigJaar(), regels);
 }

@@ -39,8 +39,8 @@ struct TVerlofBijZiekteBron {
     TVerlofrechtBron Verlofrecht;
     // Positions the leave rows on the row of the employee and year; false when there is none.
     std::function<bool(std::int32_t werknemer, int jaar)> ZoekVerlofJaar;
-    // The work periods of the working year as it is set (BouwWerkperioden); 0 after a failure.
-    std::function<std::int32_t(TWerkperiodeTabel& uit)> BouwWerkperioden;
+    // The work periods of the year as it is set (BouwWerkperioden); 0 after a failure.
+    std::function<std::int32_t(TWerknemerJaar& jaar, TWerkperiodeTabel& uit)> BouwWerkperioden;
     // Switches the working-year filter of the central module's leave rows.
     std::function<void(bool aan)> ZetVerlofFilter;
 };
@@ -48,11 +48,12 @@ struct TVerlofBijZiekteBron {
 // Resets the unit's count of the sick days of the year being listed.
 void ZetVerlofBijZiekteBegin();
 
-// Appends the text to the list (which the caller owns and clears). Changes the
-// working year while it runs and restores it, also when the data layer fails.
+// Appends the text to the list (which the caller owns and clears). Moves the
+// year to each year it recomputes and restores it, also when the data layer fails.
 // Returns why a recomputed entitlement could not be wholly calculated (the first
 // reason, as BerekenVerlofrecht gives it); empty when it could.
-[[nodiscard]] QString VerlofBijZiekteTekst(QStringList& regels, const TVerlofBijZiekteBron& bron);
+[[nodiscard]] QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels,
+                                           const TVerlofBijZiekteBron& bron);
 
 // The sources over the data sets KiesDatabron chose. While other years are
 // recomputed the year filter of the central module's leave rows is lifted, and
@@ -62,14 +63,14 @@ void ZetVerlofBijZiekteBegin();
 TVerlofBijZiekteBron VerlofBijZiekteBron();
 
 // The text of the current employee of the chosen data sets (the report value's call).
-[[nodiscard]] QString VerlofBijZiekteTekst(QStringList& regels);
+[[nodiscard]] QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels);
 
-// Loads the employee's days of the year into JaarDagenKlad and appends its
-// runs to T from index c on, latest first; c is increased. The result is the
-// number appended. When the table is full the older runs are left out and
-// *vol becomes true.
-int ZiekteperiodenVanJaar(int jaar, int& c, TZiekteperiodeTabel& T, const TVerlofrechtBron& bron,
-                          bool* vol = nullptr);
+// Loads the employee's days of the calendar year `jaartal` into the year's
+// JaarDagenKlad and appends its runs to T from index c on, latest first; c is
+// increased. The result is the number appended. When the table is full the
+// older runs are left out and *vol becomes true.
+int ZiekteperiodenVanJaar(TWerknemerJaar& jaar, int jaartal, int& c, TZiekteperiodeTabel& T,
+                          const TVerlofrechtBron& bron, bool* vol = nullptr);
 
 // Merges runs (latest first) that follow each other within one calendar month.
 int VoegZiekteperiodenSamen(const TZiekteperiodeTabel& R, int n, TZiekteperiodeTabel& M);
@@ -81,3 +82,6 @@ int BepaalVervalperioden(const TZiekteperiodeTabel& R, int n, const TZiekteperio
 
 // Clips every work period to the range; a period outside it becomes empty.
 int KnipWerkperioden(const TZiekteperiode& bereik, TWerkperiodeTabel& P, int n);
+
+// ---- Until every caller passes its year
+[[nodiscard]] QString VerlofBijZiekteTekst(QStringList& regels);

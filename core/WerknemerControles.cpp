@@ -5,7 +5,6 @@
 #include "core/Databronnen.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
@@ -46,16 +45,16 @@ TAanstellingsControle ControleerAanstellingsperioden(const TAanstellingTabel& ta
     return {};
 }
 
-TAanstellingsControle ControleerAanstellingsperioden(int jaar,
+TAanstellingsControle ControleerAanstellingsperioden(TWerknemerJaar& jaar, int jaartal,
                                                      std::span<const TAanstellingRij> rijen) {
-    const int n = LaadJaarAanstellingen(jaar, rijen);
-    return ControleerAanstellingsperioden(JaarAanstellingTabel, n);
+    const int n = LaadJaarAanstellingen(jaar, jaartal, rijen);
+    return ControleerAanstellingsperioden(jaar.JaarAanstellingTabel, n);
 }
 
-TAanstellingsControle ControleerAanstellingsperioden() {
+TAanstellingsControle ControleerAanstellingsperioden(TWerknemerJaar& jaar) {
     KiesDatabron(0); // the main window's employee, whatever a report chose last
-    const int n = LaadJaarAanstellingen(Werkjaar);
-    return ControleerAanstellingsperioden(JaarAanstellingTabel, n);
+    const int n = LaadJaarAanstellingen(jaar, jaar.Werkjaar);
+    return ControleerAanstellingsperioden(jaar.JaarAanstellingTabel, n);
 }
 
 QString Aanstellingsfoutmelding(const TAanstellingsControle& controle) {
@@ -73,8 +72,8 @@ QString Aanstellingsfoutmelding(const TAanstellingsControle& controle) {
     }
 }
 
-bool MeldAanstellingsfouten() {
-    const QString melding = Aanstellingsfoutmelding(ControleerAanstellingsperioden());
+bool MeldAanstellingsfouten(TWerknemerJaar& jaar) {
+    const QString melding = Aanstellingsfoutmelding(ControleerAanstellingsperioden(jaar));
     if (melding.isEmpty()) {
         return true;
     }
@@ -84,7 +83,10 @@ bool MeldAanstellingsfouten() {
 
 // ---- Coverage -----------------------------------------------------------------------------
 
-bool CaoJaarGedekt(std::span<const TToegewezenCao> toegewezen) {
+// The coverage map is marked through the day units' marking, which keeps it in the shared year
+// for now: `jaar` names the year whose map it is.
+bool CaoJaarGedekt([[maybe_unused]] TWerknemerJaar& jaar,
+                   std::span<const TToegewezenCao> toegewezen) {
     WisJaardekking();
     bool gedekt = false;
     for (const TToegewezenCao& t : toegewezen) {
@@ -126,13 +128,13 @@ std::vector<TToegewezenCao> ToegewezenCaos(const data::DataSet* caoLijst,
     return uit;
 }
 
-bool CaoJaarGedekt() {
+bool CaoJaarGedekt(TWerknemerJaar& jaar) {
     if (!CDU) {
         return false;
     }
     const std::vector<TToegewezenCao> toegewezen =
         ToegewezenCaos(CDU->TbCaoLijst.get(), CDU->TbCao.get());
-    return CaoJaarGedekt(toegewezen);
+    return CaoJaarGedekt(jaar, toegewezen);
 }
 
 QString CaoDekkingMelding(int jaar) {
@@ -142,11 +144,11 @@ QString CaoDekkingMelding(int jaar) {
            QStringLiteral("Controleer de geldigheidsdata van de CAO's.");
 }
 
-bool ControleerCaoDekking() {
-    if (CaoJaarGedekt()) {
+bool ControleerCaoDekking(TWerknemerJaar& jaar) {
+    if (CaoJaarGedekt(jaar)) {
         return true;
     }
-    sys::dialogs().messageBox(CaoDekkingMelding(Werkjaar), QStringLiteral("Kervamo"),
+    sys::dialogs().messageBox(CaoDekkingMelding(jaar.Werkjaar), QStringLiteral("Kervamo"),
                               sys::Button::Ok, sys::MessageKind::Warning);
     return false;
 }
@@ -168,14 +170,15 @@ std::array<QString, 2> VerlofrechtStatusteksten(const TVerlofrechtRecord& r) {
                 QStringLiteral(" uren")};
 }
 
-std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze) {
+std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(TWerknemerJaar& jaar, int wijze) {
     KiesDatabron(0);
-    AantalWerkperioden = BouwWerkperioden(Werkperioden);
-    if (!ControleerCaoDekking()) {
+    jaar.AantalWerkperioden = BouwWerkperioden(jaar, jaar.Werkperioden);
+    if (!ControleerCaoDekking(jaar)) {
         return std::nullopt;
     }
     TVerlofrechtRecord r;
-    const QString fout = BerekenVerlofrecht(r, Werkperioden, AantalWerkperioden, wijze, true);
+    const QString fout =
+        BerekenVerlofrecht(jaar, r, jaar.Werkperioden, jaar.AantalWerkperioden, wijze, true);
     if (!fout.isEmpty()) {
         sys::showError(fout); // the figures still show what could be counted
     }
@@ -184,8 +187,9 @@ std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze) {
 
 // ---- New appointment ----------------------------------------------------------------------
 
-double BeginNieuweAanstelling(double vandaag) {
-    return vandaag < WerkjaarBegin || vandaag > WerkjaarEinde ? WerkjaarBegin : vandaag;
+double BeginNieuweAanstelling(const TWerknemerJaar& jaar, double vandaag) {
+    return vandaag < jaar.WerkjaarBegin || vandaag > jaar.WerkjaarEinde ? jaar.WerkjaarBegin
+                                                                        : vandaag;
 }
 
 void VoegAanstellingToe(data::DataSet& aanstellingen, std::int32_t werknemernummer, double datum) {
@@ -196,4 +200,22 @@ void VoegAanstellingToe(data::DataSet& aanstellingen, std::int32_t werknemernumm
     aanstellingen.fieldByName(QStringLiteral("SOORT")).setAsString(QStringLiteral("Vast"));
     aanstellingen.fieldByName(QStringLiteral("CONTRACTUREN")).setAsFloat(0.0);
     aanstellingen.fieldByName(QStringLiteral("FLEXUREN")).setAsFloat(0.0);
+}
+
+// ---- Until every caller passes its year
+
+bool MeldAanstellingsfouten() {
+    return MeldAanstellingsfouten(HuidigJaar());
+}
+
+bool ControleerCaoDekking() {
+    return ControleerCaoDekking(HuidigJaar());
+}
+
+std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze) {
+    return BerekenVerlofrechtWerknemer(HuidigJaar(), wijze);
+}
+
+double BeginNieuweAanstelling(double vandaag) {
+    return BeginNieuweAanstelling(HuidigJaar(), vandaag);
 }

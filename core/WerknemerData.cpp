@@ -3,7 +3,6 @@
 #include "core/Algemenefuncties.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 #include "core/WerknemerVelden.h"
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
@@ -24,15 +23,15 @@ void FoutmeldingBox(const QString& tekst) {
 
 } // namespace
 
-std::int32_t LeesAanstellingen(std::span<const TAanstellingRij> rijen) {
-    AanstellingTabel.Wis();
+std::int32_t LeesAanstellingen(TWerknemerJaar& jaar, std::span<const TAanstellingRij> rijen) {
+    jaar.AanstellingTabel.Wis();
     std::int32_t aantal = 0;
     for (const TAanstellingRij& rij : rijen) {
         ++aantal;
         if (aantal > TAanstellingTabel::Grootte) {
             continue; // counted, not stored
         }
-        TAanstellingRecord& aanstelling = AanstellingTabel[aantal];
+        TAanstellingRecord& aanstelling = jaar.AanstellingTabel[aantal];
         aanstelling.Begindatum = std::trunc(rij.BeginDatum);
         aanstelling.Einddatum = std::trunc(rij.EindDatum);
         aanstelling.Contractminuten = UrenNaarMinuten(rij.Contracturen);
@@ -45,27 +44,29 @@ std::int32_t LeesAanstellingen(std::span<const TAanstellingRij> rijen) {
         sys::showError(QStringLiteral(
             "Meer dan 6 aanstellingen. Verwijder aub eerst ongeldige aanstellingen."));
     }
-    AantalAanstellingen = aantal;
+    jaar.AantalAanstellingen = aantal;
     return aantal;
 }
 
-std::int32_t LaadJaarAanstellingen(int jaar, std::span<const TAanstellingRij> rijen) {
-    const std::int32_t gelezen = std::min(LeesAanstellingen(rijen), TAanstellingTabel::Grootte);
+std::int32_t LaadJaarAanstellingen(TWerknemerJaar& jaar, int jaartal,
+                                   std::span<const TAanstellingRij> rijen) {
+    const std::int32_t gelezen =
+        std::min(LeesAanstellingen(jaar, rijen), TAanstellingTabel::Grootte);
     std::int32_t aantal = 0;
     for (int i = 1; i <= gelezen; ++i) {
-        TAanstellingRecord kopie = AanstellingTabel[i];
-        if (PeriodeInWerkjaar(jaar, kopie.Begindatum, kopie.Einddatum)) {
-            JaarAanstellingTabel[++aantal] = kopie;
+        TAanstellingRecord kopie = jaar.AanstellingTabel[i];
+        if (PeriodeInWerkjaar(jaartal, kopie.Begindatum, kopie.Einddatum)) {
+            jaar.JaarAanstellingTabel[++aantal] = kopie;
         }
     }
-    AantalJaarAanstellingen = aantal;
+    jaar.AantalJaarAanstellingen = aantal;
     return aantal;
 }
 
-std::int32_t JaarAanstellingVanDatum(double datum) {
-    const int aantal = std::min(AantalJaarAanstellingen, TAanstellingTabel::Grootte);
+std::int32_t JaarAanstellingVanDatum(const TWerknemerJaar& jaar, double datum) {
+    const int aantal = std::min(jaar.AantalJaarAanstellingen, TAanstellingTabel::Grootte);
     for (int i = 1; i <= aantal; ++i) {
-        const TAanstellingRecord& aanstelling = JaarAanstellingTabel[i];
+        const TAanstellingRecord& aanstelling = jaar.JaarAanstellingTabel[i];
         if (aanstelling.Begindatum <= datum && datum <= aanstelling.Einddatum) {
             return i;
         }
@@ -73,12 +74,12 @@ std::int32_t JaarAanstellingVanDatum(double datum) {
     return 0;
 }
 
-void LeesCaoLijst(std::span<const TCaoLijstRij> rijen, TCaoLijstTabel& tabel,
-                  std::int32_t& aantal) {
+void LeesCaoLijst(const TWerknemerJaar& jaar, std::span<const TCaoLijstRij> rijen,
+                  TCaoLijstTabel& tabel, std::int32_t& aantal) {
     int volgende = 1;
     bool teVeel = false;
     for (const TCaoLijstRij& rij : rijen) {
-        const bool raakt = PeriodeRaaktJaar(Werkjaar, rij.GeldigVan, rij.GeldigTot);
+        const bool raakt = PeriodeRaaktJaar(jaar.Werkjaar, rij.GeldigVan, rij.GeldigTot);
         if (volgende > TCaoLijstTabel::Grootte) {
             teVeel = teVeel || raakt;
             continue;
@@ -93,7 +94,7 @@ void LeesCaoLijst(std::span<const TCaoLijstRij> rijen, TCaoLijstTabel& tabel,
     if (teVeel) {
         sys::showError(
             QStringLiteral("Meer dan 6 Cao's in %1. Verwijder aub eerst ongeldige Cao's.")
-                .arg(Werkjaar));
+                .arg(jaar.Werkjaar));
     }
 }
 
@@ -110,20 +111,20 @@ bool AanstellingenOpVolgorde(const TAanstellingTabel& tabel, int& index) {
     return true;
 }
 
-std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
+std::int32_t BouwWerkperioden(TWerknemerJaar& jaar, TWerkperiodeTabel& uit, const QString& naam,
                               std::span<const TAanstellingRij> aanstellingen,
                               std::span<const TCaoLijstRij> caoLijst) {
     const QString werknemer = naam.left(kMaxNaam);
-    const std::int32_t n = LeesAanstellingen(aanstellingen);
+    const std::int32_t n = LeesAanstellingen(jaar, aanstellingen);
     if (n == 0) {
         FoutmeldingBox(QStringLiteral("Aanstellingsgegevens: Er zijn bij %1 geen geldige "
                                       "werkperioden in %2 gevonden.")
                            .arg(werknemer)
-                           .arg(Werkjaar));
+                           .arg(jaar.Werkjaar));
         return 0;
     }
     int fout = 0;
-    if (!AanstellingenOpVolgorde(AanstellingTabel, fout)) {
+    if (!AanstellingenOpVolgorde(jaar.AanstellingTabel, fout)) {
         sys::showError(QStringLiteral("Aanstellingsgegevens: Werkperiode %1 van %2 is niet correct "
                                       "of overlapt vorige werkperioden.")
                            .arg(fout)
@@ -131,7 +132,7 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
         return 0;
     }
     std::int32_t c = 0;
-    LeesCaoLijst(caoLijst, CaoLijstTabel, c);
+    LeesCaoLijst(jaar, caoLijst, jaar.CaoLijstTabel, c);
 
     const auto teVeel = [&] {
         const QString tekst =
@@ -141,10 +142,10 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
     };
     int m = 0;
     for (int k = 1; k <= std::min(n, TAanstellingTabel::Grootte); ++k) {
-        const TAanstellingRecord& aanstelling = AanstellingTabel[k];
+        const TAanstellingRecord& aanstelling = jaar.AanstellingTabel[k];
         double b = 0.0;
         double e = 0.0;
-        KnipPeriodeOpJaar(Werkjaar, b, e, aanstelling.Begindatum, aanstelling.Einddatum);
+        KnipPeriodeOpJaar(jaar.Werkjaar, b, e, aanstelling.Begindatum, aanstelling.Einddatum);
         if (b == 0.0) {
             continue; // misses the working year
         }
@@ -158,25 +159,25 @@ std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
             periode.Contractminuten = aanstelling.Contractminuten;
             periode.Flexminuten = aanstelling.Flexminuten;
             int j = 1;
-            while (j <= c &&
-                   !DatumInBereik(b, CaoLijstTabel[j].GeldigVan, CaoLijstTabel[j].GeldigTot)) {
+            while (j <= c && !DatumInBereik(b, jaar.CaoLijstTabel[j].GeldigVan,
+                                            jaar.CaoLijstTabel[j].GeldigTot)) {
                 ++j;
             }
             if (j > c) {
-                int jaar = 0;
+                int datumjaar = 0;
                 int maand = 0;
                 int dag = 0;
-                JMDVanDatum(b, jaar, maand, dag);
+                JMDVanDatum(b, datumjaar, maand, dag);
                 FoutmeldingBox(
                     QStringLiteral("Verlofberekening %1 niet mogelijk.\nGeen Cao gevonden "
                                    "bij datum %2-%3-%4.")
                         .arg(werknemer)
                         .arg(dag)
                         .arg(maand)
-                        .arg(jaar));
+                        .arg(datumjaar));
                 return 0;
             }
-            const TCaoLijstRecord& cao = CaoLijstTabel[j];
+            const TCaoLijstRecord& cao = jaar.CaoLijstTabel[j];
             periode.CaoNummer = cao.CaoNummer;
             periode.CaoNaam = cao.CaoNaam;
             if (DatumInBereik(e, cao.GeldigVan, cao.GeldigTot)) {
@@ -278,23 +279,23 @@ std::vector<TCaoLijstRij> CaoLijstRijen(data::DataSet* caoLijst, data::DataSet* 
     return rijen;
 }
 
-std::int32_t LeesAanstellingen() {
-    return LeesAanstellingen(AanstellingRijen(BronAanstellingen()));
+std::int32_t LeesAanstellingen(TWerknemerJaar& jaar) {
+    return LeesAanstellingen(jaar, AanstellingRijen(BronAanstellingen()));
 }
 
-std::int32_t LaadJaarAanstellingen(int jaar) {
-    return LaadJaarAanstellingen(jaar, AanstellingRijen(BronAanstellingen()));
+std::int32_t LaadJaarAanstellingen(TWerknemerJaar& jaar, int jaartal) {
+    return LaadJaarAanstellingen(jaar, jaartal, AanstellingRijen(BronAanstellingen()));
 }
 
-void LeesCaoLijst(TCaoLijstTabel& tabel, std::int32_t& aantal) {
-    LeesCaoLijst(CaoLijstRijen(BronCaoLijst(), BronCao()), tabel, aantal);
+void LeesCaoLijst(const TWerknemerJaar& jaar, TCaoLijstTabel& tabel, std::int32_t& aantal) {
+    LeesCaoLijst(jaar, CaoLijstRijen(BronCaoLijst(), BronCao()), tabel, aantal);
 }
 
-std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit) {
+std::int32_t BouwWerkperioden(TWerknemerJaar& jaar, TWerkperiodeTabel& uit) {
     const TVeldLezer werknemer = HuidigeRij(BronWerknemer());
     const QString naam = werknemer(QStringLiteral("Voornaam")).toString() + u' ' +
                          werknemer(QStringLiteral("Naam")).toString();
-    return BouwWerkperioden(uit, naam, AanstellingRijen(BronAanstellingen()),
+    return BouwWerkperioden(jaar, uit, naam, AanstellingRijen(BronAanstellingen()),
                             CaoLijstRijen(BronCaoLijst(), BronCao()));
 }
 
@@ -309,4 +310,22 @@ bool IsOpgeslagenWerknemer(const data::DataSet* werknemers) {
 QString GeenWerknemerMelding() {
     return QStringLiteral("Er is geen werknemer gekozen. Open een databestand met werknemers, "
                           "of voeg eerst een werknemer toe en leg die vast.");
+}
+
+// ---- Until every caller passes its year
+
+std::int32_t LeesAanstellingen() {
+    return LeesAanstellingen(HuidigJaar());
+}
+
+std::int32_t LaadJaarAanstellingen(int jaartal) {
+    return LaadJaarAanstellingen(HuidigJaar(), jaartal);
+}
+
+std::int32_t JaarAanstellingVanDatum(double datum) {
+    return JaarAanstellingVanDatum(HuidigJaar(), datum);
+}
+
+std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit) {
+    return BouwWerkperioden(HuidigJaar(), uit);
 }

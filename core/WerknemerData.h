@@ -45,17 +45,20 @@ struct TCaoLijstRij {
 
 // Fills AanstellingTabel with the first six rows (hours as whole minutes) and
 // returns the number of rows; more than six is told to the user.
-std::int32_t LeesAanstellingen(std::span<const TAanstellingRij> rijen);
+std::int32_t LeesAanstellingen(TWerknemerJaar& jaar, std::span<const TAanstellingRij> rijen);
 
-// The appointments that touch the year, clipped to it, into JaarAanstellingTabel.
-std::int32_t LaadJaarAanstellingen(int jaar, std::span<const TAanstellingRij> rijen);
+// The appointments that touch the calendar year `jaartal`, clipped to it, into
+// JaarAanstellingTabel.
+std::int32_t LaadJaarAanstellingen(TWerknemerJaar& jaar, int jaartal,
+                                   std::span<const TAanstellingRij> rijen);
 
 // The first entry of JaarAanstellingTabel whose dates hold the date; 0 when none.
-std::int32_t JaarAanstellingVanDatum(double datum);
+std::int32_t JaarAanstellingVanDatum(const TWerknemerJaar& jaar, double datum);
 
 // The assigned arrangements that touch the working year. At most six fit; a
 // seventh is told to the user and left out.
-void LeesCaoLijst(std::span<const TCaoLijstRij> rijen, TCaoLijstTabel& tabel, std::int32_t& aantal);
+void LeesCaoLijst(const TWerknemerJaar& jaar, std::span<const TCaoLijstRij> rijen,
+                  TCaoLijstTabel& tabel, std::int32_t& aantal);
 
 // False, with the offending entry, when a filled appointment begins on or
 // before the end of an earlier one.
@@ -65,7 +68,7 @@ bool AanstellingenOpVolgorde(const TAanstellingTabel& tabel, int& index);
 // and split where the validity of its leave arrangement ends. The result is
 // their number, 0 after a failure (which is told to the user). `naam` is the
 // employee's name for the messages.
-std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit, const QString& naam,
+std::int32_t BouwWerkperioden(TWerknemerJaar& jaar, TWerkperiodeTabel& uit, const QString& naam,
                               std::span<const TAanstellingRij> aanstellingen,
                               std::span<const TCaoLijstRij> caoLijst);
 
@@ -98,7 +101,13 @@ std::vector<TCaoLijstRij> CaoLijstRijen(data::DataSet* caoLijst, data::DataSet* 
 
 // The routines above over the rows of BronAanstellingen and BronCaoLijst, with
 // the employee's name ("Voornaam" + " " + "Naam" of BronWerknemer).
+std::int32_t LeesAanstellingen(TWerknemerJaar& jaar);
+std::int32_t LaadJaarAanstellingen(TWerknemerJaar& jaar, int jaartal);
+void LeesCaoLijst(const TWerknemerJaar& jaar, TCaoLijstTabel& tabel, std::int32_t& aantal);
+std::int32_t BouwWerkperioden(TWerknemerJaar& jaar, TWerkperiodeTabel& uit);
+
+// ---- Until every caller passes its year
 std::int32_t LeesAanstellingen();
-std::int32_t LaadJaarAanstellingen(int jaar);
-void LeesCaoLijst(TCaoLijstTabel& tabel, std::int32_t& aantal);
+std::int32_t LaadJaarAanstellingen(int jaartal);
+std::int32_t JaarAanstellingVanDatum(double datum);
 std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit);

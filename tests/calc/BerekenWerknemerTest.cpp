@@ -1,5 +1,6 @@
 #include "CalcTest.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -15,11 +16,13 @@ protected:
             P[static_cast<int>(i) + 1] = perioden[i];
         }
         TVerlofrechtRecord R;
-        fout = BerekenVerlofrecht(R, P, static_cast<int>(perioden.size()), wijze, afsluiten,
+        fout = BerekenVerlofrecht(jaar, R, P, static_cast<int>(perioden.size()), wijze, afsluiten,
                                   gegevens.Bron());
         return R;
     }
     QString fout; // what the last calculation gave back
+    // The fixture books its days in the shared year, where the day units load and find them.
+    TWerknemerJaar& jaar = HuidigJaar();
 };
 
 TEST_F(Verlofrecht, WholeYearAndHalfYearOfAFullTimer) {
@@ -242,22 +245,22 @@ TEST_F(Verlofrecht, AnotherModeGivesOnlyTheCounts) {
 TEST_F(Verlofrecht, TheYearBufferIsLoadedOnlyWhenItHoldsAnotherYear) {
     std::vector<int> geladen;
     TVerlofrechtBron bron = gegevens.Bron();
-    bron.LaadJaarDagen = [&geladen](int jaar, TJaarDagen& doel) {
+    bron.LaadJaarDagen = [&geladen](int jaartal, TJaarDagen& doel) {
         EXPECT_EQ(&doel, &JaarDagen);
-        geladen.push_back(jaar);
-        JaarDagenHouder = {7, jaar, false};
+        geladen.push_back(jaartal);
+        JaarDagenHouder = {7, jaartal, false};
     };
     TWerkperiodeTabel P;
     P[1] = Periode(D(2007, 1, 1), D(2007, 12, 31), 2280);
     TVerlofrechtRecord R;
-    EXPECT_EQ(BerekenVerlofrecht(R, P, 0, 0, true, bron), QString());
+    EXPECT_EQ(BerekenVerlofrecht(jaar, R, P, 0, 0, true, bron), QString());
     EXPECT_EQ(R, TVerlofrechtRecord{});
     EXPECT_TRUE(geladen.empty());
 
-    EXPECT_EQ(BerekenVerlofrecht(R, P, 1, 0, false, bron), QString());
+    EXPECT_EQ(BerekenVerlofrecht(jaar, R, P, 1, 0, false, bron), QString());
     EXPECT_TRUE(geladen.empty()); // the fixture holds employee 7's 2007
     JaarDagenHouder.Jaar = 2006;
-    EXPECT_EQ(BerekenVerlofrecht(R, P, 1, 0, false, bron), QString());
+    EXPECT_EQ(BerekenVerlofrecht(jaar, R, P, 1, 0, false, bron), QString());
     EXPECT_EQ(geladen, std::vector<int>{2007});
 }
 
@@ -408,12 +411,12 @@ TEST_F(Verlofrecht, FirstSickDaysOfTheYear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.naam);
-        JaarDagen = {};
+        const auto eigenJaar = std::make_unique<TWerknemerJaar>(2007);
         for (int d : c.ziek) {
-            JaarDagen[static_cast<std::size_t>(d)].Zet(tsZiekte);
+            eigenJaar->JaarDagen[static_cast<std::size_t>(d)].Zet(tsZiekte);
         }
         TEersteZiektedagen S{};
-        EersteZiektedagen(S, c.tot1Jan);
+        EersteZiektedagen(*eigenJaar, S, c.tot1Jan);
         EXPECT_EQ(S, c.eerste);
     }
 }
@@ -461,27 +464,29 @@ TEST(Dagtijden, WorkAndFlexSpanOnlyWhenTheyAdjoin) {
 }
 
 TEST_F(Verlofrecht, WorkedHoursCountSickHoursOnlyOnWorkingDays) {
-    Werk(1, 8, 17);
-    JaarDagen[1].Onderbreking = {T(12, 0), T(12, 30), 0};
-    Ziek(JaarDagen[1], T(13, 0), T(17, 0));
-    Ziek(JaarDagen[2], T(8, 0), T(17, 0)); // no work booked
-    Flex(3, 17, 19);
+    const auto eigenJaar = std::make_unique<TWerknemerJaar>(2007);
+    TJaarDagen& buffer = eigenJaar->JaarDagen;
+    Werk(buffer, 1, 8, 17);
+    buffer[1].Onderbreking = {T(12, 0), T(12, 30), 0};
+    Ziek(buffer[1], T(13, 0), T(17, 0));
+    Ziek(buffer[2], T(8, 0), T(17, 0)); // no work booked
+    Flex(buffer, 3, 17, 19);
     std::int32_t dagen = 0;
     double werk = 0;
     double flex = 0;
     double ziek = 0;
-    GewerkteUrenReeks(0, 364, dagen, werk, flex, ziek);
+    GewerkteUrenReeks(*eigenJaar, 0, 364, dagen, werk, flex, ziek);
     EXPECT_EQ(dagen, 2);
     EXPECT_NEAR(werk, 8.5, 1e-9);
     EXPECT_NEAR(flex, 2, 1e-9);
     EXPECT_NEAR(ziek, 4, 1e-9);
-    GewerkteUrenReeks(3, 2, dagen, werk, flex, ziek);
+    GewerkteUrenReeks(*eigenJaar, 3, 2, dagen, werk, flex, ziek);
     EXPECT_EQ(dagen, 0);
 
     double uren = 0;
-    NettoWerkurenReeks(0, 3, uren);
+    NettoWerkurenReeks(*eigenJaar, 0, 3, uren);
     EXPECT_NEAR(uren, 8.5 - 4 + 2, 1e-9);
-    NettoWerkurenReeks(3, 0, uren);
+    NettoWerkurenReeks(*eigenJaar, 3, 0, uren);
     EXPECT_EQ(uren, 0.0);
 }
 

@@ -54,7 +54,8 @@ TEST_F(CheckCao, FindingsOfTheAssignmentsOfTheYear) {
         return bestaand.count(nummer) > 0;
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ControleerCaoToekenningen(c.rijen, caoBestaat), c.bits) << c.naam;
+        // The coverage map is still marked in the shared year.
+        EXPECT_EQ(ControleerCaoToekenningen(HuidigJaar(), c.rijen, caoBestaat), c.bits) << c.naam;
     }
 }
 

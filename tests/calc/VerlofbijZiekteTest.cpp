@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,8 +30,8 @@ public:
             gezocht.push_back({nummer, jaar});
             return true;
         };
-        bron.BouwWerkperioden = [](TWerkperiodeTabel& uit) {
-            uit[1] = Periode(WerkjaarBegin, WerkjaarEinde, 2280);
+        bron.BouwWerkperioden = [](TWerknemerJaar& jaar, TWerkperiodeTabel& uit) {
+            uit[1] = Periode(jaar.WerkjaarBegin, jaar.WerkjaarEinde, 2280);
             return 1;
         };
         bron.ZetVerlofFilter = [this](bool aan) {
@@ -70,9 +71,10 @@ protected:
         sys::setFixedNow(QDateTime(QDate(jaar, maand, dag), QTime(12, 0)));
     }
 
+    // The text in the shared year, whose buffer the day units keep and restore.
     QStringList Tekst() {
         QStringList regels;
-        EXPECT_EQ(VerlofBijZiekteTekst(regels, ziek.Bron()), QString());
+        EXPECT_EQ(VerlofBijZiekteTekst(HuidigJaar(), regels, ziek.Bron()), QString());
         return regels;
     }
 
@@ -85,6 +87,7 @@ protected:
     }
 
     Ziektegegevens ziek;
+    std::unique_ptr<TWerknemerJaar> eigenJaar = std::make_unique<TWerknemerJaar>(2007);
 };
 
 QStringList Wettekst() {
@@ -112,7 +115,7 @@ TEST_F(VerlofBijZiekte, RunsOfAYearComeLatestFirst) {
     T[0] = Run(QDate(2008, 2, 1), QDate(2008, 2, 2), 2); // found before: kept
     const TZiekteperiode eerder = T[0];
     int c = 1;
-    EXPECT_EQ(ZiekteperiodenVanJaar(2007, c, T, ziek.Bron().Verlofrecht), 3);
+    EXPECT_EQ(ZiekteperiodenVanJaar(*eigenJaar, 2007, c, T, ziek.Bron().Verlofrecht), 3);
     EXPECT_EQ(c, 4);
     EXPECT_EQ(T[0], eerder);
     EXPECT_EQ(T[1].Begin, D(2007, 4, 20));
@@ -128,9 +131,10 @@ TEST_F(VerlofBijZiekte, RunsOfAYearComeLatestFirst) {
     EXPECT_EQ(T[3].Eind, D(2007, 1, 3));
     EXPECT_EQ(T[4], TZiekteperiode{});
     // Another year's days go to the scratch buffer only, not to the day editor's undo copy.
-    EXPECT_EQ(JaarDagen, TJaarDagen{});
-    EXPECT_EQ(JaarDagenReserve, TJaarDagen{});
-    EXPECT_TRUE(JaarDagenKlad[59].Heeft(tsZiekte));
+    EXPECT_EQ(eigenJaar->JaarDagen, TJaarDagen{});
+    EXPECT_EQ(eigenJaar->JaarDagenReserve, TJaarDagen{});
+    EXPECT_TRUE(eigenJaar->JaarDagenKlad[59].Heeft(tsZiekte));
+    EXPECT_EQ(HuidigJaar().JaarDagenKlad, TJaarDagen{}) << "only the year passed is read into";
 }
 
 TEST_F(VerlofBijZiekte, RunsLessThanACalendarMonthApartMerge) {
@@ -317,7 +321,7 @@ TEST_F(VerlofBijZiekte, MoreRunsThanTheTableHoldsKeepTheLatest) {
     TZiekteperiodeTabel T{};
     int c = 0;
     bool vol = false;
-    EXPECT_EQ(ZiekteperiodenVanJaar(2007, c, T, ziek.Bron().Verlofrecht, &vol), 61);
+    EXPECT_EQ(ZiekteperiodenVanJaar(*eigenJaar, 2007, c, T, ziek.Bron().Verlofrecht, &vol), 61);
     EXPECT_TRUE(vol);
     EXPECT_EQ(T[0].Begin, D(2007, 12, 31));
     EXPECT_EQ(T[60].Begin, D(2007, 12, 31) - 120);

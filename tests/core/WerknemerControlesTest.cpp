@@ -3,6 +3,7 @@
 #include "core/WerknemerControles.h"
 #include "core/Werknemerselectie.h"
 
+#include <memory>
 #include <vector>
 
 namespace kerntest {
@@ -13,7 +14,16 @@ TAanstellingRij Rij(double begin, double eind, double contract, double flex = 0.
     return {begin, eind, contract, flex, 1.0, 0.0};
 }
 
-class AanstellingControleTest : public KernTest {};
+class AanstellingControleTest : public KernTest {
+protected:
+    // The shared year is another one: the checks read only the year passed.
+    void SetUp() override {
+        KernTest::SetUp();
+        ZetWerkjaarGrenzen(2011);
+    }
+
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
+};
 
 TEST_F(AanstellingControleTest, PairsAreCheckedForHoursThenForSharedDays) {
     const struct {
@@ -44,7 +54,7 @@ TEST_F(AanstellingControleTest, PairsAreCheckedForHoursThenForSharedDays) {
          {1, 0, 0}},
     };
     for (const auto& g : gevallen) {
-        EXPECT_EQ(ControleerAanstellingsperioden(2008, g.rijen), g.verwacht) << g.naam;
+        EXPECT_EQ(ControleerAanstellingsperioden(*jaar, 2008, g.rijen), g.verwacht) << g.naam;
     }
     EXPECT_TRUE(dialogen.shown().empty());
 }
@@ -54,7 +64,7 @@ TEST_F(AanstellingControleTest, MoreThanSixAreToldAndTheFirstSixChecked) {
     for (int m = 1; m <= 7; ++m) {
         rijen.push_back(Rij(D(2008, m, 1), D(2008, m, 20), 38.0));
     }
-    EXPECT_EQ(ControleerAanstellingsperioden(2008, rijen).Resultaat, 1);
+    EXPECT_EQ(ControleerAanstellingsperioden(*jaar, 2008, rijen).Resultaat, 1);
     EXPECT_EQ(dialogen.texts(),
               QStringList{QStringLiteral(
                   "Meer dan 6 aanstellingen. Verwijder aub eerst ongeldige aanstellingen.")});
@@ -105,7 +115,8 @@ TEST_F(CaoDekkingTest, TheYearMustBeCoveredExactlyOnce) {
     };
     for (const auto& g : gevallen) {
         dialogen.clear();
-        EXPECT_EQ(CaoJaarGedekt(g.caos), g.gedekt) << g.naam;
+        // The coverage map is still marked in the shared year.
+        EXPECT_EQ(CaoJaarGedekt(HuidigJaar(), g.caos), g.gedekt) << g.naam;
         EXPECT_EQ(dialogen.texts(),
                   QStringList(g.nietGevonden, QStringLiteral("Cao niet gevonden.")))
             << g.naam;
@@ -150,10 +161,10 @@ TEST(VerlofrechtStatusteksten, HoursInSevenWithADecimalCommaAndATVOnlyWhenThereI
 }
 
 TEST_F(AanstellingControleTest, ANewAppointmentStartsTodayOrOnTheFirstDayOfTheYear) {
-    EXPECT_EQ(BeginNieuweAanstelling(D(2008, 3, 15)), D(2008, 3, 15));
-    EXPECT_EQ(BeginNieuweAanstelling(D(2008, 12, 31)), D(2008, 12, 31));
-    EXPECT_EQ(BeginNieuweAanstelling(D(2009, 1, 1)), D(2008, 1, 1));
-    EXPECT_EQ(BeginNieuweAanstelling(D(2007, 12, 31)), D(2008, 1, 1));
+    EXPECT_EQ(BeginNieuweAanstelling(*jaar, D(2008, 3, 15)), D(2008, 3, 15));
+    EXPECT_EQ(BeginNieuweAanstelling(*jaar, D(2008, 12, 31)), D(2008, 12, 31));
+    EXPECT_EQ(BeginNieuweAanstelling(*jaar, D(2009, 1, 1)), D(2008, 1, 1));
+    EXPECT_EQ(BeginNieuweAanstelling(*jaar, D(2007, 12, 31)), D(2008, 1, 1));
 }
 
 TEST(SorteerVelden, EachItemSortsByItsFieldThenByName) {

@@ -2,6 +2,7 @@
 
 #include "KernTest.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -10,19 +11,27 @@ using kerntest::D;
 
 class WerknemerData : public kerntest::KernTest {
 protected:
+    // The shared year is another one: all the routines read comes from the year passed.
+    void SetUp() override {
+        KernTest::SetUp();
+        ZetWerkjaarGrenzen(2011);
+    }
+
     static TAanstellingRij Aanstelling(double begin, double eind, double uren = 36.0,
                                        double flex = 0.0) {
         return {begin, eind, uren, flex, 2.0, 39000.0};
     }
 
     QStringList Meldingen() const { return dialogen.texts(); }
+
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
 };
 
 TEST_F(WerknemerData, ReadsAppointmentsAsWholeMinutes) {
     const std::vector<TAanstellingRij> rijen = {
         {D(2008, 1, 1) + 0.5, D(2008, 6, 30), 36.5, 32.8, 3.0, 39000.25}};
-    EXPECT_EQ(LeesAanstellingen(rijen), 1);
-    const TAanstellingRecord& a = AanstellingTabel[1];
+    EXPECT_EQ(LeesAanstellingen(*jaar, rijen), 1);
+    const TAanstellingRecord& a = jaar->AanstellingTabel[1];
     EXPECT_EQ(a.Begindatum, D(2008, 1, 1));
     EXPECT_EQ(a.Contractminuten, 2190);
     EXPECT_EQ(a.Flexminuten, 1968);
@@ -30,6 +39,8 @@ TEST_F(WerknemerData, ReadsAppointmentsAsWholeMinutes) {
     EXPECT_EQ(a.Volgnummer, 1);
     EXPECT_EQ(a.Tijdstempel, 39000.25);
     EXPECT_TRUE(Meldingen().isEmpty());
+    EXPECT_EQ(HuidigJaar().AantalAanstellingen, 0);
+    EXPECT_EQ(HuidigJaar().AanstellingTabel[1].Contractminuten, 0);
 }
 
 TEST_F(WerknemerData, SevenAppointmentsAreCountedButOnlySixStored) {
@@ -37,14 +48,14 @@ TEST_F(WerknemerData, SevenAppointmentsAreCountedButOnlySixStored) {
     for (int i = 0; i < 7; ++i) {
         rijen.push_back(Aanstelling(D(2001 + i, 1, 1), D(2001 + i, 12, 31)));
     }
-    EXPECT_EQ(LeesAanstellingen(rijen), 7);
-    EXPECT_EQ(AantalAanstellingen, 7);
-    EXPECT_EQ(AanstellingTabel[6].Begindatum, D(2006, 1, 1));
+    EXPECT_EQ(LeesAanstellingen(*jaar, rijen), 7);
+    EXPECT_EQ(jaar->AantalAanstellingen, 7);
+    EXPECT_EQ(jaar->AanstellingTabel[6].Begindatum, D(2006, 1, 1));
     EXPECT_EQ(Meldingen(),
               QStringList{QStringLiteral(
                   "Meer dan 6 aanstellingen. Verwijder aub eerst ongeldige aanstellingen.")});
     EXPECT_EQ(dialogen.shown().front().kind, sys::MessageKind::Error);
-    EXPECT_THROW(AanstellingTabel[7], std::out_of_range);
+    EXPECT_THROW(jaar->AanstellingTabel[7], std::out_of_range);
 }
 
 TEST_F(WerknemerData, AppointmentsOfTheYearAreClippedToIt) {
@@ -53,21 +64,21 @@ TEST_F(WerknemerData, AppointmentsOfTheYearAreClippedToIt) {
         Aanstelling(D(2008, 1, 1), D(2008, 3, 31)),
         Aanstelling(D(2008, 4, 1), D(2008, 4, 1)), // open-ended
     };
-    EXPECT_EQ(LaadJaarAanstellingen(2008, rijen), 2);
-    EXPECT_EQ(JaarAanstellingTabel[1].Einddatum, D(2008, 3, 31));
-    EXPECT_EQ(JaarAanstellingTabel[2].Begindatum, D(2008, 4, 1));
-    EXPECT_EQ(JaarAanstellingTabel[2].Einddatum, D(2008, 12, 31));
-    EXPECT_EQ(JaarAanstellingTabel[2].Volgnummer, 3);
+    EXPECT_EQ(LaadJaarAanstellingen(*jaar, 2008, rijen), 2);
+    EXPECT_EQ(jaar->JaarAanstellingTabel[1].Einddatum, D(2008, 3, 31));
+    EXPECT_EQ(jaar->JaarAanstellingTabel[2].Begindatum, D(2008, 4, 1));
+    EXPECT_EQ(jaar->JaarAanstellingTabel[2].Einddatum, D(2008, 12, 31));
+    EXPECT_EQ(jaar->JaarAanstellingTabel[2].Volgnummer, 3);
 
     const std::pair<double, int> cases[] = {{D(2008, 3, 31), 1},
                                             {D(2008, 3, 31) + 0.5, 0}, // a time on the last day
                                             {D(2008, 4, 1), 2},
                                             {D(2009, 1, 1), 0}};
     for (const auto& [datum, index] : cases) {
-        EXPECT_EQ(JaarAanstellingVanDatum(datum), index) << datum;
+        EXPECT_EQ(JaarAanstellingVanDatum(*jaar, datum), index) << datum;
     }
-    AantalJaarAanstellingen = 0;
-    EXPECT_EQ(JaarAanstellingVanDatum(D(2008, 3, 1)), 0);
+    jaar->AantalJaarAanstellingen = 0;
+    EXPECT_EQ(JaarAanstellingVanDatum(*jaar, D(2008, 3, 1)), 0);
 }
 
 TEST_F(WerknemerData, ArrangementsOutsideTheYearAreLeftOut) {
@@ -75,7 +86,7 @@ TEST_F(WerknemerData, ArrangementsOutsideTheYearAreLeftOut) {
                                              {2, D(2008, 1, 1), D(2008, 12, 31), "Nieuw"}};
     TCaoLijstTabel tabel;
     std::int32_t aantal = -1;
-    LeesCaoLijst(rijen, tabel, aantal);
+    LeesCaoLijst(*jaar, rijen, tabel, aantal);
     EXPECT_EQ(aantal, 1);
     EXPECT_EQ(tabel[1].CaoNummer, 2);
     EXPECT_EQ(tabel[1].CaoNaam, u"Nieuw");
@@ -88,7 +99,7 @@ TEST_F(WerknemerData, ASeventhArrangementIsToldAndLeftOut) {
     }
     TCaoLijstTabel tabel;
     std::int32_t aantal = 0;
-    LeesCaoLijst(rijen, tabel, aantal);
+    LeesCaoLijst(*jaar, rijen, tabel, aantal);
     EXPECT_EQ(aantal, 6);
     EXPECT_EQ(tabel[6].CaoNummer, 6);
     EXPECT_EQ(tabel[6].CaoNaam.size(), 128);
@@ -164,12 +175,12 @@ TEST_F(WerknemerData, BuildsTheWorkPeriodsOfTheYear) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.naam);
         dialogen.clear();
-        Werkperioden.Wis();
-        const std::int32_t aantal =
-            BouwWerkperioden(Werkperioden, QStringLiteral("Jan Jansen"), c.aanstellingen, c.caos);
+        jaar->Werkperioden.Wis();
+        const std::int32_t aantal = BouwWerkperioden(
+            *jaar, jaar->Werkperioden, QStringLiteral("Jan Jansen"), c.aanstellingen, c.caos);
         EXPECT_EQ(aantal, static_cast<std::int32_t>(c.verwacht.size()));
         for (std::size_t i = 0; i < c.verwacht.size(); ++i) {
-            const TWerkperiode& p = Werkperioden[static_cast<int>(i) + 1];
+            const TWerkperiode& p = jaar->Werkperioden[static_cast<int>(i) + 1];
             const TWerkperiode& v = c.verwacht[i];
             EXPECT_EQ(p.Begin, v.Begin) << i;
             EXPECT_EQ(p.Eind, v.Eind) << i;

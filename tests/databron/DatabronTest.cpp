@@ -91,9 +91,10 @@ protected:
             toegekend.push_back({c.value("CAONUMMER").toInt(), c.value("GELDIGVAN").toDouble(),
                                  c.value("GELDIGTOT").toDouble(), c.value("CAONAAM").toString()});
         }
-        n = BouwWerkperioden(
-            P, werknemer.value("VOORNAAM").toString() + u' ' + werknemer.value("NAAM").toString(),
-            aanstellingen, toegekend);
+        n = BouwWerkperioden(HuidigJaar(), P,
+                             werknemer.value("VOORNAAM").toString() + u' ' +
+                                 werknemer.value("NAAM").toString(),
+                             aanstellingen, toegekend);
         LaadJaarDagen(nummer, jaar, JaarDagen, OpgeslagenDagRijen(nummer));
 
         std::int32_t huidigeCao = 0;
@@ -120,7 +121,7 @@ protected:
         DecodeerGrondslag(static_cast<std::uint16_t>(verlof.value("GRONDSLAG").toInt()), wijze,
                           tweede);
         TVerlofrechtRecord R;
-        EXPECT_EQ(BerekenVerlofrecht(R, P, n, wijze, true, bron), QString());
+        EXPECT_EQ(BerekenVerlofrecht(HuidigJaar(), R, P, n, wijze, true, bron), QString());
         return R;
     }
 };

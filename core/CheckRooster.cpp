@@ -4,7 +4,6 @@
 #include "core/BerekenWerknemer.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 
 #include <algorithm>
 
@@ -218,6 +217,13 @@ bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, in
     return laatste - eerste + 1 == 7 * n;
 }
 
+bool VulRoosterUitDagen(const TWerknemerJaar& jaar, std::int32_t& werkminuten,
+                        std::int32_t& flexminuten, int eerste, int laatste, int weken,
+                        TRoosterbuffer& buffer) {
+    return VulRoosterUitDagen(werkminuten, flexminuten, eerste, laatste, weken, buffer,
+                              jaar.JaarDagen);
+}
+
 void RoosterTotalen(const TRoosterbuffer& buffer, int weken, double& werk, double& flex) {
     werk = 0.0;
     flex = 0.0;
@@ -321,6 +327,12 @@ int ControleerRoosterUren(int /*limiet*/, const TRoosterbuffer& buffer, int weke
     return meldingen.size() > voor ? 1 : 0;
 }
 
+int ControleerRoosterUren(const TWerknemerJaar& jaar, int limiet, const TRoosterbuffer& buffer,
+                          int weken, QStringList& meldingen, int index, int roostermodus) {
+    return ControleerRoosterUren(limiet, buffer, weken, meldingen, index, roostermodus,
+                                 jaar.JaarAanstellingTabel);
+}
+
 void GeroosterdeTijdsoorten(const TRoosterbuffer& buffer, int weken, std::uint8_t& soorten) {
     soorten = 0;
     for (int w = 1; w <= Weken(weken); ++w) {
@@ -348,12 +360,12 @@ void WisRoostersoort(TRoosterbuffer& buffer, int slot) {
     }
 }
 
-TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
-                                             const QString& tekst, const QString& titel, int eerste,
-                                             int laatste) {
+TRoosterresultaatVraag RoosterresultaatVraag(const TWerknemerJaar& jaar, std::uint8_t soorten,
+                                             bool wijzigbaar, const QString& tekst,
+                                             const QString& titel, int eerste, int laatste) {
     TRoosterresultaatVraag vraag;
-    vraag.Titel = titel + QStringLiteral(" van ") + KorteDatumTekst(eerste + WerkjaarBegin) +
-                  QStringLiteral(" t/m ") + KorteDatumTekst(laatste + WerkjaarBegin);
+    vraag.Titel = titel + QStringLiteral(" van ") + KorteDatumTekst(eerste + jaar.WerkjaarBegin) +
+                  QStringLiteral(" t/m ") + KorteDatumTekst(laatste + jaar.WerkjaarBegin);
     vraag.Tekst = tekst;
     vraag.Wijzigbaar = wijzigbaar;
     for (int i = 0; i < AantalRoosterslots; ++i) {
@@ -371,4 +383,24 @@ void NeemRoosterresultaatOver(std::uint8_t& soorten, TRoosterbuffer& buffer,
             WisRoostersoort(buffer, i);
         }
     }
+}
+
+// ---- Until every caller passes its year
+
+bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, int eerste,
+                        int laatste, int weken, TRoosterbuffer& buffer) {
+    return VulRoosterUitDagen(HuidigJaar(), werkminuten, flexminuten, eerste, laatste, weken,
+                              buffer);
+}
+
+int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
+                          QStringList& meldingen, int index, int roostermodus) {
+    return ControleerRoosterUren(HuidigJaar(), limiet, buffer, weken, meldingen, index,
+                                 roostermodus);
+}
+
+TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
+                                             const QString& tekst, const QString& titel, int eerste,
+                                             int laatste) {
+    return RoosterresultaatVraag(HuidigJaar(), soorten, wijzigbaar, tekst, titel, eerste, laatste);
 }

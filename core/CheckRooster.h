@@ -23,13 +23,16 @@ inline TRoosterbuffer& LaatsteRoosterbuffer = HuidigJaar().LaatsteRoosterbuffer;
 const std::array<QString, AantalRoosterslots>& Roostersoortnamen();
 
 // Rebuilds a roster of n weeks from the booked days eerste..laatste of the
-// year buffer, and totals their net work and flex minutes. The first day of
+// day buffer, and totals their net work and flex minutes. The first day of
 // the range is roster day 1; after week n the weeks start again at 1. True
 // when the range is exactly 7n days (the buffer is filled either way). A
 // length outside 1..8 leaves the buffer empty and gives false.
 bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, int eerste,
-                        int laatste, int weken, TRoosterbuffer& buffer,
-                        const TJaarDagen& dagen = JaarDagen);
+                        int laatste, int weken, TRoosterbuffer& buffer, const TJaarDagen& dagen);
+// The same from the year's JaarDagen.
+bool VulRoosterUitDagen(const TWerknemerJaar& jaar, std::int32_t& werkminuten,
+                        std::int32_t& flexminuten, int eerste, int laatste, int weken,
+                        TRoosterbuffer& buffer);
 
 // Net work and flex time of the roster (less the breaks), fractions of a day.
 void RoosterTotalen(const TRoosterbuffer& buffer, int weken, double& werk, double& flex);
@@ -48,14 +51,17 @@ int ControleerRoosterOverlap(const TRoosterbuffer& buffer, int weken, int limiet
 // Returns 1 when a finding was added, else 0.
 int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
                           QStringList& meldingen, int index, int roostermodus,
-                          const TAanstellingTabel& tabel = JaarAanstellingTabel);
+                          const TAanstellingTabel& tabel);
+// The same against the year's JaarAanstellingTabel.
+int ControleerRoosterUren(const TWerknemerJaar& jaar, int limiet, const TRoosterbuffer& buffer,
+                          int weken, QStringList& meldingen, int index, int roostermodus);
 
 // The slots with a time beginning after 00:00 and ending after its begin on some day:
 // bit i for slot i.
 void GeroosterdeTijdsoorten(const TRoosterbuffer& buffer, int weken, std::uint8_t& soorten);
 
 // What the roster result dialog (TFRoosterresultaat, shown by ToonRoosterresultaat) shows:
-// the group box's caption (the title and the dates of the day numbers), the text that covers
+// the group box's caption (the title and the dates of the year's day numbers), the text that covers
 // the boxes when there is one, whether the boxes can be changed, and per slot whether its box
 // is ticked and enabled (work always, the others when the kind is in the roster).
 struct TRoosterresultaatVraag {
@@ -64,9 +70,9 @@ struct TRoosterresultaatVraag {
     bool Wijzigbaar = false;
     std::array<bool, AantalRoosterslots> Aanwezig{};
 };
-TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
-                                             const QString& tekst, const QString& titel, int eerste,
-                                             int laatste);
+TRoosterresultaatVraag RoosterresultaatVraag(const TWerknemerJaar& jaar, std::uint8_t soorten,
+                                             bool wijzigbaar, const QString& tekst,
+                                             const QString& titel, int eerste, int laatste);
 
 // Takes over the boxes the user left ticked after OK: every kind in `soorten` whose box is
 // unticked leaves `soorten` and is cleared in the buffer.
@@ -75,3 +81,12 @@ void NeemRoosterresultaatOver(std::uint8_t& soorten, TRoosterbuffer& buffer,
 
 // Clears one slot on every day of all 8 weeks.
 void WisRoostersoort(TRoosterbuffer& buffer, int slot);
+
+// ---- Until every caller passes its year
+bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, int eerste,
+                        int laatste, int weken, TRoosterbuffer& buffer);
+int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
+                          QStringList& meldingen, int index, int roostermodus);
+TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
+                                             const QString& tekst, const QString& titel, int eerste,
+                                             int laatste);

@@ -5,7 +5,6 @@
 #include "core/Datumfuncties.h"
 #include "core/Roostercyclus.h"
 #include "core/Roosterlogica.h"
-#include "core/Werkjaar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,12 +37,12 @@ int Perioden(const TAanstellingRecord& a) {
 
 } // namespace
 
-int ControleerRoosterperiode(int limiet, double& datum, QStringList& lijst, int& gecontroleerd,
-                             const TRoostercontroleBron& bron) {
-    const TAanstellingTabel& tabel = *bron.Tabel;
-    const int e = PeriodeVanDatum(1, tabel, bron.Aantal, datum);
+int ControleerRoosterperiode(const TWerknemerJaar& jaar, int limiet, double& datum,
+                             QStringList& lijst, int& gecontroleerd) {
+    const TAanstellingTabel& tabel = jaar.JaarAanstellingTabel;
+    const int e = PeriodeVanDatum(1, tabel, jaar.AantalJaarAanstellingen, datum);
     const double dag = std::trunc(datum);
-    int eerste = static_cast<int>(dag - WerkjaarBegin);
+    int eerste = static_cast<int>(dag - jaar.WerkjaarBegin);
     int laatste = eerste;
     const int n = e > 0 ? tabel[e].Roosterduur : 0;
     if (e == 0 || !GeldigeRoosterlengte(n)) {
@@ -58,16 +57,16 @@ int ControleerRoosterperiode(int limiet, double& datum, QStringList& lijst, int&
         datum = std::max(std::trunc(tabel[e].Einddatum), dag) + 1;
         return 1;
     }
-    const bool ok = RoosterperiodeVanDatum(e, eerste, laatste, datum, tabel);
+    const bool ok = RoosterperiodeVanDatum(jaar, e, eerste, laatste, datum);
     lijst << QStringLiteral("Controle roosterperiode van ") +
-                 KorteDatumTekst(eerste + WerkjaarBegin) + QStringLiteral(" t/m ") +
-                 KorteDatumTekst(laatste + WerkjaarBegin);
+                 KorteDatumTekst(eerste + jaar.WerkjaarBegin) + QStringLiteral(" t/m ") +
+                 KorteDatumTekst(laatste + jaar.WerkjaarBegin);
     int aantal = 0;
     if (ok) {
         TRoosterbuffer buffer;
         std::int32_t werk = 0;
         std::int32_t flex = 0;
-        VulRoosterUitDagen(werk, flex, eerste, laatste, n, buffer, *bron.Dagen);
+        VulRoosterUitDagen(jaar, werk, flex, eerste, laatste, n, buffer);
         const std::int32_t C = n * tabel[e].Contractminuten;
         const std::int32_t F = n * tabel[e].Flexminuten;
         if (werk < C || werk + flex > C + F) {
@@ -85,20 +84,20 @@ int ControleerRoosterperiode(int limiet, double& datum, QStringList& lijst, int&
             aantal = ControleerRoosterOverlap(buffer, n, limiet, lijst, kolom, rij);
         }
         if (aantal < limiet) {
-            aantal += ControleerRoosterUren(limiet - aantal, buffer, n, lijst, e, 2, tabel);
+            aantal += ControleerRoosterUren(jaar, limiet - aantal, buffer, n, lijst, e, 2);
         }
         if (aantal > 0) {
             lijst << QString();
         }
     }
     // A day of the next period (or, when this one did not fit, one cycle on).
-    const double volgende = std::trunc(laatste + WerkjaarBegin + 7 * n);
+    const double volgende = std::trunc(laatste + jaar.WerkjaarBegin + 7 * n);
     datum = volgende > dag ? volgende : dag + 1;
     return aantal;
 }
 
-int ControleerPeriode(int limiet, QStringList& mededelingen, QStringList& lijst, double begin,
-                      double eind, int& gecontroleerd, const TRoostercontroleBron& bron,
+int ControleerPeriode(const TWerknemerJaar& jaar, int limiet, QStringList& mededelingen,
+                      QStringList& lijst, double begin, double eind, int& gecontroleerd,
                       const std::function<bool()>& doorgaan) {
     mededelingen << QString()
                  << QStringLiteral("Controle periode van ") + KorteDatumTekst(begin) +
@@ -109,17 +108,17 @@ int ControleerPeriode(int limiet, QStringList& mededelingen, QStringList& lijst,
         if (doorgaan && !doorgaan()) {
             break;
         }
-        som += ControleerRoosterperiode(limiet - som, d, lijst, gecontroleerd, bron);
+        som += ControleerRoosterperiode(jaar, limiet - som, d, lijst, gecontroleerd);
     }
     return som;
 }
 
-TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& opdracht,
-                                              const TRoostercontroleBron& bron,
+TRoostercontroleUitkomst ControleerRoostering(const TWerknemerJaar& jaar,
+                                              const TRoostercontroleOpdracht& opdracht,
                                               const TRoostercontroleDiensten& diensten) {
     TRoostercontroleUitkomst uit;
     uit.Regels << QStringLiteral("Controle rooster ") + opdracht.Naam;
-    const int aantal = std::clamp(bron.Aantal, 0, TAanstellingTabel::Grootte);
+    const int aantal = std::clamp(jaar.AantalJaarAanstellingen, 0, TAanstellingTabel::Grootte);
     if (opdracht.Keuze < 0 || opdracht.Keuze > aantal) {
         return uit;
     }
@@ -127,7 +126,7 @@ TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& op
     const int tot = opdracht.Keuze == 0 ? aantal : opdracht.Keuze;
     int totaal = 0;
     for (int i = van; i <= tot; ++i) {
-        totaal += Perioden((*bron.Tabel)[i]);
+        totaal += Perioden(jaar.JaarAanstellingTabel[i]);
     }
     int gedaan = 0;
     const auto doorgaan = [&] {
@@ -146,10 +145,10 @@ TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& op
     const double t = opdracht.Keuze == 0 && opdracht.Goedkeuring ? stempel() : 0.0;
     QStringList lijst;
     for (int i = van; i <= tot && uit.Fouten <= opdracht.Max && !uit.Afgebroken; ++i) {
-        const TAanstellingRecord& a = (*bron.Tabel)[i];
+        const TAanstellingRecord& a = jaar.JaarAanstellingTabel[i];
         int gecontroleerd = 0;
-        const int d = ControleerPeriode(opdracht.Max - uit.Fouten, uit.Regels, lijst, a.Begindatum,
-                                        a.Einddatum, gecontroleerd, bron, doorgaan);
+        const int d = ControleerPeriode(jaar, opdracht.Max - uit.Fouten, uit.Regels, lijst,
+                                        a.Begindatum, a.Einddatum, gecontroleerd, doorgaan);
         uit.Regels << lijst;
         lijst.clear();
         uit.Fouten += d;
@@ -172,4 +171,12 @@ TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& op
         diensten.Voortgang(totaal, totaal);
     }
     return uit;
+}
+
+// ---- Until every caller passes its year
+
+TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& opdracht,
+                                              const TRoostercontroleBron& /*bron*/,
+                                              const TRoostercontroleDiensten& diensten) {
+    return ControleerRoostering(HuidigJaar(), opdracht, diensten);
 }

@@ -9,29 +9,23 @@
 #include <functional>
 
 // The batch roster check: walks the roster periods of one or all appointments of the
-// working year, rebuilds each period's roster from the year buffer, runs the roster checks
+// working year (JaarAanstellingTabel, AantalJaarAanstellingen), rebuilds each period's
+// roster from the year's JaarDagen, runs the roster checks
 // on it, stops after a chosen number of findings, and approves the appointments found
 // without errors by stamping their day rows. The form TFControleerRoostering shows the
 // lines and lets the user start, stop and print.
 
-// What the check reads and where it reports.
-struct TRoostercontroleBron {
-    const TJaarDagen* Dagen = &JaarDagen;
-    const TAanstellingTabel* Tabel = &JaarAanstellingTabel;
-    int Aantal = 0; // appointments in the table (AantalJaarAanstellingen)
-};
-
 // Checks the roster period that holds `datum` and moves the date into the next period.
 // Headings and findings go to `lijst`; `gecontroleerd` counts the periods whose checks ran.
 // Returns the number of findings.
-int ControleerRoosterperiode(int limiet, double& datum, QStringList& lijst, int& gecontroleerd,
-                             const TRoostercontroleBron& bron);
+int ControleerRoosterperiode(const TWerknemerJaar& jaar, int limiet, double& datum,
+                             QStringList& lijst, int& gecontroleerd);
 
 // Checks the roster periods from `begin` to `eind` until `limiet` findings were made: the
 // heading goes to `mededelingen`, the rest to `lijst`. `doorgaan` is asked before each
 // period; false stops the walk. Returns the number of findings.
-int ControleerPeriode(int limiet, QStringList& mededelingen, QStringList& lijst, double begin,
-                      double eind, int& gecontroleerd, const TRoostercontroleBron& bron,
+int ControleerPeriode(const TWerknemerJaar& jaar, int limiet, QStringList& mededelingen,
+                      QStringList& lijst, double begin, double eind, int& gecontroleerd,
                       const std::function<bool()>& doorgaan = {});
 
 struct TRoostercontroleOpdracht {
@@ -60,6 +54,16 @@ struct TRoostercontroleUitkomst {
 // The run of "Start controle". An appointment is approved only when it was checked whole,
 // at least one of its roster periods was checked and no finding was made up to it. A run
 // the user stops approves nothing after the stop.
+TRoostercontroleUitkomst ControleerRoostering(const TWerknemerJaar& jaar,
+                                              const TRoostercontroleOpdracht& opdracht,
+                                              const TRoostercontroleDiensten& diensten);
+
+// What the check read before it took the year; the year now says it all.
+struct TRoostercontroleBron {
+    int Aantal = 0; // appointments in the table (AantalJaarAanstellingen)
+};
+
+// ---- Until every caller passes its year
 TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& opdracht,
                                               const TRoostercontroleBron& bron,
                                               const TRoostercontroleDiensten& diensten);

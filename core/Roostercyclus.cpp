@@ -30,9 +30,12 @@ double RoostercyclusBeginVanDatum(std::uint16_t weken, double datum) {
     return std::trunc(RoostercyclusBegin(RoostercyclusNummer(weken, datum), weken));
 }
 
-bool RoosterperiodeVanafCyclus(int index, int& eerste, int& laatste, double cyclusBegin,
-                               const TAanstellingTabel& tabel) {
-    const std::int32_t X = Trunc(cyclusBegin - WerkjaarBegin);
+namespace {
+
+// The two routines below on a table and the 1 January its day numbers count from.
+bool CyclusperiodeVanaf(const TAanstellingTabel& tabel, double werkjaarBegin, int index,
+                        int& eerste, int& laatste, double cyclusBegin) {
+    const std::int32_t X = Trunc(cyclusBegin - werkjaarBegin);
     if (index < 1 || index > TAanstellingTabel::Grootte) {
         eerste = X;
         laatste = X;
@@ -40,8 +43,8 @@ bool RoosterperiodeVanafCyclus(int index, int& eerste, int& laatste, double cycl
     }
     const TAanstellingRecord& aanstelling = tabel[index];
     const std::int32_t w = aanstelling.Roosterduur;
-    const std::int32_t Bd = Trunc(aanstelling.Begindatum - WerkjaarBegin);
-    const std::int32_t Ed = Trunc(aanstelling.Einddatum - WerkjaarBegin);
+    const std::int32_t Bd = Trunc(aanstelling.Begindatum - werkjaarBegin);
+    const std::int32_t Ed = Trunc(aanstelling.Einddatum - werkjaarBegin);
 
     bool ok = GeldigeRoosterduur(w);
     eerste = X;
@@ -67,8 +70,8 @@ bool RoosterperiodeVanafCyclus(int index, int& eerste, int& laatste, double cycl
     return ok;
 }
 
-bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
-                            const TAanstellingTabel& tabel) {
+bool CyclusperiodeVanDatum(const TAanstellingTabel& tabel, double werkjaarBegin, int index,
+                           int& eerste, int& laatste, double datum) {
     if (index < 1 || index > TAanstellingTabel::Grootte) {
         return false;
     }
@@ -78,9 +81,22 @@ bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
     }
     const std::int32_t w = aanstelling.Roosterduur;
     const auto weken = static_cast<std::uint16_t>(GeldigeRoosterduur(w) ? w : 0);
-    return RoosterperiodeVanafCyclus(index, eerste, laatste,
-                                     RoostercyclusBegin(RoostercyclusNummer(weken, datum), weken),
-                                     tabel);
+    return CyclusperiodeVanaf(tabel, werkjaarBegin, index, eerste, laatste,
+                              RoostercyclusBegin(RoostercyclusNummer(weken, datum), weken));
+}
+
+} // namespace
+
+bool RoosterperiodeVanafCyclus(const TWerknemerJaar& jaar, int index, int& eerste, int& laatste,
+                               double cyclusBegin) {
+    return CyclusperiodeVanaf(jaar.JaarAanstellingTabel, jaar.WerkjaarBegin, index, eerste, laatste,
+                              cyclusBegin);
+}
+
+bool RoosterperiodeVanDatum(const TWerknemerJaar& jaar, int index, int& eerste, int& laatste,
+                            double datum) {
+    return CyclusperiodeVanDatum(jaar.JaarAanstellingTabel, jaar.WerkjaarBegin, index, eerste,
+                                 laatste, datum);
 }
 
 bool LaatsteVolledigeCyclus(std::uint16_t weken, int& eerste, int& laatste, double einddatum,
@@ -93,4 +109,15 @@ bool LaatsteVolledigeCyclus(std::uint16_t weken, int& eerste, int& laatste, doub
     eerste = Trunc(s) - Trunc(DatumVanJMD(JaarVanDatum(einddatum), 1, 1));
     laatste = ok ? eerste + 7 * weken - 1 : eerste;
     return ok;
+}
+
+// ---- Until every caller passes its year
+
+bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum) {
+    return RoosterperiodeVanDatum(HuidigJaar(), index, eerste, laatste, datum);
+}
+
+bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
+                            const TAanstellingTabel& tabel) {
+    return CyclusperiodeVanDatum(tabel, HuidigJaar().WerkjaarBegin, index, eerste, laatste, datum);
 }

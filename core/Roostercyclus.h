@@ -18,19 +18,25 @@ double RoostercyclusBegin(std::int32_t cyclus, std::uint16_t weken);
 // The first date of the cycle that holds the date.
 double RoostercyclusBeginVanDatum(std::uint16_t weken, double datum);
 
-// The roster period of the appointment `index` of the table (1-based) that
-// starts with the cycle beginning on `cyclusBegin`, moved a cycle later when
-// that cycle begins before the year or the appointment. True when the whole
-// period lies inside the appointment; otherwise `laatste` equals `eerste`.
-bool RoosterperiodeVanafCyclus(int index, int& eerste, int& laatste, double cyclusBegin,
-                               const TAanstellingTabel& tabel = JaarAanstellingTabel);
+// The roster period of the appointment `index` of the year's JaarAanstellingTabel
+// (1-based) that starts with the cycle beginning on `cyclusBegin`, moved a cycle
+// later when that cycle begins before the year or the appointment. True when the
+// whole period lies inside the appointment; otherwise `laatste` equals `eerste`.
+// Day numbers count from the year's 1 January.
+bool RoosterperiodeVanafCyclus(const TWerknemerJaar& jaar, int index, int& eerste, int& laatste,
+                               double cyclusBegin);
 
 // The roster period of the cycle that holds the date. False, with both
 // outputs untouched, when the date lies outside the appointment.
-bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
-                            const TAanstellingTabel& tabel = JaarAanstellingTabel);
+bool RoosterperiodeVanDatum(const TWerknemerJaar& jaar, int index, int& eerste, int& laatste,
+                            double datum);
 
 // The last full cycle that ends on or before `einddatum`, as day numbers of
 // the year of `einddatum`; true when it begins on or after `begindatum`.
 bool LaatsteVolledigeCyclus(std::uint16_t weken, int& eerste, int& laatste, double einddatum,
                             double begindatum);
+
+// ---- Until every caller passes its year
+bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum);
+bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
+                            const TAanstellingTabel& tabel);

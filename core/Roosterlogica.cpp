@@ -6,7 +6,6 @@
 #include "core/Feestdagen.h"
 #include "core/Periodefuncties.h"
 #include "core/Roostercyclus.h"
-#include "core/Werkjaar.h"
 
 #include <QRegularExpression>
 
@@ -558,17 +557,17 @@ int CyclusnummerVanDatum(int weken, double aanstellingBegin, double datum) {
     return Trunc(datum - begin) / (7 * weken) + 1;
 }
 
-bool EersteRoosterperiode(int index, int& eerste, int& laatste, const TAanstellingTabel& tabel) {
+bool EersteRoosterperiode(const TWerknemerJaar& jaar, int index, int& eerste, int& laatste) {
     if (index < 1 || index > TAanstellingTabel::Grootte) {
         return false;
     }
-    const TAanstellingRecord& aanstelling = tabel[index];
+    const TAanstellingRecord& aanstelling = jaar.JaarAanstellingTabel[index];
     if (!GeldigeRoosterlengte(aanstelling.Roosterduur)) {
         return false;
     }
     const auto n = static_cast<std::uint16_t>(aanstelling.Roosterduur);
-    return RoosterperiodeVanafCyclus(index, eerste, laatste,
-                                     RoostercyclusBeginVanDatum(n, aanstelling.Begindatum), tabel);
+    return RoosterperiodeVanafCyclus(jaar, index, eerste, laatste,
+                                     RoostercyclusBeginVanDatum(n, aanstelling.Begindatum));
 }
 
 // ---- Automatic completion --------------------------------------------------------------------
@@ -782,9 +781,13 @@ void KopieerRoosterweek(TRoosterbuffer& buffer, int van, const std::array<bool, 
 
 // ---- Applying and rebuilding ------------------------------------------------------------------
 
-bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
-                   const TRoosterbuffer& buffer, TJaarDagen& dagen, int overschrijfmodus,
-                   double stempel, QString& fout) {
+namespace {
+
+// PasRoosterToe on a day buffer whose day numbers count from 1 January of the year of
+// `grenzen`; only its bounds are read.
+bool PasRoosterToeOp(const TWerknemerJaar& grenzen, TJaarDagen& dagen, std::uint8_t soorten,
+                     int eerste, int laatste, int weken, const TRoosterbuffer& buffer,
+                     int overschrijfmodus, double stempel, QString& fout) {
     if (!GeldigeRoosterlengte(weken)) {
         fout = OngeldigeRoosterlengteTekst(weken);
         return false;
@@ -794,20 +797,20 @@ bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
                               "geroosterd.");
         return false;
     }
-    if (eerste < 0 || laatste > LaatsteDagnummerWerkjaar()) {
+    if (eerste < 0 || laatste > grenzen.LaatsteDagnummer()) {
         fout = QStringLiteral("Het rooster kan alleen binnen het werkjaar %1 worden toegepast. Er "
                               "is niets geroosterd.")
-                   .arg(Werkjaar);
+                   .arg(grenzen.Werkjaar);
         return false;
     }
     // Every day is written into a copy first: the year buffer changes whole or not at all.
     TJaarDagen nieuw = dagen;
     const bool bestGuess = overschrijfmodus == OverschrijfBestGuess;
     if (overschrijfmodus == OverschrijfAlleenRooster) {
-        VulFeestdagen(Werkjaar);
+        VulFeestdagen(grenzen.Werkjaar);
         for (int d = eerste; d <= laatste; ++d) {
             TDagRecord& dag = nieuw[static_cast<std::size_t>(d)];
-            const double datum = WerkjaarBegin + d;
+            const double datum = grenzen.WerkjaarBegin + d;
             dag = TDagRecord{};
             if (IsZaterdagOfZondag(datum)) {
                 dag.Zet(tsWeekend);
@@ -818,8 +821,8 @@ bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
         }
     }
     const auto n = static_cast<std::uint16_t>(weken);
-    const int s =
-        Trunc(RoostercyclusBeginVanDatum(n, eerste + WerkjaarBegin)) - Trunc(WerkjaarBegin);
+    const int s = Trunc(RoostercyclusBeginVanDatum(n, eerste + grenzen.WerkjaarBegin)) -
+                  Trunc(grenzen.WerkjaarBegin);
     for (int d = s, k = 0; d <= laatste; ++d, ++k) {
         if (d < eerste) {
             continue;
@@ -829,6 +832,15 @@ bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
     }
     dagen = nieuw;
     return true;
+}
+
+} // namespace
+
+bool PasRoosterToe(TWerknemerJaar& jaar, std::uint8_t soorten, int eerste, int laatste, int weken,
+                   const TRoosterbuffer& buffer, int overschrijfmodus, double stempel,
+                   QString& fout) {
+    return PasRoosterToeOp(jaar, jaar.JaarDagen, soorten, eerste, laatste, weken, buffer,
+                           overschrijfmodus, stempel, fout);
 }
 
 QString RoosterperiodeTeKortTekst() {
@@ -856,26 +868,25 @@ QString ReconstructieWaarschuwing(int periodedagen, int weken, std::int32_t werk
     return tekst;
 }
 
-TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
-                                   TRoosterbuffer& buffer, const TJaarDagen& dagen,
-                                   const TAanstellingTabel& tabel) {
+TReconstructie ReconstrueerRooster(const TWerknemerJaar& jaar, int index, double roosterdatum,
+                                   int modus, TRoosterbuffer& buffer) {
     TReconstructie uit;
     if (index < 1 || index > TAanstellingTabel::Grootte) {
         return uit;
     }
-    const TAanstellingRecord& aanstelling = tabel[index];
+    const TAanstellingRecord& aanstelling = jaar.JaarAanstellingTabel[index];
     const int w = aanstelling.Roosterduur;
     if (!GeldigeRoosterlengte(w)) {
         return uit;
     }
-    if (!RoosterperiodeVanDatum(index, uit.Eerste, uit.Laatste, roosterdatum, tabel) &&
-        !EersteRoosterperiode(index, uit.Eerste, uit.Laatste, tabel)) {
+    if (!RoosterperiodeVanDatum(jaar, index, uit.Eerste, uit.Laatste, roosterdatum) &&
+        !EersteRoosterperiode(jaar, index, uit.Eerste, uit.Laatste)) {
         return uit;
     }
     uit.Gelukt = true;
     std::int32_t werk = 0;
     std::int32_t flex = 0;
-    VulRoosterUitDagen(werk, flex, uit.Eerste, uit.Laatste, w, buffer, dagen);
+    VulRoosterUitDagen(jaar, werk, flex, uit.Eerste, uit.Laatste, w, buffer);
     const std::int32_t C = w * aanstelling.Contractminuten;
     const std::int32_t F = modus == rmAutoContractFlex || modus == rmContractPlusFlex
                                ? w * aanstelling.Flexminuten
@@ -883,4 +894,63 @@ TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
     uit.Waarschuwing = ReconstructieWaarschuwing(uit.Laatste - uit.Eerste + 1, w, werk, flex, C, F);
     GeroosterdeTijdsoorten(buffer, w, uit.Soorten);
     return uit;
+}
+
+// ---- Opening the editor from the calendar -----------------------------------------------------
+
+bool JaarHeeftAanstelling(const TWerknemerJaar& jaar) {
+    const TAanstellingRecord& eerste = jaar.JaarAanstellingTabel[1];
+    return jaar.AantalJaarAanstellingen != 0 && eerste.Begindatum != eerste.Einddatum;
+}
+
+int RoosteraanstellingVanDatum(const TWerknemerJaar& jaar, double datum) {
+    const int p =
+        PeriodeVanDatum(1, jaar.JaarAanstellingTabel, jaar.AantalJaarAanstellingen, datum);
+    return p == 0 ? 1 : p;
+}
+
+bool WisRoosterbufferNaastContract(TWerknemerJaar& jaar, int index,
+                                   const std::array<std::int32_t, AantalRoosterslots>& totalen) {
+    if (index < 1 || index > TAanstellingTabel::Grootte) {
+        return false;
+    }
+    const TAanstellingRecord& aanstelling = jaar.JaarAanstellingTabel[index];
+    if (totalen[rsWerk] - totalen[rsWerkonderbreking] ==
+        aanstelling.Contractminuten * aanstelling.Roosterduur) {
+        return false;
+    }
+    jaar.Roosterbuffer.Wis();
+    return true;
+}
+
+std::pair<int, int> RoosterDagreeks(const TWerknemerJaar& jaar, double start, double einde) {
+    const double begin = std::trunc(jaar.WerkjaarBegin);
+    return {static_cast<int>(std::trunc(start) - begin),
+            static_cast<int>(std::trunc(einde) - begin)};
+}
+
+std::optional<int> DagnummerInWerkjaar(const TWerknemerJaar& jaar, double datum) {
+    const double dagnummer = std::trunc(datum - jaar.WerkjaarBegin);
+    if (dagnummer < 0 || dagnummer > jaar.LaatsteDagnummer()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(dagnummer);
+}
+
+// ---- Until every caller passes its year
+
+bool EersteRoosterperiode(int index, int& eerste, int& laatste) {
+    return EersteRoosterperiode(HuidigJaar(), index, eerste, laatste);
+}
+
+bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
+                   const TRoosterbuffer& buffer, TJaarDagen& dagen, int overschrijfmodus,
+                   double stempel, QString& fout) {
+    return PasRoosterToeOp(HuidigJaar(), dagen, soorten, eerste, laatste, weken, buffer,
+                           overschrijfmodus, stempel, fout);
+}
+
+TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
+                                   TRoosterbuffer& buffer) {
+    return ReconstrueerRooster(HuidigJaar(), index, roosterdatum, modus, buffer);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // The rules of the roster editor as plain functions of the roster buffer and the year
 // buffer: the grid and its mapping onto the buffer, what is shown and may be edited, where
@@ -123,10 +124,9 @@ int GrootsteRoostercyclusnummer(double roosterstart, double roostereinde, int we
 // The cycle number of `datum` counted from the cycle holding the appointment's begin; 2 when
 // it cannot be worked out (a length outside 1..8).
 int CyclusnummerVanDatum(int weken, double aanstellingBegin, double datum);
-// The first roster period of the appointment `index`: the cycle holding its begin, moved
-// on when it does not fit. False when no period fits.
-bool EersteRoosterperiode(int index, int& eerste, int& laatste,
-                          const TAanstellingTabel& tabel = JaarAanstellingTabel);
+// The first roster period of the year's appointment `index`: the cycle holding its begin,
+// moved on when it does not fit. False when no period fits.
+bool EersteRoosterperiode(const TWerknemerJaar& jaar, int index, int& eerste, int& laatste);
 
 // ---- Automatic completion --------------------------------------------------------------------
 
@@ -174,15 +174,15 @@ inline constexpr int OverschrijfAlleenRooster = 0;
 inline constexpr int OverschrijfBehoudVolledig = 1;
 inline constexpr int OverschrijfBestGuess = 2;
 
-// Writes the roster week by week into the days eerste..laatste of the year buffer, matching
-// each day to the buffer day of its place in the roster cycle, and deciding per kind what
-// happens to what was booked. Every written day gets the one time stamp `stempel`. The
-// range must lie in the working year with eerste <= laatste, and the length in 1..8;
-// otherwise nothing is written and `fout` says why. Either every day of the range is
-// written or none.
-bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
-                   const TRoosterbuffer& buffer, TJaarDagen& dagen, int overschrijfmodus,
-                   double stempel, QString& fout);
+// Writes the roster week by week into the days eerste..laatste of the year's JaarDagen,
+// matching each day to the buffer day of its place in the roster cycle, and deciding per
+// kind what happens to what was booked. Every written day gets the one time stamp
+// `stempel`. The range must lie in the working year with eerste <= laatste, and the length
+// in 1..8; otherwise nothing is written and `fout` says why. Either every day of the range
+// is written or none.
+bool PasRoosterToe(TWerknemerJaar& jaar, std::uint8_t soorten, int eerste, int laatste, int weken,
+                   const TRoosterbuffer& buffer, int overschrijfmodus, double stempel,
+                   QString& fout);
 
 // "Roosterperiode te kort om rooster te reconstrueren"
 QString RoosterperiodeTeKortTekst();
@@ -199,8 +199,33 @@ struct TReconstructie {
     QString Waarschuwing;
     std::uint8_t Soorten = 0; // the kinds present
 };
-// Rebuilds the roster of appointment `index` (its Roosterduur weeks) from the period that
-// holds `roosterdatum`, or else its first period, into the buffer.
+// Rebuilds the roster of the year's appointment `index` (its Roosterduur weeks) from the
+// booked days of the period that holds `roosterdatum`, or else its first period, into the
+// buffer.
+TReconstructie ReconstrueerRooster(const TWerknemerJaar& jaar, int index, double roosterdatum,
+                                   int modus, TRoosterbuffer& buffer);
+
+// ---- Opening the editor from the calendar -----------------------------------------------------
+
+// False when the year holds no appointment to roster: none at all, or a first entry whose
+// begin equals its end ("Geen aanstelling gevonden voor dit jaar.").
+bool JaarHeeftAanstelling(const TWerknemerJaar& jaar);
+// The appointment (1-based) whose period holds `datum`; 1 when none does.
+int RoosteraanstellingVanDatum(const TWerknemerJaar& jaar, double datum);
+// A pattern whose work less its first break (per-slot minutes as TelSoortTotalen gives them)
+// is not the contract minutes times the roster length of the year's appointment `index`
+// belongs to no roster of it: the year's Roosterbuffer is cleared. True when it was.
+bool WisRoosterbufferNaastContract(TWerknemerJaar& jaar, int index,
+                                   const std::array<std::int32_t, AantalRoosterslots>& totalen);
+// The day numbers (whole days from the year's 1 January) of the editor's first and last date.
+std::pair<int, int> RoosterDagreeks(const TWerknemerJaar& jaar, double start, double einde);
+// The day number of `datum` when it lies in the working year.
+std::optional<int> DagnummerInWerkjaar(const TWerknemerJaar& jaar, double datum);
+
+// ---- Until every caller passes its year
+bool EersteRoosterperiode(int index, int& eerste, int& laatste);
+bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
+                   const TRoosterbuffer& buffer, TJaarDagen& dagen, int overschrijfmodus,
+                   double stempel, QString& fout);
 TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
-                                   TRoosterbuffer& buffer, const TJaarDagen& dagen = JaarDagen,
-                                   const TAanstellingTabel& tabel = JaarAanstellingTabel);
+                                   TRoosterbuffer& buffer);

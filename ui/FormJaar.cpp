@@ -544,47 +544,43 @@ void TFDagenkalender::BOptiesClick() {
 // ---- The roster editor and the batch roster check --------------------------------------------
 
 void TFDagenkalender::BRoosterClick() {
+    TWerknemerJaar& jaar = HuidigJaar();
     const int maand = SGkalender->row();
     const int dag = SGkalender->col();
-    if (!IsGeldigeDatum(Werkjaar, maand, dag)) {
+    if (!IsGeldigeDatum(jaar.Werkjaar, maand, dag)) {
         sys::dialogs().beep();
         return;
     }
     TFRooster editor(this);
     editor.hide();
     FRooster = &editor;
-    HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
+    HuidigeRoosterdatum = DatumVanJMD(jaar.Werkjaar, maand, dag);
     editor.HuidigeRoosterdatum = HuidigeRoosterdatum;
     editor.ZetHuidigedatumCaption();
-    if (AantalJaarAanstellingen == 0 ||
-        JaarAanstellingTabel[1].Begindatum == JaarAanstellingTabel[1].Einddatum) {
+    if (!JaarHeeftAanstelling(jaar)) {
         sys::dialogs().messageBox(QStringLiteral("Geen aanstelling gevonden voor dit jaar."),
                                   QStringLiteral("Ongeldige data"), sys::Button::Ok,
                                   sys::MessageKind::Warning);
         return;
     }
-    const int aantal = std::min(AantalJaarAanstellingen, TAanstellingTabel::Grootte);
+    const int aantal = std::min(jaar.AantalJaarAanstellingen, TAanstellingTabel::Grootte);
     {
         const QSignalBlocker stil(editor.CBRoosterperioden);
         for (int i = 1; i <= aantal; ++i) {
-            const TAanstellingRecord& a = JaarAanstellingTabel[i];
+            const TAanstellingRecord& a = jaar.JaarAanstellingTabel[i];
             editor.CBRoosterperioden->addItem(QStringLiteral(" ") + KorteDatumTekst(a.Begindatum) +
                                               QStringLiteral(" t/m ") +
                                               KorteDatumTekst(a.Einddatum));
         }
-        int p =
-            PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
-        if (p == 0) {
-            p = 1;
-        }
-        const TAanstellingRecord& e = JaarAanstellingTabel[p];
+        const int p = RoosteraanstellingVanDatum(jaar, HuidigeRoosterdatum);
+        const TAanstellingRecord& e = jaar.JaarAanstellingTabel[p];
         editor.setWindowTitle(KalenderNaam + QStringLiteral(" Rooster werkperiode ") +
                               QString::number(p) + QStringLiteral(" van ") +
                               KorteDatumTekst(e.Begindatum) + QStringLiteral(" tot ") +
                               KorteDatumTekst(e.Einddatum));
         editor.CBRoosterperioden->setCurrentIndex(p - 1);
     }
-    const TAanstellingRecord& e = JaarAanstellingTabel[editor.Aanstelling()];
+    const TAanstellingRecord& e = jaar.JaarAanstellingTabel[editor.Aanstelling()];
     for (TRoosterdatumKiezer* kiezer : {editor.DTPRoosterstart, editor.DTPRoostereinde}) {
         ZetDatumBereik(*kiezer, e.Begindatum, e.Einddatum);
     }
@@ -608,23 +604,17 @@ void TFDagenkalender::BRoosterClick() {
         DOpties->SERoostercyclus->setValue(editor.CyclusnummerHuidigeDatum());
     }
     editor.ToonRoosterInfo();
-    if (SoortTotalen[rsWerk] - SoortTotalen[rsWerkonderbreking] !=
-        e.Contractminuten * e.Roosterduur) {
-        Roosterbuffer.Wis();
-    }
+    WisRoosterbufferNaastContract(jaar, editor.Aanstelling(), SoortTotalen);
     if (sys::execModal(editor) == QDialog::Accepted) {
-        ToonDagReeks(static_cast<int>(std::trunc(editor.DTPRoosterstart->dateTime()) -
-                                      std::trunc(WerkjaarBegin)),
-                     static_cast<int>(std::trunc(editor.DTPRoostereinde->dateTime()) -
-                                      std::trunc(WerkjaarBegin)));
+        const auto [eerste, laatste] = RoosterDagreeks(jaar, editor.DTPRoosterstart->dateTime(),
+                                                       editor.DTPRoostereinde->dateTime());
+        ToonDagReeks(eerste, laatste);
         SGkalender->update();
         SGkalenderClick();
     }
     HuidigeRoosterdatum = editor.HuidigeRoosterdatum;
-    int ddmm = 0;
-    const double dagnummer = std::trunc(HuidigeRoosterdatum - WerkjaarBegin);
-    if (dagnummer >= 0 && dagnummer <= LaatsteDagnummerWerkjaar()) {
-        ddmm = DDMMVanDagnummer(Werkjaar, static_cast<int>(dagnummer));
+    if (const auto dagnummer = DagnummerInWerkjaar(jaar, HuidigeRoosterdatum)) {
+        const int ddmm = DDMMVanDagnummer(jaar.Werkjaar, *dagnummer);
         SGkalender->setCurrent(ddmm / 100, ddmm % 100);
     }
     SGkalender->setFocus();

@@ -84,17 +84,26 @@ inline TWerkperiode Periode(double begin, double eind, double contractminuten, i
     return p;
 }
 
-// Books work (and flex) on a day of JaarDagen, times in whole hours.
-inline void Werk(int dagnummer, int van, int tot) {
-    TDagRecord& dag = JaarDagen[static_cast<std::size_t>(dagnummer)];
+// Books work (and flex) on a day of a day buffer, times in whole hours; without a buffer,
+// on JaarDagen.
+inline void Werk(TJaarDagen& dagen, int dagnummer, int van, int tot) {
+    TDagRecord& dag = dagen[static_cast<std::size_t>(dagnummer)];
     dag.Zet(tsWerk);
     dag.Werk = {T(van, 0), T(tot, 0), 0.0};
 }
 
-inline void Flex(int dagnummer, int van, int tot) {
-    TDagRecord& dag = JaarDagen[static_cast<std::size_t>(dagnummer)];
+inline void Flex(TJaarDagen& dagen, int dagnummer, int van, int tot) {
+    TDagRecord& dag = dagen[static_cast<std::size_t>(dagnummer)];
     dag.Zet(tsFlex);
     dag.Flex = {T(van, 0), T(tot, 0), 0.0};
+}
+
+inline void Werk(int dagnummer, int van, int tot) {
+    Werk(JaarDagen, dagnummer, van, tot);
+}
+
+inline void Flex(int dagnummer, int van, int tot) {
+    Flex(JaarDagen, dagnummer, van, tot);
 }
 
 inline void Ziek(TDagRecord& dag, double van, double tot) {

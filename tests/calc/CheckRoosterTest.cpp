@@ -2,6 +2,7 @@
 
 #include "CalcTest.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -26,24 +27,25 @@ protected:
         }
     }
 
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2007);
     TRoosterbuffer buffer;
 };
 
 TEST_F(CheckRooster, ARosterRebuiltFromBookedDays) {
     // Each day's work begins a minute later, so that every day can be told apart.
     for (int d = 0; d < 21; ++d) {
-        Werk(d, 8, 17);
-        JaarDagen[static_cast<std::size_t>(d)].Werk.Begin = T(8, d);
+        Werk(jaar->JaarDagen, d, 8, 17);
+        jaar->JaarDagen[static_cast<std::size_t>(d)].Werk.Begin = T(8, d);
     }
-    JaarDagen[0].Onderbreking = {T(12, 0), T(12, 30), 0};
-    Flex(0, 17, 19);
-    JaarDagen[1].ATV = {T(8, 1), T(17, 0), 0}; // the whole day: not rostered
-    JaarDagen[2].ATV = {T(13, 0), T(17, 0), 0};
-    JaarDagen[3].Ziekte = {T(8, 3), T(12, 0), 0};
+    jaar->JaarDagen[0].Onderbreking = {T(12, 0), T(12, 30), 0};
+    Flex(jaar->JaarDagen, 0, 17, 19);
+    jaar->JaarDagen[1].ATV = {T(8, 1), T(17, 0), 0}; // the whole day: not rostered
+    jaar->JaarDagen[2].ATV = {T(13, 0), T(17, 0), 0};
+    jaar->JaarDagen[3].Ziekte = {T(8, 3), T(12, 0), 0};
 
     std::int32_t werk = 0;
     std::int32_t flex = 0;
-    EXPECT_FALSE(VulRoosterUitDagen(werk, flex, 0, 12, 2, buffer)) << "13 days";
+    EXPECT_FALSE(VulRoosterUitDagen(*jaar, werk, flex, 0, 12, 2, buffer)) << "13 days";
     EXPECT_EQ(werk, 13 * 540 - (0 + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12) - 30);
     EXPECT_EQ(flex, 120);
     EXPECT_EQ(buffer[1][1][rsWerk], Tijd(T(8, 0), T(17, 0)));
@@ -56,12 +58,12 @@ TEST_F(CheckRooster, ARosterRebuiltFromBookedDays) {
     EXPECT_EQ(buffer[2][6][rsWerk].Begin, T(8, 12));
     EXPECT_EQ(buffer[2][7][rsWerk], TRoosterTijd{});
 
-    EXPECT_TRUE(VulRoosterUitDagen(werk, flex, 0, 13, 2, buffer));
-    EXPECT_FALSE(VulRoosterUitDagen(werk, flex, 0, 20, 2, buffer)) << "21 days";
+    EXPECT_TRUE(VulRoosterUitDagen(*jaar, werk, flex, 0, 13, 2, buffer));
+    EXPECT_FALSE(VulRoosterUitDagen(*jaar, werk, flex, 0, 20, 2, buffer)) << "21 days";
     EXPECT_EQ(buffer[1][1][rsWerk].Begin, T(8, 14)) << "the third week overwrites the first";
     EXPECT_EQ(buffer[1][3][rsATV], TRoosterTijd{}) << "day 16's empty ATV within its work";
 
-    EXPECT_FALSE(VulRoosterUitDagen(werk, flex, 0, 62, 9, buffer));
+    EXPECT_FALSE(VulRoosterUitDagen(*jaar, werk, flex, 0, 62, 9, buffer));
     EXPECT_EQ(werk, 0);
     EXPECT_EQ(buffer[1][1][rsWerk], TRoosterTijd{});
 }
@@ -218,7 +220,7 @@ TEST_F(CheckRooster, OverlapCheckStopsPastItsLimit) {
 }
 
 TEST_F(CheckRooster, RosteredHoursAgainstTheContractPerMode) {
-    JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 2280, 240, 1, 1, 0};
+    jaar->JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 2280, 240, 1, 1, 0};
     struct Case {
         const char* naam;
         int modus;
@@ -273,22 +275,22 @@ TEST_F(CheckRooster, RosteredHoursAgainstTheContractPerMode) {
         Werkweek(1, c.werkuren);
         buffer[1][6][rsFlex] = Tijd(T(8, 0), T(8 + c.flexuren, 0));
         QStringList meldingen = {"er al"};
-        EXPECT_EQ(ControleerRoosterUren(0, buffer, 1, meldingen, 1, c.modus),
+        EXPECT_EQ(ControleerRoosterUren(*jaar, 0, buffer, 1, meldingen, 1, c.modus),
                   c.meldingen.isEmpty() ? 0 : 1);
         EXPECT_EQ(meldingen.mid(1), c.meldingen);
     }
 }
 
 TEST_F(CheckRooster, HoursOfSeveralWeeksAndNoAppointment) {
-    JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 2280, 240, 2, 1, 0};
+    jaar->JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 2280, 240, 2, 1, 0};
     Werkweek(1, {8, 8, 8, 8, 6});
     QStringList meldingen;
-    EXPECT_EQ(ControleerRoosterUren(0, buffer, 2, meldingen, 1, 0), 1);
+    EXPECT_EQ(ControleerRoosterUren(*jaar, 0, buffer, 2, meldingen, 1, 0), 1);
     EXPECT_EQ(meldingen, QStringList{"Geroosterde werktijd (38:00 UU:MM) bedraagt 38:00 UU:MM  "
                                      "minder dan totaal contracturen (76:00 UU:MM)."});
     meldingen.clear();
-    EXPECT_EQ(ControleerRoosterUren(0, buffer, 2, meldingen, 0, 0), 0);
-    EXPECT_EQ(ControleerRoosterUren(0, buffer, 9, meldingen, 1, 0), 1);
+    EXPECT_EQ(ControleerRoosterUren(*jaar, 0, buffer, 2, meldingen, 0, 0), 0);
+    EXPECT_EQ(ControleerRoosterUren(*jaar, 0, buffer, 9, meldingen, 1, 0), 1);
     EXPECT_EQ(meldingen, QStringList{"Roosterduur van 9 weken is ongeldig: een rooster heeft 1 "
                                      "tot en met 8 weken."});
 }
@@ -298,7 +300,7 @@ TEST_F(CheckRooster, HoursOfSeveralWeeksAndNoAppointment) {
 TEST_F(CheckRooster, TheResultDialogShowsTheKindsOfTheRosterAndDropsTheUntickedOnes) {
     const std::uint8_t inRooster = (1 << rsWerk) | (1 << rsWerkonderbreking) | (1 << rsATV);
     const TRoosterresultaatVraag vraag =
-        RoosterresultaatVraag(inRooster & ~(1 << rsWerk), true, QString(), "Rooster", 0, 13);
+        RoosterresultaatVraag(*jaar, inRooster & ~(1 << rsWerk), true, QString(), "Rooster", 0, 13);
     EXPECT_EQ(vraag.Titel, QStringLiteral("Rooster van 01-01-2007 t/m 14-01-2007"));
     EXPECT_TRUE(vraag.Tekst.isEmpty());
     EXPECT_TRUE(vraag.Wijzigbaar);

@@ -3,6 +3,7 @@
 #include "CalcTest.h"
 #include "core/Datumfuncties.h"
 
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -17,15 +18,14 @@ class Roostercontrole : public CalcTest {
 protected:
     void SetUp() override {
         CalcTest::SetUp();
-        JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 2, 28), 40 * 60, 0, 1, 1, 0.0};
-        JaarAanstellingTabel[2] = {D(2007, 3, 1), D(2007, 12, 31), 40 * 60, 0, 2, 2, 0.0};
-        AantalJaarAanstellingen = 2;
+        jaar->JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 2, 28), 40 * 60, 0, 1, 1, 0.0};
+        jaar->JaarAanstellingTabel[2] = {D(2007, 3, 1), D(2007, 12, 31), 40 * 60, 0, 2, 2, 0.0};
+        jaar->AantalJaarAanstellingen = 2;
         for (int d = 0; d < 59; ++d) {
             if (d % 7 < 5) { // 1 January 2007 is a Monday
-                Werk(d, 8, 16);
+                Werk(jaar->JaarDagen, d, 8, 16);
             }
         }
-        bron.Aantal = AantalJaarAanstellingen;
         diensten.Tijdstempel = [this] {
             return ++stempels + 1000.0;
         };
@@ -35,11 +35,11 @@ protected:
     }
 
     TRoostercontroleUitkomst Run(int keuze, int max, bool goedkeuring = true) {
-        return ControleerRoostering({keuze, max, goedkeuring, QStringLiteral("Jansen, Jan")}, bron,
+        return ControleerRoostering(*jaar, {keuze, max, goedkeuring, QStringLiteral("Jansen, Jan")},
                                     diensten);
     }
 
-    TRoostercontroleBron bron;
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2007);
     TRoostercontroleDiensten diensten;
     int stempels = 0;
     std::vector<std::tuple<double, double, double>> goedgekeurd;
@@ -66,7 +66,7 @@ TEST_F(Roostercontrole, AnAppointmentWithoutErrorsIsListedAndApproved) {
 
 TEST_F(Roostercontrole, AllPeriodsCarryTheCountOnAndStopAtTheMaximum) {
     // A break outside the work on the third Monday: one overlap finding.
-    JaarDagen[14].Onderbreking = {T(17, 0), T(17, 30), 0.0};
+    jaar->JaarDagen[14].Onderbreking = {T(17, 0), T(17, 30), 0.0};
     const auto uit = Run(0, 2);
     EXPECT_EQ(uit.Fouten, 2) << uit.Regels.join('|').toStdString();
     EXPECT_TRUE(uit.Regels.contains(QStringLiteral(
@@ -91,7 +91,7 @@ TEST_F(Roostercontrole, AllPeriodsCarryTheCountOnAndStopAtTheMaximum) {
 
     // Without the error the first appointment is approved with the run's one stamp; the
     // second is not.
-    JaarDagen[14].Onderbreking = {};
+    jaar->JaarDagen[14].Onderbreking = {};
     goedgekeurd.clear();
     const auto tweede = Run(0, 50);
     ASSERT_EQ(goedgekeurd.size(), 1u);
@@ -106,13 +106,13 @@ TEST_F(Roostercontrole, NothingCheckedIsNeverApproved) {
               2);
     EXPECT_TRUE(goedgekeurd.empty());
     // An appointment too short for one whole cycle is not approved either.
-    JaarAanstellingTabel[1].Einddatum = D(2007, 1, 3);
+    jaar->JaarAanstellingTabel[1].Einddatum = D(2007, 1, 3);
     EXPECT_EQ(
         Run(1, 50, false).Regels.count(QStringLiteral("Er is geen roosterperiode gecontroleerd.")),
         1);
     // Nor one whose roster has a length the system cannot hold.
-    JaarAanstellingTabel[1].Einddatum = D(2007, 2, 28);
-    JaarAanstellingTabel[1].Roosterduur = 12;
+    jaar->JaarAanstellingTabel[1].Einddatum = D(2007, 2, 28);
+    jaar->JaarAanstellingTabel[1].Roosterduur = 12;
     const auto lang = Run(1, 50);
     EXPECT_TRUE(lang.Regels.contains(QStringLiteral(
         "Roosterduur van 12 weken is ongeldig: een rooster heeft 1 tot en met 8 weken.")));

@@ -2,6 +2,8 @@
 
 #include "CalcTest.h"
 
+#include <memory>
+
 namespace {
 
 using namespace calctest;
@@ -34,12 +36,14 @@ TEST(Roostercyclus, NumbersAndBeginsOnTheGridFrom3January2000) {
     EXPECT_EQ(RoostercyclusBegin(0, 2), RoosterBasisDatum - 14);
 }
 
-class Roosterperiode : public CalcTest {
+class Roosterperiode : public ::testing::Test {
 protected:
-    // An appointment of the working year 2007 as JaarAanstellingTabel holds it.
+    // An appointment of the working year 2007 as its JaarAanstellingTabel holds it.
     void Aanstelling(double begin, double eind, int weken) {
-        JaarAanstellingTabel[1] = {begin, eind, 2280, 0, weken, 1, 0};
+        jaar->JaarAanstellingTabel[1] = {begin, eind, 2280, 0, weken, 1, 0};
     }
+
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2007);
 };
 
 TEST_F(Roosterperiode, ACyclePlacedInsideItsAppointment) {
@@ -73,7 +77,7 @@ TEST_F(Roosterperiode, ACyclePlacedInsideItsAppointment) {
         Aanstelling(c.begin, c.eind, c.weken);
         int eerste = -99;
         int laatste = -99;
-        EXPECT_EQ(RoosterperiodeVanafCyclus(1, eerste, laatste, c.cyclus), c.ok);
+        EXPECT_EQ(RoosterperiodeVanafCyclus(*jaar, 1, eerste, laatste, c.cyclus), c.ok);
         EXPECT_EQ(eerste, c.eerste);
         EXPECT_EQ(laatste, c.laatste);
     }
@@ -83,14 +87,14 @@ TEST_F(Roosterperiode, ThePeriodOfADate) {
     Aanstelling(D(2007, 1, 1), D(2007, 6, 30), 2);
     int eerste = -99;
     int laatste = -99;
-    EXPECT_TRUE(RoosterperiodeVanDatum(1, eerste, laatste, D(2007, 1, 10)));
+    EXPECT_TRUE(RoosterperiodeVanDatum(*jaar, 1, eerste, laatste, D(2007, 1, 10)));
     EXPECT_EQ(eerste, 7); // the cycle of Monday 8 January
     EXPECT_EQ(laatste, 20);
     eerste = -99;
     laatste = -99;
-    EXPECT_FALSE(RoosterperiodeVanDatum(1, eerste, laatste, D(2007, 7, 1)));
-    EXPECT_FALSE(RoosterperiodeVanDatum(1, eerste, laatste, D(2006, 12, 31)));
-    EXPECT_FALSE(RoosterperiodeVanDatum(0, eerste, laatste, D(2007, 1, 10)));
+    EXPECT_FALSE(RoosterperiodeVanDatum(*jaar, 1, eerste, laatste, D(2007, 7, 1)));
+    EXPECT_FALSE(RoosterperiodeVanDatum(*jaar, 1, eerste, laatste, D(2006, 12, 31)));
+    EXPECT_FALSE(RoosterperiodeVanDatum(*jaar, 0, eerste, laatste, D(2007, 1, 10)));
     EXPECT_EQ(eerste, -99);
     EXPECT_EQ(laatste, -99);
 }

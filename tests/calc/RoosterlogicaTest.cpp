@@ -4,6 +4,7 @@
 #include "core/Datumfuncties.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -12,10 +13,6 @@ using namespace calctest;
 
 TRoosterTijd Tijd(double begin, double eind) {
     return {begin, eind, eind - begin};
-}
-
-TDagRecord& Dag(int d) {
-    return JaarDagen[static_cast<std::size_t>(d)];
 }
 
 // 5 February 2007, a Monday without holidays around it; cycles of 1, 2 and 4 weeks begin
@@ -339,22 +336,25 @@ protected:
     }
     bool Pas(const TRoosterbuffer& buffer, int weken, int eerste, int laatste, int modus,
              std::uint8_t soorten) {
-        return PasRoosterToe(soorten, eerste, laatste, weken, buffer, JaarDagen, modus, 4242.5,
-                             fout);
+        return PasRoosterToe(*jaar, soorten, eerste, laatste, weken, buffer, modus, 4242.5, fout);
     }
     bool Pas(const TRoosterbuffer& buffer, int weken, int eerste, int laatste, int modus) {
         return Pas(buffer, weken, eerste, laatste, modus, Soorten(buffer, weken));
     }
-    static void Boek(int d, TTijdsoort soort, TTijdvak TDagRecord::*vak, double b, double e) {
+    TDagRecord& Dag(int d) { return jaar->JaarDagen[static_cast<std::size_t>(d)]; }
+    void Boek(int d, TTijdsoort soort, TTijdvak TDagRecord::*vak, double b, double e) {
         Dag(d).Zet(soort);
         Dag(d).*vak = {b, e, 1.0};
     }
 
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2007);
     QString fout;
 };
 
 TEST_F(PasToe, OnlyTheRosterErasesOtherKindsButKeepsWeekendAndHolidays) {
+    // The weekend and holiday flags as the shared year's days get them.
     InitJaarVlaggen();
+    jaar->JaarDagen = JaarDagen;
     // The week of 2 April 2007: Easter Monday is the 9th, so use the week of Good Friday.
     const int maandag = DagnummerVanDagMaand(2007, 4, 2);
     for (int d = maandag; d < maandag + 7; ++d) {
@@ -485,7 +485,7 @@ TEST_F(PasToe, ADefaultBeginTimeAloneRostersNothing) {
 }
 
 TEST_F(PasToe, ABadRangeOrLengthWritesNothing) {
-    const TJaarDagen voor = JaarDagen;
+    const TJaarDagen voor = jaar->JaarDagen;
     struct Case {
         int weken, eerste, laatste;
         const char* fout;
@@ -501,7 +501,7 @@ TEST_F(PasToe, ABadRangeOrLengthWritesNothing) {
     for (const Case& c : cases) {
         EXPECT_FALSE(Pas(Werkweek(), c.weken, c.eerste, c.laatste, OverschrijfAlleenRooster));
         EXPECT_EQ(fout, QString::fromUtf8(c.fout));
-        EXPECT_EQ(JaarDagen, voor);
+        EXPECT_EQ(jaar->JaarDagen, voor);
     }
 }
 
@@ -524,13 +524,13 @@ TEST(Roosterlogica, RebuildWarningTexts) {
 }
 
 TEST_F(PasToe, ARosterAppliedIsRebuiltFromTheDays) {
-    JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 40 * 60, 0, 2, 1, 0.0};
-    AantalJaarAanstellingen = 1;
+    jaar->JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 40 * 60, 0, 2, 1, 0.0};
+    jaar->AantalJaarAanstellingen = 1;
     TRoosterbuffer buffer = Werkweek(2);
     buffer[2][5] = {};
     ASSERT_TRUE(Pas(buffer, 2, kMaandag, kMaandag + 27, OverschrijfAlleenRooster));
     TRoosterbuffer terug;
-    const TReconstructie r = ReconstrueerRooster(1, D(2007, 2, 20), rmAlleenContract, terug);
+    const TReconstructie r = ReconstrueerRooster(*jaar, 1, D(2007, 2, 20), rmAlleenContract, terug);
     ASSERT_TRUE(r.Gelukt);
     EXPECT_EQ(r.Eerste, kMaandag + 14);
     EXPECT_EQ(r.Laatste, kMaandag + 27);
@@ -541,8 +541,100 @@ TEST_F(PasToe, ARosterAppliedIsRebuiltFromTheDays) {
     EXPECT_EQ(r.Waarschuwing, QStringLiteral("\n\rHet aantal geroosterde contracturen van het "
                                              "opgevraagde rooster is te klein."));
     // A length the system cannot hold rebuilds nothing.
-    JaarAanstellingTabel[1].Roosterduur = 0;
-    EXPECT_FALSE(ReconstrueerRooster(1, D(2007, 2, 20), rmAlleenContract, terug).Gelukt);
+    jaar->JaarAanstellingTabel[1].Roosterduur = 0;
+    EXPECT_FALSE(ReconstrueerRooster(*jaar, 1, D(2007, 2, 20), rmAlleenContract, terug).Gelukt);
+}
+
+// ---- Opening the editor from the calendar ----------------------------------------------------
+
+TEST(Roostereditorstart, TheAppointmentAndThePeriodOfTheChosenDate) {
+    const double jan1 = D(2007, 1, 1);
+    const double dec31 = D(2007, 12, 31);
+    struct Case {
+        const char* naam;
+        std::vector<TAanstellingRecord> aanstellingen;
+        double datum;
+        bool heeft;
+        int periode;
+    };
+    const TAanstellingRecord voorjaar = {jan1, D(2007, 3, 31), 2280, 0, 1, 1, 0.0};
+    const TAanstellingRecord najaar = {D(2007, 6, 1), dec31, 2280, 0, 2, 2, 0.0};
+    const Case cases[] = {
+        {"no appointment", {}, D(2007, 5, 1), false, 1},
+        // The year's table holds an appointment without an end up to 31 December.
+        {"open-ended, as the year holds it",
+         {{D(2007, 3, 1), dec31, 2280, 0, 1, 1, 0.0}},
+         D(2007, 5, 1),
+         true,
+         1},
+        {"a first entry ending where it begins",
+         {{D(2007, 3, 1), D(2007, 3, 1), 2280, 0, 1, 1, 0.0}},
+         D(2007, 3, 1),
+         false,
+         1},
+        {"a date in the second period", {voorjaar, najaar}, D(2007, 7, 2), true, 2},
+        {"a date in the first period", {voorjaar, najaar}, D(2007, 3, 31), true, 1},
+        {"a date outside every period", {voorjaar, najaar}, D(2007, 5, 1), true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.naam);
+        auto jaar = std::make_unique<TWerknemerJaar>(2007);
+        for (const TAanstellingRecord& a : c.aanstellingen) {
+            jaar->JaarAanstellingTabel[++jaar->AantalJaarAanstellingen] = a;
+        }
+        EXPECT_EQ(JaarHeeftAanstelling(*jaar), c.heeft);
+        EXPECT_EQ(RoosteraanstellingVanDatum(*jaar, c.datum), c.periode);
+    }
+}
+
+TEST(Roostereditorstart, APatternOffTheContractClearsTheRosterBuffer) {
+    auto jaar = std::make_unique<TWerknemerJaar>(2007);
+    // 38 hours a week, a roster of 2 weeks: 76 hours.
+    jaar->JaarAanstellingTabel[1] = {D(2007, 1, 1), D(2007, 12, 31), 38 * 60, 0, 2, 1, 0.0};
+    jaar->AantalJaarAanstellingen = 1;
+    const TRoosterTijd werk = {T(8, 0), T(17, 0), T(9, 0)};
+    struct Case {
+        const char* naam;
+        std::int32_t werk, onderbreking, tweedeOnderbreking;
+        bool gewist;
+    };
+    const Case cases[] = {
+        {"work less the break is the contract", 80 * 60, 4 * 60, 0, false},
+        {"the break not taken off", 80 * 60, 0, 0, true},
+        {"the second break does not count", 80 * 60, 4 * 60, 60, false},
+        {"one minute short", 80 * 60 - 1, 4 * 60, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.naam);
+        jaar->Roosterbuffer.Wis();
+        jaar->Roosterbuffer[2][3][rsWerk] = werk;
+        std::array<std::int32_t, AantalRoosterslots> totalen{};
+        totalen[rsWerk] = c.werk;
+        totalen[rsWerkonderbreking] = c.onderbreking;
+        totalen[rsWerkonderbreking2] = c.tweedeOnderbreking;
+        EXPECT_EQ(WisRoosterbufferNaastContract(*jaar, 1, totalen), c.gewist);
+        EXPECT_EQ(jaar->Roosterbuffer[2][3][rsWerk], c.gewist ? TRoosterTijd{} : werk);
+    }
+    // The shared year's buffer is not the one cleared.
+    HuidigJaar().Roosterbuffer[1][1][rsWerk] = werk;
+    EXPECT_TRUE(WisRoosterbufferNaastContract(*jaar, 1, {}));
+    EXPECT_EQ(HuidigJaar().Roosterbuffer[1][1][rsWerk], werk);
+    HuidigJaar().Roosterbuffer.Wis();
+}
+
+TEST(Roostereditorstart, DayNumbersOfTheChosenDates) {
+    auto jaar = std::make_unique<TWerknemerJaar>(2008);
+    // The pickers' dates may carry a time of day.
+    EXPECT_EQ(RoosterDagreeks(*jaar, D(2008, 2, 4) + 0.75, D(2008, 2, 17) + 0.25),
+              std::make_pair(34, 47));
+    EXPECT_EQ(RoosterDagreeks(*jaar, D(2007, 12, 31), D(2009, 1, 1)), std::make_pair(-1, 366));
+    EXPECT_EQ(DagnummerInWerkjaar(*jaar, D(2008, 1, 1)), 0);
+    EXPECT_EQ(DagnummerInWerkjaar(*jaar, D(2008, 12, 31)), 365) << "a leap year";
+    EXPECT_EQ(DagnummerInWerkjaar(*jaar, D(2007, 12, 31)), std::nullopt);
+    EXPECT_EQ(DagnummerInWerkjaar(*jaar, D(2009, 1, 1)), std::nullopt);
+    jaar->ZetGrenzen(2007);
+    EXPECT_EQ(DagnummerInWerkjaar(*jaar, D(2007, 12, 31)), 364);
+    EXPECT_EQ(DagnummerInWerkjaar(*jaar, D(2008, 1, 1)), std::nullopt);
 }
 
 } // namespace

@@ -423,7 +423,7 @@ TDagroostercontrole ControleerDagrooster(const TWerknemerJaar& jaar, int dagnumm
     const int weken = p > 0 ? tabel[p].Roosterduur : 0;
     std::int32_t werk = 0;
     std::int32_t flex = 0;
-    c.Volledig = p > 0 && RoosterperiodeVanDatum(p, c.Eerste, c.Laatste, datum, tabel) &&
+    c.Volledig = p > 0 && RoosterperiodeVanDatum(jaar, p, c.Eerste, c.Laatste, datum) &&
                  VulRoosterUitDagen(werk, flex, c.Eerste, c.Laatste, weken, c.Buffer, dagen);
     if (!c.Volledig) {
         return c;

@@ -424,7 +424,6 @@ TEST(KiesDagCel, KeepsTheCursorOnEditableCells) {
 class Dagrooster : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZetWerkjaarGrenzen(2007); // the roster routines it calls still read the shared year
         jaar->JaarAanstellingTabel[1] = {
             DatumVanJMD(2007, 1, 1), DatumVanJMD(2007, 12, 31), 2280, 240, 1, 1, 0};
         jaar->AantalJaarAanstellingen = 1;

@@ -333,6 +333,9 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
             TbOpties->open();
         } else {
             LaadStartOpties();
+            // The year read from the options of the central data module, also when this is
+            // another copy of it.
+            Werkjaar = CDU->Werkjaar;
         }
         TbCao->open();
         TbWerknemer->open();

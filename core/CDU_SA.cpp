@@ -1,5 +1,6 @@
 #include "core/CDU_SA.h"
 
+#include "core/Datumfuncties.h"
 #include "core/HoofdvensterKoppeling.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
@@ -11,6 +12,7 @@
 #include "data/Error.h"
 #include "fb/FbError.h"
 #include "system/BusyCursor.h"
+#include "system/Clock.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
@@ -143,6 +145,8 @@ TCDU::TCDU(QObject* parent)
     , TranNummer(IBDatabase1, fb::TransactionOptions::readCommittedNoWait())
     , IBTransaction1(IBDatabase1, fb::TransactionOptions::serverDefaults())
     , IBEventAlerter1(IBDatabase1) {
+    // Until the database opens: the year the calculations share, so that both agree.
+    Werkjaar = HuidigJaar().Werkjaar;
     // The employee tree: cascading deletes and key changes are left to the database.
     data::ProviderOptions werknemer = Schrijfwijze(QStringLiteral("WERKNEMER"), {kNr});
     werknemer.cascadeDeletes = true;
@@ -251,7 +255,7 @@ TCDU::TCDU(QObject* parent)
     TbAanstellingen->setAfterEdit([this](data::DataSet& ds) {
         ds.fieldByName(QStringLiteral("TIJDSTEMPEL")).setAsDateTime(GetTijdstempel());
     });
-    const auto werkjaar = [](data::DataSet& ds) {
+    const auto werkjaar = [this](data::DataSet& ds) {
         ds.fieldByName(QStringLiteral("JAAR")).setAsInteger(Werkjaar);
     };
     TbVerlof->setAfterInsert(werkjaar);
@@ -329,6 +333,9 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
             TbOpties->open();
         } else {
             LaadStartOpties();
+            // The year read from the options of the central data module, also when this is
+            // another copy of it.
+            Werkjaar = CDU->Werkjaar;
         }
         TbCao->open();
         TbWerknemer->open();
@@ -364,7 +371,7 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
             IBTransaction1.commit(); // preparing started it; a snapshot is not kept open
         }
         // The day rows are read per employee when first needed.
-        OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+        OpenDagRijen(DatumVanJMD(Werkjaar, 1, 1), DatumVanJMD(Werkjaar, 12, 31));
     } catch (const std::exception& e) {
         sys::showError(QStringLiteral("Kevamo tabellen kunnen niet geopend worden.") + kCrLf +
                        sys::errorText(e));
@@ -1108,6 +1115,74 @@ void TCDU::PasToegangToe() {
     ZetDagQuery();
 }
 
+namespace {
+
+// The program's year into the data module and, while the calculations still share one year,
+// that year's bounds and holiday table.
+void ZetProgrammajaar(std::uint16_t jaar) {
+    jaar = std::max<std::uint16_t>(jaar, 2000);
+    ZetWerkjaarGrenzen(jaar);
+    if (CDU) {
+        CDU->Werkjaar = jaar;
+    }
+}
+
+} // namespace
+
+void LaadStartOpties() {
+    data::DataSet& opties = *CDU->TbOpties;
+    opties.setFiltered(false);
+    opties.open();
+    int jaar = sys::today().year();
+    if (opties.locate(
+            QStringLiteral("WERKNEMERNUMMER;CATEGORIE;OPTIELABEL"),
+            {EigenWerknemernummer, QStringLiteral("Algemeen"), QStringLiteral("Werkjaar")})) {
+        bool getal = false;
+        const int opgeslagen =
+            opties.fieldByName(QStringLiteral("OPTIEWAARDE")).asString().trimmed().toInt(&getal);
+        // A value that is no year would make no dates: the current year stands.
+        if (getal && opgeslagen >= 0 && opgeslagen <= 9999) {
+            jaar = opgeslagen;
+        }
+    }
+    ZetProgrammajaar(static_cast<std::uint16_t>(jaar));
+}
+
+void ZetWerkjaar(std::uint16_t jaar) {
+    if (!Ingelogd) {
+        return;
+    }
+    ZetProgrammajaar(jaar);
+    const std::uint16_t werkjaar = std::max<std::uint16_t>(jaar, 2000);
+    if (CDU && CDU->TbVerlof) {
+        CDU->TbVerlof->setFilter(QStringLiteral("Jaar =") + QString::number(werkjaar));
+        CDU->TbVerlof->setFiltered(true);
+    }
+    if (KoppelDatasetsRapporten) {
+        KoppelDatasetsRapporten();
+    }
+    THoofdvensterKoppeling* hv = HoofdvensterKoppeling;
+    if (hv == nullptr) {
+        return;
+    }
+    const QString y = QString::number(werkjaar);
+    const QString d = KorteDatumTekst(DatumVanJMD(werkjaar, 1, 1));
+    hv->ZetTitel(QStringLiteral("Kervamo SA Werknemergegevens ") + y);
+    hv->ZetLabeltekst(QStringLiteral("Lverloftoeslag"),
+                      QStringLiteral("&Verloftoeslag in uren ") + y);
+    hv->ZetLabeltekst(QStringLiteral("LWet_tegoed"),
+                      QStringLiteral("&Wettelijk tegoed verlofuren per ") + d +
+                          QStringLiteral(" (geldig tot 1 juli) "));
+    hv->ZetLabeltekst(QStringLiteral("Ltegoedverlofuren"),
+                      QStringLiteral("Bovenwettelijk &tegoed verlofuren per ") + d);
+    hv->ZetLabeltekst(QStringLiteral("Luitbetaaldeverlofuren"),
+                      QStringLiteral("&Uitbetaalde verlofuren ") + y);
+    hv->ZetLabeltekst(QStringLiteral("LuitbetaaldeATV"),
+                      QStringLiteral("&Uitbetaalde ATV-uren ") + y);
+    hv->ZetLabeltekst(QStringLiteral("LZiekte1jan"),
+                      QStringLiteral("&Aantal aaneengesloten ziektedagen vòòr 1 jan ") + y);
+}
+
 bool KiesWerkjaar(std::uint16_t jaar) {
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0 &&
@@ -1116,7 +1191,8 @@ bool KiesWerkjaar(std::uint16_t jaar) {
     }
     ZetWerkjaar(jaar);
     if (dag != nullptr && Ingelogd) {
-        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+        const std::uint16_t werkjaar = CDU->Werkjaar;
+        CDU->OpenDagRijen(DatumVanJMD(werkjaar, 1, 1), DatumVanJMD(werkjaar, 12, 31));
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -229,6 +230,10 @@ public:
     fb::EventAlerter IBEventAlerter1;
 
     // ---- Module state -------------------------------------------------------------------
+    // The year the program works in: chosen in the main window and stored in the user's
+    // options (ZetWerkjaar, LaadStartOpties, KiesWerkjaar), the year the day rows are opened
+    // for and that new leave rows get. Never below 2000.
+    std::uint16_t Werkjaar;
     std::uint16_t Leesrechten = 0;
     std::uint16_t Schrijfrechten = 0;
     TWerknemerQuery WerknemerQuery;
@@ -257,6 +262,19 @@ private:
 
 // The data module; made at start-up (tests make and drop their own).
 inline std::unique_ptr<TCDU> CDU;
+
+// Reads the user's stored working year (OPTIE "Algemeen" / "Werkjaar" of
+// EigenWerknemernummer) from the data module's option table and sets it. Without
+// a stored year, or with one that is not a year, the current calendar year.
+void LaadStartOpties();
+
+// Applies a working year: the data module's year, its dates and holidays, the filter of the
+// leave rows, the reports module's data sets, and the main window's caption and leave
+// labels. Does nothing when nobody is logged on. The day data are not reopened.
+void ZetWerkjaar(std::uint16_t jaar);
+
+// The reports module renews its data sets here while it exists (ZetWerkjaar).
+inline std::function<void()> KoppelDatasetsRapporten;
 
 // Makes `jaar` the working year. Pending day changes are saved first, whole or not at all; when
 // that fails the year stays (false), so that they are neither lost nor written into another year

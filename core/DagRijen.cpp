@@ -4,9 +4,8 @@
 
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
-#include "core/JaarDagen.h"
 #include "core/Opslaan.h"
-#include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
@@ -55,12 +54,12 @@ std::vector<TDagRij> RijenVanDag(double datum, std::span<const TDagRij> rijen) {
     return vanDag;
 }
 
-TDagRecord* BufferDag(double datum) {
-    const double verschil = std::trunc(datum - WerkjaarBegin);
-    if (verschil < 0 || verschil > LaatsteDagnummerWerkjaar()) {
+TDagRecord* BufferDag(TWerknemerJaar& jaar, double datum) {
+    const double verschil = std::trunc(datum - jaar.WerkjaarBegin);
+    if (verschil < 0 || verschil > jaar.LaatsteDagnummer()) {
         return nullptr; // a date outside the working year has no place in the buffer
     }
-    return &JaarDagen[static_cast<std::size_t>(verschil)];
+    return &jaar.JaarDagen[static_cast<std::size_t>(verschil)];
 }
 
 // The columns of the day data set, looked up once per call.
@@ -123,8 +122,8 @@ TDagRecord DagUitRijen(double datum, std::span<const TDagRij> rijen) {
     return dag;
 }
 
-void LeesDag(double datum, std::span<const TDagRij> rijen) {
-    DagKladRecord = DagUitRijen(datum, rijen);
+void LeesDag(TWerknemerJaar& jaar, double datum, std::span<const TDagRij> rijen) {
+    jaar.DagKladRecord = DagUitRijen(datum, rijen);
 }
 
 std::vector<TDagRijWijziging> SchrijfDagRijen(const TDagRecord& dag, std::int32_t werknemer,
@@ -189,18 +188,20 @@ std::vector<TDagRijWijziging> SchrijfDagRijen(const TDagRecord& dag, std::int32_
     return wijzigingen;
 }
 
-std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, double stempel,
-                                         std::span<const TDagRij> bestaand) {
-    return SchrijfDagRijen(DagKladRecord, werknemer, datum, stempel, bestaand, BufferDag(datum));
+std::vector<TDagRijWijziging> SchrijfDag(TWerknemerJaar& jaar, std::int32_t werknemer, double datum,
+                                         double stempel, std::span<const TDagRij> bestaand) {
+    return SchrijfDagRijen(jaar.DagKladRecord, werknemer, datum, stempel, bestaand,
+                           BufferDag(jaar, datum));
 }
 
-std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen) {
+std::vector<TDagRijWijziging> StempelDagen(TWerknemerJaar& jaar, double stempel,
+                                           std::span<const TDagRij> rijen) {
     std::vector<TDagRijWijziging> wijzigingen;
     wijzigingen.reserve(rijen.size());
     for (TDagRij rij : rijen) {
         rij.Tijdstempel = stempel;
         wijzigingen.push_back({TDagRijWijziging::TSoort::Wijzigen, rij});
-        if (TDagRecord* dag = BufferDag(rij.Dag)) {
+        if (TDagRecord* dag = BufferDag(jaar, rij.Dag)) {
             dag->Werk.Tijdstempel = stempel;
         }
     }
@@ -433,10 +434,10 @@ void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> 
     }
 }
 
-void LeesDag(std::int32_t werknemer, double datum) {
+void LeesDag(TWerknemerJaar& jaar, std::int32_t werknemer, double datum) {
     std::vector<TDagRij> rijen;
     if (DagVoorraad != nullptr && DagVoorraad->Rijen(werknemer, datum, datum, rijen)) {
-        LeesDag(datum, rijen);
+        LeesDag(jaar, datum, rijen);
         return;
     }
     data::DataSet* dag = DagDataset();
@@ -444,25 +445,53 @@ void LeesDag(std::int32_t werknemer, double datum) {
         return; // DagKladRecord stays as it was
     }
     const data::ControlsDisabled stil(dag);
-    LeesDag(datum, LeesDagRijen(*dag, werknemer, datum, datum));
+    LeesDag(jaar, datum, LeesDagRijen(*dag, werknemer, datum, datum));
 }
 
-void SchrijfDag(std::int32_t werknemer, double datum, double stempel) {
+void SchrijfDag(TWerknemerJaar& jaar, std::int32_t werknemer, double datum, double stempel) {
     data::DataSet* dag = DagDataset();
     if (dag == nullptr) {
         return;
     }
     const data::ControlsDisabled stil(dag);
     const std::vector<TDagRij> rijen = LeesDagRijen(*dag, werknemer, datum, datum);
-    PasDagWijzigingenToe(*dag, SchrijfDag(werknemer, datum, stempel, rijen));
+    PasDagWijzigingenToe(*dag, SchrijfDag(jaar, werknemer, datum, stempel, rijen));
 }
 
-void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste) {
+void StempelDagen(TWerknemerJaar& jaar, std::int32_t werknemer, double stempel, double eerste,
+                  double laatste) {
     data::DataSet* dag = DagDataset();
     if (dag == nullptr) {
         return;
     }
     const data::ControlsDisabled stil(dag);
     const std::vector<TDagRij> rijen = LeesDagRijen(*dag, werknemer, eerste, laatste);
-    PasDagWijzigingenToe(*dag, StempelDagen(stempel, rijen));
+    PasDagWijzigingenToe(*dag, StempelDagen(jaar, stempel, rijen));
+}
+
+// ---- Until every caller passes its year
+
+void LeesDag(double datum, std::span<const TDagRij> rijen) {
+    return LeesDag(HuidigJaar(), datum, rijen);
+}
+
+std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, double stempel,
+                                         std::span<const TDagRij> bestaand) {
+    return SchrijfDag(HuidigJaar(), werknemer, datum, stempel, bestaand);
+}
+
+std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen) {
+    return StempelDagen(HuidigJaar(), stempel, rijen);
+}
+
+void LeesDag(std::int32_t werknemer, double datum) {
+    return LeesDag(HuidigJaar(), werknemer, datum);
+}
+
+void SchrijfDag(std::int32_t werknemer, double datum, double stempel) {
+    return SchrijfDag(HuidigJaar(), werknemer, datum, stempel);
+}
+
+void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste) {
+    return StempelDagen(HuidigJaar(), werknemer, stempel, eerste, laatste);
 }

@@ -15,6 +15,7 @@
 namespace data {
 class DataSet;
 }
+struct TWerknemerJaar;
 
 // Moving days between the DAG rows (one row per employee, day and booked kind
 // of time) and day records. The routines here work on plain rows: the caller
@@ -54,7 +55,6 @@ class Statement;
 class Transaction;
 } // namespace fb
 
-
 // Adds one row to a day record: the kind's bit and triple; a holiday row sets
 // the holiday bit and, when it carries a time, fills Werk; a row of an unknown
 // kind changes nothing.
@@ -66,8 +66,8 @@ void LeesDagRij(TDagRecord& dag, const TDagRij& rij);
 // days are passed by.
 TDagRecord DagUitRijen(double datum, std::span<const TDagRij> rijen);
 
-// LeesDag over the rows of that employee and date: fills DagKladRecord.
-void LeesDag(double datum, std::span<const TDagRij> rijen);
+// LeesDag over the rows of that employee and date: fills the year's DagKladRecord.
+void LeesDag(TWerknemerJaar& jaar, double datum, std::span<const TDagRij> rijen);
 
 // The changes that make the stored rows of one day match the record: a sorted
 // merge of the kinds (in DAG code order) against the day's rows. Unchanged
@@ -79,16 +79,17 @@ std::vector<TDagRijWijziging> SchrijfDagRijen(const TDagRecord& dag, std::int32_
                                               std::span<const TDagRij> bestaand,
                                               TDagRecord* stempelDoel);
 
-// SchrijfDag over the existing rows of that employee and date: writes
-// DagKladRecord, with the stamps going into that day of the year buffer when
-// the date lies in the working year.
-std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, double stempel,
-                                         std::span<const TDagRij> bestaand);
+// SchrijfDag over the existing rows of that employee and date: writes the year's
+// DagKladRecord, with the stamps going into that day of its buffer when the date lies in
+// the year.
+std::vector<TDagRijWijziging> SchrijfDag(TWerknemerJaar& jaar, std::int32_t werknemer, double datum,
+                                         double stempel, std::span<const TDagRij> bestaand);
 
 // StempelDagen over the rows of the employee's date range: every row gets the
-// stamp, and so does Werk of each such day of the year buffer that lies in the
-// working year.
-std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen);
+// stamp, and so does Werk of each such day of the year's buffer that lies in the
+// year.
+std::vector<TDagRijWijziging> StempelDagen(TWerknemerJaar& jaar, double stempel,
+                                           std::span<const TDagRij> rijen);
 
 // ---- On the day data set of the central data module --------------------------------------
 // Each of these returns at once, changing nothing, when the day data set is
@@ -98,16 +99,17 @@ std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagR
 // changes stay in the data set's change log until BewaarJaarDagen applies
 // them; exceptions of the data set reach the caller.
 
-// Fills DagKladRecord from the rows of that employee and date.
-void LeesDag(std::int32_t werknemer, double datum);
+// Fills the year's DagKladRecord from the rows of that employee and date.
+void LeesDag(TWerknemerJaar& jaar, std::int32_t werknemer, double datum);
 
-// Makes the rows of that employee and date match DagKladRecord; the stamps of
-// the rows it writes go into that day of JaarDagen.
-void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
+// Makes the rows of that employee and date match the year's DagKladRecord; the stamps of
+// the rows it writes go into that day of its JaarDagen.
+void SchrijfDag(TWerknemerJaar& jaar, std::int32_t werknemer, double datum, double stempel);
 
 // Gives every row of the employee from the first to the last date the stamp,
-// and Werk of each such day of JaarDagen too.
-void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);
+// and Werk of each such day of the year's JaarDagen too.
+void StempelDagen(TWerknemerJaar& jaar, std::int32_t werknemer, double stempel, double eerste,
+                  double laatste);
 
 // The day data set that KiesDatabron chose (the central data module's, or the reports
 // module's while a report runs) when it is there and open; null otherwise.
@@ -197,3 +199,12 @@ std::vector<TDagRij> DagRijenVan(std::int32_t werknemer, double eerste, double l
 // Writes row changes into the day data set's change log. A field is only set
 // when its value changes; a row to edit or delete that is not there is an error.
 void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> wijzigingen);
+
+// ---- Until every caller passes its year
+void LeesDag(double datum, std::span<const TDagRij> rijen);
+std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, double stempel,
+                                         std::span<const TDagRij> bestaand);
+std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen);
+void LeesDag(std::int32_t werknemer, double datum);
+void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
+void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);

@@ -4,7 +4,6 @@
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
 #include "core/Roostercyclus.h"
-#include "core/Werkjaar.h"
 
 #include <QRegularExpression>
 
@@ -412,17 +411,19 @@ QString Berichttekst(const QStringList& regels) {
     return tekst;
 }
 
-TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint, const TJaarDagen& dagen,
-                                         const TAanstellingTabel& tabel, int aantal) {
+TDagroostercontrole ControleerDagrooster(const TWerknemerJaar& jaar, int dagnummer, bool metHint) {
+    const TJaarDagen& dagen = jaar.JaarDagen;
+    const TAanstellingTabel& tabel = jaar.JaarAanstellingTabel;
+    const int aantal = jaar.AantalJaarAanstellingen;
     TDagroostercontrole c;
     c.Eerste = dagnummer;
     c.Laatste = dagnummer;
-    const double datum = WerkjaarBegin + dagnummer;
+    const double datum = jaar.WerkjaarBegin + dagnummer;
     const int p = PeriodeVanDatum(1, tabel, aantal, datum);
     const int weken = p > 0 ? tabel[p].Roosterduur : 0;
     std::int32_t werk = 0;
     std::int32_t flex = 0;
-    c.Volledig = p > 0 && RoosterperiodeVanDatum(p, c.Eerste, c.Laatste, datum, tabel) &&
+    c.Volledig = p > 0 && RoosterperiodeVanDatum(jaar, p, c.Eerste, c.Laatste, datum) &&
                  VulRoosterUitDagen(werk, flex, c.Eerste, c.Laatste, weken, c.Buffer, dagen);
     if (!c.Volledig) {
         return c;
@@ -465,4 +466,10 @@ TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint, const TJaa
                                   "maken");
     }
     return c;
+}
+
+// ---- Until every caller passes its year
+
+TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint) {
+    return ControleerDagrooster(HuidigJaar(), dagnummer, metHint);
 }

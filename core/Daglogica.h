@@ -143,8 +143,9 @@ struct TDagroostercontrole {
     QString Tekst;            // what is wrong, for the result dialog; empty when the roster passes
     QString Meldingen;        // the text of the roster check's message list
 };
-// With `metHint` a text that is not empty ends with how to correct or undo the day.
-TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint,
-                                         const TJaarDagen& dagen = JaarDagen,
-                                         const TAanstellingTabel& tabel = JaarAanstellingTabel,
-                                         int aantal = AantalJaarAanstellingen);
+// The days are the year's JaarDagen, the appointments its JaarAanstellingTabel. With
+// `metHint` a text that is not empty ends with how to correct or undo the day.
+TDagroostercontrole ControleerDagrooster(const TWerknemerJaar& jaar, int dagnummer, bool metHint);
+
+// ---- Until every caller passes its year
+TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint);

@@ -28,7 +28,31 @@ std::uint16_t HuidigMasker() {
     return Opties.DefaultFeestdagen & kFeestdagenBits;
 }
 
+// The holidays of one year and selection, built again when either changes.
+struct TFeestdagenCache {
+    std::array<double, 20> Tabel{};
+    std::uint16_t Jaar = 0;
+    std::uint16_t Masker = 0;
+};
+
+TFeestdagenCache& Cache() {
+    static TFeestdagenCache cache;
+    return cache;
+}
+
 } // namespace
+
+const std::array<double, 20>& Feestdagentabel() {
+    return Cache().Tabel;
+}
+
+std::uint16_t FeestdagenJaar() {
+    return Cache().Jaar;
+}
+
+std::uint16_t FeestdagenMasker() {
+    return Cache().Masker;
+}
 
 void PaasZondag(int jaar, int& maand, int& dag) {
     const int a = jaar % 19;
@@ -63,15 +87,17 @@ double DatumKoninginnedag(int jaar) {
 
 void VulFeestdagen(int jaar) {
     const std::uint16_t masker = HuidigMasker();
-    Feestdagentabel.fill(0.0);
+    TFeestdagenCache& cache = Cache();
+    std::array<double, 20>& tabel = cache.Tabel;
+    tabel.fill(0.0);
     if (masker & 0x0001) {
-        Feestdagentabel[0] = DatumVanJMD(jaar, 1, 1);
+        tabel[0] = DatumVanJMD(jaar, 1, 1);
     }
     if (masker & 0x0002) {
-        Feestdagentabel[1] = DatumKoninginnedag(jaar);
+        tabel[1] = DatumKoninginnedag(jaar);
     }
     if (masker & 0x0004) {
-        Feestdagentabel[2] = DatumVanJMD(jaar, 5, 5);
+        tabel[2] = DatumVanJMD(jaar, 5, 5);
     }
     int maand = 0;
     int dag = 0;
@@ -79,25 +105,25 @@ void VulFeestdagen(int jaar) {
     const double pasen = DatumVanJMD(jaar, maand, dag);
     for (const auto& feestdag : kPaasFeestdagen) {
         if (masker & feestdag.Bit) {
-            Feestdagentabel[feestdag.Slot] = pasen + feestdag.Verschuiving;
+            tabel[feestdag.Slot] = pasen + feestdag.Verschuiving;
         }
     }
     if (masker & 0x0800) {
-        Feestdagentabel[11] = DatumVanJMD(jaar, 12, 25);
+        tabel[11] = DatumVanJMD(jaar, 12, 25);
     }
     if (masker & 0x1000) {
-        Feestdagentabel[12] = DatumVanJMD(jaar, 12, 26);
+        tabel[12] = DatumVanJMD(jaar, 12, 26);
     }
-    FeestdagenJaar = static_cast<std::uint16_t>(jaar);
-    FeestdagenMasker = masker;
+    cache.Jaar = static_cast<std::uint16_t>(jaar);
+    cache.Masker = masker;
 }
 
 bool IsFeestdag(double datum) {
     const int jaar = JaarVanDatum(datum);
-    if (jaar != FeestdagenJaar || HuidigMasker() != FeestdagenMasker) {
+    if (jaar != Cache().Jaar || HuidigMasker() != Cache().Masker) {
         VulFeestdagen(jaar);
     }
-    for (const double feestdag : Feestdagentabel) {
+    for (const double feestdag : Cache().Tabel) {
         if (feestdag != 0.0 && feestdag == datum) {
             return true;
         }

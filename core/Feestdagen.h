@@ -24,11 +24,11 @@
 
 inline constexpr std::uint16_t kFeestdagenBits = 0x1FFF;
 
-// Slot i holds the date of holiday i when the mask selected it, else 0 (an
-// empty slot, which matches no date); slots 13 to 19 stay 0.
-inline std::array<double, 20> Feestdagentabel{};
-inline std::uint16_t FeestdagenJaar = 0;   // the year the table was built for
-inline std::uint16_t FeestdagenMasker = 0; // the selection it was built with
+// The table last built, kept by year and selection: slot i holds the date of holiday i when
+// the mask selected it, else 0 (an empty slot, which matches no date); slots 13 to 19 stay 0.
+const std::array<double, 20>& Feestdagentabel();
+std::uint16_t FeestdagenJaar();   // the year the table was built for
+std::uint16_t FeestdagenMasker(); // the selection it was built with
 
 // Easter Sunday (anonymous Gregorian algorithm).
 void PaasZondag(int jaar, int& maand, int& dag);

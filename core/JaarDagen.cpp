@@ -50,8 +50,8 @@ void LeesDagrecords(std::int32_t werknemer, double eersteDatum, std::span<TDagRe
     }
 }
 
-bool IsDagnummerVanWerkjaar(int dagnummer) {
-    return dagnummer >= 0 && dagnummer <= LaatsteDagnummerWerkjaar();
+bool IsDagnummerVanWerkjaar(const TWerknemerJaar& jaar, int dagnummer) {
+    return dagnummer >= 0 && dagnummer <= jaar.LaatsteDagnummer();
 }
 
 } // namespace
@@ -64,26 +64,27 @@ QString JaarDagenNietGeladenTekst() {
     return QStringLiteral("De dagen van dit werkjaar zijn niet geladen. Er is niets opgeslagen.");
 }
 
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
+void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJaarDagen& doel,
                    std::span<const TDagRij> rijen) {
-    const double nieuwjaar = DatumVanJMD(jaar, 1, 1);
-    const auto aantal = static_cast<std::size_t>(DagenInJaar(jaar));
+    const double nieuwjaar = DatumVanJMD(jaartal, 1, 1);
+    const auto aantal = static_cast<std::size_t>(DagenInJaar(jaartal));
     LeesDagrecords(werknemer, nieuwjaar, std::span(doel).first(aantal), rijen);
-    DagKladRecord = doel[aantal - 1];
-    if (&doel == &JaarDagen) {
-        JaarDagenOrigineel = JaarDagen;
-        JaarDagenHouder = {werknemer, jaar, false};
-        JaarDagRijen.Werknemernummer = werknemer;
-        JaarDagRijen.Jaar = jaar;
-        JaarDagRijen.Rijen.clear();
+    jaar.DagKladRecord = doel[aantal - 1];
+    if (&doel == &jaar.JaarDagen) {
+        jaar.JaarDagenOrigineel = jaar.JaarDagen;
+        jaar.JaarDagenHouder = {werknemer, jaartal, false};
+        TJaarDagRijen& geladen = jaar.JaarDagRijen;
+        geladen.Werknemernummer = werknemer;
+        geladen.Jaar = jaartal;
+        geladen.Rijen.clear();
         const double laatste = nieuwjaar + static_cast<double>(aantal) - 1;
         for (const TDagRij& rij : rijen) {
             if (rij.Werknemernummer == werknemer && std::trunc(rij.Dag) >= nieuwjaar &&
                 std::trunc(rij.Dag) <= laatste) {
-                JaarDagRijen.Rijen.push_back(rij);
+                geladen.Rijen.push_back(rij);
             }
         }
-        std::stable_sort(JaarDagRijen.Rijen.begin(), JaarDagRijen.Rijen.end(),
+        std::stable_sort(geladen.Rijen.begin(), geladen.Rijen.end(),
                          [](const TDagRij& a, const TDagRij& b) {
                              const double dagA = std::trunc(a.Dag);
                              const double dagB = std::trunc(b.Dag);
@@ -92,64 +93,67 @@ void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
     }
 }
 
-void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen) {
+void LaadDagReeks(TWerknemerJaar& jaar, std::int32_t werknemer, int eerste, int laatste,
+                  std::span<const TDagRij> rijen) {
     eerste = std::max(eerste, 0);
-    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    laatste = std::min(laatste, jaar.LaatsteDagnummer());
     if (laatste < eerste) {
         return;
     }
-    LeesDagrecords(werknemer, WerkjaarBegin + eerste,
-                   std::span(JaarDagen).subspan(static_cast<std::size_t>(eerste),
-                                                static_cast<std::size_t>(laatste - eerste + 1)),
+    LeesDagrecords(werknemer, jaar.WerkjaarBegin + eerste,
+                   std::span(jaar.JaarDagen)
+                       .subspan(static_cast<std::size_t>(eerste),
+                                static_cast<std::size_t>(laatste - eerste + 1)),
                    rijen);
 }
 
-bool JaarDagenGeladen(std::int32_t huidigWerknemernummer) {
-    return !JaarDagenHouder.Verlopen && huidigWerknemernummer == JaarDagenHouder.Werknemernummer &&
-           Werkjaar == JaarDagenHouder.Jaar;
+bool JaarDagenGeladen(const TWerknemerJaar& jaar, std::int32_t huidigWerknemernummer) {
+    const TJaarDagenHouder& houder = jaar.JaarDagenHouder;
+    return !houder.Verlopen && huidigWerknemernummer == houder.Werknemernummer &&
+           jaar.Werkjaar == houder.Jaar;
 }
 
-void KopieerJaarbuffer(TJaarbuffer& doel) {
-    doel.Dagen = JaarDagen;
-    doel.Origineel = JaarDagenOrigineel;
-    doel.Houder = JaarDagenHouder;
-    doel.Rijen = JaarDagRijen;
-    doel.Klad = DagKladRecord;
+void KopieerJaarbuffer(const TWerknemerJaar& jaar, TJaarbuffer& doel) {
+    doel.Dagen = jaar.JaarDagen;
+    doel.Origineel = jaar.JaarDagenOrigineel;
+    doel.Houder = jaar.JaarDagenHouder;
+    doel.Rijen = jaar.JaarDagRijen;
+    doel.Klad = jaar.DagKladRecord;
 }
 
-void HerstelJaarbuffer(const TJaarbuffer& bron) {
-    JaarDagen = bron.Dagen;
-    JaarDagenOrigineel = bron.Origineel;
-    JaarDagenHouder = bron.Houder;
-    JaarDagRijen = bron.Rijen;
-    DagKladRecord = bron.Klad;
+void HerstelJaarbuffer(TWerknemerJaar& jaar, const TJaarbuffer& bron) {
+    jaar.JaarDagen = bron.Dagen;
+    jaar.JaarDagenOrigineel = bron.Origineel;
+    jaar.JaarDagenHouder = bron.Houder;
+    jaar.JaarDagRijen = bron.Rijen;
+    jaar.DagKladRecord = bron.Klad;
 }
 
 TJaarbufferBehoud::TJaarbufferBehoud()
     : kopie_(std::make_unique<TJaarbuffer>()) {
-    KopieerJaarbuffer(*kopie_);
+    KopieerJaarbuffer(HuidigJaar(), *kopie_);
 }
 
 TJaarbufferBehoud::~TJaarbufferBehoud() {
-    HerstelJaarbuffer(*kopie_);
+    HerstelJaarbuffer(HuidigJaar(), *kopie_);
 }
 
-void ZetTijdsoortVlaggen(int dagnummer) {
-    if (IsDagnummerVanWerkjaar(dagnummer)) {
-        ZetTijdsoortVlaggen(JaarDagen[static_cast<std::size_t>(dagnummer)]);
+void ZetTijdsoortVlaggen(TWerknemerJaar& jaar, int dagnummer) {
+    if (IsDagnummerVanWerkjaar(jaar, dagnummer)) {
+        ZetTijdsoortVlaggen(jaar.JaarDagen[static_cast<std::size_t>(dagnummer)]);
     }
 }
 
-void InitDagVlaggen(int eerste, int laatste, bool nul) {
+void InitDagVlaggen(TWerknemerJaar& jaar, int eerste, int laatste, bool nul) {
     if (laatste < eerste) {
         return;
     }
-    VulFeestdagen(Werkjaar);
+    VulFeestdagen(jaar.Werkjaar);
     eerste = std::max(eerste, 0);
-    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    laatste = std::min(laatste, jaar.LaatsteDagnummer());
     for (int d = eerste; d <= laatste; ++d) {
-        TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
-        const double datum = WerkjaarBegin + d;
+        TDagRecord& dag = jaar.JaarDagen[static_cast<std::size_t>(d)];
+        const double datum = jaar.WerkjaarBegin + d;
         if (nul) {
             dag = TDagRecord{};
         }
@@ -164,73 +168,73 @@ void InitDagVlaggen(int eerste, int laatste, bool nul) {
     }
 }
 
-void InitJaarVlaggen() {
-    InitDagVlaggen(0, LaatsteDagnummerWerkjaar(), false);
+void InitJaarVlaggen(TWerknemerJaar& jaar) {
+    InitDagVlaggen(jaar, 0, jaar.LaatsteDagnummer(), false);
 }
 
-bool JaarDagenGewijzigd() {
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
-        ZetTijdsoortVlaggen(d);
+bool JaarDagenGewijzigd(TWerknemerJaar& jaar) {
+    for (int d = 0; d <= jaar.LaatsteDagnummer(); ++d) {
+        ZetTijdsoortVlaggen(jaar, d);
     }
-    return JaarDagen != JaarDagenOrigineel;
+    return jaar.JaarDagen != jaar.JaarDagenOrigineel;
 }
 
-std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
+std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(TWerknemerJaar& jaar, double stempel,
                                                            const TBestaandeDagRijen& bestaand) {
-    if (JaarDagenHouder.Jaar != Werkjaar) {
+    if (jaar.JaarDagenHouder.Jaar != jaar.Werkjaar) {
         return std::nullopt;
     }
     TJaarDagenOpslag opslag;
-    opslag.Werknemernummer = JaarDagenHouder.Werknemernummer;
+    opslag.Werknemernummer = jaar.JaarDagenHouder.Werknemernummer;
     opslag.Tijdstempel = stempel;
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+    for (int d = 0; d <= jaar.LaatsteDagnummer(); ++d) {
         const auto i = static_cast<std::size_t>(d);
-        if (JaarDagen[i] == JaarDagenOrigineel[i]) {
+        if (jaar.JaarDagen[i] == jaar.JaarDagenOrigineel[i]) {
             continue;
         }
-        const double datum = WerkjaarBegin + d;
-        DagKladRecord = JaarDagen[i];
-        TDagRecord gestempeld = JaarDagen[i];
+        const double datum = jaar.WerkjaarBegin + d;
+        jaar.DagKladRecord = jaar.JaarDagen[i];
+        TDagRecord gestempeld = jaar.JaarDagen[i];
         const auto rijen = bestaand(opslag.Werknemernummer, datum);
-        auto wijzigingen = SchrijfDagRijen(DagKladRecord, opslag.Werknemernummer, datum, stempel,
-                                           rijen, &gestempeld);
+        auto wijzigingen = SchrijfDagRijen(jaar.DagKladRecord, opslag.Werknemernummer, datum,
+                                           stempel, rijen, &gestempeld);
         opslag.Wijzigingen.insert(opslag.Wijzigingen.end(), wijzigingen.begin(), wijzigingen.end());
         opslag.Dagen.emplace_back(d, gestempeld);
     }
     return opslag;
 }
 
-void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag) {
+void BewaarJaarDagenGelukt(TWerknemerJaar& jaar, const TJaarDagenOpslag& opslag) {
     for (const auto& [d, dag] : opslag.Dagen) {
-        JaarDagen[static_cast<std::size_t>(d)] = dag;
+        jaar.JaarDagen[static_cast<std::size_t>(d)] = dag;
     }
-    JaarDagenOrigineel = JaarDagen;
+    jaar.JaarDagenOrigineel = jaar.JaarDagen;
 }
 
 // ---- On the day data set of the central data module --------------------------------------
 
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel) {
-    LaadJaarDagen(werknemer, jaar, doel,
-                  DagRijenVan(werknemer, DatumVanJMD(jaar, 1, 1), DatumVanJMD(jaar, 12, 31)));
+void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJaarDagen& doel) {
+    LaadJaarDagen(jaar, werknemer, jaartal, doel,
+                  DagRijenVan(werknemer, DatumVanJMD(jaartal, 1, 1), DatumVanJMD(jaartal, 12, 31)));
 }
 
-void LaadDagReeks(int eerste, int laatste) {
+void LaadDagReeks(TWerknemerJaar& jaar, int eerste, int laatste) {
     eerste = std::max(eerste, 0);
-    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    laatste = std::min(laatste, jaar.LaatsteDagnummer());
     if (laatste < eerste) {
         return;
     }
     const std::int32_t werknemer = HuidigWerknemernummer();
-    LaadDagReeks(werknemer, eerste, laatste,
-                 DagRijenVan(werknemer, WerkjaarBegin + eerste, WerkjaarBegin + laatste));
+    LaadDagReeks(jaar, werknemer, eerste, laatste,
+                 DagRijenVan(werknemer, jaar.WerkjaarBegin + eerste, jaar.WerkjaarBegin + laatste));
 }
 
-void LaadDag(std::int32_t werknemer, int dagnummer) {
-    LeesDag(werknemer, WerkjaarBegin + dagnummer);
+void LaadDag(TWerknemerJaar& jaar, std::int32_t werknemer, int dagnummer) {
+    LeesDag(jaar, werknemer, jaar.WerkjaarBegin + dagnummer);
 }
 
-bool JaarDagenGeladen() {
-    return JaarDagenGeladen(HuidigWerknemernummer());
+bool JaarDagenGeladen(const TWerknemerJaar& jaar) {
+    return JaarDagenGeladen(jaar, HuidigWerknemernummer());
 }
 
 namespace {
@@ -273,12 +277,12 @@ QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<doubl
 namespace {
 
 // The days of the working year that differ from the loaded copy, as dates.
-std::vector<double> GewijzigdeDagen() {
+std::vector<double> GewijzigdeDagen(const TWerknemerJaar& jaar) {
     std::vector<double> dagen;
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+    for (int d = 0; d <= jaar.LaatsteDagnummer(); ++d) {
         const auto i = static_cast<std::size_t>(d);
-        if (JaarDagen[i] != JaarDagenOrigineel[i]) {
-            dagen.push_back(WerkjaarBegin + d);
+        if (jaar.JaarDagen[i] != jaar.JaarDagenOrigineel[i]) {
+            dagen.push_back(jaar.WerkjaarBegin + d);
         }
     }
     return dagen;
@@ -288,19 +292,21 @@ std::vector<double> GewijzigdeDagen() {
 // rows the year was loaded from (another user changed, added or removed one of them). The day
 // data set, when its copy of those days is older than the database's, reads the employee's rows
 // again.
-std::vector<double> AndermansDagen(fb::Transaction& transactie, data::DataSet& dag,
-                                   std::int32_t werknemer, const std::vector<double>& dagen) {
+std::vector<double> AndermansDagen(const TWerknemerJaar& jaar, fb::Transaction& transactie,
+                                   data::DataSet& dag, std::int32_t werknemer,
+                                   const std::vector<double>& dagen) {
     if (dagen.empty()) {
         return {};
     }
     const std::vector<TDagRij> nu =
         CDU->DagRijenInDatabase(transactie, werknemer, dagen.front(), dagen.back());
     std::vector<double> anders;
+    const TJaarDagRijen& geladen = jaar.JaarDagRijen;
     const bool geladenBekend =
-        JaarDagRijen.Werknemernummer == werknemer && JaarDagRijen.Jaar == Werkjaar;
+        geladen.Werknemernummer == werknemer && geladen.Jaar == jaar.Werkjaar;
     if (geladenBekend) {
         for (double datum : dagen) {
-            if (!ZelfdeDagRijen(datum, JaarDagRijen.Rijen, nu)) {
+            if (!ZelfdeDagRijen(datum, geladen.Rijen, nu)) {
                 anders.push_back(datum);
             }
         }
@@ -320,19 +326,19 @@ std::vector<double> AndermansDagen(fb::Transaction& transactie, data::DataSet& d
 
 // After the commit: the rows of the days written, as the day data set holds them now, replace
 // those of the loaded rows.
-void WerkGeladenRijenBij(data::DataSet& dag, std::int32_t werknemer,
+void WerkGeladenRijenBij(TWerknemerJaar& jaar, data::DataSet& dag, std::int32_t werknemer,
                          const std::vector<double>& dagen) {
-    if (dagen.empty() || JaarDagRijen.Werknemernummer != werknemer ||
-        JaarDagRijen.Jaar != Werkjaar) {
+    TJaarDagRijen& geladen = jaar.JaarDagRijen;
+    if (dagen.empty() || geladen.Werknemernummer != werknemer || geladen.Jaar != jaar.Werkjaar) {
         return;
     }
     const std::vector<TDagRij> nieuw = LeesDagRijen(dag, werknemer, dagen.front(), dagen.back());
     std::vector<TDagRij> rijen;
-    rijen.reserve(JaarDagRijen.Rijen.size() + nieuw.size());
+    rijen.reserve(geladen.Rijen.size() + nieuw.size());
     const auto geschreven = [&](double datum) {
         return std::binary_search(dagen.begin(), dagen.end(), std::trunc(datum));
     };
-    for (const TDagRij& rij : JaarDagRijen.Rijen) {
+    for (const TDagRij& rij : geladen.Rijen) {
         if (!geschreven(rij.Dag)) {
             rijen.push_back(rij);
         }
@@ -347,16 +353,16 @@ void WerkGeladenRijenBij(data::DataSet& dag, std::int32_t werknemer,
         const double dagB = std::trunc(b.Dag);
         return dagA != dagB ? dagA < dagB : a.Tijdsoort < b.Tijdsoort;
     });
-    JaarDagRijen.Rijen = std::move(rijen);
+    geladen.Rijen = std::move(rijen);
 }
 
 } // namespace
 
-TOpslagResultaat BewaarJaarDagen() {
-    return ToonOpslagResultaat(BewaarJaarDagenZonderMelding());
+TOpslagResultaat BewaarJaarDagen(TWerknemerJaar& jaar) {
+    return ToonOpslagResultaat(BewaarJaarDagenZonderMelding(jaar));
 }
 
-TOpslagResultaat BewaarJaarDagenZonderMelding() {
+TOpslagResultaat BewaarJaarDagenZonderMelding(TWerknemerJaar& jaar) {
     data::DataSet* dag = DagDataset();
     fb::Transaction* transactie = CDU ? CDU->TranDag.get() : nullptr;
     if (dag == nullptr || transactie == nullptr) {
@@ -364,7 +370,7 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
     }
     // The rows go under the employee and year that were loaded, not under whoever is
     // current by now.
-    if (JaarDagenHouder.Jaar != Werkjaar) {
+    if (jaar.JaarDagenHouder.Jaar != jaar.Werkjaar) {
         return Weigering(JaarDagenNietGeladenTekst());
     }
     if (dag->isReadOnly()) {
@@ -372,7 +378,7 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
         return Weigering(NietOpgeslagenTekst(QStringLiteral("de Dagenadministratie"),
                                              data::DataSet::noRightsText()));
     }
-    const std::int32_t werknemer = JaarDagenHouder.Werknemernummer;
+    const std::int32_t werknemer = jaar.JaarDagenHouder.Werknemernummer;
     std::optional<TJaarDagenOpslag> opslag;
     std::vector<double> dagen;
     DagConflicten = 0;
@@ -385,19 +391,20 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
     opdracht.MaxFouten = 0;
     opdracht.Voorbereid = [&] {
         const data::ControlsDisabled stil(dag);
-        dagen = GewijzigdeDagen();
+        dagen = GewijzigdeDagen(jaar);
         // A day is saved whole: first the lock, then the check that the database still holds
         // the rows the year was loaded from on every day to be written.
         if (!CDU->VergrendelWerknemer(*transactie, werknemer)) {
             throw TOpslagConflict(JaarDagenConflictMelding(werknemer, dagen));
         }
-        const std::vector<double> anders = AndermansDagen(*transactie, *dag, werknemer, dagen);
+        const std::vector<double> anders =
+            AndermansDagen(jaar, *transactie, *dag, werknemer, dagen);
         if (!anders.empty()) {
             throw TOpslagConflict(JaarDagenConflictMelding(werknemer, anders));
         }
         // The stamp comes from the day transaction: stamp and rows commit as one.
         const double stempel = CDU->GetTijdstempel(*transactie);
-        opslag = BewaarJaarDagenWijzigingen(stempel, [dag](std::int32_t w, double datum) {
+        opslag = BewaarJaarDagenWijzigingen(jaar, stempel, [dag](std::int32_t w, double datum) {
             return LeesDagRijen(*dag, w, datum, datum);
         });
         if (!opslag) {
@@ -411,9 +418,9 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
         return JaarDagenConflictMelding(werknemer, dagen);
     };
     opdracht.Gelukt = [&] {
-        BewaarJaarDagenGelukt(*opslag);
+        BewaarJaarDagenGelukt(jaar, *opslag);
         try {
-            WerkGeladenRijenBij(*dag, werknemer, dagen);
+            WerkGeladenRijenBij(jaar, *dag, werknemer, dagen);
         } catch (const std::exception&) {
             // Stored and committed; the next save compares with what the year was loaded from.
         }
@@ -422,8 +429,8 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
         // Another user's version replaces the user's changes, of this employee only.
         CDU->LaadDagRijen(werknemer, true);
         const data::ControlsDisabled stil(dag);
-        LaadJaarDagen(werknemer, Werkjaar, JaarDagen,
-                      LeesDagRijen(*dag, werknemer, WerkjaarBegin, WerkjaarEinde));
+        LaadJaarDagen(jaar, werknemer, jaar.Werkjaar, jaar.JaarDagen,
+                      LeesDagRijen(*dag, werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde));
     };
     const TOpslagResultaat resultaat = BewaarWijzigingen(opdracht);
     if (resultaat.Uitkomst == TOpslagUitkomst::Mislukt && dag->changeCount() > 0) {
@@ -435,4 +442,72 @@ TOpslagResultaat BewaarJaarDagenZonderMelding() {
         }
     }
     return resultaat;
+}
+
+// ---- Until every caller passes its year
+
+void KopieerJaarbuffer(TJaarbuffer& doel) {
+    return KopieerJaarbuffer(HuidigJaar(), doel);
+}
+
+void HerstelJaarbuffer(const TJaarbuffer& bron) {
+    return HerstelJaarbuffer(HuidigJaar(), bron);
+}
+
+void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
+                   std::span<const TDagRij> rijen) {
+    return LaadJaarDagen(HuidigJaar(), werknemer, jaar, doel, rijen);
+}
+
+void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel) {
+    return LaadJaarDagen(HuidigJaar(), werknemer, jaar, doel);
+}
+
+void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen) {
+    return LaadDagReeks(HuidigJaar(), werknemer, eerste, laatste, rijen);
+}
+
+void LaadDagReeks(int eerste, int laatste) {
+    return LaadDagReeks(HuidigJaar(), eerste, laatste);
+}
+
+void LaadDag(std::int32_t werknemer, int dagnummer) {
+    return LaadDag(HuidigJaar(), werknemer, dagnummer);
+}
+
+bool JaarDagenGeladen(std::int32_t huidigWerknemernummer) {
+    return JaarDagenGeladen(HuidigJaar(), huidigWerknemernummer);
+}
+
+bool JaarDagenGeladen() {
+    return JaarDagenGeladen(HuidigJaar());
+}
+
+void InitDagVlaggen(int eerste, int laatste, bool nul) {
+    return InitDagVlaggen(HuidigJaar(), eerste, laatste, nul);
+}
+
+void InitJaarVlaggen() {
+    return InitJaarVlaggen(HuidigJaar());
+}
+
+bool JaarDagenGewijzigd() {
+    return JaarDagenGewijzigd(HuidigJaar());
+}
+
+std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
+                                                           const TBestaandeDagRijen& bestaand) {
+    return BewaarJaarDagenWijzigingen(HuidigJaar(), stempel, bestaand);
+}
+
+void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag) {
+    return BewaarJaarDagenGelukt(HuidigJaar(), opslag);
+}
+
+TOpslagResultaat BewaarJaarDagenZonderMelding() {
+    return BewaarJaarDagenZonderMelding(HuidigJaar());
+}
+
+TOpslagResultaat BewaarJaarDagen() {
+    return BewaarJaarDagen(HuidigJaar());
 }

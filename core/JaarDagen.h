@@ -47,10 +47,10 @@ struct TJaarbuffer {
 
     bool operator==(const TJaarbuffer&) const = default;
 };
-void KopieerJaarbuffer(TJaarbuffer& doel);
-void HerstelJaarbuffer(const TJaarbuffer& bron);
+void KopieerJaarbuffer(const TWerknemerJaar& jaar, TJaarbuffer& doel);
+void HerstelJaarbuffer(TWerknemerJaar& jaar, const TJaarbuffer& bron);
 
-// Keeps the year buffer whole for its lifetime and puts it back when it ends, also when an
+// Keeps the shared year's buffer whole for its lifetime and puts it back when it ends, also when an
 // error ends it.
 class TJaarbufferBehoud {
 public:
@@ -66,34 +66,35 @@ private:
 // The text for a save that finds no year of an employee loaded.
 QString JaarDagenNietGeladenTekst();
 
-// Reads every day of the year from the employee's rows of that year (any
-// order; rows of other days or employees are passed by) into the target. When
-// the target is JaarDagen it is also copied into JaarDagenOrigineel and the
-// employee and year become its owner (JaarDagenHouder).
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
+// Reads every day of the year `jaartal` from the employee's rows of that year (any order; rows
+// of other days or employees are passed by) into the target, and its last day into the year's
+// DagKladRecord. When the target is the year's own JaarDagen it is also copied into
+// JaarDagenOrigineel and the employee and year become its owner (JaarDagenHouder).
+void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJaarDagen& doel,
                    std::span<const TDagRij> rijen);
 
 // Reads the days of the working year from `eerste` to `laatste` (clamped to
 // the year) from the (current) employee's rows into JaarDagen; the loaded copy
 // is not touched.
-void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen);
+void LaadDagReeks(TWerknemerJaar& jaar, std::int32_t werknemer, int eerste, int laatste,
+                  std::span<const TDagRij> rijen);
 
 // True when the buffer holds this employee in the working year and was not marked
 // Verlopen since it was loaded.
-bool JaarDagenGeladen(std::int32_t huidigWerknemernummer);
+bool JaarDagenGeladen(const TWerknemerJaar& jaar, std::int32_t huidigWerknemernummer);
 
 // The times rule of the day record on one day of JaarDagen.
-void ZetTijdsoortVlaggen(int dagnummer);
+void ZetTijdsoortVlaggen(TWerknemerJaar& jaar, int dagnummer);
 
 // Sets the weekend and holiday flags of those days of JaarDagen (clamped to
 // the working year), after zeroing them when `nul` is true. The holiday table
 // is rebuilt first so that the current selection applies.
-void InitDagVlaggen(int eerste, int laatste, bool nul);
-void InitJaarVlaggen();
+void InitDagVlaggen(TWerknemerJaar& jaar, int eerste, int laatste, bool nul);
+void InitJaarVlaggen(TWerknemerJaar& jaar);
 
 // Applies the times rule to every day of the working year, then tells whether
 // the buffer differs from its loaded copy.
-bool JaarDagenGewijzigd();
+bool JaarDagenGewijzigd(TWerknemerJaar& jaar);
 
 // What one save writes: the row changes of the days that differ from the
 // loaded copy, all with one stamp, and those days as they stand once the rows
@@ -111,12 +112,12 @@ using TBestaandeDagRijen = std::function<std::vector<TDagRij>(std::int32_t, doub
 // Prepares a save of the year buffer. Nothing when the buffer holds no
 // employee's working year. JaarDagen itself is not changed, so a save that
 // fails leaves the user's days exactly as they were.
-std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
+std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(TWerknemerJaar& jaar, double stempel,
                                                            const TBestaandeDagRijen& bestaand);
 
 // After the changes were stored and committed: the new stamps into JaarDagen,
 // and JaarDagen whole into JaarDagenOrigineel.
-void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag);
+void BewaarJaarDagenGelukt(TWerknemerJaar& jaar, const TJaarDagenOpslag& opslag);
 
 // ---- On the day data set of the central data module --------------------------------------
 
@@ -125,18 +126,18 @@ void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag);
 // no day data set) reads as empty apart from its weekend bit. When the target
 // is JaarDagen it is also copied into JaarDagenOrigineel and the employee and
 // year are recorded as loaded.
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel);
+void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJaarDagen& doel);
 
 // Reads the days `eerste` to `laatste` of the working year for the current
 // employee (HuidigWerknemernummer) into the same entries of JaarDagen; the
 // loaded copy is not touched.
-void LaadDagReeks(int eerste, int laatste);
+void LaadDagReeks(TWerknemerJaar& jaar, int eerste, int laatste);
 
 // Reads one day of the working year into DagKladRecord only (LeesDag).
-void LaadDag(std::int32_t werknemer, int dagnummer);
+void LaadDag(TWerknemerJaar& jaar, std::int32_t werknemer, int dagnummer);
 
 // True when JaarDagen holds the current employee in the working year.
-bool JaarDagenGeladen();
+bool JaarDagenGeladen(const TWerknemerJaar& jaar);
 
 // Saves the year buffer through the save policy (Opslaan.h), whole: the days that
 // differ from the loaded copy become day rows, all with one server time stamp fetched in the
@@ -149,9 +150,9 @@ bool JaarDagenGeladen();
 // - Mislukt: nothing was stored and the user was told why; the day data set holds no
 //   pending change of this save and JaarDagen keeps the user's changes for a retry.
 // Shows nothing: the message is in the result (a run over many employees lists it).
-TOpslagResultaat BewaarJaarDagenZonderMelding();
+TOpslagResultaat BewaarJaarDagenZonderMelding(TWerknemerJaar& jaar);
 // The same for one interactive save: the message is shown once.
-TOpslagResultaat BewaarJaarDagen();
+TOpslagResultaat BewaarJaarDagen(TWerknemerJaar& jaar);
 
 // The message of a save that another user's changes stopped: the day administration's conflict
 // text, the employee and the days.
@@ -159,3 +160,23 @@ QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<doubl
 
 // The text for a save that finds no day data to write to.
 QString GeenDagenadministratieTekst();
+
+// ---- Until every caller passes its year
+void KopieerJaarbuffer(TJaarbuffer& doel);
+void HerstelJaarbuffer(const TJaarbuffer& bron);
+void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
+                   std::span<const TDagRij> rijen);
+void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel);
+void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen);
+void LaadDagReeks(int eerste, int laatste);
+void LaadDag(std::int32_t werknemer, int dagnummer);
+bool JaarDagenGeladen(std::int32_t huidigWerknemernummer);
+bool JaarDagenGeladen();
+void InitDagVlaggen(int eerste, int laatste, bool nul);
+void InitJaarVlaggen();
+bool JaarDagenGewijzigd();
+std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
+                                                           const TBestaandeDagRijen& bestaand);
+void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag);
+TOpslagResultaat BewaarJaarDagenZonderMelding();
+TOpslagResultaat BewaarJaarDagen();

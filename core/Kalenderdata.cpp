@@ -2,7 +2,6 @@
 
 #include "core/CDU_SA.h"
 #include "core/JaarDagen.h"
-#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 
@@ -36,12 +35,12 @@ std::int32_t KalenderWerknemernummer() {
     return werknemers->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
 }
 
-void ZetDagbereik(int dagnummer) {
+void ZetDagbereik(const TWerknemerJaar& jaar, int dagnummer) {
     data::DataSet* dagen = KalenderDagen();
     if (dagen == nullptr) {
         return;
     }
-    const double datum = WerkjaarBegin + dagnummer;
+    const double datum = jaar.WerkjaarBegin + dagnummer;
     const std::int32_t nummer = KalenderWerknemernummer();
     if (dagen->changeCount() == 0) {
         CDU->LaadDagRijen(nummer);
@@ -50,9 +49,10 @@ void ZetDagbereik(int dagnummer) {
     dagen->setRange({nummer, fb::Value::date(datum)}, {nummer, fb::Value::date(datum)});
 }
 
-bool KalenderHeeftWijzigingen(bool alleenLezen) {
+bool KalenderHeeftWijzigingen(TWerknemerJaar& jaar, bool alleenLezen) {
     const data::DataSet* dagen = KalenderDagen();
-    return (dagen != nullptr && dagen->changeCount() > 0) || (!alleenLezen && JaarDagenGewijzigd());
+    return (dagen != nullptr && dagen->changeCount() > 0) ||
+           (!alleenLezen && JaarDagenGewijzigd(jaar));
 }
 
 void HerlaadDagrijen() {
@@ -64,4 +64,14 @@ void HerlaadDagrijen() {
         dagen->cancelUpdates();
     }
     CDU->LaadDagRijen(KalenderWerknemernummer(), true);
+}
+
+// ---- Until every caller passes its year
+
+void ZetDagbereik(int dagnummer) {
+    return ZetDagbereik(HuidigJaar(), dagnummer);
+}
+
+bool KalenderHeeftWijzigingen(bool alleenLezen) {
+    return KalenderHeeftWijzigingen(HuidigJaar(), alleenLezen);
 }

@@ -7,6 +7,7 @@
 namespace data {
 class DataSet;
 }
+struct TWerknemerJaar;
 
 // What the calendar and the day editor read of the central data module (the current
 // employee and the day data set, each only while it is there) and the steering of the day
@@ -23,12 +24,16 @@ std::int32_t KalenderWerknemernummer();
 
 // Narrows the day data set to the current employee's row of day `dagnummer` of the working
 // year, as the day editor shows it; nothing without a day data set.
-void ZetDagbereik(int dagnummer);
+void ZetDagbereik(const TWerknemerJaar& jaar, int dagnummer);
 
 // Whether a reload of the calendar would replace changes: day rows not yet saved, or (for a
 // user who may change them) changed days in the year buffer.
-bool KalenderHeeftWijzigingen(bool alleenLezen);
+bool KalenderHeeftWijzigingen(TWerknemerJaar& jaar, bool alleenLezen);
 
 // Drops the day rows not yet saved and opens the day data set again, so that the next load
 // of the year buffer reads what the database holds now.
 void HerlaadDagrijen();
+
+// ---- Until every caller passes its year
+void ZetDagbereik(int dagnummer);
+bool KalenderHeeftWijzigingen(bool alleenLezen);

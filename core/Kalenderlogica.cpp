@@ -202,3 +202,13 @@ int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel, int aant
     const auto dagen = static_cast<std::int64_t>(std::trunc(datum - begin));
     return static_cast<int>(dagen / (7 * weken) + 1);
 }
+
+int RoostercyclusVanDatum(const TWerknemerJaar& jaar, double datum) {
+    return RoostercyclusVanDatum(datum, jaar.JaarAanstellingTabel, jaar.AantalJaarAanstellingen);
+}
+
+// ---- Until every caller passes its year
+
+int RoostercyclusVanDatum(double datum) {
+    return RoostercyclusVanDatum(HuidigJaar(), datum);
+}

@@ -79,5 +79,9 @@ void WisTijdsoort(TDagRecord& dag, int soort);
 // The number of the roster cycle that holds `datum`, counted from the cycle that holds the
 // begin date of its appointment (the year's first appointment when none holds the date),
 // which is cycle 1. 2 when that appointment has no roster length: no number can be worked out.
-int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel = JaarAanstellingTabel,
-                          int aantal = AantalJaarAanstellingen);
+int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel, int aantal);
+// The same over the year's appointments (JaarAanstellingTabel).
+int RoostercyclusVanDatum(const TWerknemerJaar& jaar, double datum);
+
+// ---- Until every caller passes its year
+int RoostercyclusVanDatum(double datum);

@@ -5,7 +5,6 @@
 #include "core/Kalenderlogica.h"
 #include "core/OptiesRecord.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 
@@ -17,8 +16,8 @@
 
 namespace {
 
-int Dagnummer(double datum) {
-    return static_cast<int>(std::floor(datum - WerkjaarBegin));
+int Dagnummer(const TWerknemerJaar& jaar, double datum) {
+    return static_cast<int>(std::floor(datum - jaar.WerkjaarBegin));
 }
 
 TDagRecord& Dag(TJaarDagen& dagen, int dagnummer) {
@@ -138,7 +137,8 @@ TTerugboeken TerugboekenVoor(int soort, const TOptiesRecord& opties) {
     return {opties.BoekVerlofBijZiekteTerug, opties.BoekATVBijZiekteTerug};
 }
 
-void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTerugboeken terug) {
+void BoekZiektedagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                     int laatste, TTerugboeken terug) {
     if (!IsZiektesoort(soort)) {
         return;
     }
@@ -150,7 +150,7 @@ void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTer
     if (terug.ATV) {
         ControleerWijzigrecht(tsATV);
     }
-    KlemDagnummers(eerste, laatste);
+    KlemDagnummers(jaar, eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         TDagRecord& dag = Dag(dagen, d);
         double b = 0.0;
@@ -169,12 +169,13 @@ void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTer
     }
 }
 
-void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste) {
+void WisZiektedagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                    int laatste) {
     if (!IsZiektesoort(soort)) {
         return;
     }
     ControleerWijzigrecht(soort);
-    KlemDagnummers(eerste, laatste);
+    KlemDagnummers(jaar, eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         TDagRecord& dag = Dag(dagen, d);
         dag.Wis(static_cast<TTijdsoort>(soort));
@@ -182,37 +183,39 @@ void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste) {
     }
 }
 
-void VerwerkZiekmelding(TJaarDagen& dagen, int soort, double p, double n, double e, double vandaag,
-                        TTerugboeken terug) {
+void VerwerkZiekmelding(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, double p,
+                        double n, double e, double vandaag, TTerugboeken terug) {
     if (p != 0.0 && p != n) {
         if (n < p) {
-            BoekZiektedagen(dagen, soort, Dagnummer(n), Dagnummer(p), terug);
+            BoekZiektedagen(jaar, dagen, soort, Dagnummer(jaar, n), Dagnummer(jaar, p), terug);
         } else {
-            WisZiektedagen(dagen, soort, Dagnummer(p), Dagnummer(n));
+            WisZiektedagen(jaar, dagen, soort, Dagnummer(jaar, p), Dagnummer(jaar, n));
         }
     }
-    BoekZiektedagen(dagen, soort, Dagnummer(n), Dagnummer(e != 0.0 ? e : vandaag), terug);
+    BoekZiektedagen(jaar, dagen, soort, Dagnummer(jaar, n), Dagnummer(jaar, e != 0.0 ? e : vandaag),
+                    terug);
     if (e != 0.0) {
         const auto bit = static_cast<TTijdsoort>(soort);
-        for (int d = std::max(Dagnummer(e) + 1, 0);
-             d <= LaatsteDagnummerWerkjaar() && Dag(dagen, d).Heeft(bit); ++d) {
-            WisZiektedagen(dagen, soort, d, d);
+        for (int d = std::max(Dagnummer(jaar, e) + 1, 0);
+             d <= jaar.LaatsteDagnummer() && Dag(dagen, d).Heeft(bit); ++d) {
+            WisZiektedagen(jaar, dagen, soort, d, d);
         }
     }
 }
 
-void WisZiekteperiode(TJaarDagen& dagen, int soort, double van, double tot) {
-    WisZiektedagen(dagen, soort, Dagnummer(van), Dagnummer(tot));
+void WisZiekteperiode(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, double van,
+                      double tot) {
+    WisZiektedagen(jaar, dagen, soort, Dagnummer(jaar, van), Dagnummer(jaar, tot));
 }
 
-TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, double s, double b,
-                               std::int32_t tot1Jan, double vandaag) {
+TZiekteBegin BepaalZiekteBegin(const TWerknemerJaar& jaar, const TJaarDagen& dagen, int soort,
+                               double d, double s, double b, std::int32_t tot1Jan, double vandaag) {
     TZiekteBegin begin;
     begin.DatumBetermelding = d;
-    const int dagnummer = Dagnummer(d);
+    const int dagnummer = Dagnummer(jaar, d);
     const auto bit = static_cast<TTijdsoort>(soort);
     const auto heeft = [&](int i) {
-        return i >= 0 && i <= LaatsteDagnummerWerkjaar() &&
+        return i >= 0 && i <= jaar.LaatsteDagnummer() &&
                dagen[static_cast<std::size_t>(i)].Heeft(bit);
     };
     if (d >= s && s > 0.0 && b == 0.0) {
@@ -225,14 +228,14 @@ TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, dou
         while (i >= 0 && heeft(i)) {
             --i;
         }
-        begin.P = i >= 0 ? WerkjaarBegin + i + 1 : WerkjaarBegin - tot1Jan;
+        begin.P = i >= 0 ? jaar.WerkjaarBegin + i + 1 : jaar.WerkjaarBegin - tot1Jan;
         begin.Ziekmelding = true;
         begin.DatumZiekmelding = begin.P;
         int j = dagnummer + 1;
         while (heeft(j)) {
             ++j;
         }
-        const double l = WerkjaarBegin + j - 1;
+        const double l = jaar.WerkjaarBegin + j - 1;
         begin.DatumBetermelding = l;
         if (vandaag > l) {
             begin.Situatie = TZiekteSituatie::Beeindigd;
@@ -248,15 +251,16 @@ TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, dou
     return begin;
 }
 
-TZiekmeldingOk ZiekmeldingNaOk(const TZiekteBegin& begin, bool ziek, double start, bool beter,
-                               double eind) {
+TZiekmeldingOk ZiekmeldingNaOk(const TWerknemerJaar& jaar, const TZiekteBegin& begin, bool ziek,
+                               double start, bool beter, double eind) {
     TZiekmeldingOk ok;
     ok.P = begin.P;
     ok.E = begin.E;
     // A sickness that began before the working year shows its start as the year's first day
     // (the picker cannot go further back); left there, the start stays the sickness's own.
     if (begin.Ziekmelding && begin.DatumZiekmelding > 0.0 &&
-        begin.DatumZiekmelding < WerkjaarBegin && std::trunc(start) == std::trunc(WerkjaarBegin)) {
+        begin.DatumZiekmelding < jaar.WerkjaarBegin &&
+        std::trunc(start) == std::trunc(jaar.WerkjaarBegin)) {
         start = begin.DatumZiekmelding;
     }
     if (ziek) {
@@ -383,10 +387,10 @@ void RoosterVrijeDag(TDagRecord& dag, int soort) {
 
 } // namespace
 
-void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
-                       const std::function<void(int)>& getoond) {
+void RoosterVrijeDagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                       int laatste, const std::function<void(int)>& getoond) {
     ControleerWijzigrecht(soort);
-    KlemDagnummers(eerste, laatste);
+    KlemDagnummers(jaar, eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         RoosterVrijeDag(Dag(dagen, d), soort);
         if (getoond) {
@@ -414,10 +418,10 @@ const std::vector<TWisKeuze>& WisKeuzes() {
     return kKeuzes;
 }
 
-void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
-                       const std::function<void(int)>& gewist) {
+void WisTijdsoortReeks(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                       int laatste, const std::function<void(int)>& gewist) {
     ControleerWijzigrecht(soort);
-    KlemDagnummers(eerste, laatste);
+    KlemDagnummers(jaar, eerste, laatste);
     for (int d = eerste; d <= laatste; ++d) {
         WisTijdsoort(Dag(dagen, d), soort);
         if (gewist) {
@@ -444,7 +448,8 @@ std::vector<int> WisVolgorde(std::uint32_t masker) {
 
 // ---- All employees -----------------------------------------------------------------------------
 
-TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef>& werknemers,
+TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(TWerknemerJaar& jaar,
+                                                 const std::vector<TWerknemerRef>& werknemers,
                                                  const std::function<void(TJaarDagen&)>& bewerking,
                                                  const TAlleWerknemersDiensten& diensten) {
     TAlleWerknemersUitkomst uitkomst;
@@ -457,7 +462,7 @@ TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef
         const TWerknemerRef& werknemer = werknemers[static_cast<std::size_t>(i)];
         try {
             diensten.Laad(werknemer.Nummer);
-            bewerking(JaarDagen);
+            bewerking(jaar.JaarDagen);
             const TOpslagResultaat r = diensten.Bewaar();
             if (r.Opgeslagen()) {
                 ++uitkomst.Opgeslagen;
@@ -511,4 +516,49 @@ std::vector<TWerknemerRef> WerknemersVan(const data::DataSet& werknemers) {
         lijst.push_back({werknemers.valueAt(rij, nummer).toInt(), tekst});
     }
     return lijst;
+}
+
+// ---- Until every caller passes its year
+
+void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTerugboeken terug) {
+    return BoekZiektedagen(HuidigJaar(), dagen, soort, eerste, laatste, terug);
+}
+
+void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste) {
+    return WisZiektedagen(HuidigJaar(), dagen, soort, eerste, laatste);
+}
+
+void VerwerkZiekmelding(TJaarDagen& dagen, int soort, double p, double n, double e, double vandaag,
+                        TTerugboeken terug) {
+    return VerwerkZiekmelding(HuidigJaar(), dagen, soort, p, n, e, vandaag, terug);
+}
+
+void WisZiekteperiode(TJaarDagen& dagen, int soort, double van, double tot) {
+    return WisZiekteperiode(HuidigJaar(), dagen, soort, van, tot);
+}
+
+TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, double s, double b,
+                               std::int32_t tot1Jan, double vandaag) {
+    return BepaalZiekteBegin(HuidigJaar(), dagen, soort, d, s, b, tot1Jan, vandaag);
+}
+
+TZiekmeldingOk ZiekmeldingNaOk(const TZiekteBegin& begin, bool ziek, double start, bool beter,
+                               double eind) {
+    return ZiekmeldingNaOk(HuidigJaar(), begin, ziek, start, beter, eind);
+}
+
+void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
+                       const std::function<void(int)>& getoond) {
+    return RoosterVrijeDagen(HuidigJaar(), dagen, soort, eerste, laatste, getoond);
+}
+
+void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
+                       const std::function<void(int)>& gewist) {
+    return WisTijdsoortReeks(HuidigJaar(), dagen, soort, eerste, laatste, gewist);
+}
+
+TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef>& werknemers,
+                                                 const std::function<void(TJaarDagen&)>& bewerking,
+                                                 const TAlleWerknemersDiensten& diensten) {
+    return VoerUitBijAlleWerknemers(HuidigJaar(), werknemers, bewerking, diensten);
 }

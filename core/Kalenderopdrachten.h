@@ -16,8 +16,9 @@ class DataSet;
 
 // The changes that the year calendar's commands make to a year buffer: the registration of
 // sickness and pregnancy/childbirth leave, free days over a period, and the erasing of kinds
-// of time. Plain functions over a TJaarDagen; day numbers count from WerkjaarBegin, dates are
-// serial days. Today is always passed in.
+// of time. Plain functions over a TJaarDagen; day numbers count from the WerkjaarBegin of the
+// year passed, whose bounds also clip the day numbers; dates are serial days. Today is always
+// passed in.
 
 // ---- Rights --------------------------------------------------------------------------------
 
@@ -55,16 +56,19 @@ TTerugboeken TerugboekenVoor(int soort, const TOptiesRecord& opties);
 // Marks the days eerste..laatste (clipped to the working year) with the kind: its bit, and
 // its times the span of the day's work and flex (0-0 without them); leave and ATV go as
 // `terug` says (a collective ATV day keeps its own bit).
-void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTerugboeken terug);
+void BoekZiektedagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                     int laatste, TTerugboeken terug);
 // Clears the kind and its times on the days eerste..laatste (clipped to the working year).
-void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste);
+void WisZiektedagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                    int laatste);
 // Applies a registration: p the start as it stood before (0: none), n the start entered, e
 // the last day entered (0: open, marked up to today). A moved start grows or shrinks the
 // period at its start; the days after e that still carry the kind lose it.
-void VerwerkZiekmelding(TJaarDagen& dagen, int soort, double p, double n, double e, double vandaag,
-                        TTerugboeken terug);
+void VerwerkZiekmelding(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, double p,
+                        double n, double e, double vandaag, TTerugboeken terug);
 // Clears the kind from date van up to date tot.
-void WisZiekteperiode(TJaarDagen& dagen, int soort, double van, double tot);
+void WisZiekteperiode(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, double van,
+                      double tot);
 
 // How the registration dialog opens on a day.
 enum class TZiekteSituatie {
@@ -83,8 +87,8 @@ struct TZiekteBegin {
 };
 // d: the calendar's day; s, b: the start and end of the sickness row for the kind (0: not
 // set); tot1Jan: the sick days before 1 January. A cell that is no day never comes here.
-TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, double s, double b,
-                               std::int32_t tot1Jan, double vandaag);
+TZiekteBegin BepaalZiekteBegin(const TWerknemerJaar& jaar, const TJaarDagen& dagen, int soort,
+                               double d, double s, double b, std::int32_t tot1Jan, double vandaag);
 
 // What OK of the dialog does: n and e for VerwerkZiekmelding (n 0: no marking), and whether
 // and how the sickness row is written (not in the situation Beeindigd).
@@ -97,8 +101,8 @@ struct TZiekmeldingOk {
     double RijStart = 0.0;
     double RijEind = 0.0; // 0 when the end was not ticked
 };
-TZiekmeldingOk ZiekmeldingNaOk(const TZiekteBegin& begin, bool ziek, double start, bool beter,
-                               double eind);
+TZiekmeldingOk ZiekmeldingNaOk(const TWerknemerJaar& jaar, const TZiekteBegin& begin, bool ziek,
+                               double start, bool beter, double eind);
 
 // OK of the dialog: an end before the start is refused (both ticked).
 bool ZiekmeldingGeldig(bool ziek, double start, bool beter, double eind);
@@ -120,15 +124,15 @@ void PasBijzonderVerlofAan(TDagRecord& dag, double& b, double& e);
 // Books the days eerste..laatste (clipped) whole as the kind (2 leave, 3 ATV, 4 collective
 // ATV, 5 holiday) around the partial bookings at the edges of their work span; days that
 // cannot take the kind are passed by. `getoond` is told each day number.
-void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
-                       const std::function<void(int)>& getoond = {});
+void RoosterVrijeDagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                       int laatste, const std::function<void(int)>& getoond = {});
 
 // ---- Erasing -------------------------------------------------------------------------------
 
 // Clears the kind (WisTijdsoort) on the days eerste..laatste (clipped to the working year);
 // `gewist` is told each day number.
-void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
-                       const std::function<void(int)>& gewist = {});
+void WisTijdsoortReeks(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
+                       int laatste, const std::function<void(int)>& gewist = {});
 
 // The erase dialog's check boxes in their order, with the bits each adds to the mask.
 struct TWisKeuze {
@@ -150,9 +154,9 @@ struct TWerknemerRef {
     QString Naam;
 };
 
-// The services the loop needs: loading an employee's year into JaarDagen, saving it whole (true
-// when stored; false when refused, and then nothing of that employee was stored), and the
-// progress (done, total): false stops before the next employee.
+// The services the loop needs: loading an employee's year into the year's JaarDagen, saving it
+// whole (true when stored; false when refused, and then nothing of that employee was stored), and
+// the progress (done, total): false stops before the next employee.
 struct TAlleWerknemersDiensten {
     std::function<void(std::int32_t)> Laad;
     // Shows nothing: a failure's message goes into the summary.
@@ -166,9 +170,10 @@ struct TAlleWerknemersUitkomst {
     bool Afgebroken = false;
 };
 
-// For each employee: load the year, apply the change to JaarDagen, save it whole. An error of
-// one employee is listed and the loop goes on with the next.
-TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef>& werknemers,
+// For each employee: load the year, apply the change to the year's JaarDagen, save it whole. An
+// error of one employee is listed and the loop goes on with the next.
+TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(TWerknemerJaar& jaar,
+                                                 const std::vector<TWerknemerRef>& werknemers,
                                                  const std::function<void(TJaarDagen&)>& bewerking,
                                                  const TAlleWerknemersDiensten& diensten);
 
@@ -178,3 +183,21 @@ QString AlleWerknemersMelding(const TAlleWerknemersUitkomst& uitkomst, int totaa
 // The employees of the data set in the order shown (number "WERKNEMERNUMMER", name "NAAM,
 // VOORNAAM"), read without moving its cursor.
 std::vector<TWerknemerRef> WerknemersVan(const data::DataSet& werknemers);
+
+// ---- Until every caller passes its year
+void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTerugboeken terug);
+void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste);
+void VerwerkZiekmelding(TJaarDagen& dagen, int soort, double p, double n, double e, double vandaag,
+                        TTerugboeken terug);
+void WisZiekteperiode(TJaarDagen& dagen, int soort, double van, double tot);
+TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, double s, double b,
+                               std::int32_t tot1Jan, double vandaag);
+TZiekmeldingOk ZiekmeldingNaOk(const TZiekteBegin& begin, bool ziek, double start, bool beter,
+                               double eind);
+void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
+                       const std::function<void(int)>& getoond = {});
+void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
+                       const std::function<void(int)>& gewist = {});
+TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef>& werknemers,
+                                                 const std::function<void(TJaarDagen&)>& bewerking,
+                                                 const TAlleWerknemersDiensten& diensten);

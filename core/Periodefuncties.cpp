@@ -3,7 +3,6 @@
 #include "core/Algemenefuncties.h"
 #include "core/DagRecord.h"
 #include "core/Datumfuncties.h"
-#include "core/Werkjaar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +19,13 @@ double Heel(double waarde) {
 
 } // namespace
 
-bool KlemDagnummers(int& eerste, int& laatste) {
+bool KlemDagnummers(const TWerknemerJaar& jaar, int& eerste, int& laatste) {
     bool ongewijzigd = true;
     if (eerste < 0) {
         eerste = 0;
         ongewijzigd = false;
     }
-    const int laatsteDag = LaatsteDagnummerWerkjaar();
+    const int laatsteDag = jaar.LaatsteDagnummer();
     if (laatste > laatsteDag) {
         laatste = laatsteDag;
         ongewijzigd = false;
@@ -34,22 +33,24 @@ bool KlemDagnummers(int& eerste, int& laatste) {
     return ongewijzigd;
 }
 
-bool KlemDatumsInWerkjaar(double& eerste, double& laatste) {
+bool KlemDatumsInWerkjaar(const TWerknemerJaar& jaar, double& eerste, double& laatste) {
+    const double jaarBegin = jaar.WerkjaarBegin;
+    const double jaarEinde = jaar.WerkjaarEinde;
     bool ongewijzigd = true;
-    if (eerste < WerkjaarBegin) {
-        eerste = WerkjaarBegin;
+    if (eerste < jaarBegin) {
+        eerste = jaarBegin;
         ongewijzigd = false;
     }
-    if (eerste > WerkjaarEinde) {
-        eerste = WerkjaarEinde;
+    if (eerste > jaarEinde) {
+        eerste = jaarEinde;
         ongewijzigd = false;
     }
-    if (laatste > WerkjaarEinde) {
-        laatste = WerkjaarEinde;
+    if (laatste > jaarEinde) {
+        laatste = jaarEinde;
         ongewijzigd = false;
     }
-    if (laatste < WerkjaarBegin) {
-        laatste = WerkjaarBegin;
+    if (laatste < jaarBegin) {
+        laatste = jaarBegin;
         ongewijzigd = false;
     }
     return ongewijzigd;
@@ -107,36 +108,39 @@ void ZetDatumBereik(TDatumBereikKiezer& kiezer, double laagste, double hoogste) 
     }
 }
 
-void WisJaardekking() {
-    Jaardekking.fill(0);
-    if (!IsSchrikkeljaar(Werkjaar)) {
-        Jaardekking[365] = 1; // the day such a year lacks
+void WisJaardekking(TWerknemerJaar& jaar) {
+    jaar.Jaardekking.fill(0);
+    if (!IsSchrikkeljaar(jaar.Werkjaar)) {
+        jaar.Jaardekking[365] = 1; // the day such a year lacks
     }
 }
 
-bool MarkeerJaardekking(double begin, double eind) {
+bool MarkeerJaardekking(TWerknemerJaar& jaar, double begin, double eind) {
     begin = Heel(begin);
     eind = Heel(eind);
-    const int laatsteDag = LaatsteDagnummerWerkjaar();
-    const auto inWerkjaar = [](double datum) {
-        return datum >= WerkjaarBegin && datum <= WerkjaarEinde;
+    const int laatsteDag = jaar.LaatsteDagnummer();
+    const double jaarBegin = jaar.WerkjaarBegin;
+    const double jaarEinde = jaar.WerkjaarEinde;
+    std::array<int, 366>& dekking = jaar.Jaardekking;
+    const auto inWerkjaar = [&](double datum) {
+        return datum >= jaarBegin && datum <= jaarEinde;
     };
     int eerste = 0;
     if (inWerkjaar(begin)) {
-        eerste = static_cast<int>(begin - WerkjaarBegin);
-    } else if (begin > WerkjaarEinde) {
+        eerste = static_cast<int>(begin - jaarBegin);
+    } else if (begin > jaarEinde) {
         eerste = laatsteDag;
     }
     int laatste = -1;
     if (inWerkjaar(eind)) {
-        laatste = static_cast<int>(eind - WerkjaarBegin);
-    } else if (eind > WerkjaarEinde && begin <= WerkjaarEinde) {
+        laatste = static_cast<int>(eind - jaarBegin);
+    } else if (eind > jaarEinde && begin <= jaarEinde) {
         laatste = laatsteDag;
     }
     for (int dag = eerste; dag <= laatste; ++dag) {
-        ++Jaardekking[dag];
+        ++dekking[dag];
     }
-    return std::all_of(Jaardekking.begin(), Jaardekking.end(), [](int n) { return n == 1; });
+    return std::all_of(dekking.begin(), dekking.end(), [](int n) { return n == 1; });
 }
 
 int OverlapDagen(double begin1, double eind1, double begin2, double eind2) {
@@ -222,4 +226,22 @@ double NettoDuur(const TDagRecord& dag, double eind, double begin) {
     return (eind - begin) -
            OverlapTijd(begin, eind, dag.Onderbreking.Begin, dag.Onderbreking.Eind) -
            OverlapTijd(begin, eind, dag.Onderbreking2.Begin, dag.Onderbreking2.Eind);
+}
+
+// ---- Until every caller passes its year
+
+bool KlemDagnummers(int& eerste, int& laatste) {
+    return KlemDagnummers(HuidigJaar(), eerste, laatste);
+}
+
+bool KlemDatumsInWerkjaar(double& eerste, double& laatste) {
+    return KlemDatumsInWerkjaar(HuidigJaar(), eerste, laatste);
+}
+
+void WisJaardekking() {
+    return WisJaardekking(HuidigJaar());
+}
+
+bool MarkeerJaardekking(double begin, double eind) {
+    return MarkeerJaardekking(HuidigJaar(), begin, eind);
 }

@@ -12,12 +12,12 @@ struct TDagRecord;
 // fractions. A period whose end is not after its begin is open-ended: that is
 // how an appointment or arrangement without an end date is stored.
 
-// First below 0 becomes 0, last above the working year's last day number
+// First below 0 becomes 0, last above the year's last day number
 // becomes that number; true when neither changed.
-bool KlemDagnummers(int& eerste, int& laatste);
-// Each date is moved into [WerkjaarBegin, WerkjaarEinde]; true when neither
+bool KlemDagnummers(const TWerknemerJaar& jaar, int& eerste, int& laatste);
+// Each date is moved into [WerkjaarBegin, WerkjaarEinde] of the year; true when neither
 // changed. Both may be the same variable.
-bool KlemDatumsInWerkjaar(double& eerste, double& laatste);
+bool KlemDatumsInWerkjaar(const TWerknemerJaar& jaar, double& eerste, double& laatste);
 
 bool DatumInBereik(double datum, double van, double tot);
 bool DagnummerInBereik(int jaar, int dagnummer, double van, double tot);
@@ -50,10 +50,10 @@ void ZetDatumBereik(TDatumBereikKiezer& kiezer, double laagste, double hoogste);
 // the periods marked since the last WisJaardekking. A common year's missing
 // day 365 counts as covered once.
 inline std::array<int, 366>& Jaardekking = HuidigJaar().Jaardekking;
-void WisJaardekking();
+void WisJaardekking(TWerknemerJaar& jaar);
 // Marks one period; true when every day is now covered exactly once (a day
 // covered twice or three times is not).
-bool MarkeerJaardekking(double begin, double eind);
+bool MarkeerJaardekking(TWerknemerJaar& jaar, double begin, double eind);
 
 // Inclusive count of the days two date ranges share.
 int OverlapDagen(double begin1, double eind1, double begin2, double eind2);
@@ -77,3 +77,9 @@ double OverspanningIntervallen(double& begin, double& eind, double begin1, doubl
 // The length of an interval of the day minus its overlaps with the day's two
 // work breaks (whether or not their bits are set), as a fraction of a day.
 double NettoDuur(const TDagRecord& dag, double eind, double begin);
+
+// ---- Until every caller passes its year
+bool KlemDagnummers(int& eerste, int& laatste);
+bool KlemDatumsInWerkjaar(double& eerste, double& laatste);
+void WisJaardekking();
+bool MarkeerJaardekking(double begin, double eind);

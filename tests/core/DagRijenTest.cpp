@@ -4,6 +4,7 @@
 #include "DagOpslag.h"
 #include "KernTest.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,13 +25,15 @@ protected:
     TDagRij Rij(double dag, int code, double begin, double eind, double stempel = kOudStempel) {
         return {kWerknemer, dag, code, begin, eind, stempel};
     }
+
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
 };
 
 TEST_F(DagRijen, ADayWithoutRowsIsEmptyButForItsWeekendBit) {
-    LeesDag(maandag, std::vector<TDagRij>{});
-    EXPECT_EQ(DagKladRecord, TDagRecord{});
-    LeesDag(zaterdag, std::vector<TDagRij>{});
-    EXPECT_EQ(DagKladRecord.Vlaggen, Vlag(tsWeekend));
+    LeesDag(*jaar, maandag, std::vector<TDagRij>{});
+    EXPECT_EQ(jaar->DagKladRecord, TDagRecord{});
+    LeesDag(*jaar, zaterdag, std::vector<TDagRij>{});
+    EXPECT_EQ(jaar->DagKladRecord.Vlaggen, Vlag(tsWeekend));
 }
 
 TEST_F(DagRijen, ReadsEveryKindIntoItsTriple) {
@@ -44,31 +47,32 @@ TEST_F(DagRijen, ReadsEveryKindIntoItsTriple) {
         Rij(maandag + 1, 4, T(9, 0), T(10, 0)), // another day
         Rij(maandag, 2, 0, 0),                  // a whole sick day
     };
-    LeesDag(maandag, rijen);
+    LeesDag(*jaar, maandag, rijen);
     TDagRecord verwacht;
     verwacht.Vlaggen = Vlag(tsWerk) | Vlag(tsZiekte) | Vlag(tsATV) | Vlag(tsCollectieveATV) |
                        Vlag(tsOuderschapsverlof) | Vlag(tsWerkonderbreking2);
-    EXPECT_EQ(DagKladRecord.Vlaggen, verwacht.Vlaggen);
-    EXPECT_EQ(DagKladRecord.Vlaggen & 0x10000, 0x10000u);
-    EXPECT_EQ(DagKladRecord.Werk, (TTijdvak{T(8, 0), T(16, 30), kOudStempel}));
-    EXPECT_EQ(DagKladRecord.Onderbreking2, (TTijdvak{T(15, 0), T(15, 15), kOudStempel}));
-    EXPECT_EQ(DagKladRecord.ATV, (TTijdvak{T(13, 0), T(14, 0), 1.0})); // 16 comes after 8
-    EXPECT_EQ(DagKladRecord.Ziekte, (TTijdvak{0, 0, kOudStempel}));
-    EXPECT_EQ(DagKladRecord.Verlof, TTijdvak{});
+    EXPECT_EQ(jaar->DagKladRecord.Vlaggen, verwacht.Vlaggen);
+    EXPECT_EQ(jaar->DagKladRecord.Vlaggen & 0x10000, 0x10000u);
+    EXPECT_EQ(jaar->DagKladRecord.Werk, (TTijdvak{T(8, 0), T(16, 30), kOudStempel}));
+    EXPECT_EQ(jaar->DagKladRecord.Onderbreking2, (TTijdvak{T(15, 0), T(15, 15), kOudStempel}));
+    EXPECT_EQ(jaar->DagKladRecord.ATV, (TTijdvak{T(13, 0), T(14, 0), 1.0})); // 16 comes after 8
+    EXPECT_EQ(jaar->DagKladRecord.Ziekte, (TTijdvak{0, 0, kOudStempel}));
+    EXPECT_EQ(jaar->DagKladRecord.Verlof, TTijdvak{});
 }
 
 TEST_F(DagRijen, AHolidayRowWithTimesCarriesTheWorkTime) {
-    LeesDag(maandag, std::vector<TDagRij>{Rij(maandag, 32, T(8, 0), T(16, 30))});
-    EXPECT_EQ(DagKladRecord.Vlaggen, Vlag(tsFeestdag));
-    EXPECT_EQ(DagKladRecord.Werk, (TTijdvak{T(8, 0), T(16, 30), kOudStempel}));
+    LeesDag(*jaar, maandag, std::vector<TDagRij>{Rij(maandag, 32, T(8, 0), T(16, 30))});
+    EXPECT_EQ(jaar->DagKladRecord.Vlaggen, Vlag(tsFeestdag));
+    EXPECT_EQ(jaar->DagKladRecord.Werk, (TTijdvak{T(8, 0), T(16, 30), kOudStempel}));
 
     // It overrides a work row of the same day; without times it only flags.
-    LeesDag(maandag, std::vector<TDagRij>{Rij(maandag, 32, T(8, 0), T(12, 0)),
-                                          Rij(maandag, 1, T(9, 0), T(17, 0), 1.0)});
-    EXPECT_EQ(DagKladRecord.Werk, (TTijdvak{T(8, 0), T(12, 0), kOudStempel}));
-    LeesDag(maandag, std::vector<TDagRij>{Rij(maandag, 32, 0, 0)});
-    EXPECT_EQ(DagKladRecord.Vlaggen, Vlag(tsFeestdag));
-    EXPECT_EQ(DagKladRecord.Werk, TTijdvak{});
+    LeesDag(*jaar, maandag,
+            std::vector<TDagRij>{Rij(maandag, 32, T(8, 0), T(12, 0)),
+                                 Rij(maandag, 1, T(9, 0), T(17, 0), 1.0)});
+    EXPECT_EQ(jaar->DagKladRecord.Werk, (TTijdvak{T(8, 0), T(12, 0), kOudStempel}));
+    LeesDag(*jaar, maandag, std::vector<TDagRij>{Rij(maandag, 32, 0, 0)});
+    EXPECT_EQ(jaar->DagKladRecord.Vlaggen, Vlag(tsFeestdag));
+    EXPECT_EQ(jaar->DagKladRecord.Werk, TTijdvak{});
 }
 
 struct SchrijfCase {
@@ -189,47 +193,47 @@ TEST_F(DagRijen, WritesOnlyTheRowsThatDiffer) {
 }
 
 TEST_F(DagRijen, StampsGoIntoTheYearBufferOnlyWhereRowsWereWritten) {
-    JaarDagen.fill({});
-    const int d = static_cast<int>(maandag - WerkjaarBegin);
-    TDagRecord& buffer = JaarDagen[static_cast<std::size_t>(d)];
+    jaar->JaarDagen.fill({});
+    const int d = static_cast<int>(maandag - jaar->WerkjaarBegin);
+    TDagRecord& buffer = jaar->JaarDagen[static_cast<std::size_t>(d)];
     buffer.Verlof.Tijdstempel = kOudStempel;
     buffer.ATV.Tijdstempel = kOudStempel;
 
-    DagKladRecord = {};
-    DagKladRecord.Vlaggen = Vlag(tsVerlof) | Vlag(tsWerk);
-    DagKladRecord.Verlof = {T(10, 0), T(12, 0), kOudStempel};
-    DagKladRecord.Werk = {T(13, 0), T(17, 0), 0};
+    jaar->DagKladRecord = {};
+    jaar->DagKladRecord.Vlaggen = Vlag(tsVerlof) | Vlag(tsWerk);
+    jaar->DagKladRecord.Verlof = {T(10, 0), T(12, 0), kOudStempel};
+    jaar->DagKladRecord.Werk = {T(13, 0), T(17, 0), 0};
     const std::vector<TDagRij> bestaand = {Rij(maandag, 4, T(10, 0), T(12, 0)),
                                            Rij(maandag, 8, T(13, 0), T(15, 0))};
-    SchrijfDag(kWerknemer, maandag, kStempel, bestaand);
+    SchrijfDag(*jaar, kWerknemer, maandag, kStempel, bestaand);
     EXPECT_EQ(buffer.Verlof.Tijdstempel, kOudStempel); // its row did not change
     EXPECT_EQ(buffer.ATV.Tijdstempel, 0.0);            // its row was deleted
     EXPECT_EQ(buffer.Werk.Tijdstempel, kStempel);      // its row was inserted
 
     // A date outside the working year gives changes but never touches the buffer.
-    const auto voor = JaarDagen;
-    const auto wijzigingen = SchrijfDag(kWerknemer, D(2009, 1, 5), kStempel, {});
+    const auto voor = jaar->JaarDagen;
+    const auto wijzigingen = SchrijfDag(*jaar, kWerknemer, D(2009, 1, 5), kStempel, {});
     EXPECT_EQ(wijzigingen.size(), 2u);
-    EXPECT_EQ(JaarDagen, voor);
+    EXPECT_EQ(jaar->JaarDagen, voor);
 }
 
 TEST_F(DagRijen, StampingAPeriodStampsEveryRowButOnlyWorkInTheBuffer) {
     const std::vector<TDagRij> rijen = {
         Rij(maandag, 1, T(8, 0), T(16, 0)), Rij(maandag, 4, T(16, 0), T(17, 0)),
         Rij(maandag + 1, 2, 0, 0), Rij(D(2009, 1, 1), 1, T(8, 0), T(16, 0))};
-    const std::size_t d = static_cast<std::size_t>(maandag - WerkjaarBegin);
-    JaarDagen[d].Verlof.Tijdstempel = kOudStempel;
-    const auto wijzigingen = StempelDagen(kStempel, rijen);
+    const std::size_t d = static_cast<std::size_t>(maandag - jaar->WerkjaarBegin);
+    jaar->JaarDagen[d].Verlof.Tijdstempel = kOudStempel;
+    const auto wijzigingen = StempelDagen(*jaar, kStempel, rijen);
     ASSERT_EQ(wijzigingen.size(), rijen.size());
     for (std::size_t i = 0; i < rijen.size(); ++i) {
         TDagRij verwacht = rijen[i];
         verwacht.Tijdstempel = kStempel;
         EXPECT_EQ(wijzigingen[i], (TDagRijWijziging{TSoort::Wijzigen, verwacht}));
     }
-    EXPECT_EQ(JaarDagen[d].Werk.Tijdstempel, kStempel);
-    EXPECT_EQ(JaarDagen[d + 1].Werk.Tijdstempel, kStempel);
-    EXPECT_EQ(JaarDagen[d].Verlof.Tijdstempel, kOudStempel);
-    EXPECT_EQ(JaarDagen[0].Werk.Tijdstempel, 0.0); // 1 January 2009 is not day 0 of 2008
+    EXPECT_EQ(jaar->JaarDagen[d].Werk.Tijdstempel, kStempel);
+    EXPECT_EQ(jaar->JaarDagen[d + 1].Werk.Tijdstempel, kStempel);
+    EXPECT_EQ(jaar->JaarDagen[d].Verlof.Tijdstempel, kOudStempel);
+    EXPECT_EQ(jaar->JaarDagen[0].Werk.Tijdstempel, 0.0); // 1 January 2009 is not day 0 of 2008
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(Feestdagen, TheTableFollowsAChangedSelection) {
     EXPECT_FALSE(IsFeestdag(D(2026, 4, 3))); // Good Friday is not in the default selection
     Opties.DefaultFeestdagen = 0xFFFF;       // the bits above 0x1000 are ignored
     EXPECT_TRUE(IsFeestdag(D(2026, 4, 3)));
-    EXPECT_EQ(FeestdagenMasker, 0x1FFF);
+    EXPECT_EQ(FeestdagenMasker(), 0x1FFF);
     Opties.DefaultFeestdagen = 0;
     EXPECT_TRUE(FeestdagenVan(2026).empty());
 }
@@ -82,9 +82,9 @@ TEST_F(Feestdagen, TheTableFollowsAChangedSelection) {
 TEST_F(Feestdagen, AskingAboutAnotherYearRebuildsTheTable) {
     VulFeestdagen(2007);
     EXPECT_FALSE(IsFeestdag(D(2008, 1, 2)));
-    EXPECT_EQ(FeestdagenJaar, 2008);
+    EXPECT_EQ(FeestdagenJaar(), 2008);
     EXPECT_TRUE(IsFeestdag(D(2007, 12, 25)));
-    EXPECT_EQ(FeestdagenJaar, 2007);
+    EXPECT_EQ(FeestdagenJaar(), 2007);
 }
 
 TEST_F(Feestdagen, EmptySlotsAndTimesOfDayMatchNothing) {
@@ -99,9 +99,9 @@ TEST_F(Feestdagen, SettingTheWorkingYearBuildsItsTable) {
     EXPECT_EQ(Werkjaar, 2000);
     EXPECT_EQ(WerkjaarBegin, D(2000, 1, 1));
     EXPECT_EQ(WerkjaarEinde, D(2000, 12, 31));
-    EXPECT_EQ(FeestdagenJaar, 2000);
-    EXPECT_EQ(Feestdagentabel[0], D(2000, 1, 1));
-    EXPECT_EQ(Feestdagentabel[13], 0.0);
+    EXPECT_EQ(FeestdagenJaar(), 2000);
+    EXPECT_EQ(Feestdagentabel()[0], D(2000, 1, 1));
+    EXPECT_EQ(Feestdagentabel()[13], 0.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DagOpslag.h"
 #include "KernTest.h"
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -17,7 +18,9 @@ constexpr double kStempel = 39600.5;
 
 class JaarDagenTest : public kerntest::KernTest {
 protected:
-    static std::size_t Dag(double datum) { return static_cast<std::size_t>(datum - WerkjaarBegin); }
+    std::size_t Dag(double datum) const {
+        return static_cast<std::size_t>(datum - jaar->WerkjaarBegin);
+    }
 
     // Rows of a year of employee 7 with a few of another employee and year,
     // deliberately out of order.
@@ -30,47 +33,51 @@ protected:
         {8, D(2008, 3, 11), 1, T(8, 0), T(16, 0), 1.0},
     }};
 
-    void Laad() {
+    void Laad() { Laad(*jaar); }
+    void Laad(TWerknemerJaar& doel) {
         const auto rijen = opslag.Alle();
-        LaadJaarDagen(kWerknemer, 2008, JaarDagen, std::vector(rijen.rbegin(), rijen.rend()));
+        LaadJaarDagen(doel, kWerknemer, 2008, doel.JaarDagen,
+                      std::vector(rijen.rbegin(), rijen.rend()));
     }
 
     std::vector<TDagRij> Bestaand(std::int32_t werknemer, double datum) const {
         return opslag.Rijen(werknemer, datum, datum);
     }
+
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
 };
 
 TEST_F(JaarDagenTest, LoadsTheEmployeesYearAndRecordsIt) {
     Laad();
-    const TDagRecord& dag = JaarDagen[Dag(D(2008, 3, 10))];
+    const TDagRecord& dag = jaar->JaarDagen[Dag(D(2008, 3, 10))];
     EXPECT_EQ(dag.Vlaggen, Vlag(tsWerk) | Vlag(tsVerlof));
     EXPECT_EQ(dag.Werk, (TTijdvak{T(8, 0), T(16, 30), 1.0}));
-    EXPECT_EQ(JaarDagen[0].Vlaggen, Vlag(tsFeestdag));
-    EXPECT_EQ(JaarDagen[365].Vlaggen, Vlag(tsZiekte));
-    EXPECT_EQ(JaarDagen[Dag(D(2008, 3, 11))].Vlaggen, 0u); // the other employee's day
-    EXPECT_EQ(JaarDagen[Dag(D(2008, 3, 8))].Vlaggen, Vlag(tsWeekend));
-    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
-    EXPECT_EQ(JaarDagenHouder, (TJaarDagenHouder{kWerknemer, 2008, false}));
-    EXPECT_TRUE(JaarDagenGeladen(kWerknemer));
-    EXPECT_FALSE(JaarDagenGeladen(8));
-    EXPECT_FALSE(JaarDagenGewijzigd());
+    EXPECT_EQ(jaar->JaarDagen[0].Vlaggen, Vlag(tsFeestdag));
+    EXPECT_EQ(jaar->JaarDagen[365].Vlaggen, Vlag(tsZiekte));
+    EXPECT_EQ(jaar->JaarDagen[Dag(D(2008, 3, 11))].Vlaggen, 0u); // the other employee's day
+    EXPECT_EQ(jaar->JaarDagen[Dag(D(2008, 3, 8))].Vlaggen, Vlag(tsWeekend));
+    EXPECT_EQ(jaar->JaarDagenOrigineel, jaar->JaarDagen);
+    EXPECT_EQ(jaar->JaarDagenHouder, (TJaarDagenHouder{kWerknemer, 2008, false}));
+    EXPECT_TRUE(JaarDagenGeladen(*jaar, kWerknemer));
+    EXPECT_FALSE(JaarDagenGeladen(*jaar, 8));
+    EXPECT_FALSE(JaarDagenGewijzigd(*jaar));
 }
 
 TEST_F(JaarDagenTest, LoadingAnotherYearIntoTheReserveLeavesTheBufferAlone) {
     Laad();
-    const auto voor = JaarDagen;
-    LaadJaarDagen(kWerknemer, 2007, JaarDagenReserve, opslag.Alle());
-    EXPECT_EQ(JaarDagenReserve[364].Werk, (TTijdvak{T(8, 0), T(16, 0), 1.0}));
-    EXPECT_EQ(JaarDagen, voor);
-    EXPECT_EQ(JaarDagenHouder.Jaar, 2008);
-    EXPECT_TRUE(JaarDagenGeladen(kWerknemer));
-    EXPECT_FALSE(JaarDagenGewijzigd());
+    const auto voor = jaar->JaarDagen;
+    LaadJaarDagen(*jaar, kWerknemer, 2007, jaar->JaarDagenReserve, opslag.Alle());
+    EXPECT_EQ(jaar->JaarDagenReserve[364].Werk, (TTijdvak{T(8, 0), T(16, 0), 1.0}));
+    EXPECT_EQ(jaar->JaarDagen, voor);
+    EXPECT_EQ(jaar->JaarDagenHouder.Jaar, 2008);
+    EXPECT_TRUE(JaarDagenGeladen(*jaar, kWerknemer));
+    EXPECT_FALSE(JaarDagenGewijzigd(*jaar));
 }
 
 // A run over other employees hands the calendar's year back whole: the user's unsaved
 // change, the loaded copy, the owner and the scratch day, also when an error ends the run.
 TEST_F(JaarDagenTest, TheBufferIsKeptWholeAroundARunOverOtherEmployees) {
-    Laad();
+    Laad(HuidigJaar());                          // the guard keeps the year the program shares
     JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte); // not saved yet
     DagKladRecord = JaarDagen[Dag(D(2008, 3, 10))];
     TJaarbuffer voor;
@@ -97,21 +104,21 @@ TEST_F(JaarDagenTest, TheBufferIsKeptWholeAroundARunOverOtherEmployees) {
 }
 
 TEST_F(JaarDagenTest, ACommonYearNeverLoadsItsEntry365) {
-    ZetWerkjaarGrenzen(2007);
-    JaarDagen[365].Vlaggen = 0xABC;
-    LaadJaarDagen(kWerknemer, 2007, JaarDagen, opslag.Alle());
-    EXPECT_EQ(JaarDagen[365].Vlaggen, 0xABCu);
-    EXPECT_EQ(JaarDagen[364].Werk.Eind, T(16, 0));
-    EXPECT_FALSE(JaarDagenGewijzigd());
+    jaar->ZetGrenzen(2007);
+    jaar->JaarDagen[365].Vlaggen = 0xABC;
+    LaadJaarDagen(*jaar, kWerknemer, 2007, jaar->JaarDagen, opslag.Alle());
+    EXPECT_EQ(jaar->JaarDagen[365].Vlaggen, 0xABCu);
+    EXPECT_EQ(jaar->JaarDagen[364].Werk.Eind, T(16, 0));
+    EXPECT_FALSE(JaarDagenGewijzigd(*jaar));
 }
 
 TEST_F(JaarDagenTest, LoadsARangeOfDaysWithoutTouchingTheLoadedCopy) {
     Laad();
     opslag.PasToe({{TSoort::Invoegen, {kWerknemer, D(2008, 3, 12), 256, T(17, 0), T(18, 0), 2.0}}});
-    LaadDagReeks(kWerknemer, Dag(D(2008, 3, 11)), 400, opslag.Rijen(kWerknemer, 0, 1e9));
-    EXPECT_TRUE(JaarDagen[Dag(D(2008, 3, 12))].Heeft(tsOverwerk));
-    EXPECT_TRUE(JaarDagen[Dag(D(2008, 3, 10))].Heeft(tsVerlof)); // before the range
-    EXPECT_FALSE(JaarDagenOrigineel[Dag(D(2008, 3, 12))].Heeft(tsOverwerk));
+    LaadDagReeks(*jaar, kWerknemer, Dag(D(2008, 3, 11)), 400, opslag.Rijen(kWerknemer, 0, 1e9));
+    EXPECT_TRUE(jaar->JaarDagen[Dag(D(2008, 3, 12))].Heeft(tsOverwerk));
+    EXPECT_TRUE(jaar->JaarDagen[Dag(D(2008, 3, 10))].Heeft(tsVerlof)); // before the range
+    EXPECT_FALSE(jaar->JaarDagenOrigineel[Dag(D(2008, 3, 12))].Heeft(tsOverwerk));
 }
 
 TEST_F(JaarDagenTest, TheChangeTestAppliesTheTimesRuleFirst) {
@@ -136,17 +143,17 @@ TEST_F(JaarDagenTest, TheChangeTestAppliesTheTimesRuleFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.naam);
         Laad();
-        c.wijzig(JaarDagen[d]);
-        EXPECT_EQ(JaarDagenGewijzigd(), c.gewijzigd);
+        c.wijzig(jaar->JaarDagen[d]);
+        EXPECT_EQ(JaarDagenGewijzigd(*jaar), c.gewijzigd);
     }
 }
 
 TEST_F(JaarDagenTest, AStoredEmptyIntervalCountsAsAChangeAndIsDeletedOnSave) {
     opslag.PasToe({{TSoort::Invoegen, {kWerknemer, D(2008, 3, 10), 1025, 0, 0, 1.0}}});
     Laad();
-    EXPECT_TRUE(JaarDagenGewijzigd());
+    EXPECT_TRUE(JaarDagenGewijzigd(*jaar));
     const auto bewaar = BewaarJaarDagenWijzigingen(
-        kStempel, [this](std::int32_t w, double datum) { return Bestaand(w, datum); });
+        *jaar, kStempel, [this](std::int32_t w, double datum) { return Bestaand(w, datum); });
     ASSERT_TRUE(bewaar);
     EXPECT_EQ(bewaar->Wijzigingen,
               (std::vector<TDagRijWijziging>{
@@ -156,41 +163,41 @@ TEST_F(JaarDagenTest, AStoredEmptyIntervalCountsAsAChangeAndIsDeletedOnSave) {
 TEST_F(JaarDagenTest, FlagsWeekendsAndHolidays) {
     Laad();
     const std::size_t pasen = Dag(D(2008, 3, 24)); // Easter Monday
-    JaarDagen[pasen].Vlaggen = Vlag(tsWerk) | Vlag(tsVerlof) | Vlag(tsZiekte);
-    JaarDagen[pasen].Werk = {T(8, 0), T(16, 0), 0};
-    JaarDagen[pasen].Verlof = {T(8, 0), T(12, 0), 0};
-    InitJaarVlaggen();
-    EXPECT_EQ(JaarDagen[pasen].Vlaggen, Vlag(tsFeestdag) | Vlag(tsZiekte));
-    EXPECT_EQ(JaarDagen[pasen].Werk.Eind, T(16, 0));
-    EXPECT_EQ(JaarDagen[pasen].Verlof.Eind, 0.0);
+    jaar->JaarDagen[pasen].Vlaggen = Vlag(tsWerk) | Vlag(tsVerlof) | Vlag(tsZiekte);
+    jaar->JaarDagen[pasen].Werk = {T(8, 0), T(16, 0), 0};
+    jaar->JaarDagen[pasen].Verlof = {T(8, 0), T(12, 0), 0};
+    InitJaarVlaggen(*jaar);
+    EXPECT_EQ(jaar->JaarDagen[pasen].Vlaggen, Vlag(tsFeestdag) | Vlag(tsZiekte));
+    EXPECT_EQ(jaar->JaarDagen[pasen].Werk.Eind, T(16, 0));
+    EXPECT_EQ(jaar->JaarDagen[pasen].Verlof.Eind, 0.0);
 
     // With the holidays deselected the same pass removes the holiday bit.
     Opties.DefaultFeestdagen = 0;
-    InitDagVlaggen(0, 365, false);
-    EXPECT_EQ(JaarDagen[pasen].Vlaggen, Vlag(tsZiekte));
-    EXPECT_EQ(JaarDagen[0].Vlaggen, 0u);
+    InitDagVlaggen(*jaar, 0, 365, false);
+    EXPECT_EQ(jaar->JaarDagen[pasen].Vlaggen, Vlag(tsZiekte));
+    EXPECT_EQ(jaar->JaarDagen[0].Vlaggen, 0u);
 
     // Zeroing leaves a holiday with only its holiday (and weekend) bit.
     Opties.DefaultFeestdagen = 0x1FC7;
-    InitDagVlaggen(Dag(D(2008, 3, 20)), Dag(D(2008, 3, 24)), true);
-    EXPECT_EQ(JaarDagen[pasen].Vlaggen, Vlag(tsFeestdag));
-    EXPECT_EQ(JaarDagen[pasen].Werk, TTijdvak{});
-    EXPECT_EQ(JaarDagen[Dag(D(2008, 3, 23))].Vlaggen, Vlag(tsFeestdag) | Vlag(tsWeekend));
-    EXPECT_EQ(JaarDagen[Dag(D(2008, 3, 22))].Vlaggen, Vlag(tsWeekend));
+    InitDagVlaggen(*jaar, Dag(D(2008, 3, 20)), Dag(D(2008, 3, 24)), true);
+    EXPECT_EQ(jaar->JaarDagen[pasen].Vlaggen, Vlag(tsFeestdag));
+    EXPECT_EQ(jaar->JaarDagen[pasen].Werk, TTijdvak{});
+    EXPECT_EQ(jaar->JaarDagen[Dag(D(2008, 3, 23))].Vlaggen, Vlag(tsFeestdag) | Vlag(tsWeekend));
+    EXPECT_EQ(jaar->JaarDagen[Dag(D(2008, 3, 22))].Vlaggen, Vlag(tsWeekend));
 }
 
 TEST_F(JaarDagenTest, FlaggingStaysInsideTheWorkingYear) {
-    ZetWerkjaarGrenzen(2007);
-    JaarDagen[365].Vlaggen = 0xABC;
-    InitDagVlaggen(360, 400, true); // 1 January of the next year is no day of this one
-    EXPECT_EQ(JaarDagen[365].Vlaggen, 0xABCu);
-    EXPECT_EQ(JaarDagen[362].Vlaggen, Vlag(tsWeekend)); // Saturday 29 December 2007
-    EXPECT_EQ(JaarDagen[364].Vlaggen, 0u);
-    InitDagVlaggen(-5, 0, true);
-    EXPECT_EQ(JaarDagen[0].Vlaggen, Vlag(tsFeestdag));
-    JaarDagen[1].Vlaggen = 0x1;
-    InitDagVlaggen(3, 1, true); // an empty range changes nothing
-    EXPECT_EQ(JaarDagen[1].Vlaggen, 0x1u);
+    jaar->ZetGrenzen(2007);
+    jaar->JaarDagen[365].Vlaggen = 0xABC;
+    InitDagVlaggen(*jaar, 360, 400, true); // 1 January of the next year is no day of this one
+    EXPECT_EQ(jaar->JaarDagen[365].Vlaggen, 0xABCu);
+    EXPECT_EQ(jaar->JaarDagen[362].Vlaggen, Vlag(tsWeekend)); // Saturday 29 December 2007
+    EXPECT_EQ(jaar->JaarDagen[364].Vlaggen, 0u);
+    InitDagVlaggen(*jaar, -5, 0, true);
+    EXPECT_EQ(jaar->JaarDagen[0].Vlaggen, Vlag(tsFeestdag));
+    jaar->JaarDagen[1].Vlaggen = 0x1;
+    InitDagVlaggen(*jaar, 3, 1, true); // an empty range changes nothing
+    EXPECT_EQ(jaar->JaarDagen[1].Vlaggen, 0x1u);
 }
 
 TEST_F(JaarDagenTest, SavingWritesOnlyTheChangedDaysWithOneStamp) {
@@ -199,19 +206,19 @@ TEST_F(JaarDagenTest, SavingWritesOnlyTheChangedDaysWithOneStamp) {
         return Bestaand(w, datum);
     };
 
-    auto niets = BewaarJaarDagenWijzigingen(kStempel, bestaand);
+    auto niets = BewaarJaarDagenWijzigingen(*jaar, kStempel, bestaand);
     ASSERT_TRUE(niets);
     EXPECT_TRUE(niets->Wijzigingen.empty());
     EXPECT_TRUE(niets->Dagen.empty());
 
     const std::size_t maart10 = Dag(D(2008, 3, 10));
     const std::size_t mei6 = Dag(D(2008, 5, 6));
-    JaarDagen[maart10].Verlof.Eind = T(12, 30); // work unchanged on this day
-    JaarDagen[mei6].Zet(tsOverwerk);
-    JaarDagen[mei6].Overwerk = {T(17, 0), T(19, 0), 0};
-    const auto gebruikersDagen = JaarDagen;
+    jaar->JaarDagen[maart10].Verlof.Eind = T(12, 30); // work unchanged on this day
+    jaar->JaarDagen[mei6].Zet(tsOverwerk);
+    jaar->JaarDagen[mei6].Overwerk = {T(17, 0), T(19, 0), 0};
+    const auto gebruikersDagen = jaar->JaarDagen;
 
-    const auto bewaar = BewaarJaarDagenWijzigingen(kStempel, bestaand);
+    const auto bewaar = BewaarJaarDagenWijzigingen(*jaar, kStempel, bestaand);
     ASSERT_TRUE(bewaar);
     EXPECT_EQ(bewaar->Werknemernummer, kWerknemer);
     EXPECT_EQ(
@@ -219,39 +226,39 @@ TEST_F(JaarDagenTest, SavingWritesOnlyTheChangedDaysWithOneStamp) {
         (std::vector<TDagRijWijziging>{
             {TSoort::Wijzigen, {kWerknemer, D(2008, 3, 10), 4, T(10, 0), T(12, 30), kStempel}},
             {TSoort::Invoegen, {kWerknemer, D(2008, 5, 6), 256, T(17, 0), T(19, 0), kStempel}}}));
-    EXPECT_EQ(JaarDagen, gebruikersDagen); // nothing changes until the save succeeded
+    EXPECT_EQ(jaar->JaarDagen, gebruikersDagen); // nothing changes until the save succeeded
 
     opslag.PasToe(bewaar->Wijzigingen);
-    BewaarJaarDagenGelukt(*bewaar);
-    EXPECT_EQ(JaarDagen[maart10].Verlof.Tijdstempel, kStempel);
-    EXPECT_EQ(JaarDagen[maart10].Werk.Tijdstempel, 1.0);
-    EXPECT_EQ(JaarDagen[mei6].Overwerk.Tijdstempel, kStempel);
-    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
-    EXPECT_FALSE(JaarDagenGewijzigd());
+    BewaarJaarDagenGelukt(*jaar, *bewaar);
+    EXPECT_EQ(jaar->JaarDagen[maart10].Verlof.Tijdstempel, kStempel);
+    EXPECT_EQ(jaar->JaarDagen[maart10].Werk.Tijdstempel, 1.0);
+    EXPECT_EQ(jaar->JaarDagen[mei6].Overwerk.Tijdstempel, kStempel);
+    EXPECT_EQ(jaar->JaarDagenOrigineel, jaar->JaarDagen);
+    EXPECT_FALSE(JaarDagenGewijzigd(*jaar));
 
     // The stored rows read back as the saved year.
-    const auto bewaard = JaarDagen;
-    LaadJaarDagen(kWerknemer, 2008, JaarDagen, opslag.Alle());
-    EXPECT_EQ(JaarDagen, bewaard);
+    const auto bewaard = jaar->JaarDagen;
+    LaadJaarDagen(*jaar, kWerknemer, 2008, jaar->JaarDagen, opslag.Alle());
+    EXPECT_EQ(jaar->JaarDagen, bewaard);
 }
 
 TEST_F(JaarDagenTest, SavingWritesUnderTheEmployeeAndYearThatWereLoaded) {
     Laad();
-    JaarDagenHouder.Verlopen = true; // as the calendar does when it is shown
-    EXPECT_FALSE(JaarDagenGeladen(kWerknemer));
-    JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte);
+    jaar->JaarDagenHouder.Verlopen = true; // as the calendar does when it is shown
+    EXPECT_FALSE(JaarDagenGeladen(*jaar, kWerknemer));
+    jaar->JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte);
     const auto bewaar = BewaarJaarDagenWijzigingen(
-        kStempel, [this](std::int32_t w, double d) { return Bestaand(w, d); });
+        *jaar, kStempel, [this](std::int32_t w, double d) { return Bestaand(w, d); });
     ASSERT_TRUE(bewaar);
     ASSERT_EQ(bewaar->Wijzigingen.size(), 1u);
     EXPECT_EQ(bewaar->Wijzigingen[0].Rij.Werknemernummer, kWerknemer);
 
     // Another working year than the loaded one, or nothing loaded: no save.
-    ZetWerkjaarGrenzen(2009);
-    EXPECT_FALSE(BewaarJaarDagenWijzigingen(kStempel, {}));
-    JaarDagenHouder = {};
-    ZetWerkjaarGrenzen(2008);
-    EXPECT_FALSE(BewaarJaarDagenWijzigingen(kStempel, {}));
+    jaar->ZetGrenzen(2009);
+    EXPECT_FALSE(BewaarJaarDagenWijzigingen(*jaar, kStempel, {}));
+    jaar->JaarDagenHouder = {};
+    jaar->ZetGrenzen(2008);
+    EXPECT_FALSE(BewaarJaarDagenWijzigingen(*jaar, kStempel, {}));
     EXPECT_FALSE(JaarDagenNietGeladenTekst().isEmpty());
 }
 

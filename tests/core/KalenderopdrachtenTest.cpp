@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -14,20 +15,22 @@ using kerntest::T;
 
 constexpr int kJaar = 2008;
 
-int Nr(int maand, int dag) {
-    return static_cast<int>(D(kJaar, maand, dag) - WerkjaarBegin);
-}
-TDagRecord& Dag(int maand, int dag) {
-    return JaarDagen[static_cast<std::size_t>(Nr(maand, dag))];
-}
-
 // Weekdays with work 08:00-17:00, weekends with their bit.
 class KalenderopdrachtenTest : public kerntest::KernTest {
 protected:
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(kJaar);
+
+    int Nr(int maand, int dag) const {
+        return static_cast<int>(D(kJaar, maand, dag) - jaar->WerkjaarBegin);
+    }
+    TDagRecord& Dag(int maand, int dag) {
+        return jaar->JaarDagen[static_cast<std::size_t>(Nr(maand, dag))];
+    }
+
     void SetUp() override {
         KernTest::SetUp();
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
-            TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(*jaar); ++d) {
+            TDagRecord& dag = jaar->JaarDagen[static_cast<std::size_t>(d)];
             if (QDate(kJaar, 1, 1).addDays(d).dayOfWeek() >= 6) {
                 dag.Zet(tsWeekend);
             } else {
@@ -39,17 +42,19 @@ protected:
     // Registers as the dialog's OK does on a day, with the dates entered.
     void Registreer(int soort, double dag, bool ziek, double start, bool beter, double eind,
                     double vandaag, double s = 0, double b = 0) {
-        const TZiekteBegin begin = BepaalZiekteBegin(JaarDagen, soort, dag, s, b, 0, vandaag);
-        const TZiekmeldingOk ok = ZiekmeldingNaOk(begin, ziek, start, beter, eind);
+        const TZiekteBegin begin =
+            BepaalZiekteBegin(*jaar, jaar->JaarDagen, soort, dag, s, b, 0, vandaag);
+        const TZiekmeldingOk ok = ZiekmeldingNaOk(*jaar, begin, ziek, start, beter, eind);
         if (ok.N > 0) {
-            VerwerkZiekmelding(JaarDagen, soort, ok.P, ok.N, ok.E, vandaag,
+            VerwerkZiekmelding(*jaar, jaar->JaarDagen, soort, ok.P, ok.N, ok.E, vandaag,
                                TerugboekenVoor(soort, Opties));
         }
     }
-    static std::vector<int> Ziek(int soort = tsZiekte) {
+    std::vector<int> Ziek(int soort = tsZiekte) const {
         std::vector<int> dagen;
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
-            if (JaarDagen[static_cast<std::size_t>(d)].Heeft(static_cast<TTijdsoort>(soort))) {
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(*jaar); ++d) {
+            if (jaar->JaarDagen[static_cast<std::size_t>(d)].Heeft(
+                    static_cast<TTijdsoort>(soort))) {
                 dagen.push_back(d);
             }
         }
@@ -65,13 +70,13 @@ protected:
 };
 
 TEST_F(KalenderopdrachtenTest, ANewSicknessWithoutEndMarksUpToTodayOrTheEndOfTheYear) {
-    const TZiekteBegin begin =
-        BepaalZiekteBegin(JaarDagen, tsZiekte, D(kJaar, 3, 10), 0, 0, 0, D(kJaar, 3, 20));
+    const TZiekteBegin begin = BepaalZiekteBegin(*jaar, jaar->JaarDagen, tsZiekte, D(kJaar, 3, 10),
+                                                 0, 0, 0, D(kJaar, 3, 20));
     EXPECT_EQ(begin.Situatie, TZiekteSituatie::Nieuw);
     EXPECT_FALSE(begin.Ziekmelding);
     EXPECT_FALSE(begin.Betermelding);
     EXPECT_EQ(begin.DatumZiekmelding, D(kJaar, 3, 10));
-    const TZiekmeldingOk ok = ZiekmeldingNaOk(begin, true, D(kJaar, 3, 10), false, 0);
+    const TZiekmeldingOk ok = ZiekmeldingNaOk(*jaar, begin, true, D(kJaar, 3, 10), false, 0);
     EXPECT_TRUE(ok.RijSchrijven);
     EXPECT_TRUE(ok.StartSchrijven);
     EXPECT_EQ(ok.RijStart, D(kJaar, 3, 10));
@@ -87,9 +92,9 @@ TEST_F(KalenderopdrachtenTest, ANewSicknessWithoutEndMarksUpToTodayOrTheEndOfThe
     EXPECT_EQ(Dag(3, 15).Ziekte.Begin, 0.0);
     EXPECT_EQ(Dag(3, 15).Ziekte.Eind, 0.0);
 
-    JaarDagen.fill({});
+    jaar->JaarDagen.fill({});
     Registreer(tsZiekte, D(kJaar, 12, 1), true, D(kJaar, 12, 1), false, 0, D(kJaar + 1, 2, 1));
-    EXPECT_EQ(Ziek(), Reeks(Nr(12, 1), LaatsteDagnummerWerkjaar()));
+    EXPECT_EQ(Ziek(), Reeks(Nr(12, 1), LaatsteDagnummerWerkjaar(*jaar)));
 }
 
 TEST_F(KalenderopdrachtenTest, TheRecoveryDateAndAMovedStartChangeTheRunAtItsEnds) {
@@ -98,8 +103,8 @@ TEST_F(KalenderopdrachtenTest, TheRecoveryDateAndAMovedStartChangeTheRunAtItsEnd
     ASSERT_EQ(Ziek(), Reeks(Nr(3, 10), Nr(3, 25)));
 
     // The row holds the start without an end: the dialog opens in the open situation.
-    const TZiekteBegin open =
-        BepaalZiekteBegin(JaarDagen, tsZiekte, D(kJaar, 3, 18), D(kJaar, 3, 10), 0, 0, vandaag);
+    const TZiekteBegin open = BepaalZiekteBegin(*jaar, jaar->JaarDagen, tsZiekte, D(kJaar, 3, 18),
+                                                D(kJaar, 3, 10), 0, 0, vandaag);
     EXPECT_EQ(open.Situatie, TZiekteSituatie::Open);
     EXPECT_EQ(open.P, D(kJaar, 3, 10));
     EXPECT_TRUE(open.Ziekmelding);
@@ -113,16 +118,16 @@ TEST_F(KalenderopdrachtenTest, TheRecoveryDateAndAMovedStartChangeTheRunAtItsEnd
         int eerste;
     } gevallen[] = {{12, 12}, {8, 8}};
     for (const auto& g : gevallen) {
-        const double p = WerkjaarBegin + Ziek().front();
-        const TZiekteBegin begin =
-            BepaalZiekteBegin(JaarDagen, tsZiekte, D(kJaar, 3, 14), p, D(kJaar, 3, 20), 0, vandaag);
+        const double p = jaar->WerkjaarBegin + Ziek().front();
+        const TZiekteBegin begin = BepaalZiekteBegin(
+            *jaar, jaar->JaarDagen, tsZiekte, D(kJaar, 3, 14), p, D(kJaar, 3, 20), 0, vandaag);
         EXPECT_EQ(begin.Situatie, TZiekteSituatie::Beeindigd);
         EXPECT_EQ(begin.P, p);
         EXPECT_EQ(begin.E, D(kJaar, 3, 20));
         const TZiekmeldingOk ok =
-            ZiekmeldingNaOk(begin, true, D(kJaar, 3, g.nieuweStart), true, D(kJaar, 3, 20));
+            ZiekmeldingNaOk(*jaar, begin, true, D(kJaar, 3, g.nieuweStart), true, D(kJaar, 3, 20));
         EXPECT_FALSE(ok.RijSchrijven) << "an ended run leaves the row as it is";
-        VerwerkZiekmelding(JaarDagen, tsZiekte, ok.P, ok.N, ok.E, vandaag, {});
+        VerwerkZiekmelding(*jaar, jaar->JaarDagen, tsZiekte, ok.P, ok.N, ok.E, vandaag, {});
         EXPECT_EQ(Ziek(), Reeks(Nr(3, g.eerste), Nr(3, 20))) << g.nieuweStart;
     }
 }
@@ -136,21 +141,22 @@ TEST_F(KalenderopdrachtenTest, TheStartOfARunIsFoundBackwardsOrBeforeTheYear) {
         {0, D(kJaar, 1, 1) - 5},
     };
     for (const auto& g : gevallen) {
-        JaarDagen.fill({});
-        BoekZiektedagen(JaarDagen, tsZiekte, g.eersteDag, 20, {});
-        const TZiekteBegin begin =
-            BepaalZiekteBegin(JaarDagen, tsZiekte, WerkjaarBegin + 10, 0, 0, 5, D(kJaar, 3, 1));
+        jaar->JaarDagen.fill({});
+        BoekZiektedagen(*jaar, jaar->JaarDagen, tsZiekte, g.eersteDag, 20, {});
+        const TZiekteBegin begin = BepaalZiekteBegin(
+            *jaar, jaar->JaarDagen, tsZiekte, jaar->WerkjaarBegin + 10, 0, 0, 5, D(kJaar, 3, 1));
         EXPECT_EQ(begin.P, g.verwacht) << g.eersteDag;
         EXPECT_EQ(begin.DatumZiekmelding, g.verwacht);
-        EXPECT_EQ(begin.E, WerkjaarBegin + 20);
+        EXPECT_EQ(begin.E, jaar->WerkjaarBegin + 20);
         EXPECT_EQ(begin.Situatie, TZiekteSituatie::Beeindigd);
     }
     // A run that reaches today is still open; its end is proposed, ticked only when today is
     // the recorded end.
-    const TZiekteBegin open = BepaalZiekteBegin(JaarDagen, tsZiekte, WerkjaarBegin + 10, 0,
-                                                WerkjaarBegin + 20, 5, WerkjaarBegin + 20);
+    const TZiekteBegin open =
+        BepaalZiekteBegin(*jaar, jaar->JaarDagen, tsZiekte, jaar->WerkjaarBegin + 10, 0,
+                          jaar->WerkjaarBegin + 20, 5, jaar->WerkjaarBegin + 20);
     EXPECT_EQ(open.Situatie, TZiekteSituatie::Open);
-    EXPECT_EQ(open.DatumBetermelding, WerkjaarBegin + 20);
+    EXPECT_EQ(open.DatumBetermelding, jaar->WerkjaarBegin + 20);
     EXPECT_TRUE(open.Betermelding);
 }
 
@@ -167,24 +173,26 @@ TEST_F(KalenderopdrachtenTest, ARecoveryKeepsTheStartOfASicknessFromThePreviousY
         {D(kJaar, 1, 10), 0.0, 47}, // a run of marked days from 1 January
     };
     for (const auto& g : gevallen) {
-        JaarDagen.fill({});
-        BoekZiektedagen(JaarDagen, tsZiekte, 0, Nr(1, 20), {});
-        const TZiekteBegin begin =
-            BepaalZiekteBegin(JaarDagen, tsZiekte, g.dag, g.s, 0, g.tot1Jan, D(kJaar, 1, 20));
+        jaar->JaarDagen.fill({});
+        BoekZiektedagen(*jaar, jaar->JaarDagen, tsZiekte, 0, Nr(1, 20), {});
+        const TZiekteBegin begin = BepaalZiekteBegin(*jaar, jaar->JaarDagen, tsZiekte, g.dag, g.s,
+                                                     0, g.tot1Jan, D(kJaar, 1, 20));
         ASSERT_EQ(begin.DatumZiekmelding, s) << g.s;
         // The dialog limits its picker to the working year.
-        const double getoond = std::max(begin.DatumZiekmelding, WerkjaarBegin);
-        const TZiekmeldingOk ok = ZiekmeldingNaOk(begin, true, getoond, true, D(kJaar, 1, 12));
+        const double getoond = std::max(begin.DatumZiekmelding, jaar->WerkjaarBegin);
+        const TZiekmeldingOk ok =
+            ZiekmeldingNaOk(*jaar, begin, true, getoond, true, D(kJaar, 1, 12));
         EXPECT_EQ(ok.RijStart, s);
         EXPECT_EQ(ok.N, s);
         EXPECT_EQ(ok.RijEind, D(kJaar, 1, 12));
-        VerwerkZiekmelding(JaarDagen, tsZiekte, ok.P, ok.N, ok.E, D(kJaar, 1, 20), {});
+        VerwerkZiekmelding(*jaar, jaar->JaarDagen, tsZiekte, ok.P, ok.N, ok.E, D(kJaar, 1, 20), {});
         EXPECT_EQ(Ziek(), Reeks(0, Nr(1, 12)));
     }
     // A start moved on into the year is the user's own.
-    const TZiekteBegin begin =
-        BepaalZiekteBegin(JaarDagen, tsZiekte, D(kJaar, 1, 10), s, 0, 0, D(kJaar, 1, 20));
-    EXPECT_EQ(ZiekmeldingNaOk(begin, true, D(kJaar, 1, 3), false, 0).RijStart, D(kJaar, 1, 3));
+    const TZiekteBegin begin = BepaalZiekteBegin(*jaar, jaar->JaarDagen, tsZiekte, D(kJaar, 1, 10),
+                                                 s, 0, 0, D(kJaar, 1, 20));
+    EXPECT_EQ(ZiekmeldingNaOk(*jaar, begin, true, D(kJaar, 1, 3), false, 0).RijStart,
+              D(kJaar, 1, 3));
 }
 
 TEST_F(KalenderopdrachtenTest, LeaveAndAtvAreGivenBackOnlyWhenTheOptionsSaySo) {
@@ -209,7 +217,8 @@ TEST_F(KalenderopdrachtenTest, LeaveAndAtvAreGivenBackOnlyWhenTheOptionsSaySo) {
         dag.Zet(tsATV);
         dag.Zet(tsCollectieveATV);
         dag.ATV = {T(13, 0), T(17, 0), 3.0};
-        BoekZiektedagen(JaarDagen, g.soort, Nr(4, 1), Nr(4, 1), TerugboekenVoor(g.soort, Opties));
+        BoekZiektedagen(*jaar, jaar->JaarDagen, g.soort, Nr(4, 1), Nr(4, 1),
+                        TerugboekenVoor(g.soort, Opties));
         EXPECT_TRUE(dag.Heeft(static_cast<TTijdsoort>(g.soort)));
         const TTijdvak& vak = g.soort == tsZiekte ? dag.Ziekte : dag.Bevallingsverlof;
         EXPECT_EQ(vak.Begin, T(8, 0));
@@ -218,16 +227,16 @@ TEST_F(KalenderopdrachtenTest, LeaveAndAtvAreGivenBackOnlyWhenTheOptionsSaySo) {
         EXPECT_EQ(dag.Heeft(tsATV), !g.atv);
         EXPECT_EQ(dag.ATV.Eind, g.atv ? 0.0 : T(17, 0));
         EXPECT_TRUE(dag.Heeft(tsCollectieveATV));
-        WisZiektedagen(JaarDagen, g.soort, Nr(4, 1), Nr(4, 1));
+        WisZiektedagen(*jaar, jaar->JaarDagen, g.soort, Nr(4, 1), Nr(4, 1));
         EXPECT_FALSE(dag.Heeft(static_cast<TTijdsoort>(g.soort)));
         EXPECT_EQ(vak.Begin, 0.0);
     }
 }
 
 TEST_F(KalenderopdrachtenTest, EraseClearsOnlyThePeriodAndTheRightKind) {
-    BoekZiektedagen(JaarDagen, tsZiekte, Nr(5, 1), Nr(5, 10), {});
-    BoekZiektedagen(JaarDagen, tsBevallingsverlof, Nr(5, 1), Nr(5, 10), {});
-    WisZiekteperiode(JaarDagen, tsZiekte, D(kJaar, 5, 5), D(kJaar, 5, 7));
+    BoekZiektedagen(*jaar, jaar->JaarDagen, tsZiekte, Nr(5, 1), Nr(5, 10), {});
+    BoekZiektedagen(*jaar, jaar->JaarDagen, tsBevallingsverlof, Nr(5, 1), Nr(5, 10), {});
+    WisZiekteperiode(*jaar, jaar->JaarDagen, tsZiekte, D(kJaar, 5, 5), D(kJaar, 5, 7));
     std::vector<int> verwacht = Reeks(Nr(5, 1), Nr(5, 4));
     for (int d = Nr(5, 8); d <= Nr(5, 10); ++d) {
         verwacht.push_back(d);
@@ -235,8 +244,10 @@ TEST_F(KalenderopdrachtenTest, EraseClearsOnlyThePeriodAndTheRightKind) {
     EXPECT_EQ(Ziek(), verwacht);
     EXPECT_EQ(Ziek(tsBevallingsverlof), Reeks(Nr(5, 1), Nr(5, 10)));
     // Parts outside the year are clipped away.
-    WisZiekteperiode(JaarDagen, tsBevallingsverlof, D(kJaar - 1, 12, 1), D(kJaar, 5, 2));
-    WisZiekteperiode(JaarDagen, tsBevallingsverlof, D(kJaar, 5, 10), D(kJaar + 1, 1, 5));
+    WisZiekteperiode(*jaar, jaar->JaarDagen, tsBevallingsverlof, D(kJaar - 1, 12, 1),
+                     D(kJaar, 5, 2));
+    WisZiekteperiode(*jaar, jaar->JaarDagen, tsBevallingsverlof, D(kJaar, 5, 10),
+                     D(kJaar + 1, 1, 5));
     EXPECT_EQ(Ziek(tsBevallingsverlof), Reeks(Nr(5, 3), Nr(5, 9)));
 }
 
@@ -253,7 +264,7 @@ TEST_F(KalenderopdrachtenTest, TheDialogChecksTheOrderOfItsDates) {
 // ---- Free days ---------------------------------------------------------------------------------
 
 TEST_F(KalenderopdrachtenTest, LeaveOverAWeekBooksTheWorkingDaysWithTheirSpans) {
-    RoosterVrijeDagen(JaarDagen, tsVerlof, Nr(3, 10), Nr(3, 16));
+    RoosterVrijeDagen(*jaar, jaar->JaarDagen, tsVerlof, Nr(3, 10), Nr(3, 16));
     for (int dag = 10; dag <= 16; ++dag) {
         const bool werkdag = dag <= 14;
         EXPECT_EQ(Dag(3, dag).Heeft(tsVerlof), werkdag) << dag;
@@ -261,9 +272,9 @@ TEST_F(KalenderopdrachtenTest, LeaveOverAWeekBooksTheWorkingDaysWithTheirSpans) 
         EXPECT_EQ(Dag(3, dag).Verlof.Eind, werkdag ? T(17, 0) : 0.0);
     }
     // A period whose end lies before its begin changes nothing.
-    const TJaarDagen voor = JaarDagen;
-    RoosterVrijeDagen(JaarDagen, tsATV, Nr(4, 10), Nr(4, 9));
-    EXPECT_EQ(JaarDagen, voor);
+    const TJaarDagen voor = jaar->JaarDagen;
+    RoosterVrijeDagen(*jaar, jaar->JaarDagen, tsATV, Nr(4, 10), Nr(4, 9));
+    EXPECT_EQ(jaar->JaarDagen, voor);
 }
 
 TEST_F(KalenderopdrachtenTest, PartialBookingsAtTheEdgesStayAndInTheMiddleGo) {
@@ -289,7 +300,7 @@ TEST_F(KalenderopdrachtenTest, PartialBookingsAtTheEdgesStayAndInTheMiddleGo) {
         dag.Zet(g.bestaand);
         TTijdvak& vak = dag.*TijdsoortInfo(g.bestaand).Tijdvak;
         vak = {g.begin, g.eind, 0};
-        RoosterVrijeDagen(JaarDagen, g.soort, Nr(3, 11), Nr(3, 11));
+        RoosterVrijeDagen(*jaar, jaar->JaarDagen, g.soort, Nr(3, 11), Nr(3, 11));
         const auto kind = static_cast<TTijdsoort>(g.soort);
         SCOPED_TRACE(testing::Message() << g.soort << " over " << g.bestaand << " " << g.begin);
         EXPECT_TRUE(dag.Heeft(kind));
@@ -302,7 +313,7 @@ TEST_F(KalenderopdrachtenTest, PartialBookingsAtTheEdgesStayAndInTheMiddleGo) {
     TDagRecord& vol = Dag(3, 12);
     vol.Zet(tsATV);
     vol.ATV = {T(8, 0), T(17, 0), 0};
-    RoosterVrijeDagen(JaarDagen, tsVerlof, Nr(3, 12), Nr(3, 12));
+    RoosterVrijeDagen(*jaar, jaar->JaarDagen, tsVerlof, Nr(3, 12), Nr(3, 12));
     EXPECT_FALSE(vol.Heeft(tsVerlof));
 }
 
@@ -316,7 +327,7 @@ TEST_F(KalenderopdrachtenTest, LeaveAndAtvPassByDaysOfAWholeAbsence) {
             dag.Werk = {T(8, 0), T(17, 0), 0};
             dag.Zet(afwezig);
             const TDagRecord voor = dag;
-            RoosterVrijeDagen(JaarDagen, soort, Nr(3, 11), Nr(3, 11));
+            RoosterVrijeDagen(*jaar, jaar->JaarDagen, soort, Nr(3, 11), Nr(3, 11));
             EXPECT_EQ(dag, voor) << afwezig << " " << soort;
         }
     }
@@ -329,7 +340,7 @@ TEST_F(KalenderopdrachtenTest, CollectiveAtvAndHolidaysOverAWeek) {
     zonderWerk.ATV = {T(9, 0), T(10, 0), 0};
     Dag(3, 11).Zet(tsVerlof);
     Dag(3, 11).Verlof = {T(8, 0), T(12, 0), 0};
-    RoosterVrijeDagen(JaarDagen, tsCollectieveATV, Nr(3, 10), Nr(3, 16));
+    RoosterVrijeDagen(*jaar, jaar->JaarDagen, tsCollectieveATV, Nr(3, 10), Nr(3, 16));
     EXPECT_TRUE(zonderWerk.Heeft(tsCollectieveATV));
     EXPECT_EQ(zonderWerk.ATV.Begin, 0.0) << "no stale times";
     EXPECT_EQ(zonderWerk.ATV.Eind, 0.0);
@@ -345,7 +356,7 @@ TEST_F(KalenderopdrachtenTest, CollectiveAtvAndHolidaysOverAWeek) {
     feest.ATV = {T(8, 0), T(10, 0), 0};
     feest.Zet(tsWerkonderbreking);
     feest.Onderbreking = {T(12, 0), T(12, 30), 0};
-    RoosterVrijeDagen(JaarDagen, tsFeestdag, Nr(4, 7), Nr(4, 7));
+    RoosterVrijeDagen(*jaar, jaar->JaarDagen, tsFeestdag, Nr(4, 7), Nr(4, 7));
     EXPECT_TRUE(feest.Heeft(tsFeestdag));
     EXPECT_FALSE(feest.Heeft(tsWerk));
     EXPECT_FALSE(feest.Heeft(tsATV));
@@ -436,14 +447,14 @@ TEST_F(KalenderopdrachtenTest, AllEmployeesAreSavedOneByOneAndFailuresListed) {
             throw std::runtime_error("kapot");
         }
         geladen = nr;
-        JaarDagen.fill({});
+        jaar->JaarDagen.fill({});
     };
     diensten.Bewaar = [&] {
         if (geladen == 2) {
             return TOpslagResultaat{TOpslagUitkomst::Mislukt,
                                     QStringLiteral("Niet opgeslagen.\r\nBezet."), 0};
         }
-        EXPECT_TRUE(JaarDagen[5].Heeft(tsCollectieveATV));
+        EXPECT_TRUE(jaar->JaarDagen[5].Heeft(tsCollectieveATV));
         bewaard.push_back(geladen);
         return TOpslagResultaat{};
     };
@@ -453,11 +464,11 @@ TEST_F(KalenderopdrachtenTest, AllEmployeesAreSavedOneByOneAndFailuresListed) {
         voortgang.push_back(gedaan);
         return true;
     };
-    const auto bewerking = [](TJaarDagen& dagen) {
-        RoosterVrijeDagen(dagen, tsCollectieveATV, 5, 5);
+    const auto bewerking = [this](TJaarDagen& dagen) {
+        RoosterVrijeDagen(*jaar, dagen, tsCollectieveATV, 5, 5);
     };
     const TAlleWerknemersUitkomst uitkomst =
-        VoerUitBijAlleWerknemers(werknemers, bewerking, diensten);
+        VoerUitBijAlleWerknemers(*jaar, werknemers, bewerking, diensten);
     EXPECT_EQ(bewaard, (std::vector<std::int32_t>{1, 4}));
     EXPECT_EQ(uitkomst.Opgeslagen, 2);
     EXPECT_EQ(uitkomst.Mislukt, (QStringList{QStringLiteral("Twee: Niet opgeslagen. Bezet."),
@@ -473,7 +484,8 @@ TEST_F(KalenderopdrachtenTest, AllEmployeesAreSavedOneByOneAndFailuresListed) {
     diensten.Voortgang = [](int gedaan, int) {
         return gedaan < 1;
     };
-    const TAlleWerknemersUitkomst af = VoerUitBijAlleWerknemers(werknemers, bewerking, diensten);
+    const TAlleWerknemersUitkomst af =
+        VoerUitBijAlleWerknemers(*jaar, werknemers, bewerking, diensten);
     EXPECT_TRUE(af.Afgebroken);
     EXPECT_EQ(bewaard, (std::vector<std::int32_t>{1}));
     EXPECT_TRUE(AlleWerknemersMelding(af, 4).contains(QStringLiteral("afgebroken")));

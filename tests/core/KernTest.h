@@ -50,10 +50,7 @@ protected:
     void SetUp() override {
         Opties = {};
         Opties.DefaultFeestdagen = 0x1FC7;
-        Feestdagentabel.fill(0.0);
-        FeestdagenJaar = 0;
-        FeestdagenMasker = 0;
-        ZetWerkjaarGrenzen(2008);
+        ZetWerkjaarGrenzen(2008); // builds the holiday table anew
         WisDagenEnTabellen();
     }
 

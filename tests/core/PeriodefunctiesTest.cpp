@@ -4,6 +4,7 @@
 #include "KernTest.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -11,7 +12,10 @@ namespace {
 using kerntest::D;
 using kerntest::T;
 
-class Periodefuncties : public kerntest::KernTest {};
+class Periodefuncties : public kerntest::KernTest {
+protected:
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
+};
 
 TEST_F(Periodefuncties, ClampsDayNumbersToTheWorkingYear) {
     struct Case {
@@ -26,10 +30,10 @@ TEST_F(Periodefuncties, ClampsDayNumbersToTheWorkingYear) {
                           {2007, 0, 364, 0, 364, true},
                           {2008, 10, 365, 10, 365, true}};
     for (const auto& c : cases) {
-        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(c.jaar));
+        jaar->ZetGrenzen(static_cast<std::uint16_t>(c.jaar));
         int eerste = c.eerste;
         int laatste = c.laatste;
-        EXPECT_EQ(KlemDagnummers(eerste, laatste), c.ongewijzigd);
+        EXPECT_EQ(KlemDagnummers(*jaar, eerste, laatste), c.ongewijzigd);
         EXPECT_EQ(eerste, c.verwachtEerste);
         EXPECT_EQ(laatste, c.verwachtLaatste);
     }
@@ -37,14 +41,14 @@ TEST_F(Periodefuncties, ClampsDayNumbersToTheWorkingYear) {
 
 TEST_F(Periodefuncties, ClampsDatesIntoTheWorkingYearEvenThroughOneVariable) {
     double vandaag = D(2009, 2, 1);
-    EXPECT_FALSE(KlemDatumsInWerkjaar(vandaag, vandaag));
+    EXPECT_FALSE(KlemDatumsInWerkjaar(*jaar, vandaag, vandaag));
     EXPECT_EQ(vandaag, D(2008, 12, 31));
     vandaag = D(2007, 6, 1);
-    EXPECT_FALSE(KlemDatumsInWerkjaar(vandaag, vandaag));
+    EXPECT_FALSE(KlemDatumsInWerkjaar(*jaar, vandaag, vandaag));
     EXPECT_EQ(vandaag, D(2008, 1, 1));
     double eerste = D(2008, 3, 1);
     double laatste = D(2008, 4, 1);
-    EXPECT_TRUE(KlemDatumsInWerkjaar(eerste, laatste));
+    EXPECT_TRUE(KlemDatumsInWerkjaar(*jaar, eerste, laatste));
     EXPECT_EQ(eerste, D(2008, 3, 1));
     EXPECT_EQ(laatste, D(2008, 4, 1));
 }
@@ -124,11 +128,11 @@ TEST_F(Periodefuncties, YearCoverageCountsEveryDay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.naam);
-        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(c.jaar));
-        WisJaardekking();
+        jaar->ZetGrenzen(static_cast<std::uint16_t>(c.jaar));
+        WisJaardekking(*jaar);
         bool gedekt = false;
         for (const auto& p : c.perioden) {
-            gedekt = MarkeerJaardekking(p.begin, p.eind);
+            gedekt = MarkeerJaardekking(*jaar, p.begin, p.eind);
         }
         EXPECT_EQ(gedekt, c.gedekt);
     }

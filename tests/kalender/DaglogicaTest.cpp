@@ -424,23 +424,23 @@ TEST(KiesDagCel, KeepsTheCursorOnEditableCells) {
 class Dagrooster : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZetWerkjaarGrenzen(2007);
-        tabel[1] = {DatumVanJMD(2007, 1, 1), DatumVanJMD(2007, 12, 31), 2280, 240, 1, 1, 0};
+        jaar->JaarAanstellingTabel[1] = {
+            DatumVanJMD(2007, 1, 1), DatumVanJMD(2007, 12, 31), 2280, 240, 1, 1, 0};
+        jaar->AantalJaarAanstellingen = 1;
     }
     // Work from 08:00 for `minuten` on Monday to Friday of the first week.
     void Werkweek(int minuten) {
         for (std::size_t d = 0; d < 5; ++d) {
-            (*dagen)[d].Werk = {480 / 1440.0, (480 + minuten) / 1440.0, 0.0};
+            jaar->JaarDagen[d].Werk = {480 / 1440.0, (480 + minuten) / 1440.0, 0.0};
         }
     }
 
-    std::unique_ptr<TJaarDagen> dagen = std::make_unique<TJaarDagen>();
-    TAanstellingTabel tabel;
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2007);
 };
 
 TEST_F(Dagrooster, ARosterThatMeetsTheContractPassesWithItsKinds) {
     Werkweek(456);
-    const TDagroostercontrole c = ControleerDagrooster(2, true, *dagen, tabel, 1);
+    const TDagroostercontrole c = ControleerDagrooster(*jaar, 2, true);
     EXPECT_TRUE(c.Volledig);
     EXPECT_EQ(c.Eerste, 0);
     EXPECT_EQ(c.Laatste, 6);
@@ -451,7 +451,7 @@ TEST_F(Dagrooster, ARosterThatMeetsTheContractPassesWithItsKinds) {
 
 TEST_F(Dagrooster, TooFewHoursAreComparedWithTheContractAndExplained) {
     Werkweek(420);
-    const TDagroostercontrole c = ControleerDagrooster(2, true, *dagen, tabel, 1);
+    const TDagroostercontrole c = ControleerDagrooster(*jaar, 2, true);
     EXPECT_EQ(c.Titel, QStringLiteral("Fouten in rooster"));
     EXPECT_EQ(c.Meldingen, QStringLiteral("Geroosterde werktijd (35:00 UU:MM) bedraagt 03:00 "
                                           "UU:MM  minder dan totaal contracturen (38:00 "
@@ -466,12 +466,12 @@ TEST_F(Dagrooster, TooFewHoursAreComparedWithTheContractAndExplained) {
                                           "Klik op Annuleren om de wijzigingen ongedaan te maken"));
     EXPECT_EQ(c.Soorten, 0);
     // Without the hint the text stops after the messages.
-    EXPECT_TRUE(ControleerDagrooster(2, false, *dagen, tabel, 1).Tekst.endsWith(c.Meldingen));
+    EXPECT_TRUE(ControleerDagrooster(*jaar, 2, false).Tekst.endsWith(c.Meldingen));
 }
 
 TEST_F(Dagrooster, MoreThanTheContractIsAnErrorOfTheRosterOnly) {
     Werkweek(480); // 40 hours: within contract plus flex, but more than the contract
-    const TDagroostercontrole c = ControleerDagrooster(2, false, *dagen, tabel, 1);
+    const TDagroostercontrole c = ControleerDagrooster(*jaar, 2, false);
     EXPECT_EQ(c.Tekst, QStringLiteral("Rooster onjuist. Geroosterde werktijd (40:00 UU:MM) "
                                       "bedraagt 02:00 UU:MM  meer dan totaal contracturen "
                                       "(38:00 UU:MM).\r\n"));
@@ -481,9 +481,10 @@ TEST_F(Dagrooster, WithoutAWholeRosterPeriodNothingIsChecked) {
     Werkweek(456);
     for (const int aantal : {0, 1}) {
         if (aantal == 1) {
-            tabel[1].Roosterduur = 0; // no roster period
+            jaar->JaarAanstellingTabel[1].Roosterduur = 0; // no roster period
         }
-        const TDagroostercontrole c = ControleerDagrooster(2, true, *dagen, tabel, aantal);
+        jaar->AantalJaarAanstellingen = aantal;
+        const TDagroostercontrole c = ControleerDagrooster(*jaar, 2, true);
         EXPECT_FALSE(c.Volledig) << aantal;
         if (aantal == 0) {
             EXPECT_EQ(c.Eerste, 2);

@@ -285,7 +285,7 @@ TEST_F(Rapporten, AlleenWerknemersMetZiektedagen) {
     ASSERT_EQ(getoond.size(), 1u);
     const int getoondeWerknemers = Csv(getoond.front()).count(QStringLiteral("Werknemernummer "));
     EXPECT_GT(getoondeWerknemers, 0);
-    EXPECT_EQ(getoondeWerknemers, Ziektetotalen.WerknemersMetZiekte);
+    EXPECT_EQ(getoondeWerknemers, DMRapporten->Ziektetotalen.WerknemersMetZiekte);
     EXPECT_LT(getoondeWerknemers, CDU->TbWerknemer->recordCount());
 }
 

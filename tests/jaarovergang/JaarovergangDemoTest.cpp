@@ -1,7 +1,9 @@
 #include "databron/DemoFixture.h"
 
 #include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
 #include "core/Jaarovergang.h"
+#include "core/WerknemerJaar.h"
 #include "data/DataSet.h"
 
 namespace {
@@ -63,11 +65,23 @@ TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
     const std::int32_t a = wekelijks[0];
     const std::int32_t b = wekelijks[1];
     const auto vorigB = Verlof(b, jaar);
+    // The calendar's year (the shared one while the calendar has none of its own): an employee
+    // loaded with an unsaved change, and appointment tables the transition must not rewrite.
+    TWerknemerJaar& kalender = HuidigJaar();
+    LaadJaarDagen(kalender, a, jaar, kalender.JaarDagen);
+    kalender.JaarDagen[40].Zet(tsVerlof);
+    kalender.AantalJaarAanstellingen = 1;
+    kalender.JaarAanstellingTabel[1].Contractminuten = 1234;
+    const auto voor = std::make_unique<TWerknemerJaar>(kalender);
 
     const TJaarovergangUitkomst u = VoerJaarovergangUit({});
     ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
     EXPECT_EQ(u.Verwerkt, u.Totaal);
     EXPECT_EQ(CDU->Werkjaar, jaar + 1);
+    EXPECT_TRUE(kalender.JaarDagen == voor->JaarDagen);
+    EXPECT_EQ(kalender.JaarDagenHouder, voor->JaarDagenHouder);
+    EXPECT_EQ(kalender.AantalJaarAanstellingen, 1);
+    EXPECT_EQ(kalender.JaarAanstellingTabel[1].Contractminuten, 1234);
 
     for (const std::int32_t w : {a, b}) {
         const auto rij = Verlof(w, jaar + 1);

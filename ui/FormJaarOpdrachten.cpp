@@ -342,7 +342,7 @@ void TFDagenkalender::BWissenClick() {
     int eerste = static_cast<int>(std::floor(venster.DTPvan->dateTime() - jaar_->WerkjaarBegin));
     int laatste =
         static_cast<int>(std::floor(venster.DTPtotenmet->dateTime() - jaar_->WerkjaarBegin));
-    KlemDagnummers(eerste, laatste);
+    KlemDagnummers(*jaar_, eerste, laatste);
     // All or nothing: every chosen kind is checked before the first is erased.
     for (const int soort : WisVolgorde(Wismasker)) {
         ControleerWijzigrecht(soort);

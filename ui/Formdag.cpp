@@ -609,7 +609,7 @@ void TFDag::showEvent(QShowEvent* event) {
     }
     Voer([&] {
         ZetCaption();
-        ZetDagbereik(HuidigeDag);
+        ZetDagbereik(jaar_, HuidigeDag);
         GaNaarCel(1, 1);
         CBWijzig->setChecked(false);
         ZetInvulkolommen();

@@ -18,11 +18,12 @@
 #include "BenchDatabase.h"
 #include "core/CDMRapporten.h"
 #include "core/CDU_SA.h"
+#include "core/Datumfuncties.h"
 #include "core/FormRapGen2.h"
 #include "core/Inlogwaarden.h"
 #include "core/JaarDagen.h"
 #include "core/Kalenderopdrachten.h"
-#include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         };
         const auto cards = [&] {
             shown.reset();
-            RapportMaken(1, 3, -1, WerkjaarBegin, WerkjaarEinde);
+            RapportMaken(1, 3, -1, DatumVanJMD(year, 1, 1), DatumVanJMD(year, 12, 31));
             if (!shown) {
                 throw report::Error(QStringLiteral("the leave cards showed nothing"));
             }
@@ -138,16 +139,18 @@ int main(int argc, char** argv) {
         const int first = 7 * (1 + week % 50);
         const int last = first + 4;
         TAlleWerknemersDiensten services;
-        services.Laad = [year](std::int32_t e) {
-            LaadJaarDagen(e, year, JaarDagen);
+        // The run's own year, as the calendar's command over all employees has it.
+        const auto jaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(year));
+        services.Laad = [&jaar, year](std::int32_t e) {
+            LaadJaarDagen(*jaar, e, year, jaar->JaarDagen);
         };
 #ifdef KV_BENCH_ROWS_AT_OPEN
-        services.Bewaar = [] {
-            return BewaarJaarDagen().Opgeslagen();
+        services.Bewaar = [&jaar] {
+            return BewaarJaarDagen(*jaar).Opgeslagen();
         };
 #else
-        services.Bewaar = [] {
-            return BewaarJaarDagenZonderMelding();
+        services.Bewaar = [&jaar] {
+            return BewaarJaarDagenZonderMelding(*jaar);
         };
 #endif
         services.Voortgang = [](int, int) {
@@ -161,18 +164,21 @@ int main(int argc, char** argv) {
             for (const TWerknemerRef& w : staff) {
                 numbers.push_back(w.Nummer);
             }
-            const TDagVoorraad rows(std::move(numbers), WerkjaarBegin, WerkjaarEinde);
+            const TDagVoorraad rows(std::move(numbers), jaar->WerkjaarBegin, jaar->WerkjaarEinde);
 #endif
             outcome = VoerUitBijAlleWerknemers(
-                staff, [first, last](TJaarDagen& d) { RoosterVrijeDagen(d, 3, first, last); },
+                *jaar, staff,
+                [&jaar, first, last](TJaarDagen& d) {
+                    RoosterVrijeDagen(*jaar, d, 3, first, last);
+                },
                 services);
         }
         std::printf("RESULT freedays %.3f %.3f\n", t.wall(), t.cpu());
-        std::printf("free days (day %d-%d): %d of %zu saved, %lld failed; stored %s\n", first, last,
-                    outcome.Opgeslagen, staff.size(),
-                    static_cast<long long>(outcome.Mislukt.size()),
-                    periodDigest(CDU->IBDatabase1, WerkjaarBegin + first, WerkjaarBegin + last)
-                        .constData());
+        std::printf(
+            "free days (day %d-%d): %d of %zu saved, %lld failed; stored %s\n", first, last,
+            outcome.Opgeslagen, staff.size(), static_cast<long long>(outcome.Mislukt.size()),
+            periodDigest(CDU->IBDatabase1, jaar->WerkjaarBegin + first, jaar->WerkjaarBegin + last)
+                .constData());
         std::printf("peak memory %.0f MB\n", peakMb());
         CDU.reset();
     } catch (const report::Error& e) {

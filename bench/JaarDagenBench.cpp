@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
         if (!openDataModule(dialogs)) {
             return 0;
         }
+        // One year reused over the staff, as a run over all employees holds it.
+        const auto jaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(year));
         std::vector<std::int32_t> employees;
         data::DataSet& werknemer = *CDU->TbWerknemer;
         for (werknemer.first(); !werknemer.eof(); werknemer.next()) {
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
             {
                 const TDagVoorraad blocks(employees, begin, end);
                 for (std::int32_t e : employees) {
-                    LaadJaarDagen(e, year, JaarDagen);
+                    LaadJaarDagen(*jaar, e, year, jaar->JaarDagen);
                 }
                 cachedBytes = heapBytes() - heapBefore;
             }

@@ -31,11 +31,11 @@
 namespace {
 
 // A working day of the employee's year to change, spread over the year.
-int dayToChange(std::int32_t employee) {
-    const int last = LaatsteDagnummerWerkjaar();
+int dayToChange(const TWerknemerJaar& jaar, std::int32_t employee) {
+    const int last = LaatsteDagnummerWerkjaar(jaar);
     for (int i = 0; i <= last; ++i) {
         const int d = (employee * 37 + i) % (last + 1);
-        if (JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk)) {
+        if (jaar.JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk)) {
             return d;
         }
     }
@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
                            "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
         direct.commit();
 
+        // The year the calendar would hold, loaded per employee.
+        const auto jaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(year));
         Figures floorWall;
         Figures floorCpu;
         Figures oursWall;
@@ -112,19 +114,19 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i < employees.size(); ++i) {
                 const std::int32_t e = employees[i];
                 CDU->LaadDagRijen(e, true); // as the calendar opens
-                LaadJaarDagen(e, year, JaarDagen);
-                const int d = dayToChange(e);
+                LaadJaarDagen(*jaar, e, year, jaar->JaarDagen);
+                const int d = dayToChange(*jaar, e);
                 if (d < 0) {
                     continue;
                 }
-                const double datum = WerkjaarBegin + d;
+                const double datum = jaar->WerkjaarBegin + d;
                 const auto rij =
-                    std::find_if(JaarDagRijen.Rijen.begin(), JaarDagRijen.Rijen.end(),
+                    std::find_if(jaar->JaarDagRijen.Rijen.begin(), jaar->JaarDagRijen.Rijen.end(),
                                  [&](const TDagRij& r) { return std::trunc(r.Dag) == datum; });
-                if (rij == JaarDagRijen.Rijen.end()) {
+                if (rij == jaar->JaarDagRijen.Rijen.end()) {
                     continue;
                 }
-                JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
+                jaar->JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
                 ++measured;
                 const auto floorSide = [&] {
                     t.start();
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
                 };
                 const auto ourSide = [&] {
                     t.start();
-                    saved += BewaarJaarDagen().Opgeslagen() ? 1 : 0;
+                    saved += BewaarJaarDagen(*jaar).Opgeslagen() ? 1 : 0;
                     ow += t.wall();
                     oc += t.cpu();
                 };

@@ -200,9 +200,12 @@ int main(int argc, char** argv) {
             employeeDays->run({calendarEmployee, begin, end});
             direct.commit();
             floorCalendar.push_back(t.wall());
+            // The calendar's own year, made before the clock runs.
+            const auto kalender = std::make_unique<TWerknemerJaar>(CDU->Werkjaar);
             t.start();
             CDU->LaadDagRijen(static_cast<std::int32_t>(calendarEmployee), true);
-            LaadJaarDagen(static_cast<std::int32_t>(calendarEmployee), Werkjaar, JaarDagen);
+            LaadJaarDagen(*kalender, static_cast<std::int32_t>(calendarEmployee), CDU->Werkjaar,
+                          kalender->JaarDagen);
             calendarTimes.push_back(t.wall());
             CDU->SluitDatabase();
 

@@ -6,7 +6,6 @@
 #include "core/NieuwDatabestandServer.h"
 #include "core/Opslaan.h"
 #include "core/ULogin.h"
-#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "fb/Attachment.h"
 #include "fb/ServiceManager.h"
@@ -524,7 +523,7 @@ void OpenNaBeheer() {
     if (!CDU->OpenDatabase(true)) {
         return; // it told the user why
     }
-    ZetWerkjaar(Werkjaar);
+    ZetWerkjaar(CDU->Werkjaar);
     if (gWerknemerVoorBeheer) {
         CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {*gWerknemerVoorBeheer});
     }

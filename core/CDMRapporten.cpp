@@ -9,6 +9,7 @@
 #include "core/Roostercyclus.h"
 #include "core/VerlofbijZiekte.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerData.h"
 #include "core/WerknemerVelden.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
@@ -65,12 +66,12 @@ std::int64_t Rond(double waarde) {
 
 // The record of a day number of the working year; a day outside the year is
 // an empty record, so no lookup ever reads past the buffer.
-const TDagRecord& Dag(int dagnummer) {
+const TDagRecord& Dag(const TWerknemerJaar& jaar, int dagnummer) {
     static const TDagRecord leeg{};
-    if (dagnummer < 0 || dagnummer > LaatsteDagnummerWerkjaar()) {
+    if (dagnummer < 0 || dagnummer > LaatsteDagnummerWerkjaar(jaar)) {
         return leeg;
     }
-    return JaarDagen[static_cast<std::size_t>(dagnummer)];
+    return jaar.JaarDagen[static_cast<std::size_t>(dagnummer)];
 }
 
 double Duur(const TDagRecord& dag, const TTijdvak& vak) {
@@ -218,12 +219,12 @@ TDMRapporten::TDMRapporten()
                        {}})
     , frDSKalenderdagen({[this] {
                              HuidigeDag = EersteDag;
-                             HuidigeDatum = HuidigeDag + WerkjaarBegin;
+                             HuidigeDatum = HuidigeDag + Jaar->WerkjaarBegin;
                              MeldVoortgang();
                          },
                          [this] {
                              ++HuidigeDag;
-                             HuidigeDatum = HuidigeDag + WerkjaarBegin;
+                             HuidigeDatum = HuidigeDag + Jaar->WerkjaarBegin;
                              MeldVoortgang();
                          },
                          [this](bool& einde) {
@@ -252,7 +253,7 @@ TDMRapporten::TDMRapporten()
     KoppelDatasetsRapporten = [this] {
         KoppelDatasets();
     };
-    ZetWerkjaar(Werkjaar);
+    ZetWerkjaar(CDU ? CDU->Werkjaar : Jaar->Werkjaar);
     KiesDatabron(0);
 }
 
@@ -386,10 +387,10 @@ void TDMRapporten::BereidRapportVoor(bool enkeleWerknemer, std::int32_t selectie
     EnkeleWerknemer = enkeleWerknemer;
     Selectieoptie = selectieoptie;
     Rapportdatum = std::trunc(rapportdatum);
-    EersteDag = std::max(0, Geheel(eerste - WerkjaarBegin));
-    LaatsteDag = std::min(LaatsteDagnummerWerkjaar(), Geheel(laatste - WerkjaarBegin));
+    EersteDag = std::max(0, Geheel(eerste - Jaar->WerkjaarBegin));
+    LaatsteDag = std::min(LaatsteDagnummerWerkjaar(*Jaar), Geheel(laatste - Jaar->WerkjaarBegin));
     HuidigeDag = EersteDag;
-    HuidigeDatum = HuidigeDag + WerkjaarBegin;
+    HuidigeDatum = HuidigeDag + Jaar->WerkjaarBegin;
     Overzichtstotalen = {};
     verlofGeteld_.clear();
     ziekteGeteld_.clear();
@@ -457,7 +458,7 @@ void TDMRapporten::WerknemerBereikt(bool eerste) {
     while (TbWerknemer && TbWerknemer->isActive() && !TbWerknemer->eof() &&
            !TbWerknemer->isEmpty()) {
         MeldVoortgang();
-        LaadJaarDagen(HuidigWerknemernummer(), Werkjaar, JaarDagen);
+        LaadJaarDagen(*Jaar, HuidigWerknemernummer(), Jaar->Werkjaar, Jaar->JaarDagen);
         Ziektecijfers(Werknemercijfers);
         const bool zonder = (Rapportsoort == 8 && Werknemercijfers.BZDagen == 0) ||
                             (Rapportsoort == 5 && Werknemercijfers.Ziektedagen == 0);
@@ -470,7 +471,7 @@ void TDMRapporten::WerknemerBereikt(bool eerste) {
 }
 
 double TDMRapporten::Datum(int dagnummer) const {
-    return dagnummer + WerkjaarBegin;
+    return dagnummer + Jaar->WerkjaarBegin;
 }
 
 // ---- Leave card and leave overview ---------------------------------------------------------
@@ -492,15 +493,15 @@ void TDMRapporten::VerlofWaarde(const QString& naam, QVariant& waarde) {
         RapportWerknemer = HuidigWerknemernummer();
         Grondslag = static_cast<std::uint16_t>(LeesGrondslag());
         DecodeerGrondslag(Grondslag, Berekeningswijze, TweedeKeuze);
-        LaadJaarDagen(RapportWerknemer, Werkjaar, JaarDagen);
-        AantalWerkperioden = BouwWerkperioden(Werkperioden);
+        LaadJaarDagen(*Jaar, RapportWerknemer, Jaar->Werkjaar, Jaar->JaarDagen);
+        Jaar->AantalWerkperioden = BouwWerkperioden(*Jaar, Jaar->Werkperioden);
         Verlofrecht = {};
-        NoteerBerekeningsfout(BerekenVerlofrecht(Verlofrecht, Werkperioden, AantalWerkperioden,
-                                                 Berekeningswijze, true));
+        NoteerBerekeningsfout(BerekenVerlofrecht(*Jaar, Verlofrecht, Jaar->Werkperioden,
+                                                 Jaar->AantalWerkperioden, Berekeningswijze, true));
         TVerlofSaldi saldi;
         LeesVerlofSaldi(saldi);
         ToonATV = saldi.UitbetaaldeATV != 0 || Verlofrecht.ATVMinuten != 0;
-        EersteZiektedagen(Ziektestarts, ZiektedagenTot1Jan());
+        EersteZiektedagen(*Jaar, Ziektestarts, ZiektedagenTot1Jan());
     } else if (n == u"ATV") {
         TVerlofSaldi saldi;
         LeesVerlofSaldi(saldi);
@@ -536,7 +537,7 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
     const QString n = naam.toUpper();
     const int m = KruisRij;
     const int d = KruisKolom + 1;
-    const bool bestaat = IsGeldigeDatum(Werkjaar, m, d);
+    const bool bestaat = IsGeldigeDatum(Jaar->Werkjaar, m, d);
     if (n == u"MASTER POSITION") {
         waarde = m == 0 ? QStringLiteral("Maand/Dag") : LangeMaandnaam(m);
         MaandVerlof = MaandATV = MaandBijzVerlof = 0.0;
@@ -548,7 +549,7 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
         if (!bestaat) {
             return;
         }
-        const TDagRecord& r = Dag(DagnummerVanDagMaand(Werkjaar, m, d));
+        const TDagRecord& r = Dag(*Jaar, DagnummerVanDagMaand(Jaar->Werkjaar, m, d));
         const double L = Duur(r, r.Verlof) * 24;
         const double A = Duur(r, r.ATV) * 24;
         const double B = Duur(r, r.BijzonderVerlof) * 24;
@@ -590,15 +591,15 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
         waarde = tekst;
     } else if (n == u"VISZATZONDAG") {
         // A date that does not exist reads as no weekend day.
-        waarde = bestaat && Dag(DagnummerVanDagMaand(Werkjaar, m, d)).Heeft(tsWeekend);
+        waarde = bestaat && Dag(*Jaar, DagnummerVanDagMaand(Jaar->Werkjaar, m, d)).Heeft(tsWeekend);
     } else if (n == u"VISVOORBIJMAAND") {
         waarde = !bestaat;
     } else if (n == u"VVERLOFAFTREK") {
         waarde = F("%3.2f uren", Verlofrecht.ZiekteaftrekMinuten / 60.0);
     } else if (n == u"VISZIEKMELDING") {
         bool ziek = false;
-        if (m >= 1 && d <= DagenInMaand(Werkjaar, m)) {
-            const int nr = DagnummerVanDagMaand(Werkjaar, m, d);
+        if (m >= 1 && d <= DagenInMaand(Jaar->Werkjaar, m)) {
+            const int nr = DagnummerVanDagMaand(Jaar->Werkjaar, m, d);
             ziek = std::find(Ziektestarts.begin(), Ziektestarts.end(), nr) != Ziektestarts.end();
         }
         waarde = ziek;
@@ -609,9 +610,9 @@ void TDMRapporten::VulVerlofSpecificatie(int wijze, TVerlofSpecificatie& S, bool
     S = {};
     DetailRegels.clear();
     std::int32_t c = ZiektedagenTot1Jan();
-    const int laatste = LaatsteDagnummerWerkjaar();
+    const int laatste = LaatsteDagnummerWerkjaar(*Jaar);
     for (int i = 0; i <= laatste; ++i) {
-        const TDagRecord& r = Dag(i);
+        const TDagRecord& r = Dag(*Jaar, i);
         const QString t = KorteDatumTekst(Datum(i));
         if (metZiekmeldingen) {
             if (r.Heeft(tsZiekte)) {
@@ -670,20 +671,21 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         std::int16_t w = 0;
         std::int16_t tweede = 0;
         DecodeerGrondslag(static_cast<std::uint16_t>(LeesGrondslag()), w, tweede);
-        AantalWerkperioden = BouwWerkperioden(Werkperioden);
+        Jaar->AantalWerkperioden = BouwWerkperioden(*Jaar, Jaar->Werkperioden);
         TVerlofrechtRecord R;
-        NoteerBerekeningsfout(BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, w, true));
+        NoteerBerekeningsfout(
+            BerekenVerlofrecht(*Jaar, R, Jaar->Werkperioden, Jaar->AantalWerkperioden, w, true));
         const bool nieuw = verlofGeteld_.insert(HuidigWerknemernummer()).second;
 
         QStringList& u = UitvoerRegels;
         u.clear();
         u << QStringLiteral("Flexuren en verlofberekening: ") + FlexVerlofKeuzeTekst(w) << QString()
-          << QStringLiteral("Aanstellingsgegevens voor jaar ") + QString::number(Werkjaar);
-        if (AantalWerkperioden <= 0) {
+          << QStringLiteral("Aanstellingsgegevens voor jaar ") + QString::number(Jaar->Werkjaar);
+        if (Jaar->AantalWerkperioden <= 0) {
             u << QStringLiteral("Geen");
         }
-        for (int i = 1; i <= AantalWerkperioden; ++i) {
-            const TWerkperiode& p = Werkperioden[i];
+        for (int i = 1; i <= Jaar->AantalWerkperioden; ++i) {
+            const TWerkperiode& p = Jaar->Werkperioden[i];
             u << QStringLiteral("Van ") + KorteDatumTekst(p.Begin) + QStringLiteral(" tot ") +
                      KorteDatumTekst(p.Eind) + QStringLiteral(" Contracturen: ") +
                      Komma(FloatTekst(6, 2, p.Contractminuten / 60.0)) +
@@ -707,8 +709,8 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
             u << Komma(QString::asprintf("Totaal verlofrecht: %7.2f uren, ATV-recht: %7.2f uren",
                                          verlof, R.ATVMinuten / 60.0));
         } else {
-            u << Komma(
-                QString::asprintf("Totaal verlofrecht %d: %7.2f uren", int{Werkjaar}, verlof));
+            u << Komma(QString::asprintf("Totaal verlofrecht %d: %7.2f uren", int{Jaar->Werkjaar},
+                                         verlof));
         }
         if (w == 1) {
             u << F("Met verlof compenseerbare flexuren: %7.2f uren", R.Flexminuten / 60.0);
@@ -819,9 +821,9 @@ void TDMRapporten::VerlofSamenvatting() {
 
 QString TDMRapporten::DagMetFeestdag() const {
     QString tekst = LangeDatum(HuidigeDatum);
-    if (DagKladRecord.Heeft(tsFeestdag)) {
+    if (Jaar->DagKladRecord.Heeft(tsFeestdag)) {
         tekst += QStringLiteral(" (Feestdag)");
-    } else if (DagKladRecord.Heeft(tsCollectieveATV)) {
+    } else if (Jaar->DagKladRecord.Heeft(tsCollectieveATV)) {
         tekst += QStringLiteral(" (Collectieve ATV-dag)");
     }
     return tekst;
@@ -834,13 +836,13 @@ QString TDMRapporten::DagTitel() {
                w(QStringLiteral("VOORNAAM")).toString();
     }
     RapportWerknemer = HuidigWerknemernummer();
-    LaadDag(RapportWerknemer, std::clamp(HuidigeDag, 0, LaatsteDagnummerWerkjaar()));
+    LaadDag(*Jaar, RapportWerknemer, std::clamp(HuidigeDag, 0, LaatsteDagnummerWerkjaar(*Jaar)));
     return DagMetFeestdag();
 }
 
 void TDMRapporten::InroosteringWaarde(const QString& naam, QVariant& waarde) {
     const QString n = naam.toUpper();
-    const TDagRecord& r = DagKladRecord;
+    const TDagRecord& r = Jaar->DagKladRecord;
     const auto vak = [&](const TTijdvak& v) {
         if (v.Eind > v.Begin) {
             waarde = Intervaltekst(v);
@@ -851,9 +853,10 @@ void TDMRapporten::InroosteringWaarde(const QString& naam, QVariant& waarde) {
         waarde = DagTitel();
     } else if (n == u"VPREPAREDATA") {
         RapportWerknemer = HuidigWerknemernummer();
-        LaadDag(RapportWerknemer, std::clamp(HuidigeDag, 0, LaatsteDagnummerWerkjaar()));
+        LaadDag(*Jaar, RapportWerknemer,
+                std::clamp(HuidigeDag, 0, LaatsteDagnummerWerkjaar(*Jaar)));
         double flex = 0.0;
-        DagNettoWerktijd = NettoWerktijdDag(DagKladRecord, flex);
+        DagNettoWerktijd = NettoWerktijdDag(Jaar->DagKladRecord, flex);
         TotaleWerktijd += DagNettoWerktijd;
     } else if (n == u"VDAG") {
         waarde = LangeDatum(HuidigeDatum);
@@ -888,38 +891,38 @@ void TDMRapporten::InroosteringWaarde(const QString& naam, QVariant& waarde) {
 
 void TDMRapporten::BereidOproepbaarheidVoor() {
     const double D = HuidigeDatum;
-    LaadJaarAanstellingen(Werkjaar);
-    Aanstellingsindex = JaarAanstellingVanDatum(D);
+    LaadJaarAanstellingen(*Jaar, Jaar->Werkjaar);
+    Aanstellingsindex = JaarAanstellingVanDatum(*Jaar, D);
     AanstellingContracturen = 0.0;
     AanstellingFlexuren = 0.0;
     if (Aanstellingsindex == 0) {
         return;
     }
-    const TAanstellingRecord& a = JaarAanstellingTabel[Aanstellingsindex];
+    const TAanstellingRecord& a = Jaar->JaarAanstellingTabel[Aanstellingsindex];
     AanstellingContracturen = a.Contractminuten / 60.0;
     AanstellingFlexuren = a.Flexminuten / 60.0;
     Roosterduur = a.Roosterduur;
     const auto weken = static_cast<std::uint16_t>(std::clamp(Roosterduur, 0, 8));
     const std::int32_t k = RoostercyclusNummer(weken, D);
-    int eerste = Geheel(RoostercyclusBegin(k, weken) - WerkjaarBegin);
+    int eerste = Geheel(RoostercyclusBegin(k, weken) - Jaar->WerkjaarBegin);
     int laatste = eerste + 7 * Roosterduur - 1;
-    RoosterperiodeInJaar = KlemDagnummers(eerste, laatste);
-    LaadDagReeks(eerste, laatste);
-    const TDagRecord& r = Dag(HuidigeDag);
+    RoosterperiodeInJaar = KlemDagnummers(*Jaar, eerste, laatste);
+    LaadDagReeks(*Jaar, eerste, laatste);
+    const TDagRecord& r = Dag(*Jaar, HuidigeDag);
     WerkEnFlexSpanne(r, SpanneBegin, SpanneEind);
     SpanneUren = 24 * NettoDuur(r, SpanneEind, SpanneBegin);
     double flex = 0.0;
     DagNettoUren = 24 * NettoWerktijdDag(r, flex);
-    int weekEerste = Geheel(D - (DagVanDeWeek(D) - 1) - WerkjaarBegin);
+    int weekEerste = Geheel(D - (DagVanDeWeek(D) - 1) - Jaar->WerkjaarBegin);
     int weekLaatste = weekEerste + 6;
-    WeekInJaar = KlemDagnummers(weekEerste, weekLaatste);
+    WeekInJaar = KlemDagnummers(*Jaar, weekEerste, weekLaatste);
     std::int32_t dagen = 0;
     double flexuren = 0.0;
     double ziekte = 0.0;
-    GewerkteUrenReeks(weekEerste, weekLaatste, dagen, WeekWerkuren, flexuren, ziekte);
-    NettoWerkurenReeks(weekEerste, weekLaatste, WeekNettoUren);
-    GewerkteUrenReeks(eerste, laatste, dagen, RoosterWerkuren, flexuren, ziekte);
-    NettoWerkurenReeks(eerste, laatste, RoosterNettoUren);
+    GewerkteUrenReeks(*Jaar, weekEerste, weekLaatste, dagen, WeekWerkuren, flexuren, ziekte);
+    NettoWerkurenReeks(*Jaar, weekEerste, weekLaatste, WeekNettoUren);
+    GewerkteUrenReeks(*Jaar, eerste, laatste, dagen, RoosterWerkuren, flexuren, ziekte);
+    NettoWerkurenReeks(*Jaar, eerste, laatste, RoosterNettoUren);
 }
 
 QString TDMRapporten::Oproepbaarheid() const {
@@ -1035,12 +1038,12 @@ void TDMRapporten::FlexurenWaarde(const QString& naam, QVariant& waarde) {
     if (n == u"VBASISBEREKENINGEN") {
         Grondslag = static_cast<std::uint16_t>(LeesGrondslag());
         RapportWerknemer = HuidigWerknemernummer();
-        LaadJaarDagen(RapportWerknemer, Werkjaar, JaarDagen);
+        LaadJaarDagen(*Jaar, RapportWerknemer, Jaar->Werkjaar, Jaar->JaarDagen);
         FlexPeriode = 0.0;
         DetailRegels.clear();
         const bool nieuw = flexGeteld_.insert(RapportWerknemer).second;
-        for (int i = 0; i <= LaatsteDagnummerWerkjaar(); ++i) {
-            const TDagRecord& r = Dag(i);
+        for (int i = 0; i <= LaatsteDagnummerWerkjaar(*Jaar); ++i) {
+            const TDagRecord& r = Dag(*Jaar, i);
             if (!r.Heeft(tsFlex)) {
                 continue;
             }
@@ -1085,11 +1088,11 @@ void TDMRapporten::FlexTotalenWaarde(const QString& naam, QVariant& waarde) {
         WisFlexTotalen();
         Grondslag = static_cast<std::uint16_t>(LeesGrondslag());
         RapportWerknemer = HuidigWerknemernummer();
-        LaadJaarDagen(RapportWerknemer, Werkjaar, JaarDagen);
+        LaadJaarDagen(*Jaar, RapportWerknemer, Jaar->Werkjaar, Jaar->JaarDagen);
         FlexPeriode = 0.0;
         DetailRegels.clear();
         for (int i = std::max(0, EersteDag); i <= LaatsteDag; ++i) {
-            const TDagRecord& r = Dag(i);
+            const TDagRecord& r = Dag(*Jaar, i);
             if (r.Heeft(tsFlex)) {
                 FlexPeriode += Duur(r, r.Flex);
             }
@@ -1116,9 +1119,9 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
     // before 1 January, then day by day up to the period.
     std::int32_t c = ZiektedagenTot1Jan();
     for (int i = 0; i < EersteDag; ++i) {
-        c = Dag(i).Heeft(tsZiekte) ? c + 1 : 0;
+        c = Dag(*Jaar, i).Heeft(tsZiekte) ? c + 1 : 0;
     }
-    bool b = EersteDag > 0 && Dag(EersteDag - 1).Heeft(tsBevallingsverlof);
+    bool b = EersteDag > 0 && Dag(*Jaar, EersteDag - 1).Heeft(tsBevallingsverlof);
     const auto regel = [this](const QString& a, double t, const QString& tekst, const QString& m) {
         DetailRegels.append(a + KorteDatumTekst(t) + u' ' + tekst + m);
         if (!m.isEmpty()) {
@@ -1127,7 +1130,7 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
     };
     const int laatste = std::max(EersteDag, LaatsteDag);
     for (int i = EersteDag; i <= laatste; ++i) {
-        const TDagRecord& r = Dag(i);
+        const TDagRecord& r = Dag(*Jaar, i);
         const double t = Datum(i);
         double s = 0.0;
         double e = 0.0;
@@ -1140,7 +1143,7 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
         const bool volgende = i + 1 <= LaatsteDag;
         if (r.Heeft(tsZiekte)) {
             const QString m =
-                volgende && !Dag(i + 1).Heeft(tsZiekte) ? QStringLiteral(" <") : QString();
+                volgende && !Dag(*Jaar, i + 1).Heeft(tsZiekte) ? QStringLiteral(" <") : QString();
             const double S = Duur(r, r.Ziekte);
             if (Rapportsoort == 5) {
                 const QString a = c == 0 ? QStringLiteral("> ") : QStringLiteral("  ");
@@ -1176,7 +1179,7 @@ void TDMRapporten::Ziektecijfers(TZiektecijfers& z) {
             !b && r.Heeft(tsBevallingsverlof) ? QStringLiteral("> ") : QStringLiteral("  ");
         b = r.Heeft(tsBevallingsverlof);
         if (b) {
-            const QString m = volgende && !Dag(i + 1).Heeft(tsBevallingsverlof)
+            const QString m = volgende && !Dag(*Jaar, i + 1).Heeft(tsBevallingsverlof)
                                   ? QStringLiteral(" <")
                                   : QString();
             const double Q = Duur(r, r.Bevallingsverlof);
@@ -1259,9 +1262,10 @@ void TDMRapporten::ZiekteWaarde(const QString& naam, QVariant& waarde) {
     const QString periode = KorteDatumTekst(Datum(EersteDag)) + QStringLiteral(" tot en met ") +
                             KorteDatumTekst(Datum(LaatsteDag));
     if (n == u"V1JAN") {
-        waarde = QString(
-            QStringLiteral("Aaneensluitende ziektedagen ") + QString::number(Werkjaar - 1) +
-            QStringLiteral(", direct voorafgaand aan ") + KorteDatumTekst(WerkjaarBegin) + u':');
+        waarde = QString(QStringLiteral("Aaneensluitende ziektedagen ") +
+                         QString::number(Jaar->Werkjaar - 1) +
+                         QStringLiteral(", direct voorafgaand aan ") +
+                         KorteDatumTekst(Jaar->WerkjaarBegin) + u':');
     } else if (n == u"VBASIS") {
         QStringList& u = UitvoerRegels;
         u.clear();
@@ -1310,6 +1314,6 @@ void TDMRapporten::VerlofBijZiekteWaarde(const QString& naam, QVariant& waarde) 
     }
     UitvoerRegels.clear();
     ZetVerlofBijZiekteBegin();
-    NoteerBerekeningsfout(VerlofBijZiekteTekst(UitvoerRegels));
+    NoteerBerekeningsfout(VerlofBijZiekteTekst(*Jaar, UitvoerRegels));
     waarde = Tekst(UitvoerRegels);
 }

@@ -2,6 +2,7 @@
 
 #include "core/BerekenWerknemer.h"
 #include "core/Databronnen.h"
+#include "core/WerknemerJaar.h"
 #include "data/DataSet.h"
 #include "report/DataSource.h"
 #include "report/Report.h"
@@ -56,9 +57,6 @@ struct TZiektetotalen : TZiektecijfers {
     std::int32_t WerknemersMetZiekte = 0;
     std::int32_t WerknemersMetBZ = 0;
 };
-
-inline TZiektecijfers Werknemercijfers; // the employee the report reached last
-inline TZiektetotalen Ziektetotalen;    // zeroed by the runner before kinds 5 and 8
 
 // Leave taken, in fractions of a day: in the report period and in the whole year.
 struct TVerlofSpecificatie {
@@ -146,7 +144,7 @@ public:
     void VerdeelKolom(int n, int k);
     void VerlofSamenvatting();
     void BereidOproepbaarheidVoor();
-    // The current employee's figures over the period (JaarDagen holds the employee's year).
+    // The current employee's figures over the period (Jaar holds the employee's year).
     void Ziektecijfers(TZiektecijfers& cijfers);
     void ZiekteSamenvatting();
     // The availability mark of the current employee on HuidigeDatum.
@@ -182,6 +180,9 @@ public:
     report::UserSource frDSKalenderdagen;
 
     // ---- The running report -------------------------------------------------------------
+    // The year the report works in, loaded per employee as the report reaches them; the runner
+    // makes it anew for every run, in the program's working year.
+    std::unique_ptr<TWerknemerJaar> Jaar = std::make_unique<TWerknemerJaar>();
     std::int32_t Rapportsoort = -1;
     bool EnkeleWerknemer = false;
     std::int32_t Selectieoptie = -1;
@@ -197,6 +198,8 @@ public:
     QStringList UitvoerRegels;
     QStringList DetailRegels;
     TOverzichtstotalen Overzichtstotalen;
+    TZiektecijfers Werknemercijfers; // the employee the report reached last
+    TZiektetotalen Ziektetotalen;    // zeroed by the runner before kinds 5 and 8
 
     // Leave card and overview.
     std::int32_t RapportWerknemer = 0;

@@ -23,40 +23,8 @@
 
 namespace {
 
-// The year buffer with everything that tells whose year it holds, and the
-// employee tables the calendar and "&Bereken" read: a report loads other
-// employees' years into them, and puts them back whole when it ends.
-class TJaarbufferBewaarder {
-public:
-    TJaarbufferBewaarder()
-        : reserve_(std::make_unique<TJaarDagen>(JaarDagenReserve)) {}
-    ~TJaarbufferBewaarder() {
-        JaarDagenReserve = *reserve_;
-        AanstellingTabel = aanstellingen_;
-        AantalAanstellingen = aantalAanstellingen_;
-        JaarAanstellingTabel = jaarAanstellingen_;
-        AantalJaarAanstellingen = aantalJaarAanstellingen_;
-        CaoLijstTabel = caoLijst_;
-        Werkperioden = werkperioden_;
-        AantalWerkperioden = aantalWerkperioden_;
-    }
-    TJaarbufferBewaarder(const TJaarbufferBewaarder&) = delete;
-    TJaarbufferBewaarder& operator=(const TJaarbufferBewaarder&) = delete;
-
-private:
-    const TJaarbufferBehoud jaarbuffer_; // JaarDagen, its loaded copy, owner and scratch day
-    std::unique_ptr<TJaarDagen> reserve_;
-    TAanstellingTabel aanstellingen_ = AanstellingTabel;
-    std::int32_t aantalAanstellingen_ = AantalAanstellingen;
-    TAanstellingTabel jaarAanstellingen_ = JaarAanstellingTabel;
-    std::int32_t aantalJaarAanstellingen_ = AantalJaarAanstellingen;
-    TCaoLijstTabel caoLijst_ = CaoLijstTabel;
-    TWerkperiodeTabel werkperioden_ = Werkperioden;
-    std::int32_t aantalWerkperioden_ = AantalWerkperioden;
-};
-
-// What the runner changes besides the year buffer, put back when it ends,
-// whatever way it ends.
+// What the runner changes in the reports module and the data access, put back
+// when it ends, whatever way it ends.
 class THerstel {
 public:
     THerstel(TDMRapporten& dm, QString filter)
@@ -159,12 +127,14 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
     TDMRapporten& dm = *DMRapporten;
     BewaarWerknemers();
     const std::int32_t huidig = HuidigWerknemernummer();
-    TJaarbufferBewaarder buffer;
     sys::BusyCursor zandloper;
     data::DataSet& centraal = *CDU->TbWerknemer;
     dm.TbWerknemer->setIndexFieldNames(centraal.indexFieldNames());
     THerstel herstel(dm, centraal.filter());
     KiesDatabron(2);
+    // The run's own year: the employees' years are loaded into it, never into the calendar's.
+    dm.Jaar = std::make_unique<TWerknemerJaar>(CDU->Werkjaar);
+    const TWerknemerJaar& jaar = *dm.Jaar;
     dm.BereidRapportVoor(alle == 0, selectie, van, van, tot);
     dm.Rapportsoort = soort;
     if (alle != 0) {
@@ -175,7 +145,7 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
     }
     LangeTijdnotatie = QStringLiteral("hh:MM");
     const QString map = sys::programFolder();
-    const QString verlofFilter = QStringLiteral("Jaar =") + QString::number(Werkjaar);
+    const QString verlofFilter = QStringLiteral("Jaar =") + QString::number(jaar.Werkjaar);
     const auto zetVerlofFilter = [&dm, &verlofFilter] {
         if (dm.TbVerlof) {
             dm.TbVerlof->setFilter(verlofFilter);
@@ -212,12 +182,12 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
         zetVerlofFilter();
         dm.WisVerlofTotalen();
         handler = &TDMRapporten::VerlofkaartWaarde;
-        rapport.setVariable(QStringLiteral("vJAAR"), QString::number(Werkjaar));
+        rapport.setVariable(QStringLiteral("vJAAR"), QString::number(jaar.Werkjaar));
         break;
     case 4:
         dm.WisVerlofTotalen();
         handler = &TDMRapporten::VerlofoverzichtWaarde;
-        rapport.setVariable(QStringLiteral("vJAAR"), QString::number(Werkjaar));
+        rapport.setVariable(QStringLiteral("vJAAR"), QString::number(jaar.Werkjaar));
         rapport.setVariable(QStringLiteral("ATV"), QStringLiteral("1"));
         break;
     case 5:
@@ -260,9 +230,10 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
     rapport.loadFromFile(QDir(map).filePath(QStringLiteral("Rapporten/") + sjabloon));
     // The leave card always covers the whole working year, whatever period was chosen.
     rapport.setVariable(QStringLiteral("vPeriode"),
-                        soort == 3 ? QStringLiteral("van ") + DatumTekst(WerkjaarBegin) +
-                                         QStringLiteral(" tot en met ") + DatumTekst(WerkjaarEinde)
-                                   : periode);
+                        soort == 3
+                            ? QStringLiteral("van ") + DatumTekst(jaar.WerkjaarBegin) +
+                                  QStringLiteral(" tot en met ") + DatumTekst(jaar.WerkjaarEinde)
+                            : periode);
     rapport.setValueHandler([&dm, handler](const QString& naam, QVariant& waarde) {
         if (!dm.KopWaarde(naam, waarde) && handler != nullptr) {
             (dm.*handler)(naam, waarde);
@@ -289,7 +260,7 @@ void RapportMaken(int alle, int soort, int selectie, double van, double tot) {
         for (int rij = 1; rij <= w.recordCount(); ++rij) {
             nummers.push_back(w.valueAt(rij, nummer).toInt());
         }
-        dagrijen.emplace(std::move(nummers), WerkjaarBegin, WerkjaarEinde);
+        dagrijen.emplace(std::move(nummers), jaar.WerkjaarBegin, jaar.WerkjaarEinde);
     }
     report::PreparedReport voorbereid;
     try {
@@ -320,6 +291,14 @@ double EersteVanMaand(double datum, int verschuiving) {
     return DatumVanJMD(index / 12, index % 12 + 1, 1);
 }
 
+// Both dates into the year `werkjaar`, as KlemDatumsInWerkjaar does for a loaded year.
+void KlemInJaar(int werkjaar, double& van, double& tot) {
+    const double begin = DatumVanJMD(werkjaar, 1, 1);
+    const double einde = DatumVanJMD(werkjaar, 12, 31);
+    van = std::clamp(van, begin, einde);
+    tot = std::clamp(tot, begin, einde);
+}
+
 double LaatsteVanMaand(double eerste) {
     int j = 0;
     int m = 0;
@@ -330,7 +309,8 @@ double LaatsteVanMaand(double eerste) {
 
 } // namespace
 
-void DatumSelectiePeriode(int item, double vandaag, int weken, double& van, double& tot) {
+void DatumSelectiePeriode(int werkjaar, int item, double vandaag, int weken, double& van,
+                          double& tot) {
     vandaag = std::trunc(vandaag);
     const double maandag = vandaag - (DagVanDeWeek(vandaag) - 1);
     const auto w = static_cast<std::uint16_t>(std::clamp(weken, 0, 8));
@@ -355,8 +335,8 @@ void DatumSelectiePeriode(int item, double vandaag, int weken, double& van, doub
         tot = LaatsteVanMaand(van);
         break;
     case 9:
-        van = WerkjaarBegin;
-        tot = WerkjaarEinde;
+        van = DatumVanJMD(werkjaar, 1, 1);
+        tot = DatumVanJMD(werkjaar, 12, 31);
         break;
     case 10:
     case 11:
@@ -367,18 +347,18 @@ void DatumSelectiePeriode(int item, double vandaag, int weken, double& van, doub
     default:
         return;
     }
-    KlemDatumsInWerkjaar(van, tot);
+    KlemInJaar(werkjaar, van, tot);
 }
 
-void VoorgaandJaarPeriode(int item, double& van, double& tot) {
+void VoorgaandJaarPeriode(int werkjaar, int item, double& van, double& tot) {
     if (item >= 0 && item <= 11) {
-        van = DatumVanJMD(Werkjaar, item + 1, 1);
-        tot = DatumVanJMD(Werkjaar, item + 1, DagenInMaand(Werkjaar, item + 1));
+        van = DatumVanJMD(werkjaar, item + 1, 1);
+        tot = DatumVanJMD(werkjaar, item + 1, DagenInMaand(werkjaar, item + 1));
     } else if (item == 12) {
-        van = WerkjaarBegin;
-        tot = WerkjaarEinde;
+        van = DatumVanJMD(werkjaar, 1, 1);
+        tot = DatumVanJMD(werkjaar, 12, 31);
     } else {
         return;
     }
-    KlemDatumsInWerkjaar(van, tot);
+    KlemInJaar(werkjaar, van, tot);
 }

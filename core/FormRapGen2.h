@@ -57,6 +57,7 @@ QString BerekeningsfoutenTekst(const QStringList& fouten);
 // jaar" (0 Vandaag .. 12 Volgende roosterperiode) on the day `vandaag`, with a
 // roster of `weken` weeks, and of "Periodeselectie voorgaand jaar" (0..11 the
 // months of the working year, 12 the whole year); both clamped into the
-// working year.
-void DatumSelectiePeriode(int item, double vandaag, int weken, double& van, double& tot);
-void VoorgaandJaarPeriode(int item, double& van, double& tot);
+// working year `werkjaar`.
+void DatumSelectiePeriode(int werkjaar, int item, double vandaag, int weken, double& van,
+                          double& tot);
+void VoorgaandJaarPeriode(int werkjaar, int item, double& van, double& tot);

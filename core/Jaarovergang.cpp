@@ -31,10 +31,11 @@ std::size_t Index(int d) {
 
 } // namespace
 
-void JaarTotalen(const TJaarDagen& dagen, TJaarTotalen& T) {
+void JaarTotalen(const TWerknemerJaar& jaar, TJaarTotalen& T) {
     T = {};
-    const int juli = DagnummerVanDagMaand(Werkjaar, 7, 1);
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+    const TJaarDagen& dagen = jaar.JaarDagen;
+    const int juli = DagnummerVanDagMaand(jaar.Werkjaar, 7, 1);
+    for (int d = 0; d <= LaatsteDagnummerWerkjaar(jaar); ++d) {
         const TDagRecord& D = dagen[Index(d)];
         if (D.Heeft(tsVerlof)) {
             const double x = NettoDuur(D, D.Verlof.Eind, D.Verlof.Begin);
@@ -54,8 +55,9 @@ void JaarTotalen(const TJaarDagen& dagen, TJaarTotalen& T) {
     }
 }
 
-std::int32_t ZiektedagenTot1Jan(const TJaarDagen& dagen, std::int32_t vorigeZiektedagen) {
-    const int n = LaatsteDagnummerWerkjaar() + 1;
+std::int32_t ZiektedagenTot1Jan(const TWerknemerJaar& jaar, std::int32_t vorigeZiektedagen) {
+    const TJaarDagen& dagen = jaar.JaarDagen;
+    const int n = LaatsteDagnummerWerkjaar(jaar) + 1;
     std::int32_t z = 0;
     for (int d = n - 1; d >= 0 && dagen[Index(d)].Heeft(tsZiekte); --d) {
         ++z;
@@ -158,24 +160,23 @@ TVerlofRij LeesVerlofRij(int jaar) {
     return rij;
 }
 
-// The days and appointments of the current employee in the working year.
-void LaadWerknemerJaar(std::int32_t werknemer) {
-    LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
-    LaadJaarAanstellingen(Werkjaar);
+// The days and appointments of the current employee in the year `jaar` holds.
+void LaadWerknemerJaar(TWerknemerJaar& jaar, std::int32_t werknemer) {
+    LaadJaarDagen(jaar, werknemer, jaar.Werkjaar, jaar.JaarDagen);
+    LaadJaarAanstellingen(jaar, jaar.Werkjaar);
 }
 
-// Steps of Y: the roster at the end of the year and the leave left over.
-TWerknemerOvergang BerekenWerknemer(std::int32_t werknemer, int jaar) {
+// Steps of Y (the year `jaar` holds): the roster at the end of the year and the leave left over.
+TWerknemerOvergang BerekenWerknemer(TWerknemerJaar& jaar, std::int32_t werknemer) {
     TWerknemerOvergang o;
     o.Werknemer = werknemer;
-    ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
-    LaadWerknemerJaar(werknemer);
-    const std::int32_t k = JaarAanstellingVanDatum(WerkjaarEinde);
+    LaadWerknemerJaar(jaar, werknemer);
+    const std::int32_t k = JaarAanstellingVanDatum(jaar, jaar.WerkjaarEinde);
     if (k == 0) {
         return o;
     }
     o.Aanstelling = true;
-    const TAanstellingRecord& a = JaarAanstellingTabel[k];
+    const TAanstellingRecord& a = jaar.JaarAanstellingTabel[k];
     o.Weken = a.Roosterduur;
     int eerste = 0;
     int laatste = 0;
@@ -184,32 +185,33 @@ TWerknemerOvergang BerekenWerknemer(std::int32_t werknemer, int jaar) {
     if (o.Weken >= 1 && o.Weken <= MaxRoosterweken &&
         LaatsteVolledigeCyclus(static_cast<std::uint16_t>(o.Weken), eerste, laatste, a.Einddatum,
                                a.Begindatum) &&
-        VulRoosterUitDagen(werk, flex, eerste, laatste, o.Weken, o.Rooster)) {
+        VulRoosterUitDagen(jaar, werk, flex, eerste, laatste, o.Weken, o.Rooster)) {
         GeroosterdeTijdsoorten(o.Rooster, o.Weken, o.Soorten);
         o.Doorgerold = true;
     }
 
-    const TVerlofRij vorig = LeesVerlofRij(jaar);
+    const TVerlofRij vorig = LeesVerlofRij(jaar.Werkjaar);
     std::int16_t wijze = 0;
     std::int16_t tweede = 0;
     DecodeerGrondslag(static_cast<std::uint16_t>(vorig.Grondslag), wijze, tweede);
-    AantalWerkperioden = BouwWerkperioden(Werkperioden);
+    jaar.AantalWerkperioden = BouwWerkperioden(jaar, jaar.Werkperioden);
     TVerlofrechtRecord V;
-    const QString fout = BerekenVerlofrecht(V, Werkperioden, AantalWerkperioden, wijze, true);
+    const QString fout =
+        BerekenVerlofrecht(jaar, V, jaar.Werkperioden, jaar.AantalWerkperioden, wijze, true);
     if (!fout.isEmpty()) {
         // The leave carried over would be wrong: the employee is listed with the reason.
         throw std::runtime_error(fout.toStdString());
     }
 
     TJaarTotalen T;
-    JaarTotalen(JaarDagen, T);
+    JaarTotalen(jaar, T);
     const double W = vorig.WettelijkTegoed * 60;
     const TVerlofOverdracht over =
         BerekenOverdracht(W, T.VerlofVoor1Juli * 24 * 60, T.VerlofTotaal * 24 * 60,
                           V.WettelijkVerlofMinuten, V.TotaalVerlofMinuten);
     o.Verlof = {MinutenNaarUren2(over.Wettelijk), MinutenNaarUren2(over.Bovenwettelijk),
-                ZiektedagenTot1Jan(JaarDagen, vorig.Ziektedagen),
-                vorig.Gevonden ? vorig.Grondslag : 260, vorig.Verloftoeslag};
+                ZiektedagenTot1Jan(jaar, vorig.Ziektedagen), vorig.Gevonden ? vorig.Grondslag : 260,
+                vorig.Verloftoeslag};
     return o;
 }
 
@@ -312,39 +314,42 @@ std::vector<TDagRij> RijenOp(const std::vector<TDagRij>& rijen, double datum) {
 // the savepoint the caller set: the employee's lock first, as every save of day rows takes it,
 // then the leave row, and the days rolled forward (compared with the rows as the database holds
 // them now) or removed. Throws TOpslagConflict when another user holds the employee.
-void SchrijfWerknemer(const TWerknemerOvergang& o, TPartijSchrijver& schrijver) {
+void SchrijfWerknemer(TWerknemerJaar& jaar, const TWerknemerOvergang& o,
+                      TPartijSchrijver& schrijver) {
     fb::Transaction& t = schrijver.Transactie();
     VergrendelDagen(t, o.Werknemer, JaarDagenConflictMelding(o.Werknemer, {}));
     if (!o.Aanstelling) {
         // No appointment on 31 December: the employee's days of the new year go.
-        schrijver.WisDagen(o.Werknemer, WerkjaarBegin, WerkjaarEinde);
+        schrijver.WisDagen(o.Werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);
         return;
     }
-    schrijver.Verlof(o.Werknemer, static_cast<int>(Werkjaar), o.Verlof);
+    schrijver.Verlof(o.Werknemer, static_cast<int>(jaar.Werkjaar), o.Verlof);
     if (!o.Doorgerold) {
         return; // the days of the new year stay as they are
     }
-    LaadJaarAanstellingen(Werkjaar);
-    if (AantalJaarAanstellingen <= 0) {
+    LaadJaarAanstellingen(jaar, jaar.Werkjaar);
+    if (jaar.AantalJaarAanstellingen <= 0) {
         return;
     }
     const std::vector<TDagRij> bestaand =
-        LeesDagRijenUitDatabase(t, o.Werknemer, WerkjaarBegin, WerkjaarEinde);
-    LaadJaarDagen(o.Werknemer, Werkjaar, JaarDagen, bestaand);
+        LeesDagRijenUitDatabase(t, o.Werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);
+    LaadJaarDagen(jaar, o.Werknemer, jaar.Werkjaar, jaar.JaarDagen, bestaand);
     const double stempel = CDU->GetTijdstempel(t);
-    JaarDagen = TJaarDagen{};
-    InitJaarVlaggen();
-    for (int i = 1; i <= AantalJaarAanstellingen; ++i) {
-        const TAanstellingRecord& a = JaarAanstellingTabel[i];
+    jaar.JaarDagen = TJaarDagen{};
+    InitJaarVlaggen(jaar);
+    for (int i = 1; i <= jaar.AantalJaarAanstellingen; ++i) {
+        const TAanstellingRecord& a = jaar.JaarAanstellingTabel[i];
         QString fout;
-        if (!PasRoosterToe(o.Soorten, static_cast<int>(a.Begindatum - WerkjaarBegin),
-                           static_cast<int>(a.Einddatum - WerkjaarBegin), o.Weken, o.Rooster,
-                           JaarDagen, OverschrijfAlleenRooster, stempel, fout)) {
+        if (!PasRoosterToe(jaar, o.Soorten, static_cast<int>(a.Begindatum - jaar.WerkjaarBegin),
+                           static_cast<int>(a.Einddatum - jaar.WerkjaarBegin), o.Weken, o.Rooster,
+                           OverschrijfAlleenRooster, stempel, fout)) {
             throw data::Error(fout);
         }
     }
-    const std::optional<TJaarDagenOpslag> opslag = BewaarJaarDagenWijzigingen(
-        stempel, [&bestaand](std::int32_t, double datum) { return RijenOp(bestaand, datum); });
+    const std::optional<TJaarDagenOpslag> opslag =
+        BewaarJaarDagenWijzigingen(jaar, stempel, [&bestaand](std::int32_t, double datum) {
+            return RijenOp(bestaand, datum);
+        });
     if (opslag) {
         schrijver.Dagen(opslag->Wijzigingen);
     }
@@ -373,7 +378,7 @@ void RolTerug(fb::Transaction& t) noexcept {
 
 TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang) {
     TJaarovergangUitkomst uitkomst;
-    const int Y = Werkjaar;
+    const int Y = CDU ? CDU->Werkjaar : 0;
     if (!IsDatabasebeheerder() || !CDU || !CDU->TbWerknemer || !CDU->TbDag || !CDU->TbVerlof ||
         !CDU->TbAanstellingen || !CDU->TranDag) {
         uitkomst.Mislukt << QStringLiteral("Alleen een databasebeheerder kan de jaarovergang "
@@ -401,7 +406,10 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         }
         uitkomst.Totaal = w.recordCount();
     }
-    const TJaarbufferBehoud behoud; // the calendar's year comes back as it was
+    // The run's own years: the old year Y to calculate in and the new one to write, loaded
+    // per employee; the calendar's year is never touched.
+    const auto oud = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(Y));
+    const auto nieuwJaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(Y + 1));
     CDU->ZetControlsUit();
     const data::Value huidige = w.isEmpty() ? data::Value() : w.fieldByName(kNr).value();
     fb::Transaction& t = *CDU->TranDag;
@@ -447,16 +455,15 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
             }
             std::optional<TWerknemerOvergang> o;
             try {
-                o = BerekenWerknemer(w.fieldByName(kNr).asInteger(), Y);
+                o = BerekenWerknemer(*oud, w.fieldByName(kNr).asInteger());
             } catch (const std::exception& e) {
                 uitkomst.Mislukt << naam + QStringLiteral(": ") + sys::errorText(e);
             }
             if (o) {
-                ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y + 1));
                 ++inTransactie;
                 schrijver.Begin();
                 try {
-                    SchrijfWerknemer(*o, schrijver);
+                    SchrijfWerknemer(*nieuwJaar, *o, schrijver);
                     schrijver.Behoud();
                     inPartij << naam;
                 } catch (const TOpslagConflict& conflict) {
@@ -470,9 +477,8 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
                 }
             }
             // Between employees the program may handle events (progress, Stoppen, a signal
-            // that closes it and stores the options): the working year is Y until the run
+            // that closes it and stores the options): the working year stays Y until the run
             // has stored every employee.
-            ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y));
             if (inTransactie >= partij) {
                 sluitPartij(n);
             }
@@ -482,7 +488,6 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         // The batch's transaction failed as a whole (a lost connection, say): none of its
         // employees was stored.
         RolTerug(t);
-        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(Y));
         const QString reden =
             NietOpgeslagenTekst(QStringLiteral("het nieuwe jaar"), sys::errorText(e));
         for (const QString& naam : inPartij) {
@@ -499,9 +504,8 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         if (w.changeCount() == 0) {
             w.refresh();
         }
-        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(nieuw));
         meld(0, QStringLiteral("De dagen van %1 worden gelezen.").arg(nieuw));
-        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+        CDU->OpenDagRijen(DatumVanJMD(nieuw, 1, 1), DatumVanJMD(nieuw, 12, 31));
     } catch (const std::exception& e) {
         uitkomst.Mislukt << sys::errorText(e);
     }

@@ -24,12 +24,12 @@ struct TJaarTotalen {
 };
 
 // The totals of the days of the working year (365 or 366) in the buffer.
-void JaarTotalen(const TJaarDagen& dagen, TJaarTotalen& T);
+void JaarTotalen(const TWerknemerJaar& jaar, TJaarTotalen& T);
 
 // The consecutive sick days up to and including 31 December of the working year: the run that
 // ends on the year's last day, plus what the year itself carried in (ZIEKTEDAGENTOT1JAN) when
 // the employee was sick every day of it; 0 when the last day has no sickness.
-std::int32_t ZiektedagenTot1Jan(const TJaarDagen& dagen, std::int32_t vorigeZiektedagen);
+std::int32_t ZiektedagenTot1Jan(const TWerknemerJaar& jaar, std::int32_t vorigeZiektedagen);
 
 // What is left of a year's leave, in minutes.
 struct TVerlofOverdracht {

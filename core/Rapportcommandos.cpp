@@ -1,7 +1,8 @@
 #include "core/Rapportcommandos.h"
 
+#include "core/CDU_SA.h"
+#include "core/Datumfuncties.h"
 #include "core/FormRapGen2.h"
-#include "core/Werkjaar.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,10 @@ const TRapportCommando* ZoekRapportCommando(const QString& actie) {
 }
 
 void VoerRapportCommandoUit(const TRapportCommando& commando) {
-    RapportMaken(commando.alle, commando.soort, commando.selectie, WerkjaarBegin, WerkjaarEinde);
+    // The whole working year of the program; without a data module there is nothing to report.
+    const int werkjaar = CDU ? CDU->Werkjaar : 2000;
+    RapportMaken(commando.alle, commando.soort, commando.selectie, DatumVanJMD(werkjaar, 1, 1),
+                 DatumVanJMD(werkjaar, 12, 31));
 }
 
 void RapportAanstellingenPerDatum(bool alle, double datum) {

@@ -4,7 +4,6 @@
 #include "core/DagRijen.h"
 #include "core/Datumfuncties.h"
 #include "core/Opslaan.h"
-#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -327,8 +326,10 @@ TOudeDagenUitkomst WisOudeDagenVanAllen(const TOpschoonData& d, int jaar,
     const TOudeDagenUitkomst uitkomst =
         WisOudeDagRijen(transactie, OpschoonWerknemers(*d.Werknemer), jaar, voortgang);
     // The day data follow the database when they held rows before the year.
-    if (EersteJanuari(jaar) > WerkjaarBegin && d.Dag->isActive() && d.Dag->changeCount() == 0) {
-        CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    const std::uint16_t werkjaar = CDU->Werkjaar;
+    if (EersteJanuari(jaar) > DatumVanJMD(werkjaar, 1, 1) && d.Dag->isActive() &&
+        d.Dag->changeCount() == 0) {
+        CDU->OpenDagRijen(DatumVanJMD(werkjaar, 1, 1), DatumVanJMD(werkjaar, 12, 31));
     }
     return uitkomst;
 }

@@ -87,7 +87,7 @@ void TFKopieRoosterweek::showEvent(QShowEvent* event) {
 
 void TFKopieRoosterweek::done(int resultaat) {
     if (resultaat == QDialog::Accepted) {
-        if (!rooster_.RoosterUitTabel(Roosterbuffer)) {
+        if (!rooster_.RoosterUitTabel(rooster_.Jaar().Roosterbuffer)) {
             return;
         }
         std::array<bool, 9> doelen{};
@@ -95,8 +95,8 @@ void TFKopieRoosterweek::done(int resultaat) {
             const QCheckBox* vakje = CBWeken[static_cast<std::size_t>(i - 1)];
             doelen[static_cast<std::size_t>(i)] = vakje->isEnabled() && vakje->isChecked();
         }
-        KopieerRoosterweek(Roosterbuffer, SEVanWeek->value(), doelen);
-        rooster_.RoosterNaarTabel(Roosterbuffer);
+        KopieerRoosterweek(rooster_.Jaar().Roosterbuffer, SEVanWeek->value(), doelen);
+        rooster_.RoosterNaarTabel(rooster_.Jaar().Roosterbuffer);
         rooster_.ToonRoosterInfo();
     }
     QDialog::done(resultaat);

@@ -433,7 +433,7 @@ bool TDOpties::BewaarOpties() {
     // Without a database the options hold for this run only.
     if (Ingelogd && CDU &&
         !BewaarOptierijen(*CDU, EigenWerknemernummer,
-                          TeBewarenOpties(Opties, SchermWaarden(), Werkjaar))) {
+                          TeBewarenOpties(Opties, SchermWaarden(), CDU->Werkjaar))) {
         return false;
     }
     SchermNaarOpties();

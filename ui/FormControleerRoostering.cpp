@@ -41,7 +41,7 @@ constexpr int kHelpcontext = 8789;
 
 } // namespace
 
-TFControleerRoostering::TFControleerRoostering(QWidget* parent)
+TFControleerRoostering::TFControleerRoostering(TWerknemerJaar& jaar, QWidget* parent)
     : QDialog(parent)
     , LPerioden(widgets::label("LPerioden", QStringLiteral("Perioden"), this))
     , CBPerioden(new QComboBox(this))
@@ -56,7 +56,8 @@ TFControleerRoostering::TFControleerRoostering(QWidget* parent)
     , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this))
     , GBMededelingen(new QGroupBox(QStringLiteral("Mededelingen"), this))
     , MMededelingen(new QTextEdit(GBMededelingen))
-    , BAfdrukken(widgets::button("BAfdrukken", QStringLiteral("Afdrukken"), GBMededelingen)) {
+    , BAfdrukken(widgets::button("BAfdrukken", QStringLiteral("Afdrukken"), GBMededelingen))
+    , jaar_(jaar) {
     setObjectName(QStringLiteral("FControleerRoostering"));
     setWindowTitle(QStringLiteral("Controleer roostering"));
     FControleerRoostering = this;
@@ -82,8 +83,8 @@ TFControleerRoostering::TFControleerRoostering(QWidget* parent)
 
     // FormCreate: all appointments first, then one line per appointment of the year.
     CBPerioden->addItem(QStringLiteral("Alle perioden"));
-    for (int i = 1; i <= std::min(AantalJaarAanstellingen, TAanstellingTabel::Grootte); ++i) {
-        const TAanstellingRecord& a = JaarAanstellingTabel[i];
+    for (int i = 1; i <= std::min(jaar_.AantalJaarAanstellingen, TAanstellingTabel::Grootte); ++i) {
+        const TAanstellingRecord& a = jaar_.JaarAanstellingTabel[i];
         CBPerioden->addItem(QStringLiteral(" ") + KorteDatumTekst(a.Begindatum) +
                             QStringLiteral(" t/m ") + KorteDatumTekst(a.Einddatum));
     }
@@ -159,14 +160,12 @@ void TFControleerRoostering::BStartClick() {
     opdracht.Max = SEMax->value();
     opdracht.Goedkeuring = CBGoedkeuring->isChecked();
     opdracht.Naam = WerknemerNaam();
-    TRoostercontroleBron bron;
-    bron.Aantal = AantalJaarAanstellingen;
     TRoostercontroleDiensten diensten;
     diensten.Tijdstempel = [] {
         return CDU ? CDU->GetTijdstempel() : fb::dateTimeToSerial(sys::now());
     };
-    diensten.Keur = [](double begin, double eind, double stempel) {
-        StempelDagen(HuidigWerknemernummer(), stempel, begin, eind);
+    diensten.Keur = [this](double begin, double eind, double stempel) {
+        StempelDagen(jaar_, HuidigWerknemernummer(), stempel, begin, eind);
         if (FDagenkalender) {
             FDagenkalender->SGkalender->update();
         }
@@ -190,7 +189,7 @@ void TFControleerRoostering::BStartClick() {
         }
     } klaar{*this};
     const sys::BusyCursor bezig;
-    const TRoostercontroleUitkomst uit = ControleerRoostering(opdracht, bron, diensten);
+    const TRoostercontroleUitkomst uit = ControleerRoostering(jaar_, opdracht, diensten);
     MMededelingen->setPlainText(uit.Regels.join(QLatin1Char('\n')));
 }
 

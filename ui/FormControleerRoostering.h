@@ -10,6 +10,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTextEdit;
+struct TWerknemerJaar;
 
 // "Controleer roostering": checks the current employee's roster as the booked days of the
 // working year hold it, period by period, lists the findings, and approves the
@@ -18,7 +19,8 @@ class QTextEdit;
 class TFControleerRoostering : public QDialog {
     Q_OBJECT
 public:
-    explicit TFControleerRoostering(QWidget* parent = nullptr);
+    // Checks and approves within `jaar`, the year of the calendar that opens it.
+    explicit TFControleerRoostering(TWerknemerJaar& jaar, QWidget* parent = nullptr);
     ~TFControleerRoostering() override;
 
     void BStartClick();
@@ -44,6 +46,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    TWerknemerJaar& jaar_; // not owned
     bool stoppen_ = false;
     bool bezig_ = false;
 };

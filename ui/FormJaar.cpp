@@ -63,25 +63,27 @@ QToolButton* Snelknop(const char* naam, const QIcon& plaatje, const QString& hin
 
 } // namespace
 
-void LaadJaar(std::int32_t werknemer) {
+void LaadJaar(TWerknemerJaar& jaar, std::int32_t werknemer) {
     if (KalenderDagendiensten.LaadJaar) {
-        KalenderDagendiensten.LaadJaar(werknemer, Werkjaar);
+        KalenderDagendiensten.LaadJaar(jaar, werknemer, jaar.Werkjaar);
     } else {
-        LaadJaarDagen(werknemer, Werkjaar, JaarDagen);
+        LaadJaarDagen(jaar, werknemer, jaar.Werkjaar, jaar.JaarDagen);
     }
 }
 
-TOpslagResultaat BewaarJaar() {
-    return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar() : BewaarJaarDagen();
+TOpslagResultaat BewaarJaar(TWerknemerJaar& jaar) {
+    return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar(jaar)
+                                        : BewaarJaarDagen(jaar);
 }
 
-TOpslagResultaat BewaarJaarZonderMelding() {
-    return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar()
-                                        : BewaarJaarDagenZonderMelding();
+TOpslagResultaat BewaarJaarZonderMelding(TWerknemerJaar& jaar) {
+    return KalenderDagendiensten.Bewaar ? KalenderDagendiensten.Bewaar(jaar)
+                                        : BewaarJaarDagenZonderMelding(jaar);
 }
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+    , jaar_(&HuidigJaar()) {
     setObjectName(QStringLiteral("FDagenkalender"));
     setWindowTitle(QStringLiteral("Jaarkalender"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -116,7 +118,7 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
 
     // Holidays initialised again from the options dialog.
     KalenderFeestdagenBijwerken = [this] {
-        InitJaarVlaggen();
+        InitJaarVlaggen(*jaar_);
         ToonAlleDagen();
         SGkalender->setFocus();
     };
@@ -299,7 +301,7 @@ void TFDagenkalender::Voer(const std::function<void()>& opdracht) {
 // ---- Cells -------------------------------------------------------------------------------------
 
 void TFDagenkalender::SGkalenderEnter() {
-    SGkalender->setCell(0, 0, QString::number(Werkjaar));
+    SGkalender->setCell(0, 0, QString::number(jaar_->Werkjaar));
     for (int maand = 1; maand <= 12; ++maand) {
         SGkalender->setCell(0, maand, LangeMaandnaam(maand));
     }
@@ -316,55 +318,59 @@ void TFDagenkalender::ToonDagCel(int kolom, int rij) {
         return;
     }
     int dagnummer = 0;
-    SGkalender->setCell(kolom, rij,
-                        IsKalenderdag(Werkjaar, kolom, rij, dagnummer)
-                            ? KalenderLetter(JaarDagen[static_cast<std::size_t>(dagnummer)].Vlaggen)
-                            : QString());
+    SGkalender->setCell(
+        kolom, rij,
+        IsKalenderdag(jaar_->Werkjaar, kolom, rij, dagnummer)
+            ? KalenderLetter(jaar_->JaarDagen[static_cast<std::size_t>(dagnummer)].Vlaggen)
+            : QString());
 }
 
 void TFDagenkalender::ToonDagReeks(int eerste, int laatste) {
     eerste = std::max(eerste, 0);
-    laatste = std::min(laatste, LaatsteDagnummerWerkjaar());
+    laatste = std::min(laatste, LaatsteDagnummerWerkjaar(*jaar_));
     for (int dag = eerste; dag <= laatste; ++dag) {
-        const int ddmm = DDMMVanDagnummer(Werkjaar, dag);
+        const int ddmm = DDMMVanDagnummer(jaar_->Werkjaar, dag);
         ToonDagCel(ddmm / 100, ddmm % 100);
     }
 }
 
 void TFDagenkalender::ToonAlleDagen() {
-    ToonDagReeks(0, LaatsteDagnummerWerkjaar());
+    ToonDagReeks(0, LaatsteDagnummerWerkjaar(*jaar_));
     SGkalender->update();
 }
 
 void TFDagenkalender::ZetTijdsoortTijden(int dagnummer, int soort, double begin, double eind) {
-    if (dagnummer >= 0 && dagnummer < static_cast<int>(JaarDagen.size())) {
-        ::ZetTijdsoortTijden(JaarDagen[static_cast<std::size_t>(dagnummer)], soort, begin, eind);
+    if (dagnummer >= 0 && dagnummer < static_cast<int>(jaar_->JaarDagen.size())) {
+        ::ZetTijdsoortTijden(jaar_->JaarDagen[static_cast<std::size_t>(dagnummer)], soort, begin,
+                             eind);
     }
 }
 
 void TFDagenkalender::WisTijdsoortReeks(int soort, int eerste, int laatste) {
-    ::WisTijdsoortReeks(JaarDagen, soort, eerste, laatste, [this](int dag) {
-        const int ddmm = DDMMVanDagnummer(Werkjaar, dag);
+    ::WisTijdsoortReeks(*jaar_, jaar_->JaarDagen, soort, eerste, laatste, [this](int dag) {
+        const int ddmm = DDMMVanDagnummer(jaar_->Werkjaar, dag);
         ToonDagCel(ddmm / 100, ddmm % 100);
     });
 }
 
 int TFDagenkalender::BepaalRoosterstatus(double datum) const {
-    const double verschil = std::trunc(datum - WerkjaarBegin);
+    const double verschil = std::trunc(datum - jaar_->WerkjaarBegin);
     TDagRecord dag;
-    if (verschil >= 0 && verschil <= LaatsteDagnummerWerkjaar()) {
-        dag = JaarDagen[static_cast<std::size_t>(verschil)];
+    if (verschil >= 0 && verschil <= LaatsteDagnummerWerkjaar(*jaar_)) {
+        dag = jaar_->JaarDagen[static_cast<std::size_t>(verschil)];
     }
-    const int p = JaarAanstellingVanDatum(datum);
-    return Roosterstatus(dag, AantalJaarAanstellingen, p > 0 ? &JaarAanstellingTabel[p] : nullptr);
+    const int p = JaarAanstellingVanDatum(*jaar_, datum);
+    return Roosterstatus(dag, jaar_->AantalJaarAanstellingen,
+                         p > 0 ? &jaar_->JaarAanstellingTabel[p] : nullptr);
 }
 
 void TFDagenkalender::SGkalenderDrawCell(QPainter& painter, int kolom, int rij, const QRect& rect,
                                          bool gefocust) {
     // Worked out from the year buffer at every paint; only real days reach the day records.
     const QColor kleur = KalenderCelKleur(
-        Werkjaar, kolom, rij, [](int dag) { return JaarDagen[static_cast<std::size_t>(dag)]; },
-        [this](int dag) { return BepaalRoosterstatus(WerkjaarBegin + dag); });
+        jaar_->Werkjaar, kolom, rij,
+        [this](int dag) { return jaar_->JaarDagen[static_cast<std::size_t>(dag)]; },
+        [this](int dag) { return BepaalRoosterstatus(jaar_->WerkjaarBegin + dag); });
     painter.fillRect(rect, kleur);
     const QString tekst = SGkalender->cell(kolom, rij);
     if (!tekst.isEmpty()) {
@@ -375,8 +381,8 @@ void TFDagenkalender::SGkalenderDrawCell(QPainter& painter, int kolom, int rij, 
 
 void TFDagenkalender::SGkalenderClick() {
     int dagnummer = 0;
-    if (IsKalenderdag(Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
-        HuidigeRoosterdatum = WerkjaarBegin + dagnummer;
+    if (IsKalenderdag(jaar_->Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
+        HuidigeRoosterdatum = jaar_->WerkjaarBegin + dagnummer;
         SBPaneel0->setText(KalenderDatumTekst(HuidigeRoosterdatum));
         SBPaneel1->setText(QStringLiteral("Roosterstatus: ") +
                            RoosterstatusTekst(BepaalRoosterstatus(HuidigeRoosterdatum)));
@@ -392,7 +398,7 @@ void TFDagenkalender::SGkalenderKeyPress(QChar toets) {
     }
     int kolom = SGkalender->col();
     int rij = SGkalender->row();
-    if (VolgendeKalenderCel(Werkjaar, kolom, rij)) {
+    if (VolgendeKalenderCel(jaar_->Werkjaar, kolom, rij)) {
         SGkalender->setCurrent(kolom, rij);
     }
 }
@@ -408,29 +414,29 @@ bool TFDagenkalender::eventFilter(QObject* watched, QEvent* event) {
 
 void TFDagenkalender::SGkalenderDblClick() {
     int dagnummer = 0;
-    if (!IsKalenderdag(Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
+    if (!IsKalenderdag(jaar_->Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
         return;
     }
     if (FDag == nullptr) {
         // The editor lives while this command runs; FDag is reset also when an error
         // interrupts it.
-        TFDag editor(this);
+        TFDag editor(*jaar_, this);
         FDag = &editor;
         struct TOpruimen {
             ~TOpruimen() { FDag = nullptr; }
         } opruimen;
         editor.PasRolToe();
-        JaarDagenReserve = JaarDagen;
+        jaar_->JaarDagenReserve = jaar_->JaarDagen;
         editor.HuidigeDag = static_cast<std::uint16_t>(dagnummer);
-        DagKladRecord = JaarDagen[static_cast<std::size_t>(dagnummer)];
-        editor.ToonDag(DagKladRecord);
+        jaar_->DagKladRecord = jaar_->JaarDagen[static_cast<std::size_t>(dagnummer)];
+        editor.ToonDag(jaar_->DagKladRecord);
         const int resultaat = sys::execModal(editor);
         // A reporting user's OK keeps nothing either: the year stays as it was loaded.
         if (resultaat != QDialog::Accepted || AlleenLezen) {
-            JaarDagen = JaarDagenReserve;
+            jaar_->JaarDagen = jaar_->JaarDagenReserve;
         }
-        ZetVerwerken(!AlleenLezen && JaarDagenGewijzigd());
-        const int ddmm = DDMMVanDagnummer(Werkjaar, editor.HuidigeDag);
+        ZetVerwerken(!AlleenLezen && JaarDagenGewijzigd(*jaar_));
+        const int ddmm = DDMMVanDagnummer(jaar_->Werkjaar, editor.HuidigeDag);
         SGkalender->setCurrent(ddmm / 100, ddmm % 100);
         // The days passed with the editor's previous and next buttons may have changed too.
         ToonAlleDagen();
@@ -446,7 +452,7 @@ void TFDagenkalender::ZetVerwerken(bool aan) {
 }
 
 bool TFDagenkalender::Bewaar() {
-    const TOpslagResultaat resultaat = BewaarJaar();
+    const TOpslagResultaat resultaat = BewaarJaar(*jaar_);
     ToonAlleDagen();
     // After a conflict the other user's year is shown: nothing of the user's is left to save.
     ZetVerwerken(resultaat.Uitkomst == TOpslagUitkomst::Mislukt);
@@ -454,7 +460,7 @@ bool TFDagenkalender::Bewaar() {
 }
 
 bool TFDagenkalender::VraagOpslaan() {
-    if (AlleenLezen || !JaarDagenGewijzigd()) {
+    if (AlleenLezen || !JaarDagenGewijzigd(*jaar_)) {
         return true;
     }
     // A program that ends on its own saves without asking; what is refused has been reported.
@@ -477,7 +483,7 @@ void TFDagenkalender::SBVerwerkenClick() {
 }
 
 void TFDagenkalender::BverversenClick() {
-    if (KalenderHeeftWijzigingen(AlleenLezen) &&
+    if (KalenderHeeftWijzigingen(*jaar_, AlleenLezen) &&
         sys::dialogs().messageDlg(
             QStringLiteral("Bij het verversen worden uw wijzigingen vervangen. Is dat goed?"),
             sys::MessageKind::Confirmation,
@@ -485,7 +491,7 @@ void TFDagenkalender::BverversenClick() {
         return;
     }
     HerlaadDagrijen();
-    LaadJaar(KalenderWerknemernummer());
+    LaadJaar(*jaar_, KalenderWerknemernummer());
     ToonAlleDagen();
     ZetVerwerken(false);
 }
@@ -524,8 +530,7 @@ void TFDagenkalender::SBVorigeClick() {
 }
 
 void TFDagenkalender::MeldGeenAanstelling() {
-    if (AantalJaarAanstellingen == 0 ||
-        JaarAanstellingTabel[1].Begindatum == JaarAanstellingTabel[1].Einddatum) {
+    if (!JaarHeeftAanstelling(*jaar_)) {
         sys::dialogs().messageBox(QStringLiteral("Geen aanstelling gevonden voor dit jaar."),
                                   QStringLiteral("Ongeldige data"), sys::Button::Ok,
                                   sys::MessageKind::Warning);
@@ -540,11 +545,11 @@ int TFDagenkalender::RoostercyclusVanDag() {
     const int maand = SGkalender->row();
     const int dag = SGkalender->col();
     // A cell that is no date has no cycle number: 2 stands for one that cannot be worked out.
-    if (!IsGeldigeDatum(Werkjaar, maand, dag)) {
+    if (!IsGeldigeDatum(jaar_->Werkjaar, maand, dag)) {
         return 2;
     }
-    HuidigeRoosterdatum = DatumVanJMD(Werkjaar, maand, dag);
-    return RoostercyclusVanDatum(HuidigeRoosterdatum);
+    HuidigeRoosterdatum = DatumVanJMD(jaar_->Werkjaar, maand, dag);
+    return RoostercyclusVanDatum(*jaar_, HuidigeRoosterdatum);
 }
 
 void TFDagenkalender::BOptiesClick() {
@@ -558,20 +563,20 @@ void TFDagenkalender::BOptiesClick() {
         ~TVerberg() { DOpties->BInitFeestdagen->setVisible(false); }
     } verberg;
     sys::execModal(*DOpties);
-    ZetVerwerken(JaarDagenGewijzigd());
+    ZetVerwerken(JaarDagenGewijzigd(*jaar_));
 }
 
 // ---- The roster editor and the batch roster check --------------------------------------------
 
 void TFDagenkalender::BRoosterClick() {
-    TWerknemerJaar& jaar = HuidigJaar();
+    TWerknemerJaar& jaar = *jaar_;
     const int maand = SGkalender->row();
     const int dag = SGkalender->col();
     if (!IsGeldigeDatum(jaar.Werkjaar, maand, dag)) {
         sys::dialogs().beep();
         return;
     }
-    TFRooster editor(this);
+    TFRooster editor(jaar, this);
     editor.hide();
     FRooster = &editor;
     HuidigeRoosterdatum = DatumVanJMD(jaar.Werkjaar, maand, dag);
@@ -638,17 +643,17 @@ void TFDagenkalender::BRoosterClick() {
         SGkalender->setCurrent(ddmm / 100, ddmm % 100);
     }
     SGkalender->setFocus();
-    ZetVerwerken(JaarDagenGewijzigd());
+    ZetVerwerken(JaarDagenGewijzigd(*jaar_));
 }
 
 void TFDagenkalender::BControleerClick() {
-    TFControleerRoostering controle(this);
+    TFControleerRoostering controle(*jaar_, this);
     if (AlleenLezen) {
         controle.CBGoedkeuring->hide();
         controle.CBGoedkeuring->setChecked(false);
     }
     sys::execModal(controle);
-    ZetVerwerken(JaarDagenGewijzigd());
+    ZetVerwerken(JaarDagenGewijzigd(*jaar_));
     SGkalender->update();
 }
 
@@ -667,7 +672,7 @@ void TFDagenkalender::showEvent(QShowEvent* event) {
         SGkalender->setFocus();
         SGkalenderClick();
         // Whoever asks next whether the buffer holds an employee's year loads it again.
-        JaarDagenHouder.Verlopen = true;
+        jaar_->JaarDagenHouder.Verlopen = true;
         MeldGeenAanstelling();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JaarDagen.h"
+#include "core/WerknemerJaar.h"
 #include "ui/FormWerknemer_SA.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class StringGrid;
 
 // The year calendar: the working year of one employee as 12 months by 31 days, each day
 // with the letter and colour of the kinds of time booked on it and its roster status. The
-// calendar and its dialogs change only the year buffer JaarDagen; the days reach the
+// calendar and its dialogs change only the day buffer of its year (Jaar()); the days reach the
 // database when the calendar is closed with OK, saved with SBVerwerken or saved after the
 // question "Wijzigingen opslaan?". While it exists it is the main window's calendar.
 class TFDagenkalender : public QDialog, public TKalenderKoppeling {
@@ -66,6 +67,11 @@ public:
     void SGkalenderEnter();
     // "Geen aanstelling gevonden voor dit jaar." when the year has no appointment.
     void MeldGeenAanstelling();
+
+    // The working year shown; the day editor, the roster editor and the commands opened
+    // from here are handed it and work on it.
+    TWerknemerJaar& Jaar() { return *jaar_; }
+    const TWerknemerJaar& Jaar() const { return *jaar_; }
 
     // ---- Fields ---------------------------------------------------------------------------
     QString KalenderNaam;        // "Naam, Voornaam" of the employee shown
@@ -134,6 +140,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Not owned: the year of the employee the main window has chosen.
+    TWerknemerJaar* jaar_;
+
     // The builders of the constructor: the grid, the status bar and the button panel, and
     // the connections of the commands.
     void BouwKalenderraster();
@@ -161,15 +170,15 @@ inline QPointer<TFDagenkalender> FDagenkalender;
 // The calendar loads and saves the year buffer through these; tests put their own in place.
 // An empty function stands for the day-row layer's own routine.
 struct TKalenderDagendiensten {
-    // LaadJaarDagen(werknemer, jaar, JaarDagen).
-    std::function<void(std::int32_t werknemer, int jaar)> LaadJaar;
-    // BewaarJaarDagen.
-    std::function<TOpslagResultaat()> Bewaar;
+    // LaadJaarDagen(jaar, werknemer, jaartal, jaar.JaarDagen).
+    std::function<void(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal)> LaadJaar;
+    // BewaarJaarDagen(jaar).
+    std::function<TOpslagResultaat(TWerknemerJaar& jaar)> Bewaar;
 };
 inline TKalenderDagendiensten KalenderDagendiensten;
-// Through KalenderDagendiensten.
-void LaadJaar(std::int32_t werknemer);
+// Through KalenderDagendiensten: the days of `werknemer` in the year's own year.
+void LaadJaar(TWerknemerJaar& jaar, std::int32_t werknemer);
 // The calendar's own save: a failure is shown.
-TOpslagResultaat BewaarJaar();
+TOpslagResultaat BewaarJaar(TWerknemerJaar& jaar);
 // A run over all employees: the failure is in the result, for the run's summary.
-TOpslagResultaat BewaarJaarZonderMelding();
+TOpslagResultaat BewaarJaarZonderMelding(TWerknemerJaar& jaar);

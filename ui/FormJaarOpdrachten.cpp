@@ -111,12 +111,13 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
         return;
     }
     int dagnummer = 0;
-    if (!MagZiekte() || !IsKalenderdag(Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
+    if (!MagZiekte() ||
+        !IsKalenderdag(jaar_->Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
         sys::dialogs().beep();
         return;
     }
     const int soort = bevalling ? tsBevallingsverlof : tsZiekte;
-    const double datum = WerkjaarBegin + dagnummer;
+    const double datum = jaar_->WerkjaarBegin + dagnummer;
     TZiekteData ziek;
     LeesZiekteData(ziek);
     const double s = bevalling ? ziek.BeginZwangerschapsverlof : ziek.Ziekmelding;
@@ -124,11 +125,11 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
     const double vandaag = Vandaag();
     // The sick days before 1 January are those of the leave row of the working year.
     const std::int32_t tot1Jan =
-        ZoekVerlofJaar(KalenderWerknemernummer(), Werkjaar) ? ZiektedagenTot1Jan() : 0;
-    const TZiekteBegin begin =
-        BepaalZiekteBegin(JaarDagen, soort, datum, std::trunc(s), std::trunc(b), tot1Jan, vandaag);
+        ZoekVerlofJaar(KalenderWerknemernummer(), jaar_->Werkjaar) ? ZiektedagenTot1Jan() : 0;
+    const TZiekteBegin begin = BepaalZiekteBegin(*jaar_, jaar_->JaarDagen, soort, datum,
+                                                 std::trunc(s), std::trunc(b), tot1Jan, vandaag);
 
-    TFZiekmelding venster(this);
+    TFZiekmelding venster(*jaar_, this);
     venster.hide();
     venster.CBZiekmelding->setChecked(begin.Ziekmelding);
     venster.CBBetermelding->setChecked(begin.Betermelding);
@@ -152,7 +153,7 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
     struct TNaloop {
         TFDagenkalender& k;
         ~TNaloop() {
-            k.ZetVerwerken(JaarDagenGewijzigd());
+            k.ZetVerwerken(JaarDagenGewijzigd(k.Jaar()));
             k.SGkalender->setFocus();
         }
     } naloop{*this};
@@ -160,8 +161,8 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
     const double start = venster.DTPZiekmelding->dateTime();
     const double eind = venster.DTPBetermelding->dateTime();
     if (resultaat == QDialog::Accepted) {
-        const TZiekmeldingOk ok = ZiekmeldingNaOk(begin, venster.CBZiekmelding->isChecked(), start,
-                                                  venster.CBBetermelding->isChecked(), eind);
+        const TZiekmeldingOk ok = ZiekmeldingNaOk(*jaar_, begin, venster.CBZiekmelding->isChecked(),
+                                                  start, venster.CBBetermelding->isChecked(), eind);
         if (ok.RijSchrijven) {
             if (ok.StartSchrijven) {
                 bevalling ? CDU->ZetBeginZwangerschapsverlof(ok.RijStart)
@@ -171,11 +172,11 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
                       : CDU->ZetBetermelding(ok.RijEind);
         }
         if (ok.N > 0) {
-            VerwerkZiekmelding(JaarDagen, soort, ok.P, ok.N, ok.E, vandaag,
+            VerwerkZiekmelding(*jaar_, jaar_->JaarDagen, soort, ok.P, ok.N, ok.E, vandaag,
                                TerugboekenVoor(soort, Opties));
         }
     } else if (resultaat == TFZiekmelding::mrNo) {
-        WisZiekteperiode(JaarDagen, soort, start, eind);
+        WisZiekteperiode(*jaar_, jaar_->JaarDagen, soort, start, eind);
     }
     // Leave or ATV given back changes letters too.
     ToonAlleDagen();
@@ -185,19 +186,20 @@ void TFDagenkalender::MIZiekteClick(const QAction* sender) {
 
 void TFDagenkalender::BVrijeDagenRoosteringClick() {
     int dagnummer = 0;
-    if (!MagDagen() || !IsKalenderdag(Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
+    if (!MagDagen() ||
+        !IsKalenderdag(jaar_->Werkjaar, SGkalender->col(), SGkalender->row(), dagnummer)) {
         sys::dialogs().beep();
         return;
     }
-    TFVrijedagenRoostering venster(this);
+    TFVrijedagenRoostering venster(*jaar_, this);
     venster.hide();
-    venster.DTPVan->setDateTime(WerkjaarBegin + dagnummer);
-    venster.DTPTot->setDateTime(WerkjaarBegin + dagnummer);
+    venster.DTPVan->setDateTime(jaar_->WerkjaarBegin + dagnummer);
+    venster.DTPTot->setDateTime(jaar_->WerkjaarBegin + dagnummer);
     venster.Uitvoeren = [this, &venster] {
         Voer([&] { VoerVrijeDagenUit(venster); });
     };
     sys::execModal(venster);
-    ZetVerwerken(JaarDagenGewijzigd());
+    ZetVerwerken(JaarDagenGewijzigd(*jaar_));
     SGkalender->setFocus();
 }
 
@@ -212,13 +214,13 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
     std::function<void(TJaarDagen&)> bewerking;
     if (venster.RBRooster->isChecked()) {
         const int soort = VrijeDagSoort(venster.RGRooster->ItemIndex());
-        bewerking = [=](TJaarDagen& dagen) {
-            RoosterVrijeDagen(dagen, soort, eerste, laatste);
+        bewerking = [=, this](TJaarDagen& dagen) {
+            RoosterVrijeDagen(*jaar_, dagen, soort, eerste, laatste);
         };
     } else if (venster.RBWis->isChecked()) {
         const int soort = VrijeDagSoort(venster.RGwis->ItemIndex());
-        bewerking = [=](TJaarDagen& dagen) {
-            ::WisTijdsoortReeks(dagen, soort, eerste, laatste);
+        bewerking = [=, this](TJaarDagen& dagen) {
+            ::WisTijdsoortReeks(*jaar_, dagen, soort, eerste, laatste);
         };
     } else {
         return;
@@ -229,10 +231,10 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
                                             : venster.RGwis->ItemIndex()));
 
     if (!venster.CBAlle->isChecked()) {
-        bewerking(JaarDagen);
+        bewerking(jaar_->JaarDagen);
         ToonDagReeks(eerste, laatste);
         SGkalender->update();
-        ZetVerwerken(JaarDagenGewijzigd());
+        ZetVerwerken(JaarDagenGewijzigd(*jaar_));
         return;
     }
     if (sys::dialogs().messageBox(
@@ -261,7 +263,7 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
             std::int32_t werknemer;
             ~THerstel() {
                 try {
-                    LaadJaar(werknemer);
+                    LaadJaar(k.Jaar(), werknemer);
                     k.ToonAlleDagen();
                     k.ZetVerwerken(false);
                 } catch (...) {
@@ -278,11 +280,12 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
         voortgang.setWindowModality(Qt::WindowModal);
         voortgang.setMinimumDuration(0);
         TAlleWerknemersDiensten diensten;
-        diensten.Laad = [](std::int32_t nummer) {
-            LaadJaar(nummer);
+        TWerknemerJaar& jaar = *jaar_;
+        diensten.Laad = [&jaar](std::int32_t nummer) {
+            LaadJaar(jaar, nummer);
         };
-        diensten.Bewaar = [] {
-            return BewaarJaarZonderMelding();
+        diensten.Bewaar = [&jaar] {
+            return BewaarJaarZonderMelding(jaar);
         };
         diensten.Voortgang = [&](int gedaan, int totaal) {
             voortgang.setMaximum(totaal);
@@ -296,8 +299,8 @@ void TFDagenkalender::VoerVrijeDagenUit(const TFVrijedagenRoostering& venster) {
         for (const TWerknemerRef& werknemer : lijst) {
             nummers.push_back(werknemer.Nummer);
         }
-        const TDagVoorraad dagrijen(std::move(nummers), WerkjaarBegin, WerkjaarEinde);
-        uitkomst = VoerUitBijAlleWerknemers(lijst, bewerking, diensten);
+        const TDagVoorraad dagrijen(std::move(nummers), jaar_->WerkjaarBegin, jaar_->WerkjaarEinde);
+        uitkomst = VoerUitBijAlleWerknemers(jaar, lijst, bewerking, diensten);
     }
     const QString melding = AlleWerknemersMelding(uitkomst, static_cast<int>(lijst.size()));
     if (!melding.isEmpty()) {
@@ -336,9 +339,10 @@ void TFDagenkalender::BWissenClick() {
             sys::MessageKind::Warning) != sys::Button::Ok) {
         return;
     }
-    int eerste = static_cast<int>(std::floor(venster.DTPvan->dateTime() - WerkjaarBegin));
-    int laatste = static_cast<int>(std::floor(venster.DTPtotenmet->dateTime() - WerkjaarBegin));
-    KlemDagnummers(eerste, laatste);
+    int eerste = static_cast<int>(std::floor(venster.DTPvan->dateTime() - jaar_->WerkjaarBegin));
+    int laatste =
+        static_cast<int>(std::floor(venster.DTPtotenmet->dateTime() - jaar_->WerkjaarBegin));
+    KlemDagnummers(*jaar_, eerste, laatste);
     // All or nothing: every chosen kind is checked before the first is erased.
     for (const int soort : WisVolgorde(Wismasker)) {
         ControleerWijzigrecht(soort);

@@ -2,10 +2,10 @@
 
 #include "core/CDMRapporten.h"
 #include "core/CDU_SA.h"
+#include "core/Datumfuncties.h"
 #include "core/FormRapGen2.h"
 #include "core/OptiesRecord.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 #include "fb/DateTimeSerial.h"
 #include "report/PreviewWindow.h"
 #include "system/Clock.h"
@@ -253,7 +253,7 @@ void TFrapportGenerator::BouwKnoppenEnIndeling() {
 
 // The presets this year or last year offers, and the reports the user's role hides.
 void TFrapportGenerator::ZetBeginwaarden() {
-    const bool ditJaar = sys::today().year() == Werkjaar;
+    const bool ditJaar = sys::today().year() == CDU->Werkjaar;
     RGDatumSelectie->setEnabled(ditJaar);
     RGVoorgaandjaar->setEnabled(!ditJaar);
     (ditJaar ? RGDatumSelectie : RGVoorgaandjaar)->ZetItemIndex(0);
@@ -304,8 +304,11 @@ void TFrapportGenerator::showEvent(QShowEvent* event) {
     getoond_ = true;
     Kiezer van(*DTPvan);
     Kiezer tot(*DTPtot);
-    ZetDatumBereik(van, WerkjaarBegin, WerkjaarEinde);
-    ZetDatumBereik(tot, WerkjaarBegin, WerkjaarEinde);
+    const std::uint16_t werkjaar = CDU->Werkjaar;
+    const double begin = DatumVanJMD(werkjaar, 1, 1);
+    const double einde = DatumVanJMD(werkjaar, 12, 31);
+    ZetDatumBereik(van, begin, einde);
+    ZetDatumBereik(tot, begin, einde);
 }
 
 void TFrapportGenerator::ZetPeriode(double van, double tot) {
@@ -316,7 +319,7 @@ void TFrapportGenerator::ZetPeriode(double van, double tot) {
 void TFrapportGenerator::RGDatumSelectieClick() {
     double van = 0.0;
     double tot = 0.0;
-    DatumSelectiePeriode(RGDatumSelectie->ItemIndex(), Serieel(sys::today()),
+    DatumSelectiePeriode(CDU->Werkjaar, RGDatumSelectie->ItemIndex(), Serieel(sys::today()),
                          Opties.LengteTaakcyclus, van, tot);
     ZetPeriode(van, tot);
 }
@@ -324,7 +327,7 @@ void TFrapportGenerator::RGDatumSelectieClick() {
 void TFrapportGenerator::RGVoorgaandjaarClick() {
     double van = 0.0;
     double tot = 0.0;
-    VoorgaandJaarPeriode(RGVoorgaandjaar->ItemIndex(), van, tot);
+    VoorgaandJaarPeriode(CDU->Werkjaar, RGVoorgaandjaar->ItemIndex(), van, tot);
     ZetPeriode(van, tot);
 }
 

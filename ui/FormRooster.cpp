@@ -116,8 +116,9 @@ double Tijdstempel() {
 
 } // namespace
 
-TFRooster::TFRooster(QWidget* parent)
-    : QDialog(parent) {
+TFRooster::TFRooster(TWerknemerJaar& jaar, QWidget* parent)
+    : QDialog(parent)
+    , jaar_(jaar) {
     setObjectName(QStringLiteral("FRooster"));
     setWindowTitle(QStringLiteral("Basisrooster"));
     QFont lettertype(QStringLiteral("Arial"));
@@ -569,7 +570,7 @@ void TFRooster::TCWekenChange(int index) {
 void TFRooster::ZetWeektabs() {
     const int n = GetCBRoosterlengte();
     const int e = Aanstelling();
-    JaarAanstellingTabel[e].Roosterduur = n;
+    jaar_.JaarAanstellingTabel[e].Roosterduur = n;
     const TRoosteropties opties = RoosterOpties();
     const double start = RoosterWeekstart(n, DTPRoosterstart->dateTime(), opties.Cyclusnummer);
     const QStringList tabs = RoosterWeektabs(n, start, opties.Toondata);
@@ -629,7 +630,7 @@ void TFRooster::ToonRoosterInfo() {
         return;
     }
     const int n = GetCBRoosterlengte();
-    const TAanstellingRecord& e = JaarAanstellingTabel[Aanstelling()];
+    const TAanstellingRecord& e = jaar_.JaarAanstellingTabel[Aanstelling()];
     SoortTotalen = TelSoortTotalen(buffer, n);
     const auto teksten =
         RoosterInfoTeksten(buffer, n, CBRooster->currentIndex(), CBMeeroosteren->currentIndex(),
@@ -643,12 +644,13 @@ void TFRooster::ToonRoosterInfo() {
 }
 
 bool TFRooster::EersteRoosterperiode(int& eerste, int& laatste) {
-    return ::EersteRoosterperiode(Aanstelling(), eerste, laatste);
+    return ::EersteRoosterperiode(jaar_, Aanstelling(), eerste, laatste);
 }
 
 int TFRooster::CyclusnummerHuidigeDatum() {
-    return CyclusnummerVanDatum(
-        GetCBRoosterlengte(), JaarAanstellingTabel[Aanstelling()].Begindatum, HuidigeRoosterdatum);
+    return CyclusnummerVanDatum(GetCBRoosterlengte(),
+                                jaar_.JaarAanstellingTabel[Aanstelling()].Begindatum,
+                                HuidigeRoosterdatum);
 }
 
 void TFRooster::ZetHuidigedatumCaption() {
@@ -674,7 +676,7 @@ void TFRooster::CBRoosterChange() {
             VoegContractEnFlexSamen(buffer);
         } else {
             SplitsContractEnFlex(buffer, GetCBRoosterlengte(),
-                                 JaarAanstellingTabel[Aanstelling()].Contractminuten,
+                                 jaar_.JaarAanstellingTabel[Aanstelling()].Contractminuten,
                                  RoosterOpties().BoekingFlexuren);
         }
         RoosterNaarTabel(buffer);
@@ -704,7 +706,7 @@ void TFRooster::CBRoosterperiodenChange() {
     if (index < 0) {
         return;
     }
-    const TAanstellingRecord& e = JaarAanstellingTabel[index + 1];
+    const TAanstellingRecord& e = jaar_.JaarAanstellingTabel[index + 1];
     GeroosterdeSoorten = 0;
     setWindowTitle(QStringLiteral("Basisrooster werkperiode ") + QString::number(index + 1) +
                    QStringLiteral(" van ") + KorteDatumTekst(e.Begindatum) +
@@ -719,7 +721,7 @@ void TFRooster::CBRoosterperiodenChange() {
         int eerste = 0;
         int laatste = 0;
         EersteRoosterperiode(eerste, laatste);
-        HuidigeRoosterdatum = eerste + WerkjaarBegin;
+        HuidigeRoosterdatum = eerste + jaar_.WerkjaarBegin;
         ZetHuidigedatumCaption();
     }
     ZetWeektabs();
@@ -732,7 +734,7 @@ void TFRooster::BOptiesClick() {
     if (!DOpties) {
         return;
     }
-    SetCBRoosterLengte(JaarAanstellingTabel[Aanstelling()].Roosterduur);
+    SetCBRoosterLengte(jaar_.JaarAanstellingTabel[Aanstelling()].Roosterduur);
     DOpties->PCOpties->setCurrentWidget(DOpties->TSRoosteren);
     if (sys::execModal(*DOpties) == QDialog::Accepted) {
         ZetZichtbaarheid();
@@ -741,11 +743,11 @@ void TFRooster::BOptiesClick() {
 
 void TFRooster::BRoosterRoteerClick() {
     const int n = GetCBRoosterlengte();
-    if (n < 2 || !RoosterUitTabel(Roosterbuffer)) {
+    if (n < 2 || !RoosterUitTabel(jaar_.Roosterbuffer)) {
         return;
     }
-    RoteerRooster(Roosterbuffer, n);
-    RoosterNaarTabel(Roosterbuffer);
+    RoteerRooster(jaar_.Roosterbuffer, n);
+    RoosterNaarTabel(jaar_.Roosterbuffer);
 }
 
 void TFRooster::BKopieerClick() {
@@ -763,25 +765,26 @@ void TFRooster::MIBestaandroosteropvragenClick() {
 }
 
 void TFRooster::MILaatsteClick() {
-    RoosterNaarTabel(LaatsteRoosterbuffer);
+    RoosterNaarTabel(jaar_.LaatsteRoosterbuffer);
     ToonRoosterInfo();
 }
 
 void TFRooster::MIRoosterleegmakenClick() {
-    Roosterbuffer.Wis();
-    RoosterNaarTabel(Roosterbuffer);
+    jaar_.Roosterbuffer.Wis();
+    RoosterNaarTabel(jaar_.Roosterbuffer);
     ToonRoosterInfo();
 }
 
 void TFRooster::MIHuidigedatumClick() {
     {
-        TFHuidigeDatum kies(HuidigeRoosterdatum, this);
+        TFHuidigeDatum kies(jaar_, HuidigeRoosterdatum, this);
         if (sys::execModal(kies) == QDialog::Accepted) {
             HuidigeRoosterdatum = kies.Datum();
         }
     }
     ZetHuidigedatumCaption();
-    int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, HuidigeRoosterdatum);
+    int p = PeriodeVanDatum(1, jaar_.JaarAanstellingTabel, jaar_.AantalJaarAanstellingen,
+                            HuidigeRoosterdatum);
     if (p == 0) {
         p = 1;
     }
@@ -810,7 +813,7 @@ void TFRooster::BVerlofRapportClick() {
 
 void TFRooster::ReconstrueerRooster() {
     const int e = Aanstelling();
-    const int weken = JaarAanstellingTabel[e].Roosterduur;
+    const int weken = jaar_.JaarAanstellingTabel[e].Roosterduur;
     if (!GeldigeRoosterlengte(weken)) {
         sys::dialogs().messageBox(OngeldigeRoosterlengteTekst(weken),
                                   QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
@@ -818,7 +821,8 @@ void TFRooster::ReconstrueerRooster() {
         return;
     }
     const int modus = CBRooster->currentIndex();
-    const TReconstructie r = ::ReconstrueerRooster(e, HuidigeRoosterdatum, modus, Roosterbuffer);
+    const TReconstructie r =
+        ::ReconstrueerRooster(jaar_, e, HuidigeRoosterdatum, modus, jaar_.Roosterbuffer);
     if (!r.Gelukt) {
         sys::dialogs().messageBox(RoosterperiodeTeKortTekst(),
                                   QStringLiteral("Kervamo foutmelding"), sys::Button::Ok,
@@ -832,14 +836,14 @@ void TFRooster::ReconstrueerRooster() {
             sys::Button::Ok, sys::MessageKind::Warning);
     }
     std::uint8_t soorten = r.Soorten;
-    if (ToonRoosterresultaat(soorten, Roosterbuffer, true, QString(),
+    if (ToonRoosterresultaat(jaar_, soorten, jaar_.Roosterbuffer, true, QString(),
                              QStringLiteral("Bestaand Rooster"), r.Eerste, r.Laatste) != 1) {
-        Roosterbuffer.Wis();
+        jaar_.Roosterbuffer.Wis();
     }
     if (modus == rmAutoContractFlex) {
-        VoegContractEnFlexSamen(Roosterbuffer);
+        VoegContractEnFlexSamen(jaar_.Roosterbuffer);
     }
-    RoosterNaarTabel(Roosterbuffer);
+    RoosterNaarTabel(jaar_.Roosterbuffer);
     WerkRoosterBij();
     ToonRoosterInfo();
 }
@@ -852,27 +856,27 @@ void TFRooster::BRoosterToepassenClick() {
         return;
     }
     WerkRoosterBij();
-    if (!RoosterUitTabel(Roosterbuffer)) {
+    if (!RoosterUitTabel(jaar_.Roosterbuffer)) {
         return;
     }
     const int n = GetCBRoosterlengte();
     const int modus = CBRooster->currentIndex();
     const int e = Aanstelling();
-    if (modus == rmAutoContractFlex && JaarAanstellingTabel[e].Flexminuten > 0) {
-        SplitsContractEnFlex(Roosterbuffer, n, JaarAanstellingTabel[e].Contractminuten,
+    if (modus == rmAutoContractFlex && jaar_.JaarAanstellingTabel[e].Flexminuten > 0) {
+        SplitsContractEnFlex(jaar_.Roosterbuffer, n, jaar_.JaarAanstellingTabel[e].Contractminuten,
                              RoosterOpties().BoekingFlexuren);
     }
     QStringList meldingen;
     int kolom = -1;
     int rij = -1;
-    if (ControleerRoosterOverlap(Roosterbuffer, n, 1, meldingen, kolom, rij) > 0) {
+    if (ControleerRoosterOverlap(jaar_.Roosterbuffer, n, 1, meldingen, kolom, rij) > 0) {
         if (rij > 0) {
             // The slot's begin column (the check names the column before it).
             TCWeken->setCurrentIndex((rij - 1) / 7);
             SGRooster->setCurrent(kolom + 1, rij);
         }
     } else {
-        ControleerRoosterUren(1, Roosterbuffer, n, meldingen, e, modus);
+        ControleerRoosterUren(jaar_, 1, jaar_.Roosterbuffer, n, meldingen, e, modus);
     }
     if (!meldingen.isEmpty() &&
         sys::dialogs().messageDlg(
@@ -881,25 +885,25 @@ void TFRooster::BRoosterToepassenClick() {
             sys::MessageKind::Error, sys::Button::Yes | sys::Button::No) != sys::Button::No) {
         return;
     }
-    GeroosterdeTijdsoorten(Roosterbuffer, n, GeroosterdeSoorten);
+    GeroosterdeTijdsoorten(jaar_.Roosterbuffer, n, GeroosterdeSoorten);
     const int eerste =
-        static_cast<int>(std::trunc(DTPRoosterstart->dateTime()) - std::trunc(WerkjaarBegin));
+        static_cast<int>(std::trunc(DTPRoosterstart->dateTime()) - std::trunc(jaar_.WerkjaarBegin));
     const int laatste =
-        static_cast<int>(std::trunc(DTPRoostereinde->dateTime()) - std::trunc(WerkjaarBegin));
+        static_cast<int>(std::trunc(DTPRoostereinde->dateTime()) - std::trunc(jaar_.WerkjaarBegin));
     if (laatste < eerste) {
         sys::dialogs().messageDlg(QStringLiteral("De begindatum van het rooster ligt na de "
                                                  "einddatum. Er is niets geroosterd."),
                                   sys::MessageKind::Error, sys::Button::Ok);
         return;
     }
-    if (ToonRoosterresultaat(GeroosterdeSoorten, Roosterbuffer, false, QString(),
+    if (ToonRoosterresultaat(jaar_, GeroosterdeSoorten, jaar_.Roosterbuffer, false, QString(),
                              QStringLiteral("Te roosteren"), eerste, laatste) != 1) {
         return;
     }
     // One stamp for the whole apply, fetched before any day changes.
     const double stempel = Tijdstempel();
     QString fout;
-    if (!PasRoosterToe(GeroosterdeSoorten, eerste, laatste, n, Roosterbuffer, JaarDagen,
+    if (!PasRoosterToe(jaar_, GeroosterdeSoorten, eerste, laatste, n, jaar_.Roosterbuffer,
                        CBBestaandRoosterOverschrijven->currentIndex(), stempel, fout)) {
         sys::dialogs().messageDlg(fout, sys::MessageKind::Error, sys::Button::Ok);
         return;
@@ -940,14 +944,14 @@ void TFRooster::done(int resultaat) {
     int rij = 0;
     QString fout;
     if (::RoosterUitTabel(Tabel(), laatste, kolom, rij, fout)) {
-        LaatsteRoosterbuffer = laatste;
+        jaar_.LaatsteRoosterbuffer = laatste;
     }
     QDialog::done(resultaat);
 }
 
 // ---- TFHuidigeDatum --------------------------------------------------------------------------
 
-TFHuidigeDatum::TFHuidigeDatum(double datum, QWidget* parent)
+TFHuidigeDatum::TFHuidigeDatum(const TWerknemerJaar& jaar, double datum, QWidget* parent)
     : QDialog(parent)
     , MCHuidigeDatum(new QCalendarWidget(this))
     , BOk(new QPushButton(QStringLiteral("OK"), this))
@@ -957,7 +961,8 @@ TFHuidigeDatum::TFHuidigeDatum(double datum, QWidget* parent)
     MCHuidigeDatum->setObjectName(QStringLiteral("MCHuidigeDatum"));
     MCHuidigeDatum->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     MCHuidigeDatum->setFirstDayOfWeek(Qt::Monday);
-    MCHuidigeDatum->setDateRange(fb::serialToDate(WerkjaarBegin), fb::serialToDate(WerkjaarEinde));
+    MCHuidigeDatum->setDateRange(fb::serialToDate(jaar.WerkjaarBegin),
+                                 fb::serialToDate(jaar.WerkjaarEinde));
     MCHuidigeDatum->setSelectedDate(fb::serialToDate(datum));
     BOk->setObjectName(QStringLiteral("BOk"));
     BAnnuleren->setObjectName(QStringLiteral("BAnnuleren"));

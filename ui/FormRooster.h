@@ -68,8 +68,11 @@ private:
 class TFRooster : public QDialog {
     Q_OBJECT
 public:
-    explicit TFRooster(QWidget* parent = nullptr);
+    // Works on `jaar`, the calendar's year: its appointments, roster buffers and days.
+    explicit TFRooster(TWerknemerJaar& jaar, QWidget* parent = nullptr);
     ~TFRooster() override;
+
+    TWerknemerJaar& Jaar() { return jaar_; }
 
     // The roster lengths of an appointment of `weken` weeks, the length itself selected.
     void SetCBRoosterLengte(int weken);
@@ -188,6 +191,7 @@ private:
     void ZetKoppen();
     void Voer(const std::function<void()>& opdracht);
 
+    TWerknemerJaar& jaar_; // not owned
     TRoosterzicht zicht_;
     bool bezig_ = false; // the tabs and the grid follow each other without looping
 };
@@ -202,7 +206,7 @@ inline std::array<std::int32_t, AantalRoosterslots> SoortTotalen{};
 class TFHuidigeDatum : public QDialog {
     Q_OBJECT
 public:
-    explicit TFHuidigeDatum(double datum, QWidget* parent = nullptr);
+    explicit TFHuidigeDatum(const TWerknemerJaar& jaar, double datum, QWidget* parent = nullptr);
     double Datum() const;
 
     QCalendarWidget* MCHuidigeDatum;

@@ -81,10 +81,11 @@ std::array<QCheckBox*, AantalRoosterslots> TFRoosterresultaat::Soortvakjes() con
     return {CBWerkuren, CBWerkFlex, CBwo, CBatv, CBpzv, CBWO2, CBpov, CBpbv};
 }
 
-int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
-                         const QString& tekst, const QString& titel, int eerste, int laatste) {
+int ToonRoosterresultaat(const TWerknemerJaar& jaar, std::uint8_t& soorten, TRoosterbuffer& buffer,
+                         bool wijzigbaar, const QString& tekst, const QString& titel, int eerste,
+                         int laatste) {
     const TRoosterresultaatVraag vraag =
-        RoosterresultaatVraag(soorten, wijzigbaar, tekst, titel, eerste, laatste);
+        RoosterresultaatVraag(jaar, soorten, wijzigbaar, tekst, titel, eerste, laatste);
     TFRoosterresultaat form;
     form.Memo1->setVisible(!vraag.Tekst.isEmpty());
     form.Memo1->setPlainText(vraag.Tekst);

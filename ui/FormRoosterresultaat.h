@@ -40,6 +40,7 @@ public:
 
 // Shows what a roster holds and lets the user drop kinds before it is applied: on OK every
 // unticked kind is removed from `soorten` and cleared in the buffer. The caption names the
-// title and the dates of the day numbers. Returns 1 for OK, 2 for Cancel.
-int ToonRoosterresultaat(std::uint8_t& soorten, TRoosterbuffer& buffer, bool wijzigbaar,
-                         const QString& tekst, const QString& titel, int eerste, int laatste);
+// title and the dates of the day numbers of `jaar`. Returns 1 for OK, 2 for Cancel.
+int ToonRoosterresultaat(const TWerknemerJaar& jaar, std::uint8_t& soorten, TRoosterbuffer& buffer,
+                         bool wijzigbaar, const QString& tekst, const QString& titel, int eerste,
+                         int laatste);

@@ -1,7 +1,7 @@
 #include "ui/FormVrijedagenRoostering.h"
 
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Help.h"
@@ -31,7 +31,7 @@ QStringList VrijeDagItems() {
 
 } // namespace
 
-TFVrijedagenRoostering::TFVrijedagenRoostering(QWidget* parent)
+TFVrijedagenRoostering::TFVrijedagenRoostering(const TWerknemerJaar& jaar, QWidget* parent)
     : QDialog(parent)
     , Label1(new QLabel(QStringLiteral("Periode van "), this))
     , DTPVan(new TRoosterdatumKiezer(this))
@@ -51,7 +51,8 @@ TFVrijedagenRoostering::TFVrijedagenRoostering(QWidget* parent)
     , BSluiten(widgets::button("BSluiten", QStringLiteral("Sluiten"), this,
                                QStringLiteral("Sluit venster")))
     , BHelp(widgets::button("BHelp", QStringLiteral("&Help"), this,
-                            QStringLiteral("Hulp roostering vrije dagen"))) {
+                            QStringLiteral("Hulp roostering vrije dagen")))
+    , jaar_(jaar) {
     setObjectName(QStringLiteral("FVrijedagenRoostering"));
     setWindowTitle(QStringLiteral("Roostering vrije dagen"));
     const std::pair<QObject*, const char*> namen[] = {
@@ -105,7 +106,7 @@ void TFVrijedagenRoostering::FormShow() {
     CBAlle->setChecked(false);
     for (TRoosterdatumKiezer* kiezer : {DTPVan, DTPTot}) {
         const double datum = kiezer->dateTime();
-        ZetDatumBereik(*kiezer, WerkjaarBegin, WerkjaarEinde);
+        ZetDatumBereik(*kiezer, jaar_.WerkjaarBegin, jaar_.WerkjaarEinde);
         kiezer->ZetDatum(datum);
     }
 }
@@ -116,9 +117,9 @@ void TFVrijedagenRoostering::RBClick() {
 }
 
 void TFVrijedagenRoostering::Periode(int& eerste, int& laatste) const {
-    eerste = static_cast<int>(std::floor(DTPVan->dateTime() - WerkjaarBegin));
-    laatste = static_cast<int>(std::floor(DTPTot->dateTime() - WerkjaarBegin));
-    KlemDagnummers(eerste, laatste);
+    eerste = static_cast<int>(std::floor(DTPVan->dateTime() - jaar_.WerkjaarBegin));
+    laatste = static_cast<int>(std::floor(DTPTot->dateTime() - jaar_.WerkjaarBegin));
+    KlemDagnummers(jaar_, eerste, laatste);
 }
 
 void TFVrijedagenRoostering::showEvent(QShowEvent* event) {

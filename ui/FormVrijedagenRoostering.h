@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct TWerknemerJaar;
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -20,7 +22,8 @@ class TFVrijedagenRoostering : public QDialog {
 public:
     static constexpr int mrToepassen = 8;
 
-    explicit TFVrijedagenRoostering(QWidget* parent = nullptr);
+    // The period lies within `jaar`, the year of the calendar that opens it.
+    explicit TFVrijedagenRoostering(const TWerknemerJaar& jaar, QWidget* parent = nullptr);
 
     void FormShow();
     // Enables the radio group that belongs to the chosen radio button.
@@ -50,4 +53,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const TWerknemerJaar& jaar_; // not owned
 };

@@ -165,7 +165,8 @@ TFWerknemer::TFWerknemer(QWidget* parent)
     , DSVerlof(new widgets::DataSource(this))
     , DSCaoLijst(new widgets::DataSource(this))
     , DSNAW(new widgets::DataSource(this))
-    , DSZiek(new widgets::DataSource(this)) {
+    , DSZiek(new widgets::DataSource(this))
+    , jaar_(&HuidigJaar()) {
     setObjectName(QStringLiteral("FWerknemer"));
     DSWerknemer->setObjectName(QStringLiteral("DSWerknemer"));
     DSAanstellingen->setObjectName(QStringLiteral("DSAanstellingen"));
@@ -958,7 +959,7 @@ void TFWerknemer::FormCreate() {
     DBGAanstellingsgegevens->setToolTip(
         QStringLiteral("Diverse aanstellingsgegevens\n(Selecteer een veld en druk op\nF1 voor "
                        "meer toelichting)"));
-    LaatsteRoosterbuffer.Wis();
+    jaar_->LaatsteRoosterbuffer.Wis();
     PCAanstellingen->setCurrentWidget(TSAanstellingen);
     int breedte = 12;
     for (const widgets::GridColumn& kolom : DBGAanstellingsgegevens->columns()) {
@@ -1144,7 +1145,7 @@ void TFWerknemer::BDagenadministratieClick() {
     if (KalenderKoppeling == nullptr) {
         return; // the calendar comes with its own work
     }
-    if (vandaag >= WerkjaarBegin && vandaag <= WerkjaarEinde) {
+    if (vandaag >= jaar_->WerkjaarBegin && vandaag <= jaar_->WerkjaarEinde) {
         const QDate d = sys::today();
         KalenderKoppeling->SelecteerDag(d.day(), d.month());
     }
@@ -1168,33 +1169,34 @@ void TFWerknemer::BereidDagenadministratie() {
     }
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
     CDU->VernieuwDagRijen(nummer); // the calendar shows the employee's days as they are now
-    LaadJaarDagen(nummer, Werkjaar, JaarDagen);
+    TWerknemerJaar& jaar = *jaar_;
+    LaadJaarDagen(jaar, nummer, jaar.Werkjaar, jaar.JaarDagen);
 
     if (!CDU->HeeftDagRijen()) {
         // No day rows at all: an empty year with only its weekends and holidays.
-        JaarDagen = TJaarDagen{};
-        InitJaarVlaggen();
+        jaar.JaarDagen = TJaarDagen{};
+        InitJaarVlaggen(jaar);
         if (KalenderKoppeling != nullptr) {
             KalenderKoppeling->ToonAlleDagen();
         }
-        JaarDagenOrigineel = TJaarDagen{};
+        jaar.JaarDagenOrigineel = TJaarDagen{};
     } else if (KalenderKoppeling != nullptr) {
         // Only the days of the year: a day number past 31 December is no cell of the calendar.
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
-            const int ddmm = DDMMVanDagnummer(Werkjaar, d);
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(jaar); ++d) {
+            const int ddmm = DDMMVanDagnummer(jaar.Werkjaar, d);
             KalenderKoppeling->ToonDagCel(ddmm / 100, ddmm % 100);
         }
     }
 
-    LaadJaarAanstellingen(Werkjaar);
+    LaadJaarAanstellingen(jaar, jaar.Werkjaar);
     const QString naam = w->fieldByName(QStringLiteral("NAAM")).asString() + QStringLiteral(", ") +
                          w->fieldByName(QStringLiteral("VOORNAAM")).asString();
     if (KalenderKoppeling != nullptr) {
-        KalenderKoppeling->ZetWerknemer(naam,
-                                        QStringLiteral("Dagenadministratie ") +
-                                            QString::number(Werkjaar) + QLatin1Char(' ') + naam,
-                                        w->fieldByName(QStringLiteral("GESLACHT")).asString() ==
-                                            QStringLiteral("V"));
+        KalenderKoppeling->ZetWerknemer(
+            naam,
+            QStringLiteral("Dagenadministratie ") + QString::number(jaar.Werkjaar) +
+                QLatin1Char(' ') + naam,
+            w->fieldByName(QStringLiteral("GESLACHT")).asString() == QStringLiteral("V"));
     }
 }
 
@@ -1234,7 +1236,7 @@ void TFWerknemer::Aanstellingsrecordtoevoegen1Click() {
     try {
         VoegAanstellingToe(*CDU->TbAanstellingen,
                            Werknemers()->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(),
-                           BeginNieuweAanstelling(fb::dateToSerial(sys::today())));
+                           BeginNieuweAanstelling(*jaar_, fb::dateToSerial(sys::today())));
         dialoog.setWindowTitle(QStringLiteral("Nieuwe Aanstelling Toevoegen"));
         sys::execModal(dialoog);
     } catch (...) {
@@ -1290,13 +1292,13 @@ void TFWerknemer::PCAanstellingenChanging(QWidget* verlaten) {
 
 void TFWerknemer::TSAanstellingenExit() {
     if (WerknemerAanwezig() && CDU->TbAanstellingen && CDU->TbAanstellingen->isActive()) {
-        MeldAanstellingsfouten();
+        MeldAanstellingsfouten(*jaar_);
     }
 }
 
 void TFWerknemer::TSCAOExit() {
     if (WerknemerAanwezig() && CDU->TbCaoLijst && CDU->TbCaoLijst->isActive()) {
-        ControleerCaoDekking();
+        ControleerCaoDekking(*jaar_);
     }
 }
 
@@ -1326,7 +1328,7 @@ void TFWerknemer::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
 
 void TFWerknemer::BBerekenClick() {
     const int wijze = RGFlexVerlof->itemIndex();
-    if (const std::optional<TVerlofrechtRecord> r = BerekenVerlofrechtWerknemer(wijze)) {
+    if (const std::optional<TVerlofrechtRecord> r = BerekenVerlofrechtWerknemer(*jaar_, wijze)) {
         const std::array<QString, 2> teksten = VerlofrechtStatusteksten(*r);
         StatusBar1[0]->setText(teksten[0]);
         StatusBar1[1]->setText(teksten[1]);
@@ -1571,22 +1573,22 @@ void TFWerknemer::BRapportCaoClick() {
 namespace {
 
 // Today, moved into the working year.
-double VandaagInWerkjaar() {
+double VandaagInWerkjaar(const TWerknemerJaar& jaar) {
     double van = fb::dateToSerial(sys::today());
     double tot = van;
-    KlemDatumsInWerkjaar(van, tot);
+    KlemDatumsInWerkjaar(jaar, van, tot);
     return van;
 }
 
 } // namespace
 
 void TFWerknemer::MIInroosteringClick() {
-    const double dag = VandaagInWerkjaar();
+    const double dag = VandaagInWerkjaar(*jaar_);
     RapportMaken(1, 0, -1, dag, dag);
 }
 
 void TFWerknemer::MIBeschikbaarheidClick() {
-    const double dag = VandaagInWerkjaar();
+    const double dag = VandaagInWerkjaar(*jaar_);
     RapportMaken(1, 1, -1, dag, dag);
 }
 
@@ -1594,7 +1596,7 @@ void TFWerknemer::MIJaarkeuzeClick() {
     TFJaarkeuze dialoog(this);
     const int laagste = JaarVanDatum(RoosterBasisDatum);
     dialoog.SEJaarkeuze->setMinimum(laagste);
-    dialoog.SEJaarkeuze->setValue(qMax<int>(Werkjaar, laagste));
+    dialoog.SEJaarkeuze->setValue(qMax<int>(jaar_->Werkjaar, laagste));
     if (sys::execModal(dialoog) != QDialog::Accepted) {
         return;
     }

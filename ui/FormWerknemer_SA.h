@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HoofdvensterKoppeling.h"
+#include "core/WerknemerJaar.h"
 #include "ui/FormWizard.h"
 #include "widgets/DBNavigator.h"
 
@@ -293,6 +294,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    // The working year of the current employee: what the status bar and the checks show, and
+    // what the calendar is opened on.
+    TWerknemerJaar& Jaar() { return *jaar_; }
+
 private:
     void MaakMenu();
     void MaakPopupmenus();
@@ -319,6 +325,7 @@ private:
     QWidget* huidigePagina_ = nullptr;   // the page of PCAanstellingen shown last
     QPushButton* rapportKnop_ = nullptr; // the report button whose pop-up was shown last
     bool gesloten_ = false;
+    TWerknemerJaar* jaar_; // not owned: the one the calendar shows as well
 };
 
 // The main window; made first at start-up, null before and after. Not owned.

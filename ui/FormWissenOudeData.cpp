@@ -3,7 +3,6 @@
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
 #include "core/UNieuwDatabestand.h"
-#include "core/Werkjaar.h"
 #include "core/WissenOudeData.h"
 #include "system/BusyCursor.h"
 #include "system/ConvertError.h"
@@ -111,8 +110,9 @@ void TFWissenOudeData::showEvent(QShowEvent* event) {
 }
 
 void TFWissenOudeData::FormShow() {
-    SEjaar->setMaximum(Werkjaar - 2);
-    SEjaar->setValue(Werkjaar - 2);
+    const int werkjaar = CDU->Werkjaar;
+    SEjaar->setMaximum(werkjaar - 2);
+    SEjaar->setValue(werkjaar - 2);
     GBgegevensVerwijderenClick();
 }
 

@@ -1277,7 +1277,7 @@ void TFWizardForm::BControlerenClick() {
         sys::showError(QStringLiteral("Er zijn geen  werknemers geselecteerd."));
         return;
     }
-    const ToekenningControle controle = ControleerToekenningen(werknemers, Werkjaar);
+    const ToekenningControle controle = ControleerToekenningen(werknemers, CDU->Werkjaar);
     AantalFouten = controle.aantalFouten;
     if (AantalFouten == 0) {
         sys::dialogs().messageDlg(

@@ -2,7 +2,7 @@
 
 #include "core/Kalenderopdrachten.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "ui/FormRooster.h"
@@ -19,9 +19,9 @@
 namespace {
 
 // The picker's range is the working year; its date stays where it was, moved into the year.
-void BeperkTotWerkjaar(TRoosterdatumKiezer& kiezer) {
+void BeperkTotWerkjaar(const TWerknemerJaar& jaar, TRoosterdatumKiezer& kiezer) {
     const double datum = kiezer.dateTime();
-    ZetDatumBereik(kiezer, WerkjaarBegin, WerkjaarEinde);
+    ZetDatumBereik(kiezer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);
     kiezer.ZetDatum(datum);
 }
 
@@ -37,7 +37,7 @@ QGroupBox* Groep(const QString& titel, QCheckBox* vak, QLabel* label, QWidget* k
 
 } // namespace
 
-TFZiekmelding::TFZiekmelding(QWidget* parent)
+TFZiekmelding::TFZiekmelding(const TWerknemerJaar& jaar, QWidget* parent)
     : QDialog(parent)
     , CBZiekmelding(new QCheckBox(this))
     , LZiekmelding(new QLabel(QStringLiteral("Datum melding"), this))
@@ -48,7 +48,8 @@ TFZiekmelding::TFZiekmelding(QWidget* parent)
     , BOk(new QPushButton(QStringLiteral("OK"), this))
     , BAnnuleren(new QPushButton(QStringLiteral("Annuleren"), this))
     , BWissen(new QPushButton(QStringLiteral("Wissen"), this))
-    , BitBtn3(new QPushButton(QStringLiteral("&Help"), this)) {
+    , BitBtn3(new QPushButton(QStringLiteral("&Help"), this))
+    , jaar_(jaar) {
     setObjectName(QStringLiteral("FZiekmelding"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     GroupBox2 = Groep(QStringLiteral("Melding arbeidsongechiktheid"), CBZiekmelding, LZiekmelding,
@@ -95,8 +96,8 @@ TFZiekmelding::TFZiekmelding(QWidget* parent)
 }
 
 void TFZiekmelding::FormShow() {
-    BeperkTotWerkjaar(*DTPZiekmelding);
-    BeperkTotWerkjaar(*DTPBetermelding);
+    BeperkTotWerkjaar(jaar_, *DTPZiekmelding);
+    BeperkTotWerkjaar(jaar_, *DTPBetermelding);
 }
 
 void TFZiekmelding::CBZiekmeldingClick() {

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TRoosterdatumKiezer;
+struct TWerknemerJaar;
 
 // "Ziek- en Betermelding": the start and the end of a sickness, or of pregnancy and
 // childbirth leave, for the employee shown in the year calendar. The calendar fills it, shows
@@ -17,7 +18,8 @@ class TFZiekmelding : public QDialog {
 public:
     static constexpr int mrNo = 7;
 
-    explicit TFZiekmelding(QWidget* parent = nullptr);
+    // The dates lie within `jaar`, the year of the calendar that opens it.
+    explicit TFZiekmelding(const TWerknemerJaar& jaar, QWidget* parent = nullptr);
 
     // Both pickers limited to the working year.
     void FormShow();
@@ -44,4 +46,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const TWerknemerJaar& jaar_; // not owned
 };

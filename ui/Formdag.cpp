@@ -69,7 +69,7 @@ TInvulOpties DagInvulOpties() {
             DOpties->DTPDefBegintijd->time().msecsSinceStartOfDay() / 86400000.0};
 }
 
-TFDag::TFDag(QWidget* parent)
+TFDag::TFDag(TWerknemerJaar& jaar, QWidget* parent)
     : QDialog(parent)
     , GroupBox1(new QGroupBox(QStringLiteral("Tijden"), this))
     , SGDag(new widgets::StringGrid(GroupBox1))
@@ -117,7 +117,8 @@ TFDag::TFDag(QWidget* parent)
     , BitBtn2(widgets::button("BitBtn2", QStringLiteral("OK"), this,
                               QStringLiteral("Afsluiten en eventuele wijzigingen opslaan")))
     , BitBtn1(widgets::button("BitBtn1", QStringLiteral("Annuleren"), this,
-                              QStringLiteral("Venster sluiten"))) {
+                              QStringLiteral("Venster sluiten")))
+    , jaar_(jaar) {
     setObjectName(QStringLiteral("FDag"));
     QFont lettertype(QStringLiteral("Arial"));
     lettertype.setPointSize(8);
@@ -243,7 +244,7 @@ void TFDag::Voer(const std::function<void()>& opdracht) {
 // ---- Showing and reading a day ----------------------------------------------------------------
 
 void TFDag::ZetCaption() {
-    const double datum = WerkjaarBegin + HuidigeDag;
+    const double datum = jaar_.WerkjaarBegin + HuidigeDag;
     setWindowTitle(QStringLiteral("Daggegevens ") + NaamInTitel() + QStringLiteral(" (") +
                    LangeDagnaam(DagVanDeWeek(datum)) + QLatin1Char(' ') + KorteDatumTekst(datum) +
                    QStringLiteral(")"));
@@ -325,19 +326,19 @@ bool TFDag::ControleerDaggegevens(TDagRecord& dag) {
 
 bool TFDag::AccepteerDag() {
     VulTijdenAan();
-    if (!ControleerDaggegevens(DagKladRecord)) {
+    if (!ControleerDaggegevens(jaar_.DagKladRecord)) {
         sys::dialogs().messageDlg(OnjuistTekst(DagFout), sys::MessageKind::Error, sys::Button::Ok);
         return false;
     }
-    JaarDagen[HuidigeDag] = DagKladRecord;
+    jaar_.JaarDagen[HuidigeDag] = jaar_.DagKladRecord;
     return CBControleerRooster->isChecked() ? ControleerDagrooster(true) : true;
 }
 
 bool TFDag::ControleerDagrooster(bool metHint) {
     if (FDagenkalender) {
-        FDagenkalender->HuidigeRoosterdatum = WerkjaarBegin + HuidigeDag;
+        FDagenkalender->HuidigeRoosterdatum = jaar_.WerkjaarBegin + HuidigeDag;
     }
-    TDagroostercontrole controle = ::ControleerDagrooster(HuidigeDag, metHint);
+    TDagroostercontrole controle = ::ControleerDagrooster(jaar_, HuidigeDag, metHint);
     if (!controle.Volledig) {
         sys::dialogs().messageBox(QStringLiteral("Onvolledige roosterperiode. De roosterperiode "
                                                  "is te kort om rooster te reconstrueren"),
@@ -346,11 +347,11 @@ bool TFDag::ControleerDagrooster(bool metHint) {
     } else {
         DagFout = controle.Meldingen;
     }
-    if (ToonRoosterresultaat(controle.Soorten, controle.Buffer, false, controle.Tekst,
+    if (ToonRoosterresultaat(jaar_, controle.Soorten, controle.Buffer, false, controle.Tekst,
                              controle.Titel, controle.Eerste, controle.Laatste) == 2) {
-        JaarDagen = JaarDagenReserve;
-        DagKladRecord = JaarDagen[HuidigeDag];
-        ToonDag(DagKladRecord);
+        jaar_.JaarDagen = jaar_.JaarDagenReserve;
+        jaar_.DagKladRecord = jaar_.JaarDagen[HuidigeDag];
+        ToonDag(jaar_.DagKladRecord);
         return true;
     }
     return controle.Tekst.isEmpty();
@@ -403,8 +404,8 @@ void TFDag::SGDagDrawCell(QPainter& painter, int kolom, int rij, const QRect& re
     };
     if (kolom == 0 && rij >= rijWerk && rij <= rijOnderbreking2) {
         const TDaggridRij& r = Daggridrij(rij);
-        const bool aanwezig = DagKladRecord.Heeft(r.Soort) ||
-                              (rij == rijATV && DagKladRecord.Heeft(tsCollectieveATV));
+        const bool aanwezig = jaar_.DagKladRecord.Heeft(r.Soort) ||
+                              (rij == rijATV && jaar_.DagKladRecord.Heeft(tsCollectieveATV));
         if (aanwezig) {
             painter.fillRect(rect, sys::colours::Teal);
             painter.setPen(palette().color(QPalette::ButtonText));
@@ -484,7 +485,7 @@ void TFDag::VakjeKlik(QCheckBox* vakje, bool aan) {
         }
     } else if (vakje == CBZatZondag) {
         // A property of the date, not of the booking.
-        CBZatZondag->setChecked(DagKladRecord.Heeft(tsWeekend));
+        CBZatZondag->setChecked(jaar_.DagKladRecord.Heeft(tsWeekend));
     }
 }
 
@@ -493,17 +494,18 @@ void TFDag::CBWijzigClick() {
         Invulrijen = static_cast<TCelSet>(Invulrijen | CelSet({rijWerk}));
         Wijzigmodus = true;
         CBWerkdag->setEnabled(true);
-        const double datum = WerkjaarBegin + HuidigeDag;
+        const double datum = jaar_.WerkjaarBegin + HuidigeDag;
         // Without an appointment on this day there is no roster period: the day itself.
         EersteRoosterdag = HuidigeDag;
         LaatsteRoosterdag = HuidigeDag;
-        const int p = PeriodeVanDatum(1, JaarAanstellingTabel, AantalJaarAanstellingen, datum);
+        const int p =
+            PeriodeVanDatum(1, jaar_.JaarAanstellingTabel, jaar_.AantalJaarAanstellingen, datum);
         if (p > 0) {
             // A period that does not fit still gives the routine's own bounds (both the
             // cycle start), so the days before it stay within reach.
             int eerste = HuidigeDag;
             int laatste = HuidigeDag;
-            RoosterperiodeVanDatum(p, eerste, laatste, datum);
+            RoosterperiodeVanDatum(jaar_, p, eerste, laatste, datum);
             EersteRoosterdag = eerste;
             LaatsteRoosterdag = laatste;
         }
@@ -512,7 +514,7 @@ void TFDag::CBWijzigClick() {
         Invulrijen = static_cast<TCelSet>(Invulrijen & ~CelSet({rijWerk}));
         CBWerkdag->setEnabled(false);
         // Contract-hours editing can be left only while the year holds no unsaved change.
-        if (!AccepteerDag() || JaarDagenGewijzigd()) {
+        if (!AccepteerDag() || JaarDagenGewijzigd(jaar_)) {
             CBWijzig->setChecked(true);
         }
     }
@@ -522,7 +524,7 @@ void TFDag::CBWijzigClick() {
 // ---- Moving between days -----------------------------------------------------------------------
 
 void TFDag::NaarDag(int stap) {
-    TDagRecord dag = DagKladRecord;
+    TDagRecord dag = jaar_.DagKladRecord;
     // A reading user only looks: the day shown is neither checked nor kept. A day that does
     // not pass its check stays, as do the first and the last day of the year: the buttons
     // simply do nothing there (OK and Controleer say what is wrong).
@@ -530,7 +532,7 @@ void TFDag::NaarDag(int stap) {
     if (!alleenKijken && !ControleerDaggegevens(dag)) {
         return;
     }
-    if (stap > 0 ? HuidigeDag >= LaatsteDagnummerWerkjaar() : HuidigeDag == 0) {
+    if (stap > 0 ? HuidigeDag >= LaatsteDagnummerWerkjaar(jaar_) : HuidigeDag == 0) {
         return;
     }
     // Contract-hours editing stays within the roster period.
@@ -540,14 +542,14 @@ void TFDag::NaarDag(int stap) {
         return;
     }
     if (!alleenKijken) {
-        JaarDagen[HuidigeDag] = dag;
+        jaar_.JaarDagen[HuidigeDag] = dag;
     }
     HuidigeDag = static_cast<std::uint16_t>(HuidigeDag + stap);
     if (FDagenkalender) {
-        FDagenkalender->HuidigeRoosterdatum = WerkjaarBegin + HuidigeDag;
+        FDagenkalender->HuidigeRoosterdatum = jaar_.WerkjaarBegin + HuidigeDag;
     }
-    DagKladRecord = JaarDagen[HuidigeDag];
-    ToonDag(DagKladRecord);
+    jaar_.DagKladRecord = jaar_.JaarDagen[HuidigeDag];
+    ToonDag(jaar_.DagKladRecord);
     GaNaarCel(1, 1);
     SGDag->update();
 }
@@ -607,7 +609,7 @@ void TFDag::showEvent(QShowEvent* event) {
     }
     Voer([&] {
         ZetCaption();
-        ZetDagbereik(HuidigeDag);
+        ZetDagbereik(jaar_, HuidigeDag);
         GaNaarCel(1, 1);
         CBWijzig->setChecked(false);
         ZetInvulkolommen();

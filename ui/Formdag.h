@@ -2,6 +2,7 @@
 
 #include "core/DagRecord.h"
 #include "core/Daglogica.h"
+#include "core/WerknemerJaar.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,12 +20,16 @@ class StringGrid;
 
 // The day editor: the times of every kind of time of one day of the year buffer in a
 // table, the day's kinds as boxes, previous and next day, and the check of the day before
-// it goes back into JaarDagen. It works on DagKladRecord and JaarDagen only; the calendar
+// it goes back into the year's JaarDagen. It works on the DagKladRecord and JaarDagen of the
+// year handed to it only; the calendar
 // opens it (with an undo copy of the year) and saves.
 class TFDag : public QDialog {
     Q_OBJECT
 public:
-    explicit TFDag(QWidget* parent = nullptr);
+    // Works on `jaar`, the calendar's year.
+    explicit TFDag(TWerknemerJaar& jaar, QWidget* parent = nullptr);
+
+    TWerknemerJaar& Jaar() { return jaar_; }
 
     // Shows a day record: its times and its boxes, and the caption.
     void ToonDag(const TDagRecord& dag);
@@ -102,6 +107,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TWerknemerJaar& jaar_; // not owned
+
     bool SGDagSelectCell(int kolom, int rij);
     void SGDagDrawCell(class QPainter& painter, int kolom, int rij, const QRect& rect,
                        bool geselecteerd, bool gefocust);

@@ -3,7 +3,6 @@
 #include "core/CDU_SA.h"
 #include "core/Inlogwaarden.h"
 #include "core/Jaarovergang.h"
-#include "core/Werkjaar.h"
 #include "system/BusyCursor.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
@@ -40,7 +39,7 @@ void MIJaarovergangClick(QWidget* parent) {
     } else if (backup != sys::Button::Yes && backup != sys::Button::No) {
         return;
     }
-    const int Y = Werkjaar;
+    const int Y = CDU->Werkjaar;
     if (d.messageDlg(
             JaarovergangVraag(Y, sys::today() < QDate(Y, 12, 31)), sys::MessageKind::Confirmation,
             sys::Button::Yes | sys::Button::No | sys::Button::Help, 4340) != sys::Button::Yes) {

@@ -1,6 +1,6 @@
 #include "ui/FormRoosterresultaat.h"
 #include "core/CheckRooster.h"
-#include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
 #include "system/ModalDialogs.h"
 
 #include <QCheckBox>
@@ -23,7 +23,6 @@ template <typename T> T* Kind(QWidget& ouder, const char* naam) {
 class Roosterresultaat : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZetWerkjaarGrenzen(2007);
         buffer.Wis();
         for (int w = 1; w <= 8; ++w) {
             for (int d = 1; d <= 7; ++d) {
@@ -40,6 +39,7 @@ protected:
     }
     void TearDown() override { sys::setModalHandler({}); }
 
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2007);
     TRoosterbuffer buffer;
     std::function<void(QDialog&)> gebruiker;
     bool gezien = false;
@@ -77,7 +77,7 @@ TEST_F(Roosterresultaat, OkDropsTheUntickedKindsFromTheRoster) {
         Kind<QCheckBox>(form, "CBwo")->setChecked(false);
         Kind<QPushButton>(form, "BOk")->click();
     };
-    EXPECT_EQ(ToonRoosterresultaat(soorten, buffer, true, QString(), "Rooster", 0, 13), 1);
+    EXPECT_EQ(ToonRoosterresultaat(*jaar, soorten, buffer, true, QString(), "Rooster", 0, 13), 1);
     EXPECT_TRUE(gezien);
     EXPECT_EQ(soorten, (1 << rsWerk) | (1 << rsATV));
     for (int w = 1; w <= 8; ++w) {
@@ -96,7 +96,7 @@ TEST_F(Roosterresultaat, CancelChangesNothing) {
         EXPECT_EQ(annuleren->text(), QStringLiteral("Annuleren"));
         annuleren->click();
     };
-    EXPECT_EQ(ToonRoosterresultaat(soorten, buffer, true, QString(), "Rooster", 0, 13), 2);
+    EXPECT_EQ(ToonRoosterresultaat(*jaar, soorten, buffer, true, QString(), "Rooster", 0, 13), 2);
     EXPECT_EQ(soorten, (1 << rsWerk) | (1 << rsWerkonderbreking) | (1 << rsATV));
     EXPECT_EQ(buffer[3][2][rsWerkonderbreking], voor[3][2][rsWerkonderbreking]);
     EXPECT_EQ(buffer[3][2][rsATV], voor[3][2][rsATV]);
@@ -111,8 +111,9 @@ TEST_F(Roosterresultaat, AReadOnlyResultWithItsText) {
         EXPECT_FALSE(Kind<QGroupBox>(form, "GBRoosterresultaat")->isEnabled());
         Kind<QPushButton>(form, "BOk")->click();
     };
-    EXPECT_EQ(
-        ToonRoosterresultaat(soorten, buffer, false, "Dag 3 overgeslagen.", "Controle", 7, 20), 1);
+    EXPECT_EQ(ToonRoosterresultaat(*jaar, soorten, buffer, false, "Dag 3 overgeslagen.", "Controle",
+                                   7, 20),
+              1);
     EXPECT_EQ(soorten, 1 << rsWerk);
 }
 

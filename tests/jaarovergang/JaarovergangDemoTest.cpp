@@ -1,7 +1,9 @@
 #include "databron/DemoFixture.h"
 
 #include "core/Datumfuncties.h"
+#include "core/JaarDagen.h"
 #include "core/Jaarovergang.h"
+#include "core/WerknemerJaar.h"
 #include "data/DataSet.h"
 
 namespace {
@@ -63,11 +65,23 @@ TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
     const std::int32_t a = wekelijks[0];
     const std::int32_t b = wekelijks[1];
     const auto vorigB = Verlof(b, jaar);
+    // The calendar's year (the shared one while the calendar has none of its own): an employee
+    // loaded with an unsaved change, and appointment tables the transition must not rewrite.
+    TWerknemerJaar& kalender = HuidigJaar();
+    LaadJaarDagen(kalender, a, jaar, kalender.JaarDagen);
+    kalender.JaarDagen[40].Zet(tsVerlof);
+    kalender.AantalJaarAanstellingen = 1;
+    kalender.JaarAanstellingTabel[1].Contractminuten = 1234;
+    const auto voor = std::make_unique<TWerknemerJaar>(kalender);
 
     const TJaarovergangUitkomst u = VoerJaarovergangUit({});
     ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
     EXPECT_EQ(u.Verwerkt, u.Totaal);
-    EXPECT_EQ(Werkjaar, jaar + 1);
+    EXPECT_EQ(CDU->Werkjaar, jaar + 1);
+    EXPECT_TRUE(kalender.JaarDagen == voor->JaarDagen);
+    EXPECT_EQ(kalender.JaarDagenHouder, voor->JaarDagenHouder);
+    EXPECT_EQ(kalender.AantalJaarAanstellingen, 1);
+    EXPECT_EQ(kalender.JaarAanstellingTabel[1].Contractminuten, 1234);
 
     for (const std::int32_t w : {a, b}) {
         const auto rij = Verlof(w, jaar + 1);
@@ -135,7 +149,7 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
               static_cast<std::size_t>(u.Totaal - 1));
     EXPECT_TRUE(Werk(geblokkeerd, maart + 7).isEmpty());
     // The working year stays; a second run finishes the job.
-    EXPECT_EQ(Werkjaar, jaar);
+    EXPECT_EQ(CDU->Werkjaar, jaar);
     t.rollback();
     const TJaarovergangUitkomst opnieuw = VoerJaarovergangUit({});
     EXPECT_TRUE(opnieuw.Gelukt()) << opnieuw.Mislukt.join('|').toStdString();
@@ -159,7 +173,7 @@ TEST_F(JaarovergangDemo, EenOnberekenbaarVerlofrechtWordtGenoemdZonderMelding) {
     EXPECT_TRUE(u.Mislukt[0].endsWith(QStringLiteral(": Cao bevat ongeldig aantal fulltime-uren.")))
         << u.Mislukt[0].toStdString();
     EXPECT_TRUE(Verlof(kapot, jaar + 1).empty());
-    EXPECT_EQ(Werkjaar, jaar);
+    EXPECT_EQ(CDU->Werkjaar, jaar);
 }
 
 TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
@@ -168,7 +182,7 @@ TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
     int stappen = 0;
     const TJaarovergangUitkomst u = VoerJaarovergangUit([&](const TJaarovergangStand& s) {
         // What a window closing now (a signal, a log-out) would store as the working year.
-        EXPECT_EQ(Werkjaar, jaar) << s.Tekst.toStdString();
+        EXPECT_EQ(CDU->Werkjaar, jaar) << s.Tekst.toStdString();
         if (s.Werknemer == 0) {
             ++stappen; // preparing or ending
             return true;
@@ -181,7 +195,7 @@ TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
     EXPECT_EQ(u.Verwerkt, 3);
     EXPECT_EQ(gevraagd, 4);
     EXPECT_GE(stappen, 2);
-    EXPECT_EQ(Werkjaar, jaar);
+    EXPECT_EQ(CDU->Werkjaar, jaar);
     // The finished part of the stopped batch was stored with it.
     EXPECT_EQ(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).size(), 3u);
 }
@@ -205,7 +219,7 @@ TEST_F(JaarovergangDemo, DeBeheerderVanDeDemoDoetHetBinnenDeRechtenVanDeDatabase
     const TJaarovergangUitkomst u = VoerJaarovergangUit({});
     ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
     EXPECT_EQ(u.Verwerkt, u.Totaal);
-    EXPECT_EQ(Werkjaar, jaar + 1);
+    EXPECT_EQ(CDU->Werkjaar, jaar + 1);
     EXPECT_FALSE(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).empty());
 }
 

@@ -2,6 +2,9 @@
 
 #include "core/Datumfuncties.h"
 #include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +16,9 @@ double Uur(double uren) {
 
 class Jaarovergang : public ::testing::Test {
 protected:
-    void SetUp() override { ZetWerkjaarGrenzen(2026); }
-    void TearDown() override { ZetWerkjaarGrenzen(2007); }
-
-    static TDagRecord& Dag(TJaarDagen& jaar, int maand, int dag) {
-        return jaar[static_cast<std::size_t>(DagnummerVanDagMaand(Werkjaar, maand, dag))];
+    static TDagRecord& Dag(TWerknemerJaar& jaar, int maand, int dag) {
+        return jaar
+            .JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(jaar.Werkjaar, maand, dag))];
     }
     static void Boek(TDagRecord& d, TTijdsoort soort, TTijdvak TDagRecord::*vak, double van,
                      double tot) {
@@ -28,7 +29,8 @@ protected:
 };
 
 TEST_F(Jaarovergang, JaarTotalenTellenVerlofVoorEnNa1JuliEnBeideATVs) {
-    TJaarDagen jaar{};
+    const auto eigen = std::make_unique<TWerknemerJaar>(2026);
+    TWerknemerJaar& jaar = *eigen;
     Boek(Dag(jaar, 1, 5), tsVerlof, &TDagRecord::Verlof, 9, 17);   // 8 h
     Boek(Dag(jaar, 6, 30), tsVerlof, &TDagRecord::Verlof, 13, 17); // 4 h, still before 1 July
     Boek(Dag(jaar, 7, 1), tsVerlof, &TDagRecord::Verlof, 9, 12);   // 3 h
@@ -63,11 +65,12 @@ TEST_F(Jaarovergang, ZiektedagenTot1Januari) {
         {12, 31, 0, 1},
     };
     for (const auto& g : gevallen) {
-        TJaarDagen jaar{};
+        const auto eigen = std::make_unique<TWerknemerJaar>(2026);
+        TWerknemerJaar& jaar = *eigen;
         if (g.vanafMaand != 0) {
-            for (int d = DagnummerVanDagMaand(Werkjaar, g.vanafMaand, g.vanafDag);
-                 d <= LaatsteDagnummerWerkjaar(); ++d) {
-                jaar[static_cast<std::size_t>(d)].Zet(tsZiekte);
+            for (int d = DagnummerVanDagMaand(jaar.Werkjaar, g.vanafMaand, g.vanafDag);
+                 d <= LaatsteDagnummerWerkjaar(jaar); ++d) {
+                jaar.JaarDagen[static_cast<std::size_t>(d)].Zet(tsZiekte);
             }
         }
         EXPECT_EQ(ZiektedagenTot1Jan(jaar, g.vorig), g.verwacht)

@@ -50,14 +50,15 @@ protected:
         JaarAanstellingTabel.Wis();
         JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 40 * 60, 0, 1, 1, 10.0};
         AantalJaarAanstellingen = 1;
-        KalenderDagendiensten.LaadJaar = [this](std::int32_t werknemer, int jaar) {
-            geladen.emplace_back(werknemer, jaar);
-            JaarDagen = JaarDagenOrigineel;
+        KalenderDagendiensten.LaadJaar = [this](TWerknemerJaar& jaar, std::int32_t werknemer,
+                                                int jaartal) {
+            geladen.emplace_back(werknemer, jaartal);
+            jaar.JaarDagen = jaar.JaarDagenOrigineel;
         };
-        KalenderDagendiensten.Bewaar = [this] {
+        KalenderDagendiensten.Bewaar = [this](TWerknemerJaar& jaar) {
             ++bewaard;
             if (opslag == TOpslagUitkomst::Opgeslagen) {
-                JaarDagenOrigineel = JaarDagen;
+                jaar.JaarDagenOrigineel = jaar.JaarDagen;
             }
             return TOpslagResultaat{opslag, {}, 0};
         };

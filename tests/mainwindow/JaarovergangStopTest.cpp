@@ -146,8 +146,8 @@ TJaarovergangUitkomst Jaarovergang(const testutils::TestDatabase& db, int jaar) 
     EXPECT_TRUE(CDU->OpenDatabase());
     DOpties = std::make_unique<TDOpties>();
     DOpties->FormCreate();
-    EXPECT_EQ(Werkjaar, jaar) << "the working year the program opens in";
-    ZetWerkjaar(Werkjaar);
+    EXPECT_EQ(CDU->Werkjaar, jaar) << "the working year the program opens in";
+    ZetWerkjaar(CDU->Werkjaar);
     TJaarovergangUitkomst u = VoerJaarovergangUit({});
     DOpties.reset();
     ResetGlobals();

@@ -211,20 +211,22 @@ TEST_F(Rapporten, AanstellingenEnToekenningenTonenDeVerlofregelingenVanElkeWerkn
 
 TEST_F(Rapporten, AllesWordtTeruggezet) {
     // The main window shows an employee whose year sits in the buffer.
+    // The calendar's year is the shared one while the calendar has none of its own.
     const std::int32_t huidig = Kies(kGoldenWerknemer);
-    LaadJaarDagen(huidig, jaar, JaarDagen);
-    JaarDagen[40].Zet(tsVerlof); // an unsaved change of the calendar
-    const TJaarDagen buffer = JaarDagen;
-    const auto houder = JaarDagenHouder;
+    TWerknemerJaar& kalender = HuidigJaar();
+    LaadJaarDagen(kalender, huidig, jaar, kalender.JaarDagen);
+    kalender.JaarDagen[40].Zet(tsVerlof); // an unsaved change of the calendar
+    const TJaarDagen buffer = kalender.JaarDagen;
+    const auto houder = kalender.JaarDagenHouder;
     const QString filter = CDU->TbWerknemer->filter();
     LangeTijdnotatie = QStringLiteral("hh:mm:ss");
 
     RapportMaken(1, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
     ASSERT_EQ(getoond.size(), 1u);
     EXPECT_GT(getoond.front().pageCount(), 1);
-    EXPECT_TRUE(JaarDagen == buffer);
-    EXPECT_EQ(JaarDagenHouder.Werknemernummer, houder.Werknemernummer);
-    EXPECT_EQ(JaarDagenHouder.Jaar, houder.Jaar);
+    EXPECT_TRUE(kalender.JaarDagen == buffer);
+    EXPECT_EQ(kalender.JaarDagenHouder.Werknemernummer, houder.Werknemernummer);
+    EXPECT_EQ(kalender.JaarDagenHouder.Jaar, houder.Jaar);
     EXPECT_EQ(LangeTijdnotatie, QStringLiteral("hh:mm:ss"));
     EXPECT_EQ(Databron, 0);
     EXPECT_EQ(HuidigWerknemernummer(), huidig);
@@ -285,7 +287,7 @@ TEST_F(Rapporten, AlleenWerknemersMetZiektedagen) {
     ASSERT_EQ(getoond.size(), 1u);
     const int getoondeWerknemers = Csv(getoond.front()).count(QStringLiteral("Werknemernummer "));
     EXPECT_GT(getoondeWerknemers, 0);
-    EXPECT_EQ(getoondeWerknemers, Ziektetotalen.WerknemersMetZiekte);
+    EXPECT_EQ(getoondeWerknemers, DMRapporten->Ziektetotalen.WerknemersMetZiekte);
     EXPECT_LT(getoondeWerknemers, CDU->TbWerknemer->recordCount());
 }
 
@@ -353,12 +355,12 @@ TEST_F(Rapporten, VoortgangEnAnnuleren) {
     stappen.clear();
     getoond.clear();
     stopBij = 2;
-    const TJaarDagen buffer = JaarDagen;
+    const TJaarDagen buffer = HuidigJaar().JaarDagen; // the calendar's
     RapportMaken(1, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
     EXPECT_TRUE(getoond.empty());
     EXPECT_EQ(stappen.size(), 2u);
     EXPECT_EQ(Databron, 0);
-    EXPECT_TRUE(JaarDagen == buffer);
+    EXPECT_TRUE(HuidigJaar().JaarDagen == buffer);
     // A run for one employee shows no progress.
     stappen.clear();
     RapportMaken(0, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));

@@ -30,20 +30,18 @@ QString Waarde(TDMRapporten& dm, void (TDMRapporten::*handler)(const QString&, Q
 class Waarden : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZetWerkjaarGrenzen(2009);
-        JaarDagen = {};
         LangeTijdnotatie = QStringLiteral("hh:MM");
         dm = std::make_unique<TDMRapporten>();
+        dm->Jaar = std::make_unique<TWerknemerJaar>(2009);
     }
     void TearDown() override {
         dm.reset();
-        JaarDagen = {};
         LangeTijdnotatie = QStringLiteral("hh:mm:ss");
-        ZetWerkjaarGrenzen(2007);
     }
 
-    static TDagRecord& Dag(int maand, int dag) {
-        return JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2009, maand, dag))];
+    TDagRecord& Dag(int maand, int dag) {
+        return dm->Jaar
+            ->JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2009, maand, dag))];
     }
     static void Boek(TDagRecord& r, TTijdsoort soort, double begin, double eind) {
         r.Zet(soort);
@@ -130,7 +128,7 @@ TEST_F(Waarden, TotalenAntwoordenAlleenNaDeLussen) {
 }
 
 TEST_F(Waarden, NietBestaandeDatumEnZiekmelding) {
-    JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2009, 3, 1))].Zet(tsWeekend);
+    dm->Jaar->JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2009, 3, 1))].Zet(tsWeekend);
     dm->Ziektestarts = {DagnummerVanDagMaand(2009, 3, 1), -1, -1, -1, -1};
     const auto waarde = [this](int rij, int kolom, const char* naam) {
         dm->KruisRij = rij;
@@ -267,8 +265,8 @@ TEST_F(Ziekte, TotalenTellenElkeWerknemerEenKeer) {
     TZiektecijfers z;
     dm->Ziektecijfers(z);
     dm->Ziektecijfers(z); // the same employee again within the run
-    EXPECT_EQ(Ziektetotalen.Ziektedagen, 1);
-    EXPECT_EQ(Ziektetotalen.WerknemersMetZiekte, 1);
+    EXPECT_EQ(dm->Ziektetotalen.Ziektedagen, 1);
+    EXPECT_EQ(dm->Ziektetotalen.WerknemersMetZiekte, 1);
 }
 
 TEST_F(Ziekte, EenPeriodeVanNulDagenBekijktDeEersteDag) {
@@ -283,7 +281,7 @@ TEST_F(Ziekte, EenPeriodeVanNulDagenBekijktDeEersteDag) {
 
 TEST_F(Ziekte, BasiswaardenZonderWerktijd) {
     dm->Rapportsoort = 5;
-    Werknemercijfers = {};
+    dm->Werknemercijfers = {};
     const QStringList regels = Waarde(*dm, &TDMRapporten::ZiekteWaarde, QStringLiteral("VBASIS"))
                                    .split(QStringLiteral("\r\n"));
     ASSERT_EQ(regels.size(), 14);
@@ -303,7 +301,6 @@ TEST_F(Waarden, PeriodeWordtOpHetJaarGeklemd) {
 }
 
 TEST(Generator, PeriodeVoorkeuzes) {
-    ZetWerkjaarGrenzen(2009);
     const double vandaag = DatumVanJMD(2009, 4, 15); // a Wednesday
     struct Geval {
         int item;
@@ -318,7 +315,7 @@ TEST(Generator, PeriodeVoorkeuzes) {
     for (const Geval& g : gevallen) {
         double van = 0;
         double tot = 0;
-        DatumSelectiePeriode(g.item, vandaag, 2, van, tot);
+        DatumSelectiePeriode(2009, g.item, vandaag, 2, van, tot);
         EXPECT_EQ(van, g.van) << g.item;
         EXPECT_EQ(tot, g.tot) << g.item;
     }
@@ -326,19 +323,18 @@ TEST(Generator, PeriodeVoorkeuzes) {
     // a year's last days is clamped to 31 December.
     double van = 0;
     double tot = 0;
-    DatumSelectiePeriode(10, vandaag, 2, van, tot);
+    DatumSelectiePeriode(2009, 10, vandaag, 2, van, tot);
     EXPECT_EQ(tot - van, 13);
     EXPECT_LE(van, vandaag);
     EXPECT_GE(tot, vandaag);
-    DatumSelectiePeriode(5, D(2009, 12, 30), 2, van, tot);
+    DatumSelectiePeriode(2009, 5, D(2009, 12, 30), 2, van, tot);
     EXPECT_EQ(van, D(2009, 12, 31));
     EXPECT_EQ(tot, D(2009, 12, 31));
-    VoorgaandJaarPeriode(1, van, tot);
+    VoorgaandJaarPeriode(2009, 1, van, tot);
     EXPECT_EQ(van, D(2009, 2, 1));
     EXPECT_EQ(tot, D(2009, 2, 28));
-    VoorgaandJaarPeriode(12, van, tot);
+    VoorgaandJaarPeriode(2009, 12, van, tot);
     EXPECT_EQ(tot, D(2009, 12, 31));
-    ZetWerkjaarGrenzen(2007);
 }
 
 TEST(Tijdnotatie, UrenMetEnZonderVoorloopnul) {

@@ -2,7 +2,6 @@
 
 #include "core/CDU_SA.h"
 #include "core/Datumfuncties.h"
-#include "core/Werkjaar.h"
 #include "system/Clock.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/RadioGroep.h"
@@ -18,14 +17,15 @@ namespace {
 class Rapportgenerator : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZetWerkjaarGrenzen(2009);
+        CDU = std::make_unique<TCDU>();
+        CDU->Werkjaar = 2009;
         sys::setFixedNow(QDateTime(QDate(2009, 4, 15), QTime(9, 0)));
     }
     void TearDown() override {
         VerbergRoosterrapporten = false;
         VerbergZiekterapporten = false;
         sys::setFixedNow({});
-        ZetWerkjaarGrenzen(2007);
+        CDU.reset();
     }
     testutils::ScriptedDialogs dialogs;
 };
@@ -64,7 +64,7 @@ TEST_F(Rapportgenerator, GeenRapportGekozen) {
 }
 
 TEST_F(Rapportgenerator, EenAnderJaarBiedtDeMaandenVanDatJaar) {
-    ZetWerkjaarGrenzen(2008);
+    CDU->Werkjaar = 2008;
     TFrapportGenerator form;
     EXPECT_FALSE(form.RGDatumSelectie->isEnabled());
     EXPECT_TRUE(form.RGVoorgaandjaar->isEnabled());

@@ -266,7 +266,8 @@ TEST_F(RoosterDemo, TheCurrentRosterIsShownAsAReportOverTheEditorsPeriod) {
     // A role whose roster reports are hidden cannot ask for it.
     VerbergRoosterrapporten = true;
     {
-        TFRooster f;
+        auto editorjaar = std::make_unique<TWerknemerJaar>(2008);
+        TFRooster f(*editorjaar);
         EXPECT_FALSE(f.BVerlofRapport->isEnabled());
     }
     VerbergRoosterrapporten = false;

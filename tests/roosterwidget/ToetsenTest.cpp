@@ -12,6 +12,7 @@
 #include "core/Roosterlogica.h"
 #include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
+#include "core/WerknemerJaar.h"
 #include "system/ModalDialogs.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/FormRooster.h"
@@ -104,27 +105,25 @@ protected:
         Opties = TOptiesRecord{};
         Opties.InvullenAutoupdate = 0;
         Opties.ZatZondagMeeroosteren = 2;
+        // The erase dialog still works in the program's shared year.
         ZetWerkjaarGrenzen(2008);
-        JaarDagen = TJaarDagen{};
-        JaarAanstellingTabel.Wis();
-        JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 36 * 60, 0, 1, 1, 10.0};
-        AantalJaarAanstellingen = 1;
+        jaar->JaarAanstellingTabel[1] = {
+            jaar->WerkjaarBegin, jaar->WerkjaarEinde, 36 * 60, 0, 1, 1, 10.0};
+        jaar->AantalJaarAanstellingen = 1;
         sys::setModalHandler([](QDialog& form) {
             form.reject();
             return form.result();
         });
     }
-    void TearDown() override {
-        sys::setModalHandler({});
-        AantalJaarAanstellingen = 0;
-        JaarAanstellingTabel.Wis();
-    }
+    void TearDown() override { sys::setModalHandler({}); }
+
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
 
     testutils::ScriptedDialogs dialogs;
 };
 
 TEST_F(Toetsen, TheRosterEditorsTimeCellsTakeWhatPeopleType) {
-    TFRooster f;
+    TFRooster f(*jaar);
     f.CBRoosterperioden->addItem(QStringLiteral(" 01-01-2008 t/m 31-12-2008"));
     f.CBRoosterperioden->setCurrentIndex(0);
     f.CBRoosterperiodenChange();
@@ -144,10 +143,10 @@ TEST_F(Toetsen, TheRosterEditorsTimeCellsTakeWhatPeopleType) {
 }
 
 TEST_F(Toetsen, TheDayEditorsTimeCellsTakeWhatPeopleType) {
-    TFDag f;
+    TFDag f(*jaar);
     f.HuidigeDag = 13;
-    DagKladRecord = TDagRecord{};
-    f.ToonDag(DagKladRecord);
+    jaar->DagKladRecord = TDagRecord{};
+    f.ToonDag(jaar->DagKladRecord);
     Activeer(f);
     for (const Geval& g : kTijdcellen) {
         SCOPED_TRACE(g.reeks);
@@ -177,8 +176,8 @@ TEST_F(Toetsen, TheCalendarDialogsDateFieldsTakeWhatPeopleType) {
         {"14-03-2008{Home}{Del}2", "24-03-2008"},
         {"14-03-2009", "31-12-2008"}, // outside the working year: its nearest end
     };
-    TFZiekmelding ziek;
-    TFVrijedagenRoostering vrij;
+    TFZiekmelding ziek(*jaar);
+    TFVrijedagenRoostering vrij(*jaar);
     TFWissen wissen;
     const std::pair<QDialog*, std::vector<TRoosterdatumKiezer*>> dialogen[] = {
         {&ziek, {ziek.DTPZiekmelding, ziek.DTPBetermelding}},

@@ -27,9 +27,21 @@ namespace {
 
 // Makes a window of kind T and chooses the control in it that gets the focus.
 using Maker = std::function<QWidget*(std::unique_ptr<QWidget>&)>;
+
+// The year the calendar's windows work on.
+TWerknemerJaar& VensterJaar() {
+    static const auto jaar = std::make_unique<TWerknemerJaar>();
+    return *jaar;
+}
+
 template <typename T> Maker Venster(QWidget* (*kies)(T&), int pagina = -1) {
     return [kies, pagina](std::unique_ptr<QWidget>& w) {
-        auto* f = new T;
+        T* f = nullptr;
+        if constexpr (std::is_constructible_v<T, TWerknemerJaar&>) {
+            f = new T(VensterJaar());
+        } else {
+            f = new T;
+        }
         w.reset(f);
         if constexpr (std::is_same_v<T, TDOpties>) {
             f->PCOpties->setCurrentIndex(pagina);
@@ -57,7 +69,7 @@ TEST(HulpBijF1, EachWindowAnswersWithTheTopicOfTheFocusedControl) {
         {"rooster, help", Venster<R>([](R& f) -> QWidget* { return f.BHelp; }), 4000},
         {"kopieer week",
          [&rooster](std::unique_ptr<QWidget>& w) -> QWidget* {
-             rooster = std::make_unique<TFRooster>();
+             rooster = std::make_unique<TFRooster>(VensterJaar());
              auto* d = new TFKopieRoosterweek(*rooster);
              w.reset(d);
              return d->SEVanWeek;

@@ -4,6 +4,7 @@
 #include "core/CaoUitwisseling.h"
 #include "core/CheckCao.h"
 #include "core/Datumfuncties.h"
+#include "core/WerknemerJaar.h"
 #include "data/ControlsDisabled.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
@@ -18,6 +19,7 @@
 #include <QSaveFile>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -230,11 +232,13 @@ ControleerToekenningen(const std::vector<std::pair<std::int32_t, QString>>& werk
     ToekenningControle uitkomst;
     data::DataSet& w = *CDU->TbWerknemer;
     const data::ControlsDisabled stil(&w);
+    // The coverage is checked against the year asked for, in a year value of the check's own.
+    const auto werkjaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
     for (const auto& [nummer, naam] : werknemers) {
         if (!w.locate(kNr, {data::Value(nummer)})) {
             continue;
         }
-        const std::uint8_t bits = ControleerCaoToekenningen();
+        const std::uint8_t bits = ControleerCaoToekenningen(*werkjaar);
         if (bits != 0) {
             uitkomst.regels += CaoFoutregels(bits, naam, jaar);
             ++uitkomst.aantalFouten;

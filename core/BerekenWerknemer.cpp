@@ -81,8 +81,8 @@ QString BerekenVerlofrecht(TWerknemerJaar& jaar, TVerlofrechtRecord& R, const TW
         return {};
     }
     QString fout; // the first thing that kept a period from being counted
-    if (!JaarDagenGeladen(bron.Werknemernummer) && bron.LaadJaarDagen) {
-        bron.LaadJaarDagen(jaar.Werkjaar, jaar.JaarDagen);
+    if (!JaarDagenGeladen(jaar, bron.Werknemernummer) && bron.LaadJaarDagen) {
+        bron.LaadJaarDagen(jaar, jaar.Werkjaar, jaar.JaarDagen);
     }
     TEersteZiektedagen S{};
     EersteZiektedagen(jaar, S, ZiektedagenTot1Jan(bron.Verlof));
@@ -154,8 +154,9 @@ TVerlofrechtBron VerlofrechtBron() {
     bron.Verlof = HuidigeRij(BronVerlof());
     bron.Cao = HuidigeRij(BronCao()); // reads the row ZoekCao moved to
     bron.ZoekCao = ZoekCaoStil;       // the calculation reports a missing arrangement itself
-    bron.LaadJaarDagen = [werknemer = bron.Werknemernummer](int jaar, TJaarDagen& doel) {
-        LaadJaarDagen(werknemer, jaar, doel);
+    bron.LaadJaarDagen = [werknemer = bron.Werknemernummer](TWerknemerJaar& jaar, int jaartal,
+                                                            TJaarDagen& doel) {
+        LaadJaarDagen(jaar, werknemer, jaartal, doel);
     };
     return bron;
 }

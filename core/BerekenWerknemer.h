@@ -55,9 +55,9 @@ struct TVerlofrechtBron {
     // Positions Cao on the arrangement with this number; false, without a
     // message and with the row unchanged, when there is none.
     std::function<bool(std::int32_t caoNummer)> ZoekCao;
-    // Reads the employee's days of a year into a buffer (LaadJaarDagen): into
-    // JaarDagen when the buffer does not hold the employee's working year.
-    std::function<void(int jaar, TJaarDagen& doel)> LaadJaarDagen;
+    // Reads the employee's days of the year `jaartal` into a buffer of `jaar` (LaadJaarDagen):
+    // into its JaarDagen when they do not hold the employee's working year.
+    std::function<void(TWerknemerJaar& jaar, int jaartal, TJaarDagen& doel)> LaadJaarDagen;
     // The appointments whose last filled entry's weekly minutes choose the
     // rounding rule; none: those the year last read (its AanstellingTabel).
     const TAanstellingTabel* Aanstellingen = nullptr;

@@ -145,8 +145,8 @@ TCDU::TCDU(QObject* parent)
     , TranNummer(IBDatabase1, fb::TransactionOptions::readCommittedNoWait())
     , IBTransaction1(IBDatabase1, fb::TransactionOptions::serverDefaults())
     , IBEventAlerter1(IBDatabase1) {
-    // Until the database opens: the year the calculations share, so that both agree.
-    Werkjaar = HuidigJaar().Werkjaar;
+    // Until the database opens: the year a year value starts with.
+    Werkjaar = StandaardWerkjaar;
     // The employee tree: cascading deletes and key changes are left to the database.
     data::ProviderOptions werknemer = Schrijfwijze(QStringLiteral("WERKNEMER"), {kNr});
     werknemer.cascadeDeletes = true;
@@ -1117,8 +1117,8 @@ void TCDU::PasToegangToe() {
 
 namespace {
 
-// The program's year into the data module and, while the calculations still share one year,
-// that year's bounds and holiday table.
+// The program's year into the data module. Nothing of this module needs more; the shared year
+// is kept in step only for the code that still works on it, until that code owns its years.
 void ZetProgrammajaar(std::uint16_t jaar) {
     jaar = std::max<std::uint16_t>(jaar, 2000);
     ZetWerkjaarGrenzen(jaar);

@@ -3,12 +3,11 @@
 #include "core/Periodefuncties.h"
 #include "data/DataSet.h"
 
-// The coverage map is marked through the day units' marking, which keeps it in the shared year
-// for now: `jaar` names the year whose map it is.
-std::uint8_t ControleerCaoToekenningen([[maybe_unused]] TWerknemerJaar& jaar,
+// The coverage map marked is that of `jaar`.
+std::uint8_t ControleerCaoToekenningen(TWerknemerJaar& jaar,
                                        std::span<const TCaoLijstRij> toekenningen,
                                        const std::function<bool(std::int32_t)>& caoBestaat) {
-    WisJaardekking();
+    WisJaardekking(jaar);
     std::uint8_t bits = 0;
     bool gedekt = false;
     // The last assignment is the reference that the others are tested against.
@@ -27,7 +26,7 @@ std::uint8_t ControleerCaoToekenningen([[maybe_unused]] TWerknemerJaar& jaar,
                        0) {
                 bits |= CaoOverlap;
             }
-            gedekt = MarkeerJaardekking(rij->GeldigVan, rij->GeldigTot);
+            gedekt = MarkeerJaardekking(jaar, rij->GeldigVan, rij->GeldigTot);
         }
         eerste = false;
     }

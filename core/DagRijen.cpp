@@ -471,19 +471,6 @@ void StempelDagen(TWerknemerJaar& jaar, std::int32_t werknemer, double stempel, 
 
 // ---- Until every caller passes its year
 
-void LeesDag(double datum, std::span<const TDagRij> rijen) {
-    return LeesDag(HuidigJaar(), datum, rijen);
-}
-
-std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, double stempel,
-                                         std::span<const TDagRij> bestaand) {
-    return SchrijfDag(HuidigJaar(), werknemer, datum, stempel, bestaand);
-}
-
-std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen) {
-    return StempelDagen(HuidigJaar(), stempel, rijen);
-}
-
 void LeesDag(std::int32_t werknemer, double datum) {
     return LeesDag(HuidigJaar(), werknemer, datum);
 }

@@ -201,10 +201,6 @@ std::vector<TDagRij> DagRijenVan(std::int32_t werknemer, double eerste, double l
 void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> wijzigingen);
 
 // ---- Until every caller passes its year
-void LeesDag(double datum, std::span<const TDagRij> rijen);
-std::vector<TDagRijWijziging> SchrijfDag(std::int32_t werknemer, double datum, double stempel,
-                                         std::span<const TDagRij> bestaand);
-std::vector<TDagRijWijziging> StempelDagen(double stempel, std::span<const TDagRij> rijen);
 void LeesDag(std::int32_t werknemer, double datum);
 void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
 void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);

@@ -463,10 +463,6 @@ void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel) {
     return LaadJaarDagen(HuidigJaar(), werknemer, jaar, doel);
 }
 
-void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen) {
-    return LaadDagReeks(HuidigJaar(), werknemer, eerste, laatste, rijen);
-}
-
 void LaadDagReeks(int eerste, int laatste) {
     return LaadDagReeks(HuidigJaar(), eerste, laatste);
 }
@@ -483,10 +479,6 @@ bool JaarDagenGeladen() {
     return JaarDagenGeladen(HuidigJaar());
 }
 
-void InitDagVlaggen(int eerste, int laatste, bool nul) {
-    return InitDagVlaggen(HuidigJaar(), eerste, laatste, nul);
-}
-
 void InitJaarVlaggen() {
     return InitJaarVlaggen(HuidigJaar());
 }
@@ -498,10 +490,6 @@ bool JaarDagenGewijzigd() {
 std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
                                                            const TBestaandeDagRijen& bestaand) {
     return BewaarJaarDagenWijzigingen(HuidigJaar(), stempel, bestaand);
-}
-
-void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag) {
-    return BewaarJaarDagenGelukt(HuidigJaar(), opslag);
 }
 
 TOpslagResultaat BewaarJaarDagenZonderMelding() {

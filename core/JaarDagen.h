@@ -167,16 +167,13 @@ void HerstelJaarbuffer(const TJaarbuffer& bron);
 void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
                    std::span<const TDagRij> rijen);
 void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel);
-void LaadDagReeks(std::int32_t werknemer, int eerste, int laatste, std::span<const TDagRij> rijen);
 void LaadDagReeks(int eerste, int laatste);
 void LaadDag(std::int32_t werknemer, int dagnummer);
 bool JaarDagenGeladen(std::int32_t huidigWerknemernummer);
 bool JaarDagenGeladen();
-void InitDagVlaggen(int eerste, int laatste, bool nul);
 void InitJaarVlaggen();
 bool JaarDagenGewijzigd();
 std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
                                                            const TBestaandeDagRijen& bestaand);
-void BewaarJaarDagenGelukt(const TJaarDagenOpslag& opslag);
 TOpslagResultaat BewaarJaarDagenZonderMelding();
 TOpslagResultaat BewaarJaarDagen();

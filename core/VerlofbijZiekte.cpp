@@ -3,13 +3,13 @@
 #include "core/Algemenefuncties.h"
 #include "core/Datumfuncties.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
 #include "data/DataSet.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -68,7 +68,7 @@ const char* const kWettekst[] = {
     "als hij gedurende de volledige arbeidsduur arbeid zou hebben verricht.\"",
 };
 
-// Puts the year and the leave filter back when the text is done, also when
+// Puts the year's bounds and the leave filter back when the text is done, also when
 // the data layer fails halfway.
 class WerkjaarHerstel {
 public:
@@ -81,7 +81,6 @@ public:
         }
     }
     ~WerkjaarHerstel() {
-        ZetWerkjaarGrenzen(werkjaar_);
         jaar_.ZetGrenzen(werkjaar_);
         if (bron_.ZetVerlofFilter) {
             bron_.ZetVerlofFilter(true);
@@ -102,7 +101,6 @@ private:
 int HerberekenJaar(TWerknemerJaar& jaar, QStringList& regels, QString& fout,
                    const TVerlofBijZiekteBron& bron, const TZiekteperiodeTabel& V, int i, int h) {
     const int jaartal = JaarVanDatum(V[static_cast<std::size_t>(i)].Begin);
-    ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaartal));
     jaar.ZetGrenzen(static_cast<std::uint16_t>(jaartal));
     TVerlofrechtBron rbron = bron.Verlofrecht;
     if (!bron.ZoekVerlofJaar || !bron.ZoekVerlofJaar(rbron.Werknemernummer, jaartal)) {
@@ -138,7 +136,7 @@ int HerberekenJaar(TWerknemerJaar& jaar, QStringList& regels, QString& fout,
         TVerlofrechtRecord C;
         if (v.Partieel) {
             if (rbron.LaadJaarDagen) {
-                rbron.LaadJaarDagen(jaartal, jaar.JaarDagen);
+                rbron.LaadJaarDagen(jaar, jaartal, jaar.JaarDagen);
             }
             noteer(BerekenVerlofrecht(jaar, C, geknipt, n, 3, false, rbron));
             regels << Van(v.Begin) + Tot(v.Eind, false) + QStringLiteral("inverdiend verlof: ") +
@@ -167,7 +165,7 @@ int ZiekteperiodenVanJaar(TWerknemerJaar& jaar, int jaartal, int& c, TZiekteperi
     c = std::clamp(c, 0, MaxZiekteperioden);
     std::fill(T.begin() + c, T.end(), TZiekteperiode{});
     if (bron.LaadJaarDagen) {
-        bron.LaadJaarDagen(jaartal, jaar.JaarDagenKlad);
+        bron.LaadJaarDagen(jaar, jaartal, jaar.JaarDagenKlad);
     } else {
         jaar.JaarDagenKlad.fill({}); // no days to read: none of another year's
     }
@@ -354,8 +352,8 @@ QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels,
     regels << QString();
 
     // Only the statutory leave lapses; the rest is the normal calculation's. The years
-    // recomputed pass through the year buffer, which gets the calendar's year back after.
-    const TJaarbufferBehoud behoud;
+    // recomputed pass through `jaar`, whose bounds are put back after; the holidays of each
+    // year are those of its own table.
     const WerkjaarHerstel herstel(jaar, bron);
     QString fout;
     for (int i = 0; i < h;) {
@@ -396,6 +394,8 @@ QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels) {
 
 // ---- Until every caller passes its year
 
+// On a copy of the shared year: the recomputation reads other years into the year it is given.
 QString VerlofBijZiekteTekst(QStringList& regels) {
-    return VerlofBijZiekteTekst(HuidigJaar(), regels);
+    const auto kopie = std::make_unique<TWerknemerJaar>(HuidigJaar());
+    return VerlofBijZiekteTekst(*kopie, regels);
 }

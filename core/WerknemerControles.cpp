@@ -83,11 +83,9 @@ bool MeldAanstellingsfouten(TWerknemerJaar& jaar) {
 
 // ---- Coverage -----------------------------------------------------------------------------
 
-// The coverage map is marked through the day units' marking, which keeps it in the shared year
-// for now: `jaar` names the year whose map it is.
-bool CaoJaarGedekt([[maybe_unused]] TWerknemerJaar& jaar,
-                   std::span<const TToegewezenCao> toegewezen) {
-    WisJaardekking();
+// The coverage map marked is that of `jaar`.
+bool CaoJaarGedekt(TWerknemerJaar& jaar, std::span<const TToegewezenCao> toegewezen) {
+    WisJaardekking(jaar);
     bool gedekt = false;
     for (const TToegewezenCao& t : toegewezen) {
         if (t.CaoNummer == 0) {
@@ -98,7 +96,7 @@ bool CaoJaarGedekt([[maybe_unused]] TWerknemerJaar& jaar,
                                       sys::Button::Ok);
             continue;
         }
-        gedekt = MarkeerJaardekking(t.Geldigheid->first, t.Geldigheid->second);
+        gedekt = MarkeerJaardekking(jaar, t.Geldigheid->first, t.Geldigheid->second);
     }
     return gedekt;
 }

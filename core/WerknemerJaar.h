@@ -106,16 +106,19 @@ using TRoosterdag = std::array<TRoosterTijd, AantalRoosterslots>;
 using TRoosterweek = TVasteTabel<TRoosterdag, 7>;
 using TRoosterbuffer = TVasteTabel<TRoosterweek, MaxRoosterweken>;
 
+// The year of a year value that was given none, and the program's year until the database opens.
+inline constexpr std::uint16_t StandaardWerkjaar = 2007;
+
 struct TWerknemerJaar {
     // A year before 2000 counts as 2000.
-    explicit TWerknemerJaar(std::uint16_t jaar = 2007);
+    explicit TWerknemerJaar(std::uint16_t jaar = StandaardWerkjaar);
 
     // Sets the year and its two dates; the days and tables are left alone.
     void ZetGrenzen(std::uint16_t jaar);
     // 364, or 365 in a leap year: the day number of 31 December.
     int LaatsteDagnummer() const;
 
-    std::uint16_t Werkjaar = 2007;
+    std::uint16_t Werkjaar = StandaardWerkjaar;
     double WerkjaarBegin = 0.0; // 1 January of Werkjaar
     double WerkjaarEinde = 0.0; // 31 December of Werkjaar
 

@@ -21,8 +21,8 @@ protected:
         return R;
     }
     QString fout; // what the last calculation gave back
-    // The fixture books its days in the shared year, where the day units load and find them.
-    TWerknemerJaar& jaar = HuidigJaar();
+    // The fixture books its days in its own year, which the calculations are given.
+    TWerknemerJaar& jaar = *rekenjaar;
 };
 
 TEST_F(Verlofrecht, WholeYearAndHalfYearOfAFullTimer) {
@@ -245,10 +245,12 @@ TEST_F(Verlofrecht, AnotherModeGivesOnlyTheCounts) {
 TEST_F(Verlofrecht, TheYearBufferIsLoadedOnlyWhenItHoldsAnotherYear) {
     std::vector<int> geladen;
     TVerlofrechtBron bron = gegevens.Bron();
-    bron.LaadJaarDagen = [&geladen](int jaartal, TJaarDagen& doel) {
-        EXPECT_EQ(&doel, &JaarDagen);
+    bron.LaadJaarDagen = [this, &geladen](TWerknemerJaar& geladenJaar, int jaartal,
+                                          TJaarDagen& doel) {
+        EXPECT_EQ(&geladenJaar, &jaar);
+        EXPECT_EQ(&doel, &jaar.JaarDagen);
         geladen.push_back(jaartal);
-        JaarDagenHouder = {7, jaartal, false};
+        jaar.JaarDagenHouder = {7, jaartal, false};
     };
     TWerkperiodeTabel P;
     P[1] = Periode(D(2007, 1, 1), D(2007, 12, 31), 2280);
@@ -259,7 +261,7 @@ TEST_F(Verlofrecht, TheYearBufferIsLoadedOnlyWhenItHoldsAnotherYear) {
 
     EXPECT_EQ(BerekenVerlofrecht(jaar, R, P, 1, 0, false, bron), QString());
     EXPECT_TRUE(geladen.empty()); // the fixture holds employee 7's 2007
-    JaarDagenHouder.Jaar = 2006;
+    jaar.JaarDagenHouder.Jaar = 2006;
     EXPECT_EQ(BerekenVerlofrecht(jaar, R, P, 1, 0, false, bron), QString());
     EXPECT_EQ(geladen, std::vector<int>{2007});
 }
@@ -279,7 +281,7 @@ TEST_F(Verlofrecht, TheFinalStepRoundsAddsTheBalancesAndInModeOneTheFlex) {
         .Zet("TEGOEDVERLOFUREN", 0.375) // 22.5 minutes: 22
         .Zet("UITBETAALDVERLOF", 1.0)
         .Zet("UITBETAALDEATV", 2.0);
-    AanstellingTabel[1].Contractminuten = 2280;
+    jaar.AanstellingTabel[1].Contractminuten = 2280;
     struct Case {
         int wijze;
         std::int32_t totaal;
@@ -360,9 +362,9 @@ TEST_F(Verlofrecht, FirstSickDaysDeductLeaveByEitherKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.naam);
-        JaarDagen = {};
+        jaar.JaarDagen = {};
         gegevens.caos[1].Zet("ZIEKTEVERLOF1", c.uren).Zet("SOORTZV1", c.soort);
-        Ziek(JaarDagen[9], c.ziekVan, c.ziekTot);
+        Ziek(jaar.JaarDagen[9], c.ziekVan, c.ziekTot);
         const TVerlofrechtRecord R =
             Bereken({Periode(D(2007, 1, 1), D(2007, 12, 31), c.contract)}, 0, true);
         EXPECT_NEAR(R.ZiekteaftrekMinuten, c.aftrek, 1.0);
@@ -377,8 +379,8 @@ TEST_F(Verlofrecht, EachSicknessIsDeductedInThePeriodWhereItBegins) {
         .Zet("SOORTZV1", 1)
         .Zet("ZIEKTEVERLOF2", 4.0)
         .Zet("SOORTZV2", 1);
-    Ziek(JaarDagen[9], T(8, 0), T(18, 0));   // 10 January: first sickness
-    Ziek(JaarDagen[200], T(8, 0), T(18, 0)); // 20 July: second
+    Ziek(jaar.JaarDagen[9], T(8, 0), T(18, 0));   // 10 January: first sickness
+    Ziek(jaar.JaarDagen[200], T(8, 0), T(18, 0)); // 20 July: second
     const TVerlofrechtRecord R = Bereken({Periode(D(2007, 1, 1), D(2007, 6, 30), 2280),
                                           Periode(D(2007, 7, 1), D(2007, 12, 31), 2280)},
                                          0);
@@ -389,7 +391,7 @@ TEST_F(Verlofrecht, ASicknessFromLastYearDeductsNothing) {
     gegevens.caos[1].Zet("ZIEKTEVERLOF1", 8.0).Zet("SOORTZV1", 1);
     gegevens.verlof.Zet("ZIEKTEDAGENTOT1JAN", 12);
     for (int d = 0; d < 5; ++d) {
-        Ziek(JaarDagen[static_cast<std::size_t>(d)], T(8, 0), T(18, 0));
+        Ziek(jaar.JaarDagen[static_cast<std::size_t>(d)], T(8, 0), T(18, 0));
     }
     EXPECT_EQ(Bereken({Periode(D(2007, 1, 1), D(2007, 12, 31), 2280)}, 0).ZiekteaftrekMinuten, 0);
 }

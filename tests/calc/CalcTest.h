@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <map>
+#include <memory>
 
 namespace calctest {
 
@@ -84,8 +85,7 @@ inline TWerkperiode Periode(double begin, double eind, double contractminuten, i
     return p;
 }
 
-// Books work (and flex) on a day of a day buffer, times in whole hours; without a buffer,
-// on JaarDagen.
+// Books work (and flex) on a day of a day buffer, times in whole hours.
 inline void Werk(TJaarDagen& dagen, int dagnummer, int van, int tot) {
     TDagRecord& dag = dagen[static_cast<std::size_t>(dagnummer)];
     dag.Zet(tsWerk);
@@ -98,21 +98,13 @@ inline void Flex(TJaarDagen& dagen, int dagnummer, int van, int tot) {
     dag.Flex = {T(van, 0), T(tot, 0), 0.0};
 }
 
-inline void Werk(int dagnummer, int van, int tot) {
-    Werk(JaarDagen, dagnummer, van, tot);
-}
-
-inline void Flex(int dagnummer, int van, int tot) {
-    Flex(JaarDagen, dagnummer, van, tot);
-}
-
 inline void Ziek(TDagRecord& dag, double van, double tot) {
     dag.Zet(tsZiekte);
     dag.Ziekte = {van, tot, 0.0};
 }
 
-// The core's globals as KernTest leaves them, the working year 2007 and the
-// year buffer marked as holding employee 7's year.
+// The options as KernTest leaves them and a year of the fixture's own, 2007, marked as
+// holding employee 7's year.
 class CalcTest : public kerntest::KernTest {
 protected:
     void SetUp() override {
@@ -120,12 +112,27 @@ protected:
         ZetWerkjaar(2007);
     }
 
-    void ZetWerkjaar(int jaar) {
-        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
-        JaarDagenHouder = {7, jaar, false};
+    void ZetWerkjaar(int jaartal) {
+        rekenjaar->ZetGrenzen(static_cast<std::uint16_t>(jaartal));
+        rekenjaar->JaarDagenHouder = {7, jaartal, false};
+    }
+
+    // Work (and flex) on a day of the fixture's year, or of another day buffer.
+    void Werk(int dagnummer, int van, int tot) {
+        calctest::Werk(rekenjaar->JaarDagen, dagnummer, van, tot);
+    }
+    void Flex(int dagnummer, int van, int tot) {
+        calctest::Flex(rekenjaar->JaarDagen, dagnummer, van, tot);
+    }
+    static void Werk(TJaarDagen& dagen, int dagnummer, int van, int tot) {
+        calctest::Werk(dagen, dagnummer, van, tot);
+    }
+    static void Flex(TJaarDagen& dagen, int dagnummer, int van, int tot) {
+        calctest::Flex(dagen, dagnummer, van, tot);
     }
 
     Gegevens gegevens;
+    std::unique_ptr<TWerknemerJaar> rekenjaar = std::make_unique<TWerknemerJaar>(2007);
 };
 
 } // namespace calctest

@@ -54,8 +54,7 @@ TEST_F(CheckCao, FindingsOfTheAssignmentsOfTheYear) {
         return bestaand.count(nummer) > 0;
     };
     for (const Case& c : cases) {
-        // The coverage map is still marked in the shared year.
-        EXPECT_EQ(ControleerCaoToekenningen(HuidigJaar(), c.rijen, caoBestaat), c.bits) << c.naam;
+        EXPECT_EQ(ControleerCaoToekenningen(*rekenjaar, c.rijen, caoBestaat), c.bits) << c.naam;
     }
 }
 

@@ -352,9 +352,8 @@ protected:
 };
 
 TEST_F(PasToe, OnlyTheRosterErasesOtherKindsButKeepsWeekendAndHolidays) {
-    // The weekend and holiday flags as the shared year's days get them.
-    InitJaarVlaggen();
-    jaar->JaarDagen = JaarDagen;
+    // The weekend and holiday flags as the year's days get them.
+    InitJaarVlaggen(*jaar);
     // The week of 2 April 2007: Easter Monday is the 9th, so use the week of Good Friday.
     const int maandag = DagnummerVanDagMaand(2007, 4, 2);
     for (int d = maandag; d < maandag + 7; ++d) {

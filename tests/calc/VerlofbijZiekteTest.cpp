@@ -20,10 +20,11 @@ public:
     TVerlofBijZiekteBron Bron() {
         TVerlofBijZiekteBron bron;
         bron.Verlofrecht = Gegevens::Bron();
-        bron.Verlofrecht.LaadJaarDagen = [this](int jaar, TJaarDagen& doel) {
-            doel = jaren[jaar];
-            if (&doel == &JaarDagen) {
-                JaarDagenHouder = {7, jaar, false};
+        bron.Verlofrecht.LaadJaarDagen = [this](TWerknemerJaar& jaar, int jaartal,
+                                                TJaarDagen& doel) {
+            doel = jaren[jaartal];
+            if (&doel == &jaar.JaarDagen) {
+                jaar.JaarDagenHouder = {7, jaartal, false};
             }
         };
         bron.ZoekVerlofJaar = [this](std::int32_t nummer, int jaar) {
@@ -71,10 +72,10 @@ protected:
         sys::setFixedNow(QDateTime(QDate(jaar, maand, dag), QTime(12, 0)));
     }
 
-    // The text in the shared year, whose buffer the day units keep and restore.
+    // The text in the fixture's year, which the recomputation works in.
     QStringList Tekst() {
         QStringList regels;
-        EXPECT_EQ(VerlofBijZiekteTekst(HuidigJaar(), regels, ziek.Bron()), QString());
+        EXPECT_EQ(VerlofBijZiekteTekst(*rekenjaar, regels, ziek.Bron()), QString());
         return regels;
     }
 
@@ -134,7 +135,7 @@ TEST_F(VerlofBijZiekte, RunsOfAYearComeLatestFirst) {
     EXPECT_EQ(eigenJaar->JaarDagen, TJaarDagen{});
     EXPECT_EQ(eigenJaar->JaarDagenReserve, TJaarDagen{});
     EXPECT_TRUE(eigenJaar->JaarDagenKlad[59].Heeft(tsZiekte));
-    EXPECT_EQ(HuidigJaar().JaarDagenKlad, TJaarDagen{}) << "only the year passed is read into";
+    EXPECT_EQ(rekenjaar->JaarDagenKlad, TJaarDagen{}) << "only the year passed is read into";
 }
 
 TEST_F(VerlofBijZiekte, RunsLessThanACalendarMonthApartMerge) {
@@ -276,7 +277,7 @@ TEST_F(VerlofBijZiekte, AWholeYearSickLosesTheFirstHalfYearsStatutoryLeave) {
              << "";
     EXPECT_EQ(Tekst(), verwacht);
     EXPECT_EQ(ziek.filter, (std::vector<bool>{false, true}));
-    EXPECT_EQ(Werkjaar, 2007);
+    EXPECT_EQ(rekenjaar->Werkjaar, 2007);
 }
 
 TEST_F(VerlofBijZiekte, PartialSicknessFromLastYearIsRecomputedInThatYear) {
@@ -308,8 +309,8 @@ TEST_F(VerlofBijZiekte, PartialSicknessFromLastYearIsRecomputedInThatYear) {
     EXPECT_EQ(Tekst(), verwacht);
     EXPECT_EQ(ziek.gezocht, (std::vector<std::pair<std::int32_t, int>>{{7, 2007}}));
     EXPECT_EQ(ziek.filter, (std::vector<bool>{false, true}));
-    EXPECT_EQ(Werkjaar, 2008);
-    EXPECT_EQ(WerkjaarBegin, D(2008, 1, 1));
+    EXPECT_EQ(rekenjaar->Werkjaar, 2008);
+    EXPECT_EQ(rekenjaar->WerkjaarBegin, D(2008, 1, 1));
     EXPECT_TRUE(dialogen.shown().empty());
 }
 

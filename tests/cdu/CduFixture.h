@@ -90,9 +90,6 @@ inline void ResetGlobals() {
     LogonComplete = 0;
     Opties = TOptiesRecord{};
     KoppelDatasetsRapporten = nullptr;
-    Werkjaar = 2007;
-    WerkjaarBegin = 0.0;
-    WerkjaarEinde = 365.0;
     sys::setFixedNow({});
 }
 

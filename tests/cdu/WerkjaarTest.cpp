@@ -1,6 +1,8 @@
 #include "CduFixture.h"
 #include "core/AdminTool.h"
 
+#include <memory>
+
 namespace {
 
 using cdutest::CduTest;
@@ -35,10 +37,12 @@ TEST_F(CduTest, StoredWorkingYearIsReadWhenTheDatabaseOpens) {
         sys::setFixedNow(QDateTime(QDate(2009, 6, 15), QTime(10, 0)));
         ASSERT_TRUE(Open(db));
         EXPECT_TRUE(dialogs.shown().empty());
-        EXPECT_EQ(Werkjaar, g.jaar);
-        EXPECT_EQ(WerkjaarBegin, Datum(g.jaar, 1, 1));
-        EXPECT_EQ(WerkjaarEinde, Datum(g.jaar, 12, 31));
-        EXPECT_EQ(WerkjaarEinde - WerkjaarBegin, QDate::isLeapYear(g.jaar) ? 365 : 364);
+        EXPECT_EQ(CDU->Werkjaar, g.jaar);
+        // A year value of the program's year spans it.
+        const auto jaar = std::make_unique<TWerknemerJaar>(CDU->Werkjaar);
+        EXPECT_EQ(jaar->WerkjaarBegin, Datum(g.jaar, 1, 1));
+        EXPECT_EQ(jaar->WerkjaarEinde, Datum(g.jaar, 12, 31));
+        EXPECT_EQ(jaar->WerkjaarEinde - jaar->WerkjaarBegin, QDate::isLeapYear(g.jaar) ? 365 : 364);
     }
 }
 
@@ -64,7 +68,7 @@ TEST_F(ZetWerkjaarTest, FiltersTheLeaveRowsAndNamesTheYearInTheWindow) {
     ASSERT_EQ(CDU->TbVerlof->recordCount(), 2);
     ZetWerkjaar(2008);
 
-    EXPECT_EQ(Werkjaar, 2008);
+    EXPECT_EQ(CDU->Werkjaar, 2008);
     EXPECT_EQ(CDU->TbVerlof->recordCount(), 1);
     EXPECT_EQ(CDU->TbVerlof->fieldByName(QStringLiteral("VERLOFTOESLAG")).asFloat(), 8.0);
     EXPECT_EQ(gekoppeld, 1);
@@ -88,8 +92,8 @@ TEST_F(ZetWerkjaarTest, FiltersTheLeaveRowsAndNamesTheYearInTheWindow) {
     EXPECT_EQ(CDU->TbDag->recordCount(), 1);
 
     ZetWerkjaar(1999);
-    EXPECT_EQ(Werkjaar, 2000);
-    EXPECT_EQ(WerkjaarBegin, Datum(2000, 1, 1));
+    EXPECT_EQ(CDU->Werkjaar, 2000);
+    EXPECT_EQ(std::make_unique<TWerknemerJaar>(CDU->Werkjaar)->WerkjaarBegin, Datum(2000, 1, 1));
     EXPECT_EQ(CDU->TbVerlof->recordCount(), 0);
     EXPECT_EQ(venster.titel, QStringLiteral("Kervamo SA Werknemergegevens 2000"));
 }
@@ -97,7 +101,7 @@ TEST_F(ZetWerkjaarTest, FiltersTheLeaveRowsAndNamesTheYearInTheWindow) {
 TEST_F(ZetWerkjaarTest, DoesNothingWithoutALogIn) {
     Ingelogd = false;
     ZetWerkjaar(2008);
-    EXPECT_EQ(Werkjaar, 2009);
+    EXPECT_EQ(CDU->Werkjaar, 2009);
     EXPECT_FALSE(CDU->TbVerlof->isFiltered());
     EXPECT_EQ(gekoppeld, 0);
     EXPECT_TRUE(venster.titel.isEmpty());
@@ -110,7 +114,7 @@ TEST_F(ZetWerkjaarTest, ReconnectingAfterTheAdministrationToolKeepsYearAndEmploy
     CDU->SluitDatabase();
     ASSERT_TRUE(CDU->OpenDatabase());
     ZetWerkjaar(2008);
-    CDU->OpenDagRijen(WerkjaarBegin, WerkjaarEinde);
+    CDU->OpenDagRijen(Datum(CDU->Werkjaar, 1, 1), Datum(CDU->Werkjaar, 12, 31));
     ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {2}));
     venster.Wis();
 
@@ -120,8 +124,8 @@ TEST_F(ZetWerkjaarTest, ReconnectingAfterTheAdministrationToolKeepsYearAndEmploy
 
     ASSERT_TRUE(CDU->IBDatabase1.isConnected());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(Werkjaar, 2008);
-    EXPECT_EQ(WerkjaarBegin, Datum(2008, 1, 1));
+    EXPECT_EQ(CDU->Werkjaar, 2008);
+    EXPECT_EQ(std::make_unique<TWerknemerJaar>(CDU->Werkjaar)->WerkjaarBegin, Datum(2008, 1, 1));
     EXPECT_EQ(CDU->TbPDag->param(QStringLiteral("BEGINTHISYEAR")),
               fb::Value::date(Datum(2008, 1, 1)));
     EXPECT_EQ(CDU->TbPDag->param(QStringLiteral("ENDTHISYEAR")),

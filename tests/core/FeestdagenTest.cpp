@@ -95,10 +95,10 @@ TEST_F(Feestdagen, EmptySlotsAndTimesOfDayMatchNothing) {
 }
 
 TEST_F(Feestdagen, SettingTheWorkingYearBuildsItsTable) {
-    ZetWerkjaarGrenzen(1999);
-    EXPECT_EQ(Werkjaar, 2000);
-    EXPECT_EQ(WerkjaarBegin, D(2000, 1, 1));
-    EXPECT_EQ(WerkjaarEinde, D(2000, 12, 31));
+    ZetWerkjaarGrenzen(1999); // the year the program shares, until every caller owns its year
+    EXPECT_EQ(HuidigJaar().Werkjaar, 2000);
+    EXPECT_EQ(HuidigJaar().WerkjaarBegin, D(2000, 1, 1));
+    EXPECT_EQ(HuidigJaar().WerkjaarEinde, D(2000, 12, 31));
     EXPECT_EQ(FeestdagenJaar(), 2000);
     EXPECT_EQ(Feestdagentabel()[0], D(2000, 1, 1));
     EXPECT_EQ(Feestdagentabel()[13], 0.0);

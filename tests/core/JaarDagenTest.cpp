@@ -77,29 +77,33 @@ TEST_F(JaarDagenTest, LoadingAnotherYearIntoTheReserveLeavesTheBufferAlone) {
 // A run over other employees hands the calendar's year back whole: the user's unsaved
 // change, the loaded copy, the owner and the scratch day, also when an error ends the run.
 TEST_F(JaarDagenTest, TheBufferIsKeptWholeAroundARunOverOtherEmployees) {
-    Laad(HuidigJaar());                          // the guard keeps the year the program shares
-    JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte); // not saved yet
-    DagKladRecord = JaarDagen[Dag(D(2008, 3, 10))];
+    // The guard keeps the year the program shares, and goes together with it.
+    TWerknemerJaar& gedeeld = HuidigJaar();
+    gedeeld.ZetGrenzen(2008);
+    kerntest::WisDagenEnTabellen(gedeeld);
+    Laad(gedeeld);
+    gedeeld.JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte); // not saved yet
+    gedeeld.DagKladRecord = gedeeld.JaarDagen[Dag(D(2008, 3, 10))];
     TJaarbuffer voor;
-    KopieerJaarbuffer(voor);
+    KopieerJaarbuffer(gedeeld, voor);
     try {
         const TJaarbufferBehoud behoud;
-        LaadJaarDagen(8, 2008, JaarDagen, opslag.Alle());
-        EXPECT_EQ(JaarDagenHouder.Werknemernummer, 8);
-        EXPECT_FALSE(JaarDagenGeladen(kWerknemer));
+        LaadJaarDagen(gedeeld, 8, 2008, gedeeld.JaarDagen, opslag.Alle());
+        EXPECT_EQ(gedeeld.JaarDagenHouder.Werknemernummer, 8);
+        EXPECT_FALSE(JaarDagenGeladen(gedeeld, kWerknemer));
         throw std::runtime_error("report failed");
     } catch (const std::runtime_error&) {
     }
     TJaarbuffer na;
-    KopieerJaarbuffer(na);
+    KopieerJaarbuffer(gedeeld, na);
     EXPECT_TRUE(na == voor);
-    EXPECT_TRUE(JaarDagenGeladen(kWerknemer));
-    EXPECT_TRUE(JaarDagenGewijzigd());
+    EXPECT_TRUE(JaarDagenGeladen(gedeeld, kWerknemer));
+    EXPECT_TRUE(JaarDagenGewijzigd(gedeeld));
 
     // Restored from a copy taken before, any number of times.
-    LaadJaarDagen(8, 2008, JaarDagen, opslag.Alle());
-    HerstelJaarbuffer(voor);
-    KopieerJaarbuffer(na);
+    LaadJaarDagen(gedeeld, 8, 2008, gedeeld.JaarDagen, opslag.Alle());
+    HerstelJaarbuffer(gedeeld, voor);
+    KopieerJaarbuffer(gedeeld, na);
     EXPECT_TRUE(na == voor);
 }
 

@@ -23,38 +23,40 @@ inline double T(int uur, int minuut) {
     return (uur * 60 + minuut) / 1440.0;
 }
 
-// Empties the year buffers, the scratch day and the employee tables, and
+// Empties the year's buffers, its scratch day and its employee tables, and
 // forgets which year was loaded.
-inline void WisDagenEnTabellen() {
-    DagKladRecord = {};
-    JaarDagen.fill({});
-    JaarDagenOrigineel.fill({});
-    JaarDagenReserve.fill({});
-    JaarDagenKlad.fill({});
-    JaarDagenHouder = {};
-    JaarDagRijen = {};
-    AanstellingTabel.Wis();
-    AantalAanstellingen = 0;
-    JaarAanstellingTabel.Wis();
-    AantalJaarAanstellingen = 0;
-    CaoLijstTabel.Wis();
-    Werkperioden.Wis();
-    AantalWerkperioden = 0;
+inline void WisDagenEnTabellen(TWerknemerJaar& jaar) {
+    jaar.DagKladRecord = {};
+    jaar.JaarDagen.fill({});
+    jaar.JaarDagenOrigineel.fill({});
+    jaar.JaarDagenReserve.fill({});
+    jaar.JaarDagenKlad.fill({});
+    jaar.JaarDagenHouder = {};
+    jaar.JaarDagRijen = {};
+    jaar.AanstellingTabel.Wis();
+    jaar.AantalAanstellingen = 0;
+    jaar.JaarAanstellingTabel.Wis();
+    jaar.AantalJaarAanstellingen = 0;
+    jaar.CaoLijstTabel.Wis();
+    jaar.Werkperioden.Wis();
+    jaar.AantalWerkperioden = 0;
 }
 
-// Puts the shared globals of the core back to a known state (working year
-// 2008, the default holiday selection, empty buffers and tables) and answers
-// every message from a script.
+// Puts the options back to a known state (the default holiday selection) and answers every
+// message from a script. Each test owns the years it works on.
 class KernTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Opties = {};
         Opties.DefaultFeestdagen = 0x1FC7;
-        ZetWerkjaarGrenzen(2008); // builds the holiday table anew
-        WisDagenEnTabellen();
     }
 
     testutils::ScriptedDialogs dialogen;
 };
+
+// ---- Until every caller passes its year
+inline void WisDagenEnTabellen() {
+    WisDagenEnTabellen(HuidigJaar());
+}
 
 } // namespace kerntest

@@ -16,12 +16,6 @@ TAanstellingRij Rij(double begin, double eind, double contract, double flex = 0.
 
 class AanstellingControleTest : public KernTest {
 protected:
-    // The shared year is another one: the checks read only the year passed.
-    void SetUp() override {
-        KernTest::SetUp();
-        ZetWerkjaarGrenzen(2011);
-    }
-
     std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
 };
 
@@ -80,7 +74,10 @@ TEST(Aanstellingsfoutmelding, NamesTheFindingAndTheSharedDays) {
                              "03-07-2008. Controleer de aanstellingen en splits deze zonodig."));
 }
 
-class CaoDekkingTest : public KernTest {};
+class CaoDekkingTest : public KernTest {
+protected:
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>(2008);
+};
 
 TEST_F(CaoDekkingTest, TheYearMustBeCoveredExactlyOnce) {
     const auto cao = [](std::int32_t nummer, double van, double tot) {
@@ -115,8 +112,7 @@ TEST_F(CaoDekkingTest, TheYearMustBeCoveredExactlyOnce) {
     };
     for (const auto& g : gevallen) {
         dialogen.clear();
-        // The coverage map is still marked in the shared year.
-        EXPECT_EQ(CaoJaarGedekt(HuidigJaar(), g.caos), g.gedekt) << g.naam;
+        EXPECT_EQ(CaoJaarGedekt(*jaar, g.caos), g.gedekt) << g.naam;
         EXPECT_EQ(dialogen.texts(),
                   QStringList(g.nietGevonden, QStringLiteral("Cao niet gevonden.")))
             << g.naam;

@@ -3,10 +3,10 @@
 #include "core/CDU_SA.h"
 #include "core/Feestdagen.h"
 #include "core/HoofdvensterKoppeling.h"
-#include "core/Werkjaar.h"
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
+#include "system/Clock.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ShowException.h"
@@ -60,7 +60,8 @@ QString SorteeritemVanVolgorde(std::int32_t volgorde) {
 }
 
 TDOpties::TDOpties(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+    , Feestdagjaar(static_cast<std::uint16_t>(sys::today().year())) {
     setObjectName(QStringLiteral("DOpties"));
     setWindowTitle(QStringLiteral("Opties"));
     setProperty("helpContext", HelpContext);
@@ -375,7 +376,7 @@ void TDOpties::OptiesNaarScherm() {
     CBBijZwangerschapVerlofterugboeken->setChecked(o.BoekVerlofBijZwangerschapTerug);
     CBBijZwangerschapATVterugboeken->setChecked(o.BoekATVBijZwangerschapTerug);
     RGSorteervolgorde->ZetItemIndex(o.SorteerVolgorde);
-    VulFeestdagen(Werkjaar);
+    VulFeestdagen(CDU ? CDU->Werkjaar : Feestdagjaar);
 }
 
 TOptiesRecord TDOpties::SchermWaarden() const {
@@ -399,7 +400,7 @@ TOptiesRecord TDOpties::SchermWaarden() const {
 
 void TDOpties::SchermNaarOpties() {
     Opties = SchermWaarden();
-    VulFeestdagen(Werkjaar);
+    VulFeestdagen(CDU ? CDU->Werkjaar : Feestdagjaar);
 }
 
 void TDOpties::FeestdagenMaskerUitScherm(std::uint16_t& masker) const {
@@ -468,7 +469,7 @@ void TDOpties::HelpBtnClick() {
 
 void TDOpties::BInitFeestdagenClick() {
     FeestdagenMaskerUitScherm(Opties.DefaultFeestdagen);
-    VulFeestdagen(Werkjaar);
+    VulFeestdagen(CDU ? CDU->Werkjaar : Feestdagjaar);
     if (KalenderFeestdagenBijwerken) {
         KalenderFeestdagenBijwerken();
     }

@@ -30,6 +30,10 @@ public:
 
     explicit TDOpties(QWidget* parent = nullptr);
 
+    // The year whose holidays the dialog shows when there is no data module (which has the
+    // program's working year); its opener may set it. The current year by default.
+    std::uint16_t Feestdagjaar;
+
     // What the program does once the dialog exists: loads the user's options and runs
     // the user's start-up sort order of the employee list.
     void FormCreate();

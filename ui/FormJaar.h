@@ -70,7 +70,7 @@ public:
 
     // The working year shown; the day editor, the roster editor and the commands opened
     // from here are handed it and work on it.
-    TWerknemerJaar& Jaar() { return *jaar_; }
+    TWerknemerJaar& Jaar() override { return *jaar_; }
     const TWerknemerJaar& Jaar() const { return *jaar_; }
 
     // ---- Fields ---------------------------------------------------------------------------
@@ -140,8 +140,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Not owned: the year of the employee the main window has chosen.
-    TWerknemerJaar* jaar_;
+    // The year of the employee shown; the day administration loads it when it opens.
+    std::unique_ptr<TWerknemerJaar> jaar_;
 
     // The builders of the constructor: the grid, the status bar and the button panel, and
     // the connections of the commands.

@@ -327,7 +327,7 @@ void TFDagenkalender::BWissenClick() {
         return;
     }
     Wismasker = 0;
-    TFWissen venster(this);
+    TFWissen venster(*jaar_, this);
     venster.hide();
     if (sys::execModal(venster) != QDialog::Accepted) {
         return;

@@ -166,7 +166,7 @@ TFWerknemer::TFWerknemer(QWidget* parent)
     , DSCaoLijst(new widgets::DataSource(this))
     , DSNAW(new widgets::DataSource(this))
     , DSZiek(new widgets::DataSource(this))
-    , jaar_(&HuidigJaar()) {
+    , jaar_(std::make_unique<TWerknemerJaar>(CDU ? CDU->Werkjaar : HuidigJaar().Werkjaar)) {
     setObjectName(QStringLiteral("FWerknemer"));
     DSWerknemer->setObjectName(QStringLiteral("DSWerknemer"));
     DSAanstellingen->setObjectName(QStringLiteral("DSAanstellingen"));
@@ -959,7 +959,7 @@ void TFWerknemer::FormCreate() {
     DBGAanstellingsgegevens->setToolTip(
         QStringLiteral("Diverse aanstellingsgegevens\n(Selecteer een veld en druk op\nF1 voor "
                        "meer toelichting)"));
-    jaar_->LaatsteRoosterbuffer.Wis();
+    Jaar().LaatsteRoosterbuffer.Wis();
     PCAanstellingen->setCurrentWidget(TSAanstellingen);
     int breedte = 12;
     for (const widgets::GridColumn& kolom : DBGAanstellingsgegevens->columns()) {
@@ -1145,7 +1145,8 @@ void TFWerknemer::BDagenadministratieClick() {
     if (KalenderKoppeling == nullptr) {
         return; // the calendar comes with its own work
     }
-    if (vandaag >= jaar_->WerkjaarBegin && vandaag <= jaar_->WerkjaarEinde) {
+    const TWerknemerJaar& kalenderjaar = KalenderKoppeling->Jaar();
+    if (vandaag >= kalenderjaar.WerkjaarBegin && vandaag <= kalenderjaar.WerkjaarEinde) {
         const QDate d = sys::today();
         KalenderKoppeling->SelecteerDag(d.day(), d.month());
     }
@@ -1169,7 +1170,9 @@ void TFWerknemer::BereidDagenadministratie() {
     }
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
     CDU->VernieuwDagRijen(nummer); // the calendar shows the employee's days as they are now
-    TWerknemerJaar& jaar = *jaar_;
+    // Into the calendar's own year when it is there; else into this window's.
+    TWerknemerJaar& jaar = KalenderKoppeling != nullptr ? KalenderKoppeling->Jaar() : Jaar();
+    jaar.ZetGrenzen(CDU->Werkjaar);
     LaadJaarDagen(jaar, nummer, jaar.Werkjaar, jaar.JaarDagen);
 
     if (!CDU->HeeftDagRijen()) {
@@ -1236,7 +1239,7 @@ void TFWerknemer::Aanstellingsrecordtoevoegen1Click() {
     try {
         VoegAanstellingToe(*CDU->TbAanstellingen,
                            Werknemers()->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(),
-                           BeginNieuweAanstelling(*jaar_, fb::dateToSerial(sys::today())));
+                           BeginNieuweAanstelling(Jaar(), fb::dateToSerial(sys::today())));
         dialoog.setWindowTitle(QStringLiteral("Nieuwe Aanstelling Toevoegen"));
         sys::execModal(dialoog);
     } catch (...) {
@@ -1292,13 +1295,13 @@ void TFWerknemer::PCAanstellingenChanging(QWidget* verlaten) {
 
 void TFWerknemer::TSAanstellingenExit() {
     if (WerknemerAanwezig() && CDU->TbAanstellingen && CDU->TbAanstellingen->isActive()) {
-        MeldAanstellingsfouten(*jaar_);
+        MeldAanstellingsfouten(Jaar());
     }
 }
 
 void TFWerknemer::TSCAOExit() {
     if (WerknemerAanwezig() && CDU->TbCaoLijst && CDU->TbCaoLijst->isActive()) {
-        ControleerCaoDekking(*jaar_);
+        ControleerCaoDekking(Jaar());
     }
 }
 
@@ -1328,7 +1331,7 @@ void TFWerknemer::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
 
 void TFWerknemer::BBerekenClick() {
     const int wijze = RGFlexVerlof->itemIndex();
-    if (const std::optional<TVerlofrechtRecord> r = BerekenVerlofrechtWerknemer(*jaar_, wijze)) {
+    if (const std::optional<TVerlofrechtRecord> r = BerekenVerlofrechtWerknemer(Jaar(), wijze)) {
         const std::array<QString, 2> teksten = VerlofrechtStatusteksten(*r);
         StatusBar1[0]->setText(teksten[0]);
         StatusBar1[1]->setText(teksten[1]);
@@ -1583,12 +1586,12 @@ double VandaagInWerkjaar(const TWerknemerJaar& jaar) {
 } // namespace
 
 void TFWerknemer::MIInroosteringClick() {
-    const double dag = VandaagInWerkjaar(*jaar_);
+    const double dag = VandaagInWerkjaar(Jaar());
     RapportMaken(1, 0, -1, dag, dag);
 }
 
 void TFWerknemer::MIBeschikbaarheidClick() {
-    const double dag = VandaagInWerkjaar(*jaar_);
+    const double dag = VandaagInWerkjaar(Jaar());
     RapportMaken(1, 1, -1, dag, dag);
 }
 
@@ -1596,11 +1599,22 @@ void TFWerknemer::MIJaarkeuzeClick() {
     TFJaarkeuze dialoog(this);
     const int laagste = JaarVanDatum(RoosterBasisDatum);
     dialoog.SEJaarkeuze->setMinimum(laagste);
-    dialoog.SEJaarkeuze->setValue(qMax<int>(jaar_->Werkjaar, laagste));
+    dialoog.SEJaarkeuze->setValue(qMax<int>(Jaar().Werkjaar, laagste));
     if (sys::execModal(dialoog) != QDialog::Accepted) {
         return;
     }
     KiesWerkjaar(static_cast<std::uint16_t>(dialoog.SEJaarkeuze->value()));
+    Jaar().ZetGrenzen(CDU->Werkjaar);
+    if (KalenderKoppeling != nullptr) {
+        KalenderKoppeling->Jaar().ZetGrenzen(CDU->Werkjaar);
+    }
+}
+
+TWerknemerJaar& TFWerknemer::Jaar() {
+    if (CDU && jaar_->Werkjaar != CDU->Werkjaar) {
+        jaar_->ZetGrenzen(CDU->Werkjaar);
+    }
+    return *jaar_;
 }
 
 void TFWerknemer::MIAfsluitenClick() {

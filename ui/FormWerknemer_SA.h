@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -43,6 +44,8 @@ public:
     virtual void ZetWerknemer(const QString& naam, const QString& titel, bool bevalling) = 0;
     virtual void SelecteerDag(int dag, int maand) = 0;
     virtual void ToonModaal() = 0;
+    // The calendar's own year: the day administration loads the employee's year into it.
+    virtual TWerknemerJaar& Jaar() = 0;
 };
 inline TKalenderKoppeling* KalenderKoppeling = nullptr; // not owned
 
@@ -295,9 +298,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
-    // The working year of the current employee: what the status bar and the checks show, and
-    // what the calendar is opened on.
-    TWerknemerJaar& Jaar() { return *jaar_; }
+    // The working year of the current employee: what the status bar, the checks and the leave
+    // computation work on. Its bounds follow the program's working year of the data module.
+    TWerknemerJaar& Jaar();
 
 private:
     void MaakMenu();
@@ -325,7 +328,8 @@ private:
     QWidget* huidigePagina_ = nullptr;   // the page of PCAanstellingen shown last
     QPushButton* rapportKnop_ = nullptr; // the report button whose pop-up was shown last
     bool gesloten_ = false;
-    TWerknemerJaar* jaar_; // not owned: the one the calendar shows as well
+    // The program's working year for the current employee; the calendar has a year of its own.
+    std::unique_ptr<TWerknemerJaar> jaar_;
 };
 
 // The main window; made first at start-up, null before and after. Not owned.

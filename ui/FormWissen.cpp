@@ -2,7 +2,7 @@
 
 #include "core/Kalenderopdrachten.h"
 #include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
+#include "core/WerknemerJaar.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Help.h"
@@ -23,7 +23,7 @@ constexpr int kHelpcontext = 4270;
 
 } // namespace
 
-TFWissen::TFWissen(QWidget* parent)
+TFWissen::TFWissen(const TWerknemerJaar& jaar, QWidget* parent)
     : QDialog(parent)
     , GBPeriode(new QGroupBox(QStringLiteral("Wis in periode"), this))
     , DTPvan(new TRoosterdatumKiezer(GBPeriode))
@@ -31,7 +31,8 @@ TFWissen::TFWissen(QWidget* parent)
     , GBTijdsoorten(new QGroupBox(QStringLiteral("Tijdsoorten wissen"), this))
     , BOk(new QPushButton(QStringLiteral("OK"), this))
     , BitBtn1(new QPushButton(QStringLiteral("Annuleren"), this))
-    , BHelp(new QPushButton(QStringLiteral("&Help"), this)) {
+    , BHelp(new QPushButton(QStringLiteral("&Help"), this))
+    , jaar_(jaar) {
     setObjectName(QStringLiteral("FWissen"));
     setWindowTitle(QStringLiteral("Wissen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -82,9 +83,9 @@ void TFWissen::FormShow() {
     Wismasker = 0;
     double van = fb::dateToSerial(sys::today());
     double tot = van;
-    KlemDatumsInWerkjaar(van, tot);
+    KlemDatumsInWerkjaar(jaar_, van, tot);
     for (TRoosterdatumKiezer* kiezer : {DTPvan, DTPtotenmet}) {
-        ZetDatumBereik(*kiezer, WerkjaarBegin, WerkjaarEinde);
+        ZetDatumBereik(*kiezer, jaar_.WerkjaarBegin, jaar_.WerkjaarEinde);
         kiezer->ZetDatum(van);
     }
     for (QCheckBox* vak : Tijdsoorten) {

@@ -9,13 +9,15 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class TRoosterdatumKiezer;
+struct TWerknemerJaar;
 
 // "Wissen": the period and the kinds of time to remove from the shown employee's year. Closing
 // with OK collects the ticked kinds in Wismasker; the calendar asks for confirmation and erases.
 class TFWissen : public QDialog {
     Q_OBJECT
 public:
-    explicit TFWissen(QWidget* parent = nullptr);
+    // `jaar`: the calendar's year, whose bounds limit the period; it must outlive the dialog.
+    explicit TFWissen(const TWerknemerJaar& jaar, QWidget* parent = nullptr);
 
     // Range and date of the pickers; nothing ticked.
     void FormShow();
@@ -36,4 +38,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const TWerknemerJaar& jaar_;
 };

@@ -36,17 +36,20 @@ inline int EersteVerschil(const TJaarDagen& a, const TJaarDagen& b) {
 
 // The day numbers of the first working days of a month of the loaded year on which only
 // work and its break are booked.
-inline std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) {
+inline std::vector<int> GewoneWerkdagen(const TWerknemerJaar& jaar, int maand, std::size_t aantal) {
     std::vector<int> dagen;
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dagen.size() < aantal; ++d) {
-        const TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
-        if (fb::serialToDate(WerkjaarBegin + d).month() == maand &&
+    for (int d = 0; d <= LaatsteDagnummerWerkjaar(jaar) && dagen.size() < aantal; ++d) {
+        const TDagRecord& dag = jaar.JaarDagen[static_cast<std::size_t>(d)];
+        if (fb::serialToDate(jaar.WerkjaarBegin + d).month() == maand &&
             dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
             dagen.push_back(d);
         }
     }
     EXPECT_EQ(dagen.size(), aantal);
     return dagen;
+}
+inline std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) {
+    return GewoneWerkdagen(HuidigJaar(), maand, aantal);
 }
 
 // The central data module opened as the administrator on a private copy of

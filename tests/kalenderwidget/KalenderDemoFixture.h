@@ -30,8 +30,9 @@ namespace kalenderdemo {
 using databrontest::EersteVerschil;
 using databrontest::GewoneWerkdagen;
 
+// A day of the calendar's year.
 inline TDagRecord& Dag(int d) {
-    return JaarDagen[static_cast<std::size_t>(d)];
+    return FDagenkalender->Jaar().JaarDagen[static_cast<std::size_t>(d)];
 }
 
 // The calendar and the day editor on a private copy of the demo database, opened from the
@@ -50,6 +51,9 @@ protected:
         delete FDagenkalender.data();
         HoofdvensterTest::TearDown();
     }
+
+    // The calendar's own year, which the day administration loads.
+    static TWerknemerJaar& Jaar() { return FDagenkalender->Jaar(); }
 
     int Modaal(QDialog& form) {
         std::function<void(QDialog&)>* hand = nullptr;
@@ -97,7 +101,7 @@ protected:
 
     // The cell of a day number.
     static void Cel(int d, int& kolom, int& rij) {
-        const int ddmm = DDMMVanDagnummer(Werkjaar, d);
+        const int ddmm = DDMMVanDagnummer(Jaar().Werkjaar, d);
         kolom = ddmm / 100;
         rij = ddmm % 100;
     }

@@ -14,7 +14,7 @@ TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain
         EXPECT_EQ(k.windowTitle(), QStringLiteral("Dagenadministratie %1 Jansen, Jan").arg(jaar));
         EXPECT_EQ(k.SBPaneel0->text(), KalenderDatumTekst(DatumVanJMD(jaar, 3, 15)))
             << "the cursor starts on today";
-        dag = GewoneWerkdagen(3, 1).front();
+        dag = GewoneWerkdagen(k.Jaar(), 3, 1).front();
         const TTijdvak werk = Dag(dag).Werk;
         begin = TijdTekst(werk.Begin);
         eind = TijdTekst(werk.Begin + 2.0 / 24);
@@ -31,7 +31,7 @@ TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain
             QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         };
         OpenDag(k, dag);
-        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
 
         dialogs.clear();
         dageditor = [&](QDialog& e) {
@@ -58,14 +58,14 @@ TEST_F(KalenderDemo, ATypedDayIsStoredWithOkAndReadBackWhenTheCalendarOpensAgain
         return Waarde(QStringLiteral("select %1 from DAG where WERKNEMERNUMMER = ? and DAG = ? "
                                      "and TIJDSOORT = 4")
                           .arg(QString::fromLatin1(kolom)),
-                      {jansen, fb::Value::date(WerkjaarBegin + dag)});
+                      {jansen, fb::Value::date(Jaar().WerkjaarBegin + dag)});
     };
     EXPECT_EQ(TijdTekst(veld("BEGINTIJD").toDouble()), begin);
     EXPECT_EQ(TijdTekst(veld("EINDTIJD").toDouble()), eind);
     EXPECT_GT(veld("TIJDSTEMPEL").toDouble(), 0.0);
 
     // The next showing loads the year again: the stored day is there.
-    JaarDagen = TJaarDagen{};
+    Jaar().JaarDagen = TJaarDagen{};
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
         int kolom = 0;
@@ -84,7 +84,7 @@ TEST_F(KalenderDemo, CancelAfterThreeNextPressesRestoresAllThreeDays) {
     ZetInvulling(1); // begin and end typed, the duration worked out
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
-        const int eerste = GewoneWerkdagen(3, 1).front();
+        const int eerste = GewoneWerkdagen(k.Jaar(), 3, 1).front();
         dageditor = [&](QDialog& e) {
             TFDag& f = Editor(e);
             for (int i = 0; i < 3; ++i) {
@@ -101,7 +101,7 @@ TEST_F(KalenderDemo, CancelAfterThreeNextPressesRestoresAllThreeDays) {
             QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         };
         OpenDag(k, eerste);
-        EXPECT_EQ(EersteVerschil(JaarDagen, JaarDagenOrigineel), -1);
+        EXPECT_EQ(EersteVerschil(Jaar().JaarDagen, Jaar().JaarDagenOrigineel), -1);
         int kolom = 0;
         int rij = 0;
         Cel(eerste + 3, kolom, rij);
@@ -117,7 +117,7 @@ TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
     const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
-        const auto dagen = GewoneWerkdagen(4, 2);
+        const auto dagen = GewoneWerkdagen(k.Jaar(), 4, 2);
         // This user ends both days at 16:00; another user has meanwhile ended them at 15:00.
         for (const int d : dagen) {
             Dag(d).Werk.Eind = 16.0 / 24;
@@ -125,7 +125,7 @@ TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
                                            "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = 1"),
                             {fb::Value::time(15.0 / 24),
                              fb::Value::timestamp(DatumVanJMD(jaar, 6, 1)), jansen,
-                             fb::Value::date(WerkjaarBegin + d)});
+                             fb::Value::date(Jaar().WerkjaarBegin + d)});
         }
         k.SBVerwerken->setEnabled(true);
         QTest::mouseClick(k.SBVerwerken, Qt::LeftButton);
@@ -134,10 +134,11 @@ TEST_F(KalenderDemo, AConflictingSaveIsToldOnceAndTheYearReloaded) {
         EXPECT_TRUE(dialogs.texts()[0].startsWith(DagConflictMelding()));
         EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("Jansen")));
         for (const int d : dagen) {
-            EXPECT_TRUE(dialogs.texts()[0].contains(KorteDatumTekst(WerkjaarBegin + d))) << d;
+            EXPECT_TRUE(dialogs.texts()[0].contains(KorteDatumTekst(Jaar().WerkjaarBegin + d)))
+                << d;
             EXPECT_EQ(TijdTekst(Dag(d).Werk.Eind), QStringLiteral("15:00")) << d;
         }
-        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
         EXPECT_FALSE(k.SBVerwerken->isEnabled());
         QTest::mouseClick(k.Bok, Qt::LeftButton);
     };
@@ -156,8 +157,8 @@ TEST_F(KalenderDemo, TheCalendarOfASickEmployeeIsPaintedFromItsYear) {
         for (int rij = 0; rij <= 12; ++rij) {
             for (int kolom = 0; kolom <= 31; ++kolom) {
                 const QColor verwacht = KalenderCelKleur(
-                    Werkjaar, kolom, rij, [](int d) { return Dag(d); },
-                    [&](int d) { return k.BepaalRoosterstatus(WerkjaarBegin + d); });
+                    Jaar().Werkjaar, kolom, rij, [](int d) { return Dag(d); },
+                    [&](int d) { return k.BepaalRoosterstatus(Jaar().WerkjaarBegin + d); });
                 const QRect cel = k.SGkalender->cellRect(kolom, rij);
                 ASSERT_EQ(beeld.pixelColor(cel.right() - 3, cel.bottom() - 3), verwacht)
                     << kolom << "," << rij;
@@ -179,7 +180,7 @@ TEST_F(KalenderDemo, TheCalendarOfASickEmployeeIsPaintedFromItsYear) {
             EXPECT_TRUE(f.grab().save(uitvoer + QStringLiteral("/dageditor.png")));
             QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         };
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(Jaar()); ++d) {
             if (Dag(d).Heeft(tsWerk) && Dag(d).Heeft(tsVerlof)) {
                 OpenDag(k, d);
                 break;
@@ -196,7 +197,7 @@ TEST_F(KalenderDemo, AnotherEmployeeIsLoadedAfterTheQuestionToSaveAndTheEndsOnly
     const std::int32_t eerste = Nummer();
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
-        const int dag = GewoneWerkdagen(5, 1).front();
+        const int dag = GewoneWerkdagen(k.Jaar(), 5, 1).front();
         Dag(dag).Werk.Eind -= 1.0 / 24;
         const QString eind = TijdTekst(Dag(dag).Werk.Eind);
         dialogs.answer(sys::Button::Yes);
@@ -205,14 +206,14 @@ TEST_F(KalenderDemo, AnotherEmployeeIsLoadedAfterTheQuestionToSaveAndTheEndsOnly
         EXPECT_EQ(TijdTekst(Waarde(QStringLiteral("select EINDTIJD from DAG where "
                                                   "WERKNEMERNUMMER = ? and DAG = ? and "
                                                   "TIJDSOORT = 1"),
-                                   {eerste, fb::Value::date(WerkjaarBegin + dag)})
+                                   {eerste, fb::Value::date(Jaar().WerkjaarBegin + dag)})
                                 .toDouble()),
                   eind);
         const QString laatste = Veld("NAAM") + QStringLiteral(", ") + Veld("VOORNAAM");
         EXPECT_NE(Nummer(), eerste);
         EXPECT_EQ(k.KalenderNaam, laatste);
         EXPECT_EQ(k.windowTitle(), QStringLiteral("Dagenadministratie %1 ").arg(jaar) + laatste);
-        EXPECT_EQ(JaarDagenHouder.Werknemernummer, Nummer());
+        EXPECT_EQ(Jaar().JaarDagenHouder.Werknemernummer, Nummer());
         EXPECT_FALSE(k.SBVerwerken->isEnabled());
 
         // On the last employee the data set cannot move on: the same employee again, then
@@ -224,7 +225,7 @@ TEST_F(KalenderDemo, AnotherEmployeeIsLoadedAfterTheQuestionToSaveAndTheEndsOnly
         EXPECT_EQ(dialogs.beeps(), 1);
         QTest::mouseClick(k.SBVorige, Qt::LeftButton);
         EXPECT_EQ(Nummer(), eerste);
-        EXPECT_EQ(JaarDagenHouder.Werknemernummer, eerste);
+        EXPECT_EQ(Jaar().JaarDagenHouder.Werknemernummer, eerste);
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };
     OpenKalender();

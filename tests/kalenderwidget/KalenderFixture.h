@@ -5,8 +5,8 @@
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
 #include "core/OptiesRecord.h"
-#include "core/Werkjaar.h"
 #include "core/WerknemerData.h"
+#include "core/WerknemerJaar.h"
 #include "system/ModalDialogs.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/DOptie.h"
@@ -43,13 +43,6 @@ protected:
     void SetUp() override {
         ZetRechten(false, QString());
         Opties = TOptiesRecord{};
-        ZetWerkjaarGrenzen(2008);
-        JaarDagen = TJaarDagen{};
-        JaarDagenOrigineel = TJaarDagen{};
-        JaarDagenReserve = TJaarDagen{};
-        JaarAanstellingTabel.Wis();
-        JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 40 * 60, 0, 1, 1, 10.0};
-        AantalJaarAanstellingen = 1;
         KalenderDagendiensten.LaadJaar = [this](TWerknemerJaar& jaar, std::int32_t werknemer,
                                                 int jaartal) {
             geladen.emplace_back(werknemer, jaartal);
@@ -72,25 +65,39 @@ protected:
         sys::setModalHandler({});
         ZetRechten(false, QString());
         Opties = TOptiesRecord{};
-        AantalJaarAanstellingen = 0;
-        JaarAanstellingTabel.Wis();
     }
 
-    // Makes the calendar (after the rights are set, as the program does).
+    // Makes the calendar (after the rights are set, as the program does) and hands it the
+    // year prepared so far, as opening it for an employee loads that employee's year.
     TFDagenkalender& Kalender() {
         if (!kalender_) {
             kalender_ = std::make_unique<TFDagenkalender>();
             FDagenkalender = kalender_.get();
+            kalender_->Jaar() = *voorbereid_;
+            voorbereid_.reset();
+            FDagenkalender->SGkalenderEnter();
             FDagenkalender->ToonAlleDagen();
         }
         return *FDagenkalender;
     }
 
     std::unique_ptr<TFDagenkalender> kalender_; // no main window here: the test owns it
+    // The year 2008 with an empty buffer and an appointment over the whole year.
+    std::unique_ptr<TWerknemerJaar> voorbereid_ = [] {
+        auto jaar = std::make_unique<TWerknemerJaar>(kJaar);
+        jaar->JaarAanstellingTabel[1] = {
+            jaar->WerkjaarBegin, jaar->WerkjaarEinde, 40 * 60, 0, 1, 1, 10.0};
+        jaar->AantalJaarAanstellingen = 1;
+        return jaar;
+    }();
 
-    static int Dag(int maand, int dag) { return DagnummerVanDagMaand(Werkjaar, maand, dag); }
-    static TDagRecord& JaarDag(int maand, int dag) {
-        return JaarDagen[static_cast<std::size_t>(Dag(maand, dag))];
+    // The calendar's year; before the calendar is made, the year it will be given.
+    TWerknemerJaar& Jaar() { return kalender_ ? kalender_->Jaar() : *voorbereid_; }
+
+    static constexpr std::uint16_t kJaar = 2008;
+    static int Dag(int maand, int dag) { return DagnummerVanDagMaand(kJaar, maand, dag); }
+    TDagRecord& JaarDag(int maand, int dag) {
+        return Jaar().JaarDagen[static_cast<std::size_t>(Dag(maand, dag))];
     }
 
     // Opens the day editor on a day as a double click does; `gebruiker` works in it.

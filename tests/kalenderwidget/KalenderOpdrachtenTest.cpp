@@ -43,8 +43,8 @@ protected:
     std::int32_t DagRijen(std::int32_t werknemer, int soort, int eerste, int laatste) {
         return Waarde(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ? and "
                                      "TIJDSOORT = ? and DAG between ? and ?"),
-                      {werknemer, soort, fb::Value::date(WerkjaarBegin + eerste),
-                       fb::Value::date(WerkjaarBegin + laatste)})
+                      {werknemer, soort, fb::Value::date(Jaar().WerkjaarBegin + eerste),
+                       fb::Value::date(Jaar().WerkjaarBegin + laatste)})
             .toInt();
     }
 };
@@ -56,7 +56,7 @@ TEST_F(KalenderDemoOpdrachten, ASicknessIsRegisteredAndEndedAndStoredWithItsDays
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
         EXPECT_TRUE(k.Bziekmelding->isEnabled());
-        begin = GewoneWerkdagen(3, 1).front();
+        begin = GewoneWerkdagen(k.Jaar(), 3, 1).front();
         const TTijdvak werk = Dag(begin).Werk;
 
         // A cell that is no day only beeps.
@@ -70,7 +70,7 @@ TEST_F(KalenderDemoOpdrachten, ASicknessIsRegisteredAndEndedAndStoredWithItsDays
             EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("Ziek- en Betermelding ")));
             EXPECT_FALSE(f.CBZiekmelding->isChecked());
             EXPECT_FALSE(f.CBBetermelding->isChecked());
-            EXPECT_EQ(f.DTPZiekmelding->dateTime(), WerkjaarBegin + begin);
+            EXPECT_EQ(f.DTPZiekmelding->dateTime(), Jaar().WerkjaarBegin + begin);
             f.CBZiekmelding->setChecked(true);
             EXPECT_TRUE(f.DTPZiekmelding->isEnabled());
             EXPECT_TRUE(f.grab().save(Uitvoer(QStringLiteral("ziekmelding.png"))));
@@ -89,14 +89,14 @@ TEST_F(KalenderDemoOpdrachten, ASicknessIsRegisteredAndEndedAndStoredWithItsDays
         anders = [&](QDialog& d) {
             auto& f = static_cast<TFZiekmelding&>(d);
             EXPECT_TRUE(f.CBZiekmelding->isChecked());
-            EXPECT_EQ(f.DTPZiekmelding->dateTime(), WerkjaarBegin + begin);
+            EXPECT_EQ(f.DTPZiekmelding->dateTime(), Jaar().WerkjaarBegin + begin);
             f.CBBetermelding->setChecked(true);
-            f.DTPBetermelding->setDateTime(WerkjaarBegin + begin - 1);
+            f.DTPBetermelding->setDateTime(Jaar().WerkjaarBegin + begin - 1);
             QTest::mouseClick(f.BOk, Qt::LeftButton);
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(dialogs.texts(),
                       QStringList{QStringLiteral("Data zijn niet correct ingevuld")});
-            f.DTPBetermelding->setDateTime(WerkjaarBegin + begin + 2);
+            f.DTPBetermelding->setDateTime(Jaar().WerkjaarBegin + begin + 2);
             QTest::mouseClick(f.BOk, Qt::LeftButton);
         };
         Ziekmelding(k);
@@ -117,8 +117,8 @@ TEST_F(KalenderDemoOpdrachten, ASicknessIsRegisteredAndEndedAndStoredWithItsDays
                       {jansen})
             .toDouble();
     };
-    EXPECT_EQ(rij("ZIEKMELDING"), WerkjaarBegin + begin);
-    EXPECT_EQ(rij("BETERMELDING"), WerkjaarBegin + begin + 2);
+    EXPECT_EQ(rij("ZIEKMELDING"), Jaar().WerkjaarBegin + begin);
+    EXPECT_EQ(rij("BETERMELDING"), Jaar().WerkjaarBegin + begin + 2);
     EXPECT_EQ(DagRijen(jansen, 2, begin, vandaag), 3);
 }
 
@@ -136,11 +136,11 @@ TEST_F(KalenderDemoOpdrachten, AWeekOfLeaveIsBookedForEveryEmployee) {
         Selecteer(k, maandag);
         anders = [&](QDialog& d) {
             auto& f = static_cast<TFVrijedagenRoostering&>(d);
-            EXPECT_EQ(f.DTPVan->dateTime(), WerkjaarBegin + maandag);
+            EXPECT_EQ(f.DTPVan->dateTime(), Jaar().WerkjaarBegin + maandag);
             EXPECT_FALSE(f.CBAlle->isChecked());
             EXPECT_TRUE(f.RBRooster->isChecked());
             EXPECT_FALSE(f.RGwis->isEnabled());
-            f.DTPTot->setDateTime(WerkjaarBegin + vrijdag);
+            f.DTPTot->setDateTime(Jaar().WerkjaarBegin + vrijdag);
             f.RGRooster->ZetItemIndex(0);
             f.CBAlle->setChecked(true);
             EXPECT_TRUE(f.grab().save(Uitvoer(QStringLiteral("vrijedagenroostering.png"))));
@@ -151,8 +151,8 @@ TEST_F(KalenderDemoOpdrachten, AWeekOfLeaveIsBookedForEveryEmployee) {
                   QStringList{QStringLiteral(
                       "Weet u zeker dat bij u ALLE werknemers deze wijziging wilt aanbrengen?")});
         // The calendar shows the shown employee's own year again, saved.
-        EXPECT_EQ(JaarDagenHouder.Werknemernummer, getoond);
-        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        EXPECT_EQ(Jaar().JaarDagenHouder.Werknemernummer, getoond);
+        EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
         EXPECT_FALSE(k.SBVerwerken->isEnabled());
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };
@@ -193,16 +193,17 @@ TEST_F(KalenderDemoOpdrachten, TheLegendStaysBesideTheCalendarAndTheEraseRemoves
         // The leave of the year goes; the rest stays.
         int verlof = 0;
         int werk = 0;
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(Jaar()); ++d) {
             verlof += Dag(d).Heeft(tsVerlof);
             werk += Dag(d).Heeft(tsWerk);
         }
         ASSERT_GT(verlof, 0);
         anders = [&](QDialog& d) {
             auto& f = static_cast<TFWissen&>(d);
-            EXPECT_EQ(f.DTPvan->dateTime(), WerkjaarBegin + DagnummerVanDagMaand(jaar, 3, 15));
-            f.DTPvan->setDateTime(WerkjaarBegin);
-            f.DTPtotenmet->setDateTime(WerkjaarEinde);
+            EXPECT_EQ(f.DTPvan->dateTime(),
+                      Jaar().WerkjaarBegin + DagnummerVanDagMaand(jaar, 3, 15));
+            f.DTPvan->setDateTime(Jaar().WerkjaarBegin);
+            f.DTPtotenmet->setDateTime(Jaar().WerkjaarEinde);
             f.findChild<QCheckBox*>(QStringLiteral("CBverlof"))->setChecked(true);
             EXPECT_TRUE(f.grab().save(Uitvoer(QStringLiteral("wissen.png"))));
             QTest::mouseClick(f.BOk, Qt::LeftButton);
@@ -211,7 +212,7 @@ TEST_F(KalenderDemoOpdrachten, TheLegendStaysBesideTheCalendarAndTheEraseRemoves
         EXPECT_EQ(dialogs.texts(),
                   QStringList{QStringLiteral("Weet u zeker dat u deze gegevens wenst te wissen?")});
         int werkNa = 0;
-        for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
+        for (int d = 0; d <= LaatsteDagnummerWerkjaar(Jaar()); ++d) {
             EXPECT_FALSE(Dag(d).Heeft(tsVerlof)) << d;
             werkNa += Dag(d).Heeft(tsWerk);
         }
@@ -230,9 +231,9 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
         // Sick days and leave to erase, booked by an administrator.
-        BoekZiektedagen(JaarDagen, tsZiekte, 40, 44, {});
-        JaarDagen[50].Zet(tsVerlof);
-        JaarDagen[50].Verlof = {8 / 24.0, 12 / 24.0, 0.0};
+        BoekZiektedagen(Jaar().JaarDagen, tsZiekte, 40, 44, {});
+        Jaar().JaarDagen[50].Zet(tsVerlof);
+        Jaar().JaarDagen[50].Verlof = {8 / 24.0, 12 / 24.0, 0.0};
         CDU->Schrijfrechten = 11; // personal data, leave and days: no sickness
         Gebruikersrol = QStringLiteral("Administrateur Verlofdagen");
         k.PasRechtenToe();
@@ -247,8 +248,8 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
                 EXPECT_EQ(vak->isHidden(), !verlof) << vak->objectName().toStdString();
                 vak->setChecked(true); // even a box ticked behind the user's back erases nothing
             }
-            f.DTPvan->setDateTime(WerkjaarBegin);
-            f.DTPtotenmet->setDateTime(WerkjaarEinde);
+            f.DTPvan->setDateTime(Jaar().WerkjaarBegin);
+            f.DTPtotenmet->setDateTime(Jaar().WerkjaarEinde);
             QTest::mouseClick(f.BOk, Qt::LeftButton);
         };
         QTest::mouseClick(k.BWissen, Qt::LeftButton);
@@ -261,18 +262,18 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
             std::function<void()> opdracht;
             const char* melding;
         } gevallen[] = {
-            {[] { WisTijdsoortReeks(JaarDagen, tsZiekte, 40, 44); },
+            {[this] { WisTijdsoortReeks(Jaar().JaarDagen, tsZiekte, 40, 44); },
              "U heeft geen rechten om ziektedagen te wijzigen."},
-            {[] { WisZiektedagen(JaarDagen, tsZiekte, 40, 44); },
+            {[this] { WisZiektedagen(Jaar().JaarDagen, tsZiekte, 40, 44); },
              "U heeft geen rechten om ziektedagen te wijzigen."},
-            {[] { BoekZiektedagen(JaarDagen, tsBevallingsverlof, 60, 61, {}); },
+            {[this] { BoekZiektedagen(Jaar().JaarDagen, tsBevallingsverlof, 60, 61, {}); },
              "U heeft geen rechten om zwangerschaps/bevallingsverlof te wijzigen."},
-            {[] { RoosterVrijeDagen(JaarDagen, tsFeestdag, 60, 61); },
+            {[this] { RoosterVrijeDagen(Jaar().JaarDagen, tsFeestdag, 60, 61); },
              "U heeft geen rechten om feestdagen te wijzigen."},
-            {[] { WisTijdsoortReeks(JaarDagen, tsWerk, 60, 61); },
+            {[this] { WisTijdsoortReeks(Jaar().JaarDagen, tsWerk, 60, 61); },
              "U heeft geen rechten om werkuren te wijzigen."},
         };
-        const TJaarDagen voor = JaarDagen;
+        const TJaarDagen voor = Jaar().JaarDagen;
         for (const auto& g : gevallen) {
             try {
                 g.opdracht();
@@ -281,7 +282,7 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
                 EXPECT_STREQ(fout.what(), g.melding);
             }
         }
-        EXPECT_EQ(JaarDagen, voor);
+        EXPECT_EQ(Jaar().JaarDagen, voor);
         // Nor can the role apply a roster, which books work time.
         bool rooster = false;
         anders = [&](QDialog& d) {
@@ -298,7 +299,7 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
         EXPECT_TRUE(rooster);
         EXPECT_EQ(dialogs.texts().last(),
                   QStringLiteral("U heeft geen rechten om werkuren te wijzigen."));
-        EXPECT_EQ(JaarDagen, voor);
+        EXPECT_EQ(Jaar().JaarDagen, voor);
         dialogs.answer(sys::Button::No);
         QTest::mouseClick(k.BitBtn1, Qt::LeftButton);
     };

@@ -89,7 +89,7 @@ TEST_F(KalenderTest, TheStatusBarShowsTheSelectedDayAndTheKeysMoveOnADay) {
     EXPECT_EQ(k.SBPaneel0->text(), QStringLiteral("vrijdag 11 januari 2008"));
     EXPECT_EQ(k.SBPaneel1->text(),
               QStringLiteral("Roosterstatus: aanstellingsrecord is gewijzigd"));
-    EXPECT_EQ(k.HuidigeRoosterdatum, WerkjaarBegin + 10);
+    EXPECT_EQ(k.HuidigeRoosterdatum, Jaar().WerkjaarBegin + 10);
 
     k.SGkalender->setCurrent(30, 2);
     EXPECT_EQ(k.SBPaneel0->text(), QString());
@@ -99,9 +99,9 @@ TEST_F(KalenderTest, TheStatusBarShowsTheSelectedDayAndTheKeysMoveOnADay) {
     };
     QTest::mouseDClick(k.SGkalender, Qt::LeftButton, {}, k.SGkalender->cellRect(30, 2).center());
     EXPECT_EQ(FDag, nullptr);
-    EXPECT_EQ(k.HuidigeRoosterdatum, WerkjaarBegin + 10);
+    EXPECT_EQ(k.HuidigeRoosterdatum, Jaar().WerkjaarBegin + 10);
 
-    AantalJaarAanstellingen = 0;
+    Jaar().AantalJaarAanstellingen = 0;
     k.SGkalender->setCurrent(28, 2);
     EXPECT_EQ(k.SBPaneel1->text(), QStringLiteral("Roosterstatus: "));
 
@@ -141,7 +141,7 @@ TEST_F(KalenderTest, TheDayEditorStoresTypedTimesWithOk) {
 
 TEST_F(KalenderTest, AnInvalidDayKeepsTheEditorOpenWithTheFirstRulesMessage) {
     Werkdag(JaarDag(1, 14));
-    JaarDagenOrigineel = JaarDagen;
+    Jaar().JaarDagenOrigineel = Jaar().JaarDagen;
     OpenDag(1, 14, [this](TFDag& f) {
         f.CBWijzig->setChecked(true); // the contract hours may now be changed
         EXPECT_TRUE(f.Wijzigmodus);
@@ -162,13 +162,13 @@ TEST_F(KalenderTest, AnInvalidDayKeepsTheEditorOpenWithTheFirstRulesMessage) {
                                                               "Flexuren.")});
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
     });
-    EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+    EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
     EXPECT_FALSE(Kalender().SBVerwerken->isEnabled());
 }
 
 TEST_F(KalenderTest, CancelAfterThreeNextPressesRestoresEveryDay) {
     Opties.InvullenAutoupdate = 1;
-    const TJaarDagen voor = JaarDagen;
+    const TJaarDagen voor = Jaar().JaarDagen;
     OpenDag(1, 14, [this](TFDag& f) {
         for (int i = 0; i < 3; ++i) {
             Typ(f, kolBegin, rijFlex, QStringLiteral("0900"));
@@ -181,14 +181,14 @@ TEST_F(KalenderTest, CancelAfterThreeNextPressesRestoresEveryDay) {
             QTest::mouseClick(f.BVolgende, Qt::LeftButton);
         }
         EXPECT_EQ(f.HuidigeDag, Dag(1, 17)) << dialogs.texts().join('|').toStdString();
-        EXPECT_EQ(FDagenkalender->HuidigeRoosterdatum, WerkjaarBegin + Dag(1, 17));
+        EXPECT_EQ(FDagenkalender->HuidigeRoosterdatum, Jaar().WerkjaarBegin + Dag(1, 17));
         for (int d = 14; d <= 16; ++d) {
             EXPECT_EQ(JaarDag(1, d).Flex.Eind, U(11)) << d;
         }
         EXPECT_EQ(f.SGDag->cell(kolBegin, rijFlex), QStringLiteral("00:00"));
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
     });
-    EXPECT_EQ(JaarDagen, voor);
+    EXPECT_EQ(Jaar().JaarDagen, voor);
     EXPECT_EQ(Kalender().SGkalender->col(), 17) << "the calendar follows to the editor's day";
     EXPECT_FALSE(Kalender().SBVerwerken->isEnabled());
 }
@@ -198,14 +198,14 @@ TEST_F(KalenderTest, BrowsingThroughWholeDaysKeepsThem) {
     JaarDag(1, 15).Vlaggen = Vlag(tsOuderschapsverlof);
     JaarDag(1, 16).Vlaggen = Vlag(tsCollectieveATV);
     JaarDag(1, 17).Vlaggen = Vlag(tsZiekte);
-    JaarDagenOrigineel = JaarDagen;
+    Jaar().JaarDagenOrigineel = Jaar().JaarDagen;
     OpenDag(1, 14, [](TFDag& f) {
         for (int i = 0; i < 3; ++i) {
             QTest::mouseClick(f.BVolgende, Qt::LeftButton);
         }
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
     });
-    EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+    EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
@@ -226,7 +226,7 @@ TEST_F(KalenderTest, PreviousAndNextStopQuietlyAtTheEndsAndOnAWrongDay) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(dialogs.beeps(), 0);
     // Contract-hours editing beeps at the edge of the roster period (one week here).
-    JaarAanstellingTabel[1].Roosterduur = 1;
+    Jaar().JaarAanstellingTabel[1].Roosterduur = 1;
     OpenDag(1, 7, [](TFDag& f) {
         f.CBWijzig->setChecked(true);
         const int laatste = f.LaatsteRoosterdag;
@@ -247,7 +247,7 @@ TEST_F(KalenderTest, AReadingUserSeesTheDayButChangesNothing) {
     // A time with seconds reads back without them: a save would change the day.
     JaarDag(1, 14).Zet(tsFlex);
     JaarDag(1, 14).Flex = {U(8) + 1.0 / 86400, U(12), 7};
-    JaarDagenOrigineel = JaarDagen;
+    Jaar().JaarDagenOrigineel = Jaar().JaarDagen;
     TFDagenkalender& k = Kalender();
     for (QWidget* knop :
          {static_cast<QWidget*>(k.Bziekmelding), static_cast<QWidget*>(k.BWissen),
@@ -270,7 +270,7 @@ TEST_F(KalenderTest, AReadingUserSeesTheDayButChangesNothing) {
         QTest::mouseClick(f.BVolgende, Qt::LeftButton);
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
     });
-    EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+    EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
     EXPECT_FALSE(k.SBVerwerken->isEnabled());
     k.show();
     QTest::mouseClick(k.Bok, Qt::LeftButton);
@@ -298,7 +298,7 @@ TEST_F(KalenderTest, AnAdministratorOfLeaveEditsOnlyTheLeaveRows) {
 
 TEST_F(KalenderTest, ARosterCheckCancelledInItsResultUndoesTheEditorsChanges) {
     Opties.InvullenAutoupdate = 1;
-    const TJaarDagen voor = JaarDagen;
+    const TJaarDagen voor = Jaar().JaarDagen;
     QString melding;
     QString titel;
     roosterresultaat = [&](TFRoosterresultaat& r) {
@@ -321,7 +321,7 @@ TEST_F(KalenderTest, ARosterCheckCancelledInItsResultUndoesTheEditorsChanges) {
     EXPECT_TRUE(melding.endsWith(QStringLiteral("Klik op Annuleren om de wijzigingen ongedaan te "
                                                 "maken")));
     EXPECT_EQ(titel, QStringLiteral("Fouten in rooster van 14-01-2008 t/m 20-01-2008"));
-    EXPECT_EQ(JaarDagen, voor);
+    EXPECT_EQ(Jaar().JaarDagen, voor);
 }
 
 TEST_F(KalenderTest, OkSavesAndAFailedSaveKeepsTheCalendarOpen) {
@@ -393,7 +393,7 @@ TEST_F(KalenderTest, ReloadingAsksBeforeReplacingUnsavedDays) {
 }
 
 TEST_F(KalenderTest, OptionsOpenOnTheSicknessPageWithTheDaysRosterCycle) {
-    JaarAanstellingTabel[1].Roosterduur = 2; // cycles of two weeks from Monday 24-12-2007
+    Jaar().JaarAanstellingTabel[1].Roosterduur = 2; // cycles of two weeks from Monday 24-12-2007
     DOpties = std::make_unique<TDOpties>();
     TFDagenkalender& k = Kalender();
     k.SGkalender->setCurrent(21, 1);

@@ -136,7 +136,7 @@ protected:
         FWerknemer->KoppelGegevens();
         DOpties = std::make_unique<TDOpties>();
         DOpties->FormCreate();
-        ZetWerkjaar(Werkjaar);
+        ZetWerkjaar(CDU->Werkjaar);
         CCU = new TCCU;
         FWerknemer->KoppelActies(*CCU);
         FWerknemerselectie = new TFWerknemerselectie(FWerknemer);

@@ -508,13 +508,13 @@ TEST_F(HoofdvensterTest, TheYearChoiceAppliesTheYearAndReloadsTheDays) {
         return d.result();
     };
     venster->MIJaarkeuze->trigger();
-    EXPECT_EQ(Werkjaar, vorig);
+    EXPECT_EQ(venster->Jaar().Werkjaar, vorig);
     EXPECT_EQ(venster->windowTitle(),
               QStringLiteral("Kervamo SA Werknemergegevens ") + QString::number(vorig));
     EXPECT_EQ(venster->Lverloftoeslag->text(),
               QStringLiteral("&Verloftoeslag in uren ") + QString::number(vorig));
     data::DataSet& dag = *CDU->TbDag;
-    CDU->LaadAlleDagRijen(WerkjaarBegin, WerkjaarEinde);
+    CDU->LaadAlleDagRijen(venster->Jaar().WerkjaarBegin, venster->Jaar().WerkjaarEinde);
     ASSERT_FALSE(dag.isEmpty());
     dag.first();
     EXPECT_EQ(fb::serialToDate(dag.fieldByName(QStringLiteral("DAG")).asDateTime()).year(), vorig);
@@ -522,18 +522,18 @@ TEST_F(HoofdvensterTest, TheYearChoiceAppliesTheYearAndReloadsTheDays) {
     // Cancelled: nothing changes.
     opDialoog = nullptr;
     venster->MIJaarkeuze->trigger();
-    EXPECT_EQ(Werkjaar, vorig);
+    EXPECT_EQ(venster->Jaar().Werkjaar, vorig);
 }
 
 TEST_F(HoofdvensterTest, TheDayAdministrationLoadsTheEmployeesYear) {
     Druk(Nav::Next); // Berg, one appointment
     venster->BDagenadministratie->click();
-    EXPECT_TRUE(JaarDagenGeladen());
-    EXPECT_EQ(JaarDagenHouder.Werknemernummer, Nummer());
-    EXPECT_EQ(AantalJaarAanstellingen, 1);
+    EXPECT_TRUE(JaarDagenGeladen(venster->Jaar()));
+    EXPECT_EQ(venster->Jaar().JaarDagenHouder.Werknemernummer, Nummer());
+    EXPECT_EQ(venster->Jaar().AantalJaarAanstellingen, 1);
     EXPECT_FALSE(CDU->TbDag->hasRange());
     int gevuld = 0;
-    for (const TDagRecord& d : JaarDagen) {
+    for (const TDagRecord& d : venster->Jaar().JaarDagen) {
         gevuld += d != TDagRecord{} ? 1 : 0;
     }
     EXPECT_GT(gevuld, 200); // a working year of booked days

@@ -333,7 +333,7 @@ TEST_F(HoofdvensterTest, TheYearChoiceKeepsItsYearWhenTheDaysCannotBeSaved) {
         QStringLiteral("Uw wijzigingen aan de Dagenadministratie zijn niet opgeslagen.")))
         << dialogs.shown()[0].text.toStdString();
     // Nothing lost, nothing moved into another year.
-    EXPECT_EQ(Werkjaar, jaar);
+    EXPECT_EQ(venster->Jaar().Werkjaar, jaar);
     EXPECT_GT(dagen.changeCount(), 0);
     EXPECT_EQ(Waarde(QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ? and "
                                     "DAG = ? and BEGINTIJD = '08:00'"),

@@ -181,24 +181,26 @@ TEST_F(SignaalOpstartTest, UnsavedCalendarChangesAreSavedWithoutAQuestion) {
             FWerknemer->BDagenadministratie->click();
         },
         [&] {
-            if (qobject_cast<TFDagenkalender*>(QApplication::activeModalWidget()) == nullptr) {
+            auto* kalender = qobject_cast<TFDagenkalender*>(QApplication::activeModalWidget());
+            if (kalender == nullptr) {
                 ADD_FAILURE() << "the calendar is not open";
                 return;
             }
+            TWerknemerJaar& kalenderjaar = kalender->Jaar();
             // One working day ends an hour earlier.
             for (int d = 0; d < 366 && dag < 0; ++d) {
-                const TDagRecord& r = JaarDagen[static_cast<std::size_t>(d)];
+                const TDagRecord& r = kalenderjaar.JaarDagen[static_cast<std::size_t>(d)];
                 if (r.Heeft(tsWerk) && r.Werk.Eind > r.Werk.Begin + 2.0 / 24) {
                     dag = d;
                 }
             }
             if (dag >= 0) {
-                JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind -= 1.0 / 24;
-                eind = JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind;
+                kalenderjaar.JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind -= 1.0 / 24;
+                eind = kalenderjaar.JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind;
             }
             werknemer =
                 CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
-            jaarbegin = WerkjaarBegin;
+            jaarbegin = kalenderjaar.WerkjaarBegin;
         });
     EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
     EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";

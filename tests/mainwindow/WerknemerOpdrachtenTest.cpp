@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 namespace hoofdvenstertest {
 namespace {
 
@@ -30,7 +32,9 @@ public:
     void ZetWerknemer(const QString&, const QString&, bool) override {}
     void SelecteerDag(int, int) override {}
     void ToonModaal() override { ++getoond; }
+    TWerknemerJaar& Jaar() override { return *jaar; }
     int getoond = 0;
+    std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>();
 };
 
 TEST_F(HoofdvensterTest, ANewEmployeeShowsEmptyAddressAndAppointments) {

@@ -43,7 +43,7 @@ protected:
         cdutest::ResetGlobals();
         KalenderFeestdagenBijwerken = nullptr;
         Opties = StandaardOpties();
-        ZetWerkjaarGrenzen(2008);
+        f.Feestdagjaar = 2008;
         f.OptiesNaarScherm();
     }
     void TearDown() override {

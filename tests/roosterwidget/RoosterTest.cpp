@@ -40,13 +40,6 @@ protected:
         Opties = TOptiesRecord{};
         Opties.InvullenAutoupdate = 1;
         Opties.ZatZondagMeeroosteren = 2;
-        ZetWerkjaarGrenzen(2008);
-        JaarDagen = TJaarDagen{};
-        JaarDagenOrigineel = TJaarDagen{};
-        Roosterbuffer.Wis();
-        JaarAanstellingTabel.Wis();
-        JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarEinde, 36 * 60, 0, 4, 1, 10.0};
-        AantalJaarAanstellingen = 1;
         sys::setModalHandler([this](QDialog& form) {
             form.show();
             // The dialogs the editor opens have their own hand.
@@ -65,19 +58,31 @@ protected:
         kalender_.reset();
         sys::setModalHandler({});
         AlleenLezen = false;
-        AantalJaarAanstellingen = 0;
-        JaarAanstellingTabel.Wis();
     }
 
+    // Makes the calendar and hands it the year prepared so far, as opening it for an employee
+    // loads that employee's year.
     TFDagenkalender& Kalender() {
         if (!kalender_) {
             kalender_ = std::make_unique<TFDagenkalender>();
             FDagenkalender = kalender_.get();
+            kalender_->Jaar() = *voorbereid_;
+            voorbereid_.reset();
         }
         return *FDagenkalender;
     }
+    // The calendar's year; before the calendar is made, the year it will be given.
+    TWerknemerJaar& Jaar() { return kalender_ ? kalender_->Jaar() : *voorbereid_; }
 
     std::unique_ptr<TFDagenkalender> kalender_; // no main window here: the test owns it
+    // The year 2008, empty, with a four-week roster appointment over the whole year.
+    std::unique_ptr<TWerknemerJaar> voorbereid_ = [] {
+        auto jaar = std::make_unique<TWerknemerJaar>(2008);
+        jaar->JaarAanstellingTabel[1] = {
+            jaar->WerkjaarBegin, jaar->WerkjaarEinde, 36 * 60, 0, 4, 1, 10.0};
+        jaar->AantalJaarAanstellingen = 1;
+        return jaar;
+    }();
 
     testutils::ScriptedDialogs dialogs;
     std::function<void(QDialog&)> hand;
@@ -94,7 +99,7 @@ TEST_F(RoosterTest, TheEditorDoesNotOpenOnANonDateNorWithoutAppointment) {
     EXPECT_EQ(dialogs.beeps(), 1);
     EXPECT_FALSE(geopend);
 
-    AantalJaarAanstellingen = 0;
+    Jaar().AantalJaarAanstellingen = 0;
     Kalender().SGkalender->setCurrent(3, 3);
     Kalender().BRooster->click();
     EXPECT_FALSE(geopend);
@@ -147,9 +152,9 @@ TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {
     EXPECT_TRUE(gezien);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("\"3x:00\" is geen geldige tijd")));
-    EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+    EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
     // The grid as it was on closing comes back with "Laatste gebruikte rooster".
-    EXPECT_EQ(LaatsteRoosterbuffer[2][1][rsWerk].Begin, 0.0) << "a bad grid is not kept";
+    EXPECT_EQ(Jaar().LaatsteRoosterbuffer[2][1][rsWerk].Begin, 0.0) << "a bad grid is not kept";
 }
 
 TEST_F(RoosterTest, TheEditorCompletesTheRosterOnReturnAndWheneverItIsActiveAgain) {
@@ -217,8 +222,8 @@ TEST_F(RoosterTest, ARebuiltRosterFillsTheGridAndCancelEmptiesIt) {
     // Monday 21 January 2008. Weekdays 08:00-17:00: 45 hours a week against 36.
     for (int d = 20; d < 20 + 28; ++d) {
         if ((d - 20) % 7 < 5) {
-            JaarDagen[static_cast<std::size_t>(d)].Zet(tsWerk);
-            JaarDagen[static_cast<std::size_t>(d)].Werk = {8 / 24.0, 17 / 24.0, 1.0};
+            Jaar().JaarDagen[static_cast<std::size_t>(d)].Zet(tsWerk);
+            Jaar().JaarDagen[static_cast<std::size_t>(d)].Werk = {8 / 24.0, 17 / 24.0, 1.0};
         }
     }
     int resultaten = 0;
@@ -251,7 +256,7 @@ TEST_F(RoosterTest, ARebuiltRosterFillsTheGridAndCancelEmptiesIt) {
 }
 
 TEST_F(RoosterTest, ARosterWithErrorsIsAppliedOnlyWhenTheUserGoesOn) {
-    JaarAanstellingTabel[1].Roosterduur = 1;
+    Jaar().JaarAanstellingTabel[1].Roosterduur = 1;
     bool gezien = false;
     hand = [&](QDialog& form) {
         auto* f = qobject_cast<TFRooster*>(&form);
@@ -268,7 +273,7 @@ TEST_F(RoosterTest, ARosterWithErrorsIsAppliedOnlyWhenTheUserGoesOn) {
         dialogs.answer(sys::Button::Yes); // "Roosteren afbreken?" Yes: nothing is applied
         f->BRoosterToepassen->click();
         EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(JaarDagen, JaarDagenOrigineel);
+        EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
         binnenHand = [](QDialog& d) {
             qobject_cast<TFRoosterresultaat*>(&d)->BOk->click();
         };
@@ -286,7 +291,7 @@ TEST_F(RoosterTest, ARosterWithErrorsIsAppliedOnlyWhenTheUserGoesOn) {
                              "in roosterweek 1 op Dinsdag."));
     // Applied from 1 January, the whole appointment: Tuesday 4 March has its break.
     const TDagRecord& dinsdag =
-        JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2008, 3, 4))];
+        Jaar().JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2008, 3, 4))];
     EXPECT_TRUE(dinsdag.Heeft(tsWerk));
     EXPECT_EQ(dinsdag.Onderbreking.Begin, 17 / 24.0);
     EXPECT_TRUE(Kalender().SBVerwerken->isEnabled());
@@ -295,7 +300,8 @@ TEST_F(RoosterTest, ARosterWithErrorsIsAppliedOnlyWhenTheUserGoesOn) {
 TEST_F(RoosterTest, TheDayEditorKeepsTheBoundsOfAPeriodThatDoesNotFit) {
     // An appointment of ten days with a one-week roster: the cycle of 7 January runs past
     // its end, so 9 January has no roster period; its bounds are the cycle's start.
-    JaarAanstellingTabel[1] = {WerkjaarBegin, WerkjaarBegin + 9, 36 * 60, 0, 1, 1, 10.0};
+    Jaar().JaarAanstellingTabel[1] = {
+        Jaar().WerkjaarBegin, Jaar().WerkjaarBegin + 9, 36 * 60, 0, 1, 1, 10.0};
     bool gezien = false;
     hand = [&](QDialog& form) {
         auto* f = qobject_cast<TFDag*>(&form);

@@ -105,8 +105,6 @@ protected:
         Opties = TOptiesRecord{};
         Opties.InvullenAutoupdate = 0;
         Opties.ZatZondagMeeroosteren = 2;
-        // The erase dialog still works in the program's shared year.
-        ZetWerkjaarGrenzen(2008);
         jaar->JaarAanstellingTabel[1] = {
             jaar->WerkjaarBegin, jaar->WerkjaarEinde, 36 * 60, 0, 1, 1, 10.0};
         jaar->AantalJaarAanstellingen = 1;
@@ -178,7 +176,7 @@ TEST_F(Toetsen, TheCalendarDialogsDateFieldsTakeWhatPeopleType) {
     };
     TFZiekmelding ziek(*jaar);
     TFVrijedagenRoostering vrij(*jaar);
-    TFWissen wissen;
+    TFWissen wissen(*jaar);
     const std::pair<QDialog*, std::vector<TRoosterdatumKiezer*>> dialogen[] = {
         {&ziek, {ziek.DTPZiekmelding, ziek.DTPBetermelding}},
         {&vrij, {vrij.DTPVan, vrij.DTPTot}},

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <memory>
+
 namespace hoofdvenstertest {
 namespace {
 
@@ -157,9 +159,12 @@ TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
         EXPECT_EQ(Databron, 0);
         // What the calculation gives, in the panels' words.
-        AantalWerkperioden = BouwWerkperioden(Werkperioden);
+        // Computed again in a year of the test's own, apart from the window's.
+        const auto eigenJaar = std::make_unique<TWerknemerJaar>(venster->Jaar().Werkjaar);
+        eigenJaar->AantalWerkperioden = BouwWerkperioden(*eigenJaar, eigenJaar->Werkperioden);
         TVerlofrechtRecord r;
-        EXPECT_EQ(BerekenVerlofrecht(r, Werkperioden, AantalWerkperioden,
+        EXPECT_EQ(BerekenVerlofrecht(*eigenJaar, r, eigenJaar->Werkperioden,
+                                     eigenJaar->AantalWerkperioden,
                                      venster->RGFlexVerlof->itemIndex(), true),
                   QString());
         EXPECT_GT(r.WettelijkVerlofMinuten, 0) << g.naam;

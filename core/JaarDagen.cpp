@@ -113,31 +113,6 @@ bool JaarDagenGeladen(const TWerknemerJaar& jaar, std::int32_t huidigWerknemernu
            jaar.Werkjaar == houder.Jaar;
 }
 
-void KopieerJaarbuffer(const TWerknemerJaar& jaar, TJaarbuffer& doel) {
-    doel.Dagen = jaar.JaarDagen;
-    doel.Origineel = jaar.JaarDagenOrigineel;
-    doel.Houder = jaar.JaarDagenHouder;
-    doel.Rijen = jaar.JaarDagRijen;
-    doel.Klad = jaar.DagKladRecord;
-}
-
-void HerstelJaarbuffer(TWerknemerJaar& jaar, const TJaarbuffer& bron) {
-    jaar.JaarDagen = bron.Dagen;
-    jaar.JaarDagenOrigineel = bron.Origineel;
-    jaar.JaarDagenHouder = bron.Houder;
-    jaar.JaarDagRijen = bron.Rijen;
-    jaar.DagKladRecord = bron.Klad;
-}
-
-TJaarbufferBehoud::TJaarbufferBehoud()
-    : kopie_(std::make_unique<TJaarbuffer>()) {
-    KopieerJaarbuffer(HuidigJaar(), *kopie_);
-}
-
-TJaarbufferBehoud::~TJaarbufferBehoud() {
-    HerstelJaarbuffer(HuidigJaar(), *kopie_);
-}
-
 void ZetTijdsoortVlaggen(TWerknemerJaar& jaar, int dagnummer) {
     if (IsDagnummerVanWerkjaar(jaar, dagnummer)) {
         ZetTijdsoortVlaggen(jaar.JaarDagen[static_cast<std::size_t>(dagnummer)]);
@@ -445,14 +420,6 @@ TOpslagResultaat BewaarJaarDagenZonderMelding(TWerknemerJaar& jaar) {
 }
 
 // ---- Until every caller passes its year
-
-void KopieerJaarbuffer(TJaarbuffer& doel) {
-    return KopieerJaarbuffer(HuidigJaar(), doel);
-}
-
-void HerstelJaarbuffer(const TJaarbuffer& bron) {
-    return HerstelJaarbuffer(HuidigJaar(), bron);
-}
 
 void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
                    std::span<const TDagRij> rijen) {

@@ -126,6 +126,35 @@ QString DagConflictMelding() {
            kCrLf + QStringLiteral("U kunt het later opnieuw proberen.");
 }
 
+QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen) {
+    const QString crLf = QStringLiteral("\r\n");
+    QString naam;
+    if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
+        const QString nr = QStringLiteral("WERKNEMERNUMMER");
+        const QString voornaam =
+            CDU->TbWerknemer->lookup(nr, {werknemer}, QStringLiteral("VOORNAAM")).toString();
+        const QString achternaam =
+            CDU->TbWerknemer->lookup(nr, {werknemer}, QStringLiteral("NAAM")).toString();
+        naam = QString(voornaam + QLatin1Char(' ') + achternaam).trimmed();
+    }
+    QString tekst = DagConflictMelding() + crLf + QStringLiteral("Werknemer: ") +
+                    (naam.isEmpty() ? QString() : naam + QLatin1Char(' ')) +
+                    QStringLiteral("(nummer %1)").arg(werknemer);
+    if (!dagen.empty()) {
+        constexpr std::size_t kGenoemd = 10;
+        QStringList lijst;
+        for (std::size_t i = 0; i < dagen.size() && i < kGenoemd; ++i) {
+            lijst << KorteDatumTekst(dagen[i]);
+        }
+        tekst += crLf + (dagen.size() == 1 ? QStringLiteral("Dag: ") : QStringLiteral("Dagen: ")) +
+                 lijst.join(QStringLiteral(", "));
+        if (dagen.size() > kGenoemd) {
+            tekst += QStringLiteral(" en nog %1 andere").arg(dagen.size() - kGenoemd);
+        }
+    }
+    return tekst;
+}
+
 QString ApplyFoutmelding(const data::ReconcileError& fout) {
     // The database's refusal in the words every database error is told in.
     return QStringLiteral("Uw wijzigingen aan ") + TabelOmschrijving(fout.tableName) +

@@ -64,6 +64,9 @@ inline std::int32_t DagConflicten = 0;
 
 QString StandaardReconcileMelding();
 QString DagConflictMelding();
+// The message of a save that another user's changes stopped: the day administration's conflict
+// text, the employee and the days.
+QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen);
 
 // The employees the user sees: the condition of the employee query with "?"
 // parameters (departments and numbers are never pasted into the text).

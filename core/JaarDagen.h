@@ -116,10 +116,6 @@ TOpslagResultaat BewaarJaarDagenZonderMelding(TWerknemerJaar& jaar);
 // The same for one interactive save: the message is shown once.
 TOpslagResultaat BewaarJaarDagen(TWerknemerJaar& jaar);
 
-// The message of a save that another user's changes stopped: the day administration's conflict
-// text, the employee and the days.
-QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen);
-
 // The text for a save that finds no day data to write to.
 QString GeenDagenadministratieTekst();
 

@@ -380,28 +380,3 @@ int AantalGevuldeAanstellingen(const TAanstellingTabel& tabel) {
     }
     return n;
 }
-
-// ---- Until every caller passes its year
-
-QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                           bool afsluiten, const TVerlofrechtBron& bron) {
-    return BerekenVerlofrecht(HuidigJaar(), R, P, n, wijze, afsluiten, bron);
-}
-
-QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n, int wijze,
-                           bool afsluiten) {
-    return BerekenVerlofrecht(HuidigJaar(), R, P, n, wijze, afsluiten);
-}
-
-void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan) {
-    return EersteZiektedagen(HuidigJaar(), S, ziektedagenTot1Jan);
-}
-
-void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& werkuren,
-                       double& flexuren, double& ziekteuren) {
-    return GewerkteUrenReeks(HuidigJaar(), eerste, laatste, dagen, werkuren, flexuren, ziekteuren);
-}
-
-void NettoWerkurenReeks(int eerste, int laatste, double& uren) {
-    return NettoWerkurenReeks(HuidigJaar(), eerste, laatste, uren);
-}

@@ -137,13 +137,3 @@ int PeriodeVanDatum(int start, const TAanstellingTabel& tabel, int aantal, doubl
 // 1..6: the last filled entry (contract plus flex minutes not 0) before an
 // empty one.
 int AantalGevuldeAanstellingen(const TAanstellingTabel& tabel);
-
-// ---- Until every caller passes its year
-[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
-                                         int wijze, bool afsluiten, const TVerlofrechtBron& bron);
-[[nodiscard]] QString BerekenVerlofrecht(TVerlofrechtRecord& R, const TWerkperiodeTabel& P, int n,
-                                         int wijze, bool afsluiten);
-void EersteZiektedagen(TEersteZiektedagen& S, std::int32_t ziektedagenTot1Jan);
-void GewerkteUrenReeks(int eerste, int laatste, std::int32_t& dagen, double& werkuren,
-                       double& flexuren, double& ziekteuren);
-void NettoWerkurenReeks(int eerste, int laatste, double& uren);

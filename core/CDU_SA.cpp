@@ -3,11 +3,10 @@
 #include "core/Datumfuncties.h"
 #include "core/HoofdvensterKoppeling.h"
 #include "core/Inlogwaarden.h"
-#include "core/JaarDagen.h"
+#include "core/WerknemerJaar.h"
 #include "core/OptiesRecord.h"
 #include "core/SchemaUpgrade.h"
 #include "core/ULogin.h"
-#include "core/Werkjaar.h"
 #include "data/ControlsDisabled.h"
 #include "data/Error.h"
 #include "fb/FbError.h"
@@ -1146,11 +1145,9 @@ void TCDU::PasToegangToe() {
 
 namespace {
 
-// The program's year into the data module. Nothing of this module needs more; the shared year
-// is kept in step only for the code that still works on it, until that code owns its years.
+// The program's year into the data module (never below 2000).
 void ZetProgrammajaar(std::uint16_t jaar) {
     jaar = std::max<std::uint16_t>(jaar, 2000);
-    ZetWerkjaarGrenzen(jaar);
     if (CDU) {
         CDU->Werkjaar = jaar;
     }

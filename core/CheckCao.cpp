@@ -62,9 +62,3 @@ QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar) {
     }
     return regels;
 }
-
-// ---- Until every caller passes its year
-
-std::uint8_t ControleerCaoToekenningen() {
-    return ControleerCaoToekenningen(HuidigJaar());
-}

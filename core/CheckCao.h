@@ -33,6 +33,3 @@ std::uint8_t ControleerCaoToekenningen(TWerknemerJaar& jaar);
 // The error-list lines of the findings, in the order 1, 4, 2. The error list
 // (TFFoutmeldingen) shows them; ToonCaoFouten adds them to it.
 QStringList CaoFoutregels(std::uint8_t bits, const QString& naam, int jaar);
-
-// ---- Until every caller passes its year
-std::uint8_t ControleerCaoToekenningen();

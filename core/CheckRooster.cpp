@@ -384,23 +384,3 @@ void NeemRoosterresultaatOver(std::uint8_t& soorten, TRoosterbuffer& buffer,
         }
     }
 }
-
-// ---- Until every caller passes its year
-
-bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, int eerste,
-                        int laatste, int weken, TRoosterbuffer& buffer) {
-    return VulRoosterUitDagen(HuidigJaar(), werkminuten, flexminuten, eerste, laatste, weken,
-                              buffer);
-}
-
-int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
-                          QStringList& meldingen, int index, int roostermodus) {
-    return ControleerRoosterUren(HuidigJaar(), limiet, buffer, weken, meldingen, index,
-                                 roostermodus);
-}
-
-TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
-                                             const QString& tekst, const QString& titel, int eerste,
-                                             int laatste) {
-    return RoosterresultaatVraag(HuidigJaar(), soorten, wijzigbaar, tekst, titel, eerste, laatste);
-}

@@ -16,8 +16,6 @@
 // roster week is the first day of a roster cycle, always a Monday.
 
 // The roster editor's pattern and the last roster applied.
-inline TRoosterbuffer& Roosterbuffer = HuidigJaar().Roosterbuffer;
-inline TRoosterbuffer& LaatsteRoosterbuffer = HuidigJaar().LaatsteRoosterbuffer;
 
 // The slots' names in the check messages.
 const std::array<QString, AantalRoosterslots>& Roostersoortnamen();
@@ -81,12 +79,3 @@ void NeemRoosterresultaatOver(std::uint8_t& soorten, TRoosterbuffer& buffer,
 
 // Clears one slot on every day of all 8 weeks.
 void WisRoostersoort(TRoosterbuffer& buffer, int slot);
-
-// ---- Until every caller passes its year
-bool VulRoosterUitDagen(std::int32_t& werkminuten, std::int32_t& flexminuten, int eerste,
-                        int laatste, int weken, TRoosterbuffer& buffer);
-int ControleerRoosterUren(int limiet, const TRoosterbuffer& buffer, int weken,
-                          QStringList& meldingen, int index, int roostermodus);
-TRoosterresultaatVraag RoosterresultaatVraag(std::uint8_t soorten, bool wijzigbaar,
-                                             const QString& tekst, const QString& titel, int eerste,
-                                             int laatste);

@@ -468,17 +468,3 @@ void StempelDagen(TWerknemerJaar& jaar, std::int32_t werknemer, double stempel, 
     const std::vector<TDagRij> rijen = LeesDagRijen(*dag, werknemer, eerste, laatste);
     PasDagWijzigingenToe(*dag, StempelDagen(jaar, stempel, rijen));
 }
-
-// ---- Until every caller passes its year
-
-void LeesDag(std::int32_t werknemer, double datum) {
-    return LeesDag(HuidigJaar(), werknemer, datum);
-}
-
-void SchrijfDag(std::int32_t werknemer, double datum, double stempel) {
-    return SchrijfDag(HuidigJaar(), werknemer, datum, stempel);
-}
-
-void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste) {
-    return StempelDagen(HuidigJaar(), werknemer, stempel, eerste, laatste);
-}

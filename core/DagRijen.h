@@ -199,8 +199,3 @@ std::vector<TDagRij> DagRijenVan(std::int32_t werknemer, double eerste, double l
 // Writes row changes into the day data set's change log. A field is only set
 // when its value changes; a row to edit or delete that is not there is an error.
 void PasDagWijzigingenToe(data::DataSet& dag, std::span<const TDagRijWijziging> wijzigingen);
-
-// ---- Until every caller passes its year
-void LeesDag(std::int32_t werknemer, double datum);
-void SchrijfDag(std::int32_t werknemer, double datum, double stempel);
-void StempelDagen(std::int32_t werknemer, double stempel, double eerste, double laatste);

@@ -467,9 +467,3 @@ TDagroostercontrole ControleerDagrooster(const TWerknemerJaar& jaar, int dagnumm
     }
     return c;
 }
-
-// ---- Until every caller passes its year
-
-TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint) {
-    return ControleerDagrooster(HuidigJaar(), dagnummer, metHint);
-}

@@ -146,6 +146,3 @@ struct TDagroostercontrole {
 // The days are the year's JaarDagen, the appointments its JaarAanstellingTabel. With
 // `metHint` a text that is not empty ends with how to correct or undo the day.
 TDagroostercontrole ControleerDagrooster(const TWerknemerJaar& jaar, int dagnummer, bool metHint);
-
-// ---- Until every caller passes its year
-TDagroostercontrole ControleerDagrooster(int dagnummer, bool metHint);

@@ -113,31 +113,6 @@ bool JaarDagenGeladen(const TWerknemerJaar& jaar, std::int32_t huidigWerknemernu
            jaar.Werkjaar == houder.Jaar;
 }
 
-void KopieerJaarbuffer(const TWerknemerJaar& jaar, TJaarbuffer& doel) {
-    doel.Dagen = jaar.JaarDagen;
-    doel.Origineel = jaar.JaarDagenOrigineel;
-    doel.Houder = jaar.JaarDagenHouder;
-    doel.Rijen = jaar.JaarDagRijen;
-    doel.Klad = jaar.DagKladRecord;
-}
-
-void HerstelJaarbuffer(TWerknemerJaar& jaar, const TJaarbuffer& bron) {
-    jaar.JaarDagen = bron.Dagen;
-    jaar.JaarDagenOrigineel = bron.Origineel;
-    jaar.JaarDagenHouder = bron.Houder;
-    jaar.JaarDagRijen = bron.Rijen;
-    jaar.DagKladRecord = bron.Klad;
-}
-
-TJaarbufferBehoud::TJaarbufferBehoud()
-    : kopie_(std::make_unique<TJaarbuffer>()) {
-    KopieerJaarbuffer(HuidigJaar(), *kopie_);
-}
-
-TJaarbufferBehoud::~TJaarbufferBehoud() {
-    HerstelJaarbuffer(HuidigJaar(), *kopie_);
-}
-
 void ZetTijdsoortVlaggen(TWerknemerJaar& jaar, int dagnummer) {
     if (IsDagnummerVanWerkjaar(jaar, dagnummer)) {
         ZetTijdsoortVlaggen(jaar.JaarDagen[static_cast<std::size_t>(dagnummer)]);
@@ -413,60 +388,4 @@ TOpslagResultaat BewaarJaarDagenZonderMelding(TWerknemerJaar& jaar) {
         }
     }
     return resultaat;
-}
-
-// ---- Until every caller passes its year
-
-void KopieerJaarbuffer(TJaarbuffer& doel) {
-    return KopieerJaarbuffer(HuidigJaar(), doel);
-}
-
-void HerstelJaarbuffer(const TJaarbuffer& bron) {
-    return HerstelJaarbuffer(HuidigJaar(), bron);
-}
-
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
-                   std::span<const TDagRij> rijen) {
-    return LaadJaarDagen(HuidigJaar(), werknemer, jaar, doel, rijen);
-}
-
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel) {
-    return LaadJaarDagen(HuidigJaar(), werknemer, jaar, doel);
-}
-
-void LaadDagReeks(int eerste, int laatste) {
-    return LaadDagReeks(HuidigJaar(), eerste, laatste);
-}
-
-void LaadDag(std::int32_t werknemer, int dagnummer) {
-    return LaadDag(HuidigJaar(), werknemer, dagnummer);
-}
-
-bool JaarDagenGeladen(std::int32_t huidigWerknemernummer) {
-    return JaarDagenGeladen(HuidigJaar(), huidigWerknemernummer);
-}
-
-bool JaarDagenGeladen() {
-    return JaarDagenGeladen(HuidigJaar());
-}
-
-void InitJaarVlaggen() {
-    return InitJaarVlaggen(HuidigJaar());
-}
-
-bool JaarDagenGewijzigd() {
-    return JaarDagenGewijzigd(HuidigJaar());
-}
-
-std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
-                                                           const TBestaandeDagRijen& bestaand) {
-    return BewaarJaarDagenWijzigingen(HuidigJaar(), stempel, bestaand);
-}
-
-TOpslagResultaat BewaarJaarDagenZonderMelding() {
-    return BewaarJaarDagenZonderMelding(HuidigJaar());
-}
-
-TOpslagResultaat BewaarJaarDagen() {
-    return BewaarJaarDagen(HuidigJaar());
 }

@@ -16,53 +16,6 @@
 #include <utility>
 #include <vector>
 
-inline TJaarDagen& JaarDagen = HuidigJaar().JaarDagen;
-inline TJaarDagen& JaarDagenOrigineel = HuidigJaar().JaarDagenOrigineel;
-inline TJaarDagen& JaarDagenReserve = HuidigJaar().JaarDagenReserve;
-inline TJaarDagen& JaarDagenKlad = HuidigJaar().JaarDagenKlad;
-
-inline TJaarDagenHouder& JaarDagenHouder = HuidigJaar().JaarDagenHouder;
-
-inline TJaarDagRijen& JaarDagRijen = HuidigJaar().JaarDagRijen;
-
-// ---- The year buffer saved and restored whole ----------------------------------------------
-//
-// Whatever runs over other employees or other years (the reports, a recomputation, the year
-// transition) and must hand the calendar's year back untouched keeps the buffer for its run:
-//
-//   {
-//       const TJaarbufferBehoud behoud; // takes a copy now
-//       for (each employee) { LaadJaarDagen(nummer, Werkjaar, JaarDagen); ... }
-//   }                                   // JaarDagen, its loaded copy, owner and the scratch
-//                                       // day record are as they were, unsaved changes included
-//
-// The copy is taken whole: the days with the user's unsaved changes, the loaded copy, the
-// owner record and DagKladRecord. Restoring changes nothing in the database.
-struct TJaarbuffer {
-    TJaarDagen Dagen{};
-    TJaarDagen Origineel{};
-    TJaarDagenHouder Houder;
-    TJaarDagRijen Rijen;
-    TDagRecord Klad;
-
-    bool operator==(const TJaarbuffer&) const = default;
-};
-void KopieerJaarbuffer(const TWerknemerJaar& jaar, TJaarbuffer& doel);
-void HerstelJaarbuffer(TWerknemerJaar& jaar, const TJaarbuffer& bron);
-
-// Keeps the shared year's buffer whole for its lifetime and puts it back when it ends, also when an
-// error ends it.
-class TJaarbufferBehoud {
-public:
-    TJaarbufferBehoud();
-    ~TJaarbufferBehoud();
-    TJaarbufferBehoud(const TJaarbufferBehoud&) = delete;
-    TJaarbufferBehoud& operator=(const TJaarbufferBehoud&) = delete;
-
-private:
-    std::unique_ptr<TJaarbuffer> kopie_; // on the heap: two years of days
-};
-
 // The text for a save that finds no year of an employee loaded.
 QString JaarDagenNietGeladenTekst();
 
@@ -156,20 +109,3 @@ TOpslagResultaat BewaarJaarDagen(TWerknemerJaar& jaar);
 
 // The text for a save that finds no day data to write to.
 QString GeenDagenadministratieTekst();
-
-// ---- Until every caller passes its year
-void KopieerJaarbuffer(TJaarbuffer& doel);
-void HerstelJaarbuffer(const TJaarbuffer& bron);
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel,
-                   std::span<const TDagRij> rijen);
-void LaadJaarDagen(std::int32_t werknemer, int jaar, TJaarDagen& doel);
-void LaadDagReeks(int eerste, int laatste);
-void LaadDag(std::int32_t werknemer, int dagnummer);
-bool JaarDagenGeladen(std::int32_t huidigWerknemernummer);
-bool JaarDagenGeladen();
-void InitJaarVlaggen();
-bool JaarDagenGewijzigd();
-std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(double stempel,
-                                                           const TBestaandeDagRijen& bestaand);
-TOpslagResultaat BewaarJaarDagenZonderMelding();
-TOpslagResultaat BewaarJaarDagen();

@@ -65,13 +65,3 @@ void HerlaadDagrijen() {
     }
     CDU->LaadDagRijen(KalenderWerknemernummer(), true);
 }
-
-// ---- Until every caller passes its year
-
-void ZetDagbereik(int dagnummer) {
-    return ZetDagbereik(HuidigJaar(), dagnummer);
-}
-
-bool KalenderHeeftWijzigingen(bool alleenLezen) {
-    return KalenderHeeftWijzigingen(HuidigJaar(), alleenLezen);
-}

@@ -33,7 +33,3 @@ bool KalenderHeeftWijzigingen(TWerknemerJaar& jaar, bool alleenLezen);
 // Drops the day rows not yet saved and opens the day data set again, so that the next load
 // of the year buffer reads what the database holds now.
 void HerlaadDagrijen();
-
-// ---- Until every caller passes its year
-void ZetDagbereik(int dagnummer);
-bool KalenderHeeftWijzigingen(bool alleenLezen);

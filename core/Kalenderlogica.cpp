@@ -206,9 +206,3 @@ int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel, int aant
 int RoostercyclusVanDatum(const TWerknemerJaar& jaar, double datum) {
     return RoostercyclusVanDatum(datum, jaar.JaarAanstellingTabel, jaar.AantalJaarAanstellingen);
 }
-
-// ---- Until every caller passes its year
-
-int RoostercyclusVanDatum(double datum) {
-    return RoostercyclusVanDatum(HuidigJaar(), datum);
-}

@@ -82,6 +82,3 @@ void WisTijdsoort(TDagRecord& dag, int soort);
 int RoostercyclusVanDatum(double datum, const TAanstellingTabel& tabel, int aantal);
 // The same over the year's appointments (JaarAanstellingTabel).
 int RoostercyclusVanDatum(const TWerknemerJaar& jaar, double datum);
-
-// ---- Until every caller passes its year
-int RoostercyclusVanDatum(double datum);

@@ -183,21 +183,3 @@ QString AlleWerknemersMelding(const TAlleWerknemersUitkomst& uitkomst, int totaa
 // The employees of the data set in the order shown (number "WERKNEMERNUMMER", name "NAAM,
 // VOORNAAM"), read without moving its cursor.
 std::vector<TWerknemerRef> WerknemersVan(const data::DataSet& werknemers);
-
-// ---- Until every caller passes its year
-void BoekZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste, TTerugboeken terug);
-void WisZiektedagen(TJaarDagen& dagen, int soort, int eerste, int laatste);
-void VerwerkZiekmelding(TJaarDagen& dagen, int soort, double p, double n, double e, double vandaag,
-                        TTerugboeken terug);
-void WisZiekteperiode(TJaarDagen& dagen, int soort, double van, double tot);
-TZiekteBegin BepaalZiekteBegin(const TJaarDagen& dagen, int soort, double d, double s, double b,
-                               std::int32_t tot1Jan, double vandaag);
-TZiekmeldingOk ZiekmeldingNaOk(const TZiekteBegin& begin, bool ziek, double start, bool beter,
-                               double eind);
-void RoosterVrijeDagen(TJaarDagen& dagen, int soort, int eerste, int laatste,
-                       const std::function<void(int)>& getoond = {});
-void WisTijdsoortReeks(TJaarDagen& dagen, int soort, int eerste, int laatste,
-                       const std::function<void(int)>& gewist = {});
-TAlleWerknemersUitkomst VoerUitBijAlleWerknemers(const std::vector<TWerknemerRef>& werknemers,
-                                                 const std::function<void(TJaarDagen&)>& bewerking,
-                                                 const TAlleWerknemersDiensten& diensten);

@@ -227,21 +227,3 @@ double NettoDuur(const TDagRecord& dag, double eind, double begin) {
            OverlapTijd(begin, eind, dag.Onderbreking.Begin, dag.Onderbreking.Eind) -
            OverlapTijd(begin, eind, dag.Onderbreking2.Begin, dag.Onderbreking2.Eind);
 }
-
-// ---- Until every caller passes its year
-
-bool KlemDagnummers(int& eerste, int& laatste) {
-    return KlemDagnummers(HuidigJaar(), eerste, laatste);
-}
-
-bool KlemDatumsInWerkjaar(double& eerste, double& laatste) {
-    return KlemDatumsInWerkjaar(HuidigJaar(), eerste, laatste);
-}
-
-void WisJaardekking() {
-    return WisJaardekking(HuidigJaar());
-}
-
-bool MarkeerJaardekking(double begin, double eind) {
-    return MarkeerJaardekking(HuidigJaar(), begin, eind);
-}

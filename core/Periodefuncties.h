@@ -49,7 +49,6 @@ void ZetDatumBereik(TDatumBereikKiezer& kiezer, double laagste, double hoogste);
 // Year coverage: how often each day number of the working year is covered by
 // the periods marked since the last WisJaardekking. A common year's missing
 // day 365 counts as covered once.
-inline std::array<int, 366>& Jaardekking = HuidigJaar().Jaardekking;
 void WisJaardekking(TWerknemerJaar& jaar);
 // Marks one period; true when every day is now covered exactly once (a day
 // covered twice or three times is not).
@@ -77,9 +76,3 @@ double OverspanningIntervallen(double& begin, double& eind, double begin1, doubl
 // The length of an interval of the day minus its overlaps with the day's two
 // work breaks (whether or not their bits are set), as a fraction of a day.
 double NettoDuur(const TDagRecord& dag, double eind, double begin);
-
-// ---- Until every caller passes its year
-bool KlemDagnummers(int& eerste, int& laatste);
-bool KlemDatumsInWerkjaar(double& eerste, double& laatste);
-void WisJaardekking();
-bool MarkeerJaardekking(double begin, double eind);

@@ -172,11 +172,3 @@ TRoostercontroleUitkomst ControleerRoostering(const TWerknemerJaar& jaar,
     }
     return uit;
 }
-
-// ---- Until every caller passes its year
-
-TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& opdracht,
-                                              const TRoostercontroleBron& /*bron*/,
-                                              const TRoostercontroleDiensten& diensten) {
-    return ControleerRoostering(HuidigJaar(), opdracht, diensten);
-}

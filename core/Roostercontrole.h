@@ -62,8 +62,3 @@ TRoostercontroleUitkomst ControleerRoostering(const TWerknemerJaar& jaar,
 struct TRoostercontroleBron {
     int Aantal = 0; // appointments in the table (AantalJaarAanstellingen)
 };
-
-// ---- Until every caller passes its year
-TRoostercontroleUitkomst ControleerRoostering(const TRoostercontroleOpdracht& opdracht,
-                                              const TRoostercontroleBron& bron,
-                                              const TRoostercontroleDiensten& diensten);

@@ -110,14 +110,3 @@ bool LaatsteVolledigeCyclus(std::uint16_t weken, int& eerste, int& laatste, doub
     laatste = ok ? eerste + 7 * weken - 1 : eerste;
     return ok;
 }
-
-// ---- Until every caller passes its year
-
-bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum) {
-    return RoosterperiodeVanDatum(HuidigJaar(), index, eerste, laatste, datum);
-}
-
-bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
-                            const TAanstellingTabel& tabel) {
-    return CyclusperiodeVanDatum(tabel, HuidigJaar().WerkjaarBegin, index, eerste, laatste, datum);
-}

@@ -35,8 +35,3 @@ bool RoosterperiodeVanDatum(const TWerknemerJaar& jaar, int index, int& eerste, 
 // the year of `einddatum`; true when it begins on or after `begindatum`.
 bool LaatsteVolledigeCyclus(std::uint16_t weken, int& eerste, int& laatste, double einddatum,
                             double begindatum);
-
-// ---- Until every caller passes its year
-bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum);
-bool RoosterperiodeVanDatum(int index, int& eerste, int& laatste, double datum,
-                            const TAanstellingTabel& tabel);

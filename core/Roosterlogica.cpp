@@ -936,21 +936,3 @@ std::optional<int> DagnummerInWerkjaar(const TWerknemerJaar& jaar, double datum)
     }
     return static_cast<int>(dagnummer);
 }
-
-// ---- Until every caller passes its year
-
-bool EersteRoosterperiode(int index, int& eerste, int& laatste) {
-    return EersteRoosterperiode(HuidigJaar(), index, eerste, laatste);
-}
-
-bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
-                   const TRoosterbuffer& buffer, TJaarDagen& dagen, int overschrijfmodus,
-                   double stempel, QString& fout) {
-    return PasRoosterToeOp(HuidigJaar(), dagen, soorten, eerste, laatste, weken, buffer,
-                           overschrijfmodus, stempel, fout);
-}
-
-TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
-                                   TRoosterbuffer& buffer) {
-    return ReconstrueerRooster(HuidigJaar(), index, roosterdatum, modus, buffer);
-}

@@ -221,11 +221,3 @@ bool WisRoosterbufferNaastContract(TWerknemerJaar& jaar, int index,
 std::pair<int, int> RoosterDagreeks(const TWerknemerJaar& jaar, double start, double einde);
 // The day number of `datum` when it lies in the working year.
 std::optional<int> DagnummerInWerkjaar(const TWerknemerJaar& jaar, double datum);
-
-// ---- Until every caller passes its year
-bool EersteRoosterperiode(int index, int& eerste, int& laatste);
-bool PasRoosterToe(std::uint8_t soorten, int eerste, int laatste, int weken,
-                   const TRoosterbuffer& buffer, TJaarDagen& dagen, int overschrijfmodus,
-                   double stempel, QString& fout);
-TReconstructie ReconstrueerRooster(int index, double roosterdatum, int modus,
-                                   TRoosterbuffer& buffer);

@@ -391,11 +391,3 @@ TVerlofBijZiekteBron VerlofBijZiekteBron() {
 QString VerlofBijZiekteTekst(TWerknemerJaar& jaar, QStringList& regels) {
     return VerlofBijZiekteTekst(jaar, regels, VerlofBijZiekteBron());
 }
-
-// ---- Until every caller passes its year
-
-// On a copy of the shared year: the recomputation reads other years into the year it is given.
-QString VerlofBijZiekteTekst(QStringList& regels) {
-    const auto kopie = std::make_unique<TWerknemerJaar>(HuidigJaar());
-    return VerlofBijZiekteTekst(*kopie, regels);
-}

@@ -82,6 +82,3 @@ int BepaalVervalperioden(const TZiekteperiodeTabel& R, int n, const TZiekteperio
 
 // Clips every work period to the range; a period outside it becomes empty.
 int KnipWerkperioden(const TZiekteperiode& bereik, TWerkperiodeTabel& P, int n);
-
-// ---- Until every caller passes its year
-[[nodiscard]] QString VerlofBijZiekteTekst(QStringList& regels);

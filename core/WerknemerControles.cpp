@@ -199,21 +199,3 @@ void VoegAanstellingToe(data::DataSet& aanstellingen, std::int32_t werknemernumm
     aanstellingen.fieldByName(QStringLiteral("CONTRACTUREN")).setAsFloat(0.0);
     aanstellingen.fieldByName(QStringLiteral("FLEXUREN")).setAsFloat(0.0);
 }
-
-// ---- Until every caller passes its year
-
-bool MeldAanstellingsfouten() {
-    return MeldAanstellingsfouten(HuidigJaar());
-}
-
-bool ControleerCaoDekking() {
-    return ControleerCaoDekking(HuidigJaar());
-}
-
-std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze) {
-    return BerekenVerlofrechtWerknemer(HuidigJaar(), wijze);
-}
-
-double BeginNieuweAanstelling(double vandaag) {
-    return BeginNieuweAanstelling(HuidigJaar(), vandaag);
-}

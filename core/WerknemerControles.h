@@ -90,9 +90,3 @@ double BeginNieuweAanstelling(const TWerknemerJaar& jaar, double vandaag);
 // Inserts an appointment of the employee on the day: "Vast", no hours, beginning and ending
 // that day. The data set stays in insert state for the dialog to post or cancel.
 void VoegAanstellingToe(data::DataSet& aanstellingen, std::int32_t werknemernummer, double datum);
-
-// ---- Until every caller passes its year
-bool MeldAanstellingsfouten();
-bool ControleerCaoDekking();
-std::optional<TVerlofrechtRecord> BerekenVerlofrechtWerknemer(int wijze);
-double BeginNieuweAanstelling(double vandaag);

@@ -311,21 +311,3 @@ QString GeenWerknemerMelding() {
     return QStringLiteral("Er is geen werknemer gekozen. Open een databestand met werknemers, "
                           "of voeg eerst een werknemer toe en leg die vast.");
 }
-
-// ---- Until every caller passes its year
-
-std::int32_t LeesAanstellingen() {
-    return LeesAanstellingen(HuidigJaar());
-}
-
-std::int32_t LaadJaarAanstellingen(int jaartal) {
-    return LaadJaarAanstellingen(HuidigJaar(), jaartal);
-}
-
-std::int32_t JaarAanstellingVanDatum(double datum) {
-    return JaarAanstellingVanDatum(HuidigJaar(), datum);
-}
-
-std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit) {
-    return BouwWerkperioden(HuidigJaar(), uit);
-}

@@ -16,14 +16,6 @@
 // those at the end of this header read them from the data sets that
 // KiesDatabron chose, the central data module's or the reports module's.
 
-inline TAanstellingTabel& AanstellingTabel = HuidigJaar().AanstellingTabel;
-inline std::int32_t& AantalAanstellingen = HuidigJaar().AantalAanstellingen;
-inline TAanstellingTabel& JaarAanstellingTabel = HuidigJaar().JaarAanstellingTabel;
-inline std::int32_t& AantalJaarAanstellingen = HuidigJaar().AantalJaarAanstellingen;
-inline TCaoLijstTabel& CaoLijstTabel = HuidigJaar().CaoLijstTabel;
-inline TWerkperiodeTabel& Werkperioden = HuidigJaar().Werkperioden;
-inline std::int32_t& AantalWerkperioden = HuidigJaar().AantalWerkperioden;
-
 // One row of the appointments data set (AANSTELLINGEN), nulls read as 0.
 struct TAanstellingRij {
     double BeginDatum = 0.0;
@@ -105,9 +97,3 @@ std::int32_t LeesAanstellingen(TWerknemerJaar& jaar);
 std::int32_t LaadJaarAanstellingen(TWerknemerJaar& jaar, int jaartal);
 void LeesCaoLijst(const TWerknemerJaar& jaar, TCaoLijstTabel& tabel, std::int32_t& aantal);
 std::int32_t BouwWerkperioden(TWerknemerJaar& jaar, TWerkperiodeTabel& uit);
-
-// ---- Until every caller passes its year
-std::int32_t LeesAanstellingen();
-std::int32_t LaadJaarAanstellingen(int jaartal);
-std::int32_t JaarAanstellingVanDatum(double datum);
-std::int32_t BouwWerkperioden(TWerkperiodeTabel& uit);

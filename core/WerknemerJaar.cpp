@@ -18,8 +18,3 @@ void TWerknemerJaar::ZetGrenzen(std::uint16_t jaar) {
 int TWerknemerJaar::LaatsteDagnummer() const {
     return DagenInJaar(Werkjaar) - 1;
 }
-
-TWerknemerJaar& HuidigJaar() {
-    static TWerknemerJaar jaar;
-    return jaar;
-}

@@ -21,8 +21,8 @@
 // nothing loads or saves it.
 using TJaarDagen = std::array<TDagRecord, 366>;
 
-// Whose rows JaarDagen holds: the one record of it. Only a load (LaadJaarDagen into
-// JaarDagen) and HerstelJaarbuffer set the employee and the year; the save writes under them,
+// Whose rows JaarDagen holds: the one record of it. Only a load (LaadJaarDagen into the
+// year's JaarDagen) sets the employee and the year; the save writes under them,
 // and only when that year is the working year, whoever is current by then.
 struct TJaarDagenHouder {
     std::int32_t Werknemernummer = 0;
@@ -153,7 +153,3 @@ struct TWerknemerJaar {
     // last WisJaardekking. A common year's missing day 365 counts as covered once.
     std::array<int, 366> Jaardekking{};
 };
-
-// Until every caller owns its year: the one year the program shares.
-TWerknemerJaar& HuidigJaar();
-inline TDagRecord& DagKladRecord = HuidigJaar().DagKladRecord;

@@ -83,7 +83,7 @@ TOpslagResultaat BewaarJaarZonderMelding(TWerknemerJaar& jaar) {
 
 TFDagenkalender::TFDagenkalender(QWidget* parent)
     : QDialog(parent)
-    , jaar_(std::make_unique<TWerknemerJaar>(CDU ? CDU->Werkjaar : HuidigJaar().Werkjaar)) {
+    , jaar_(std::make_unique<TWerknemerJaar>(CDU ? CDU->Werkjaar : StandaardWerkjaar)) {
     setObjectName(QStringLiteral("FDagenkalender"));
     setWindowTitle(QStringLiteral("Jaarkalender"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -166,7 +166,7 @@ TFWerknemer::TFWerknemer(QWidget* parent)
     , DSCaoLijst(new widgets::DataSource(this))
     , DSNAW(new widgets::DataSource(this))
     , DSZiek(new widgets::DataSource(this))
-    , jaar_(std::make_unique<TWerknemerJaar>(CDU ? CDU->Werkjaar : HuidigJaar().Werkjaar)) {
+    , jaar_(std::make_unique<TWerknemerJaar>(CDU ? CDU->Werkjaar : StandaardWerkjaar)) {
     setObjectName(QStringLiteral("FWerknemer"));
     DSWerknemer->setObjectName(QStringLiteral("DSWerknemer"));
     DSAanstellingen->setObjectName(QStringLiteral("DSAanstellingen"));

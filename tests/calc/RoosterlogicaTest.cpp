@@ -614,11 +614,7 @@ TEST(Roostereditorstart, APatternOffTheContractClearsTheRosterBuffer) {
         EXPECT_EQ(WisRoosterbufferNaastContract(*jaar, 1, totalen), c.gewist);
         EXPECT_EQ(jaar->Roosterbuffer[2][3][rsWerk], c.gewist ? TRoosterTijd{} : werk);
     }
-    // The shared year's buffer is not the one cleared.
-    HuidigJaar().Roosterbuffer[1][1][rsWerk] = werk;
     EXPECT_TRUE(WisRoosterbufferNaastContract(*jaar, 1, {}));
-    EXPECT_EQ(HuidigJaar().Roosterbuffer[1][1][rsWerk], werk);
-    HuidigJaar().Roosterbuffer.Wis();
 }
 
 TEST(Roostereditorstart, DayNumbersOfTheChosenDates) {

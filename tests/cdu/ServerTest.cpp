@@ -5,6 +5,7 @@
 #include "core/Datumfuncties.h"
 #include "core/JaarDagen.h"
 #include "core/Kalenderopdrachten.h"
+#include "core/WerknemerJaar.h"
 
 #include <functional>
 
@@ -56,8 +57,13 @@ protected:
         b.IBDatabase1.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
         Gebruikersnaam = QStringLiteral("SYSDBA");
         ASSERT_TRUE(b.OpenDatabase()) << dialogs.texts().join('|').toStdString();
+        eigenJaar = std::make_unique<TWerknemerJaar>(CDU->Werkjaar);
         dialogs.clear();
     }
+
+    // A's year of Jansen (or whoever A works on), in the program's working year.
+    TWerknemerJaar& wj() { return *eigenJaar; }
+    std::unique_ptr<TWerknemerJaar> eigenJaar;
 
     fb::ConnectParams Inlog(const QString& gebruiker, const QString& wachtwoord) const {
         fb::ConnectParams p;
@@ -204,28 +210,28 @@ double Uur(int uur, int minuut = 0) {
     return (uur * 60 + minuut) / 1440.0;
 }
 
-TDagRecord& Maart(int dag) {
-    return JaarDagen[static_cast<std::size_t>(Datum(2009, 3, dag) - WerkjaarBegin)];
+TDagRecord& Maart(TWerknemerJaar& wj, int dag) {
+    return wj.JaarDagen[static_cast<std::size_t>(Datum(2009, 3, dag) - wj.WerkjaarBegin)];
 }
 
 // What B stores first while A works on the same employee's days, and what A then saves.
 struct TSamenloop {
     const char* naam;
-    std::function<void()> a;    // A's change to Jansen's loaded year
-    std::vector<const char*> b; // B's statements, committed before A saves
-    std::vector<int> dagen;     // the days of March the conflict names
-    const char* andermans;      // a count over the stored rows that shows B's version ...
-    long long aantal;           // ... and its value
-    const char* eigen;          // a count that shows A's version: must stay 0
+    std::function<void(TWerknemerJaar&)> a; // A's change to Jansen's loaded year
+    std::vector<const char*> b;             // B's statements, committed before A saves
+    std::vector<int> dagen;                 // the days of March the conflict names
+    const char* andermans; // a count over the stored rows that shows B's version ...
+    long long aantal;      // ... and its value
+    const char* eigen;     // a count that shows A's version: must stay 0
 };
 
 TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) {
     const TSamenloop gevallen[] = {
         {"a roster over leave booked first",
-         [] {
+         [](TWerknemerJaar& wj) {
              for (int d = 2; d <= 6; ++d) {
-                 Maart(d).Zet(tsWerk);
-                 Maart(d).Werk = {Uur(7), Uur(15), 0.0};
+                 Maart(wj, d).Zet(tsWerk);
+                 Maart(wj, d).Werk = {Uur(7), Uur(15), 0.0};
              }
          },
          {"insert into DAG values (1, '2009-03-02', 4, '08:00', '16:30', current_timestamp)",
@@ -238,10 +244,10 @@ TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) 
          5,
          "select count(*) from DAG where TIJDSOORT = 1 and BEGINTIJD = '07:00'"},
         {"sickness over a working time changed first",
-         [] {
+         [](TWerknemerJaar& wj) {
              for (int d = 2; d <= 6; ++d) {
-                 Maart(d).Zet(tsZiekte);
-                 Maart(d).Ziekte = {Uur(8), Uur(16, 30), 0.0};
+                 Maart(wj, d).Zet(tsZiekte);
+                 Maart(wj, d).Ziekte = {Uur(8), Uur(16, 30), 0.0};
              }
          },
          {"update DAG set BEGINTIJD = '09:00', TIJDSTEMPEL = current_timestamp where DAG = "
@@ -251,7 +257,7 @@ TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) 
          1,
          "select count(*) from DAG where TIJDSOORT = 2"},
         {"the same row changed first",
-         [] { Maart(2).Werk.Eind = Uur(15); },
+         [](TWerknemerJaar& wj) { Maart(wj, 2).Werk.Eind = Uur(15); },
          {"update DAG set EINDTIJD = '17:00', TIJDSTEMPEL = current_timestamp where DAG = "
           "'2009-03-02' and TIJDSOORT = 1"},
          {2},
@@ -268,8 +274,8 @@ TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) 
         b.IBTransaction1.commit();
         dialogs.clear();
         CDU->LaadDagRijen(1, true); // as the calendar opens
-        LaadJaarDagen(1, Werkjaar, JaarDagen);
-        geval.a();
+        LaadJaarDagen(wj(), 1, wj().Werkjaar, wj().JaarDagen);
+        geval.a(wj());
         {
             fb::Transaction tx(b.IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
             for (const char* sql : geval.b) {
@@ -278,7 +284,7 @@ TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) 
             tx.commit();
         }
 
-        EXPECT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Herladen);
+        EXPECT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Herladen);
 
         // B's version stands, none of A's.
         EXPECT_EQ(Opgeslagen(QString::fromUtf8(geval.andermans)), fb::Value(geval.aantal));
@@ -296,15 +302,16 @@ TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) 
         // ... and sees B's version.
         fb::Transaction tx(b.IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
         const std::vector<TDagRij> opgeslagen =
-            LeesDagRijenUitDatabase(tx, 1, WerkjaarBegin, WerkjaarEinde);
+            LeesDagRijenUitDatabase(tx, 1, wj().WerkjaarBegin, wj().WerkjaarEinde);
         tx.commit();
         TJaarDagen zoOpgeslagen{};
         {
-            const TJaarbufferBehoud behoud;
-            LaadJaarDagen(1, Werkjaar, zoOpgeslagen, opgeslagen);
+            // Read into a year of its own, so A's loaded year is left as it is.
+            auto apart = std::make_unique<TWerknemerJaar>(wj().Werkjaar);
+            LaadJaarDagen(*apart, 1, wj().Werkjaar, zoOpgeslagen, opgeslagen);
         }
-        EXPECT_EQ(JaarDagen, zoOpgeslagen);
-        EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+        EXPECT_EQ(wj().JaarDagen, zoOpgeslagen);
+        EXPECT_EQ(wj().JaarDagenOrigineel, wj().JaarDagen);
         EXPECT_EQ(CDU->TbDag->changeCount(), 0);
     }
 }
@@ -313,15 +320,15 @@ TEST_F(TweeGebruikers, ABookingForAllListsTheEmployeeAnotherUserChangedMeanwhile
     const std::vector<TWerknemerRef> lijst = {{1, QStringLiteral("Jansen")},
                                               {2, QStringLiteral("de Vries")},
                                               {3, QStringLiteral("Bakker")}};
-    const int eersteJuni = static_cast<int>(Datum(2009, 6, 1) - WerkjaarBegin);
+    const int eersteJuni = static_cast<int>(Datum(2009, 6, 1) - wj().WerkjaarBegin);
     std::int32_t bezig = 0;
     TAlleWerknemersDiensten diensten;
     diensten.Laad = [&](std::int32_t nummer) {
         bezig = nummer;
-        LaadJaarDagen(nummer, Werkjaar, JaarDagen);
+        LaadJaarDagen(wj(), nummer, wj().Werkjaar, wj().JaarDagen);
     };
-    diensten.Bewaar = [] {
-        return BewaarJaarDagenZonderMelding();
+    diensten.Bewaar = [this] {
+        return BewaarJaarDagenZonderMelding(wj());
     };
     const auto atvDag = [&](TJaarDagen& dagen) {
         if (bezig == 2) {
@@ -337,8 +344,8 @@ TEST_F(TweeGebruikers, ABookingForAllListsTheEmployeeAnotherUserChangedMeanwhile
     };
     TAlleWerknemersUitkomst uitkomst;
     {
-        const TDagVoorraad dagrijen({1, 2, 3}, WerkjaarBegin, WerkjaarEinde);
-        uitkomst = VoerUitBijAlleWerknemers(lijst, atvDag, diensten);
+        const TDagVoorraad dagrijen({1, 2, 3}, wj().WerkjaarBegin, wj().WerkjaarEinde);
+        uitkomst = VoerUitBijAlleWerknemers(wj(), lijst, atvDag, diensten);
     }
 
     EXPECT_EQ(uitkomst.Opgeslagen, 2);
@@ -509,6 +516,8 @@ TEST_F(DemoRollen, ADaySaveLocksForWhoMayChangeDaysAndIsRefusedInDutchToWhoMayOn
             << dialogs.texts().join('|').toStdString();
         ZetWerkjaar(static_cast<std::uint16_t>(jaar));
         ASSERT_NE(CDU->TbDag, nullptr);
+        auto eigenJaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
+        TWerknemerJaar& wj = *eigenJaar;
         // The first employee the user sees with a working day in the year.
         std::int32_t werknemer = 0;
         int dag = -1;
@@ -517,9 +526,9 @@ TEST_F(DemoRollen, ADaySaveLocksForWhoMayChangeDaysAndIsRefusedInDutchToWhoMayOn
             werknemer =
                 CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
             CDU->LaadDagRijen(werknemer, true);
-            LaadJaarDagen(werknemer, jaar, JaarDagen);
-            for (int d = 0; d <= LaatsteDagnummerWerkjaar() && dag < 0; ++d) {
-                dag = JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk) ? d : -1;
+            LaadJaarDagen(wj, werknemer, jaar, wj.JaarDagen);
+            for (int d = 0; d <= LaatsteDagnummerWerkjaar(wj) && dag < 0; ++d) {
+                dag = wj.JaarDagen[static_cast<std::size_t>(d)].Heeft(tsWerk) ? d : -1;
             }
         }
         ASSERT_GE(dag, 0);
@@ -531,14 +540,14 @@ TEST_F(DemoRollen, ADaySaveLocksForWhoMayChangeDaysAndIsRefusedInDutchToWhoMayOn
             return fb::selectRow(tx,
                                  QStringLiteral("select EINDTIJD from DAG where WERKNEMERNUMMER "
                                                 "= ? and DAG = ? and TIJDSOORT = 1"),
-                                 {werknemer, fb::Value::date(WerkjaarBegin + dag)})
+                                 {werknemer, fb::Value::date(wj.WerkjaarBegin + dag)})
                 .at(0);
         };
         const fb::Value eerder = opgeslagenEinde();
-        const double nieuw = JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind + 5.0 / 1440.0;
-        JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind = nieuw;
+        const double nieuw = wj.JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind + 5.0 / 1440.0;
+        wj.JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind = nieuw;
 
-        const TOpslagResultaat r = BewaarJaarDagen();
+        const TOpslagResultaat r = BewaarJaarDagen(wj);
 
         if (g.magSchrijven) {
             EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Opgeslagen);
@@ -552,7 +561,7 @@ TEST_F(DemoRollen, ADaySaveLocksForWhoMayChangeDaysAndIsRefusedInDutchToWhoMayOn
                                      "opgeslagen.\r\nU heeft geen rechten om deze gegevens te "
                                      "wijzigen."));
             EXPECT_EQ(opgeslagenEinde(), eerder);
-            EXPECT_EQ(JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind, nieuw);
+            EXPECT_EQ(wj.JaarDagen[static_cast<std::size_t>(dag)].Werk.Eind, nieuw);
         }
         EXPECT_FALSE(CDU->TranDag->inTransaction());
         CDU->SluitDatabase();

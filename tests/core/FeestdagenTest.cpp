@@ -94,11 +94,8 @@ TEST_F(Feestdagen, EmptySlotsAndTimesOfDayMatchNothing) {
     EXPECT_THROW(IsFeestdag(D(1, 1, 1) - 1), sys::ConvertError);
 }
 
-TEST_F(Feestdagen, SettingTheWorkingYearBuildsItsTable) {
-    ZetWerkjaarGrenzen(1999); // the year the program shares, until every caller owns its year
-    EXPECT_EQ(HuidigJaar().Werkjaar, 2000);
-    EXPECT_EQ(HuidigJaar().WerkjaarBegin, D(2000, 1, 1));
-    EXPECT_EQ(HuidigJaar().WerkjaarEinde, D(2000, 12, 31));
+TEST_F(Feestdagen, AskingAHolidayOfAYearBuildsThatYearsTable) {
+    EXPECT_TRUE(IsFeestdag(D(2000, 1, 1)));
     EXPECT_EQ(FeestdagenJaar(), 2000);
     EXPECT_EQ(Feestdagentabel()[0], D(2000, 1, 1));
     EXPECT_EQ(Feestdagentabel()[13], 0.0);

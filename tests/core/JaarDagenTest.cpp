@@ -4,7 +4,6 @@
 #include "KernTest.h"
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -72,39 +71,6 @@ TEST_F(JaarDagenTest, LoadingAnotherYearIntoTheReserveLeavesTheBufferAlone) {
     EXPECT_EQ(jaar->JaarDagenHouder.Jaar, 2008);
     EXPECT_TRUE(JaarDagenGeladen(*jaar, kWerknemer));
     EXPECT_FALSE(JaarDagenGewijzigd(*jaar));
-}
-
-// A run over other employees hands the calendar's year back whole: the user's unsaved
-// change, the loaded copy, the owner and the scratch day, also when an error ends the run.
-TEST_F(JaarDagenTest, TheBufferIsKeptWholeAroundARunOverOtherEmployees) {
-    // The guard keeps the year the program shares, and goes together with it.
-    TWerknemerJaar& gedeeld = HuidigJaar();
-    gedeeld.ZetGrenzen(2008);
-    kerntest::WisDagenEnTabellen(gedeeld);
-    Laad(gedeeld);
-    gedeeld.JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte); // not saved yet
-    gedeeld.DagKladRecord = gedeeld.JaarDagen[Dag(D(2008, 3, 10))];
-    TJaarbuffer voor;
-    KopieerJaarbuffer(gedeeld, voor);
-    try {
-        const TJaarbufferBehoud behoud;
-        LaadJaarDagen(gedeeld, 8, 2008, gedeeld.JaarDagen, opslag.Alle());
-        EXPECT_EQ(gedeeld.JaarDagenHouder.Werknemernummer, 8);
-        EXPECT_FALSE(JaarDagenGeladen(gedeeld, kWerknemer));
-        throw std::runtime_error("report failed");
-    } catch (const std::runtime_error&) {
-    }
-    TJaarbuffer na;
-    KopieerJaarbuffer(gedeeld, na);
-    EXPECT_TRUE(na == voor);
-    EXPECT_TRUE(JaarDagenGeladen(gedeeld, kWerknemer));
-    EXPECT_TRUE(JaarDagenGewijzigd(gedeeld));
-
-    // Restored from a copy taken before, any number of times.
-    LaadJaarDagen(gedeeld, 8, 2008, gedeeld.JaarDagen, opslag.Alle());
-    HerstelJaarbuffer(gedeeld, voor);
-    KopieerJaarbuffer(gedeeld, na);
-    EXPECT_TRUE(na == voor);
 }
 
 TEST_F(JaarDagenTest, ACommonYearNeverLoadsItsEntry365) {

@@ -54,9 +54,4 @@ protected:
     testutils::ScriptedDialogs dialogen;
 };
 
-// ---- Until every caller passes its year
-inline void WisDagenEnTabellen() {
-    WisDagenEnTabellen(HuidigJaar());
-}
-
 } // namespace kerntest

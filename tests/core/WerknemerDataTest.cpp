@@ -11,12 +11,6 @@ using kerntest::D;
 
 class WerknemerData : public kerntest::KernTest {
 protected:
-    // The shared year is another one: all the routines read comes from the year passed.
-    void SetUp() override {
-        KernTest::SetUp();
-        ZetWerkjaarGrenzen(2011);
-    }
-
     static TAanstellingRij Aanstelling(double begin, double eind, double uren = 36.0,
                                        double flex = 0.0) {
         return {begin, eind, uren, flex, 2.0, 39000.0};
@@ -39,8 +33,6 @@ TEST_F(WerknemerData, ReadsAppointmentsAsWholeMinutes) {
     EXPECT_EQ(a.Volgnummer, 1);
     EXPECT_EQ(a.Tijdstempel, 39000.25);
     EXPECT_TRUE(Meldingen().isEmpty());
-    EXPECT_EQ(HuidigJaar().AantalAanstellingen, 0);
-    EXPECT_EQ(HuidigJaar().AanstellingTabel[1].Contractminuten, 0);
 }
 
 TEST_F(WerknemerData, SevenAppointmentsAreCountedButOnlySixStored) {

@@ -91,11 +91,11 @@ protected:
             toegekend.push_back({c.value("CAONUMMER").toInt(), c.value("GELDIGVAN").toDouble(),
                                  c.value("GELDIGTOT").toDouble(), c.value("CAONAAM").toString()});
         }
-        n = BouwWerkperioden(HuidigJaar(), P,
+        n = BouwWerkperioden(wj(), P,
                              werknemer.value("VOORNAAM").toString() + u' ' +
                                  werknemer.value("NAAM").toString(),
                              aanstellingen, toegekend);
-        LaadJaarDagen(nummer, jaar, JaarDagen, OpgeslagenDagRijen(nummer));
+        LaadJaarDagen(wj(), nummer, jaar, wj().JaarDagen, OpgeslagenDagRijen(nummer));
 
         std::int32_t huidigeCao = 0;
         TVerlofrechtBron bron;
@@ -121,7 +121,7 @@ protected:
         DecodeerGrondslag(static_cast<std::uint16_t>(verlof.value("GRONDSLAG").toInt()), wijze,
                           tweede);
         TVerlofrechtRecord R;
-        EXPECT_EQ(BerekenVerlofrecht(HuidigJaar(), R, P, n, wijze, true, bron), QString());
+        EXPECT_EQ(BerekenVerlofrecht(wj(), R, P, n, wijze, true, bron), QString());
         return R;
     }
 };
@@ -164,16 +164,17 @@ TEST_F(Databron, KiesDatabronSwitchesAllEightReferences) {
     KiesDatabron(2);
     EXPECT_EQ(HuidigWerknemernummer(), bos);
     EXPECT_EQ(Geboortedatum(), Datum(2000, 8, 14));
-    EXPECT_EQ(LeesAanstellingen(), 2);
+    EXPECT_EQ(LeesAanstellingen(wj()), 2);
     // A temporary contract to 30 June and a permanent one from 1 July, each under its arrangement.
-    ASSERT_EQ(BouwWerkperioden(Werkperioden), 2) << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(Werkperioden[1].Begin, Datum(jaar, 1, 1));
-    EXPECT_EQ(Werkperioden[1].Eind, Datum(jaar, 6, 30));
-    EXPECT_EQ(Werkperioden[1].Contractminuten, 40 * 60);
-    EXPECT_EQ(Werkperioden[2].Begin, Datum(jaar, 7, 1));
-    EXPECT_EQ(Werkperioden[2].Eind, Datum(jaar, 12, 31));
-    EXPECT_EQ(Werkperioden[2].Contractminuten, 32 * 60);
-    EXPECT_NE(Werkperioden[1].CaoNummer, Werkperioden[2].CaoNummer);
+    ASSERT_EQ(BouwWerkperioden(wj(), wj().Werkperioden), 2)
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(wj().Werkperioden[1].Begin, Datum(jaar, 1, 1));
+    EXPECT_EQ(wj().Werkperioden[1].Eind, Datum(jaar, 6, 30));
+    EXPECT_EQ(wj().Werkperioden[1].Contractminuten, 40 * 60);
+    EXPECT_EQ(wj().Werkperioden[2].Begin, Datum(jaar, 7, 1));
+    EXPECT_EQ(wj().Werkperioden[2].Eind, Datum(jaar, 12, 31));
+    EXPECT_EQ(wj().Werkperioden[2].Contractminuten, 32 * 60);
+    EXPECT_NE(wj().Werkperioden[1].CaoNummer, wj().Werkperioden[2].CaoNummer);
     EXPECT_TRUE(ZoekVerlofJaar(bos, jaar));
     EXPECT_FALSE(ZoekVerlofJaar(bos, jaar + 1));
     // Reading through the reports module moved none of the main window's rows.
@@ -191,14 +192,14 @@ TEST_F(Databron, KiesDatabronSwitchesAllEightReferences) {
     KiesDatabron(0);
     EXPECT_EQ(HuidigWerknemernummer(), jansen);
     EXPECT_EQ(Geboortedatum(), Datum(1968, 3, 14));
-    EXPECT_EQ(LeesAanstellingen(), 1);
+    EXPECT_EQ(LeesAanstellingen(wj()), 1);
 
     // Without a reports module there is nothing to read.
     RapportDatabronnen = nullptr;
     KiesDatabron(2);
     EXPECT_EQ(BronWerknemer(), nullptr);
     EXPECT_EQ(HuidigWerknemernummer(), 0);
-    EXPECT_EQ(LeesAanstellingen(), 0);
+    EXPECT_EQ(LeesAanstellingen(wj()), 0);
     EXPECT_FALSE(ZoekCao(1));
     EXPECT_EQ(dialogs.texts().join('|'), QStringLiteral("Cao niet gevonden."));
 }
@@ -208,28 +209,29 @@ TEST_F(Databron, TheEntitlementThroughTheDataSetsEqualsTheOneFromTheSameRows) {
     for (const char* naam : {"Jansen", "Bos", "Peters", "Boer"}) {
         SCOPED_TRACE(naam);
         const std::int32_t nummer = Kies(QString::fromLatin1(naam));
-        JaarDagen.fill({});
-        JaarDagenHouder = {};
+        wj().JaarDagen.fill({});
+        wj().JaarDagenHouder = {};
 
-        AantalWerkperioden = BouwWerkperioden(Werkperioden);
-        ASSERT_GT(AantalWerkperioden, 0) << dialogs.texts().join('|').toStdString();
+        wj().AantalWerkperioden = BouwWerkperioden(wj(), wj().Werkperioden);
+        ASSERT_GT(wj().AantalWerkperioden, 0) << dialogs.texts().join('|').toStdString();
         std::int16_t wijze = 0;
         std::int16_t tweede = 0;
         DecodeerGrondslag(static_cast<std::uint16_t>(LeesGrondslag()), wijze, tweede);
         TVerlofrechtRecord viaDatasets;
-        EXPECT_EQ(BerekenVerlofrecht(viaDatasets, Werkperioden, AantalWerkperioden, wijze, true),
+        EXPECT_EQ(BerekenVerlofrecht(wj(), viaDatasets, wj().Werkperioden, wj().AantalWerkperioden,
+                                     wijze, true),
                   QString());
-        EXPECT_TRUE(JaarDagenGeladen()); // the calculation loaded the year itself
+        EXPECT_TRUE(JaarDagenGeladen(wj())); // the calculation loaded the year itself
 
         TWerkperiodeTabel P;
         int n = 0;
         const TVerlofrechtRecord uitRijen = VerlofrechtUitRijen(nummer, P, n);
-        ASSERT_EQ(n, AantalWerkperioden);
+        ASSERT_EQ(n, wj().AantalWerkperioden);
         for (int i = 1; i <= n; ++i) {
-            EXPECT_EQ(P[i].Begin, Werkperioden[i].Begin);
-            EXPECT_EQ(P[i].Eind, Werkperioden[i].Eind);
-            EXPECT_EQ(P[i].Contractminuten, Werkperioden[i].Contractminuten);
-            EXPECT_EQ(P[i].CaoNummer, Werkperioden[i].CaoNummer);
+            EXPECT_EQ(P[i].Begin, wj().Werkperioden[i].Begin);
+            EXPECT_EQ(P[i].Eind, wj().Werkperioden[i].Eind);
+            EXPECT_EQ(P[i].Contractminuten, wj().Werkperioden[i].Contractminuten);
+            EXPECT_EQ(P[i].CaoNummer, wj().Werkperioden[i].CaoNummer);
         }
         EXPECT_EQ(viaDatasets, uitRijen);
         EXPECT_GT(viaDatasets.TotaalVerlofMinuten, 0);
@@ -239,10 +241,11 @@ TEST_F(Databron, TheEntitlementThroughTheDataSetsEqualsTheOneFromTheSameRows) {
 
 TEST_F(Databron, AFullTimerOfTheWholeYearGetsTheArrangementsHours) {
     Kies(QStringLiteral("Jansen")); // 38 of 38 hours all year, born 14 March 1968
-    AantalWerkperioden = BouwWerkperioden(Werkperioden);
-    ASSERT_EQ(AantalWerkperioden, 1);
+    wj().AantalWerkperioden = BouwWerkperioden(wj(), wj().Werkperioden);
+    ASSERT_EQ(wj().AantalWerkperioden, 1);
     TVerlofrechtRecord R;
-    EXPECT_EQ(BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true), QString());
+    EXPECT_EQ(BerekenVerlofrecht(wj(), R, wj().Werkperioden, wj().AantalWerkperioden, 0, true),
+              QString());
 
     // The office arrangement: 152 statutory and 40 further hours a year, with
     // 8, 16 or 24 hours more from the ages 45, 50 and 55 to 67.
@@ -274,8 +277,8 @@ TEST_F(Databron, AFullTimerOfTheWholeYearGetsTheArrangementsHours) {
     EXPECT_TRUE(dialogs.shown().empty());
 
     // An arrangement that is gone is given back by the calculation, which shows nothing.
-    Werkperioden[1].CaoNummer = 999;
-    EXPECT_EQ(BerekenVerlofrecht(R, Werkperioden, AantalWerkperioden, 0, true),
+    wj().Werkperioden[1].CaoNummer = 999;
+    EXPECT_EQ(BerekenVerlofrecht(wj(), R, wj().Werkperioden, wj().AantalWerkperioden, 0, true),
               QStringLiteral("Cao niet gevonden."));
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
@@ -289,7 +292,7 @@ TEST_F(Databron, TheArrangementCheckReadsTheCentralModulesCurrentEmployee) {
     KiesDatabron(2);
     Kies(QStringLiteral("Bos"));
     // To 30 June and from 1 July: the year once.
-    EXPECT_EQ(ControleerCaoToekenningen(), 0);
+    EXPECT_EQ(ControleerCaoToekenningen(wj()), 0);
 
     // The later assignment pointed at an arrangement that does not exist.
     data::DataSet& toegekend = *CDU->TbCaoLijst;
@@ -299,7 +302,7 @@ TEST_F(Databron, TheArrangementCheckReadsTheCentralModulesCurrentEmployee) {
     toegekend.post();
     toegekend.first();
     const int cao = CDU->TbCao->recNo();
-    EXPECT_EQ(ControleerCaoToekenningen(), CaoOnbekend | CaoDekking);
+    EXPECT_EQ(ControleerCaoToekenningen(wj()), CaoOnbekend | CaoDekking);
     // Neither data set moved.
     EXPECT_EQ(toegekend.recNo(), 1);
     EXPECT_EQ(CDU->TbCao->recNo(), cao);
@@ -308,20 +311,22 @@ TEST_F(Databron, TheArrangementCheckReadsTheCentralModulesCurrentEmployee) {
 
 TEST_F(Databron, LeaveDuringSicknessRecomputesThroughTheChosenDataSets) {
     const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
-    LaadJaarDagen(jansen, jaar, JaarDagen);
+    LaadJaarDagen(wj(), jansen, jaar, wj().JaarDagen);
     // Sick on every working day of the year: its weekends and holidays count
     // as gaps, so the leave of about its first two months lapses.
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar(); ++d) {
-        TDagRecord& dag = JaarDagen[static_cast<std::size_t>(d)];
+    for (int d = 0; d <= LaatsteDagnummerWerkjaar(wj()); ++d) {
+        TDagRecord& dag = wj().JaarDagen[static_cast<std::size_t>(d)];
         if (dag.Heeft(tsWerk)) {
             dag.Zet(tsZiekte);
             dag.Ziekte = {dag.Werk.Begin, dag.Werk.Eind, 0.0};
         }
     }
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
+    ASSERT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Opgeslagen);
     TVerlofrechtRecord normaal;
-    AantalWerkperioden = BouwWerkperioden(Werkperioden);
-    EXPECT_EQ(BerekenVerlofrecht(normaal, Werkperioden, AantalWerkperioden, 0, true), QString());
+    wj().AantalWerkperioden = BouwWerkperioden(wj(), wj().Werkperioden);
+    EXPECT_EQ(
+        BerekenVerlofrecht(wj(), normaal, wj().Werkperioden, wj().AantalWerkperioden, 0, true),
+        QString());
 
     Rapportsets module;
     RapportDatabronnen = [&module] {
@@ -333,7 +338,7 @@ TEST_F(Databron, LeaveDuringSicknessRecomputesThroughTheChosenDataSets) {
     KiesDatabron(2);
     QStringList regels;
     ZetVerlofBijZiekteBegin();
-    EXPECT_EQ(VerlofBijZiekteTekst(regels), QString());
+    EXPECT_EQ(VerlofBijZiekteTekst(wj(), regels), QString());
 
     const QString tekst = regels.join(u'\n');
     EXPECT_TRUE(regels.contains(QStringLiteral("Ziekteperioden waarin geen of partieel verlof "
@@ -350,7 +355,8 @@ TEST_F(Databron, LeaveDuringSicknessRecomputesThroughTheChosenDataSets) {
     EXPECT_LT(minuten, normaal.TotaalVerlofMinuten);
     EXPECT_GT(minuten, normaal.TotaalVerlofMinuten - 152 * 60);
     // The working year and both year filters are back as they were.
-    EXPECT_EQ(Werkjaar, jaar);
+    EXPECT_EQ(wj().Werkjaar, jaar);
+    EXPECT_EQ(CDU->Werkjaar, jaar);
     EXPECT_TRUE(CDU->TbVerlof->isFiltered());
     EXPECT_TRUE(module.Verlof.isFiltered());
     EXPECT_EQ(Nummer(*CDU->TbWerknemer), vries);

@@ -6,6 +6,7 @@
 #include "core/JaarDagen.h"
 #include "core/KernTest.h"
 #include "core/WerknemerData.h"
+#include "core/WerknemerJaar.h"
 #include "testutils/TestPaths.h"
 
 #include <QHash>
@@ -36,20 +37,17 @@ inline int EersteVerschil(const TJaarDagen& a, const TJaarDagen& b) {
 
 // The day numbers of the first working days of a month of the loaded year on which only
 // work and its break are booked.
-inline std::vector<int> GewoneWerkdagen(const TWerknemerJaar& jaar, int maand, std::size_t aantal) {
+inline std::vector<int> GewoneWerkdagen(const TWerknemerJaar& wj, int maand, std::size_t aantal) {
     std::vector<int> dagen;
-    for (int d = 0; d <= LaatsteDagnummerWerkjaar(jaar) && dagen.size() < aantal; ++d) {
-        const TDagRecord& dag = jaar.JaarDagen[static_cast<std::size_t>(d)];
-        if (fb::serialToDate(jaar.WerkjaarBegin + d).month() == maand &&
+    for (int d = 0; d <= LaatsteDagnummerWerkjaar(wj) && dagen.size() < aantal; ++d) {
+        const TDagRecord& dag = wj.JaarDagen[static_cast<std::size_t>(d)];
+        if (fb::serialToDate(wj.WerkjaarBegin + d).month() == maand &&
             dag.Vlaggen == (Vlag(tsWerk) | Vlag(tsWerkonderbreking))) {
             dagen.push_back(d);
         }
     }
     EXPECT_EQ(dagen.size(), aantal);
     return dagen;
-}
-inline std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) {
-    return GewoneWerkdagen(HuidigJaar(), maand, aantal);
 }
 
 // The central data module opened as the administrator on a private copy of
@@ -66,9 +64,10 @@ protected:
         jaar = Waarde(db, QStringLiteral("select max(extract(year from DAG)) from DAG")).toInt();
         sys::setFixedNow(QDateTime(QDate(jaar, 6, 15), QTime(10, 0)));
         ASSERT_TRUE(Open(db)) << dialogs.texts().join('|').toStdString();
-        ASSERT_EQ(Werkjaar, jaar);
+        ASSERT_EQ(CDU->Werkjaar, jaar);
         // As at start-up: the leave rows filtered on the working year.
         ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+        eigenJaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
         dialogs.clear();
     }
     void TearDown() override {
@@ -76,10 +75,10 @@ protected:
         CduTest::TearDown();
     }
 
-    static void WisKern() {
+    void WisKern() {
         KiesDatabron(0);
         RapportDatabronnen = nullptr;
-        kerntest::WisDagenEnTabellen();
+        kerntest::WisDagenEnTabellen(wj());
     }
 
     // Makes the employee with this surname the current one of the central data
@@ -124,9 +123,10 @@ protected:
 
     // The year as the stored rows make it, read without the data sets.
     TJaarDagen OpgeslagenJaar(std::int32_t werknemer) {
-        const TJaarbufferBehoud behoud;
+        // A year of its own, so the test's loaded year is left as it is.
+        auto apart = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
         TJaarDagen jaarDagen{};
-        LaadJaarDagen(werknemer, jaar, jaarDagen, OpgeslagenDagRijen(werknemer));
+        LaadJaarDagen(*apart, werknemer, jaar, jaarDagen, OpgeslagenDagRijen(werknemer));
         return jaarDagen;
     }
 
@@ -155,12 +155,16 @@ protected:
         CDU->TbWerknemer->refresh();
     }
 
-    std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) const {
-        return databrontest::GewoneWerkdagen(maand, aantal);
+    std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) {
+        return databrontest::GewoneWerkdagen(wj(), maand, aantal);
     }
+
+    // The employee's year the test works on (the demo's last year once set up).
+    TWerknemerJaar& wj() { return *eigenJaar; }
 
     testutils::TestDatabase db{testutils::demoFile()};
     int jaar = 0;
+    std::unique_ptr<TWerknemerJaar> eigenJaar = std::make_unique<TWerknemerJaar>();
 };
 
 } // namespace databrontest

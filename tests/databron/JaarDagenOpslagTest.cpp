@@ -20,12 +20,9 @@ using databrontest::DemoTest;
 using databrontest::EersteVerschil;
 using databrontest::Tijd;
 
-TDagRecord& Dag(int d) {
-    return JaarDagen[static_cast<std::size_t>(d)];
-}
-
 class JaarDagenOpslag : public DemoTest {
 protected:
+    TDagRecord& Dag(int d) { return wj().JaarDagen[static_cast<std::size_t>(d)]; }
     // The stored end time of a kind on a day of the loaded year.
     fb::Value Eindtijd(std::int32_t werknemer, int d, int tijdsoort) {
         const auto rijen =
@@ -51,12 +48,12 @@ protected:
 
 TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStamp) {
     const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
-    LaadJaarDagen(jansen, jaar, JaarDagen);
+    LaadJaarDagen(wj(), jansen, jaar, wj().JaarDagen);
     // One range lookup reads exactly the employee's rows of the year.
-    ASSERT_EQ(EersteVerschil(JaarDagen, OpgeslagenJaar(jansen)), -1);
-    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
-    EXPECT_TRUE(JaarDagenGeladen());
-    EXPECT_FALSE(JaarDagenGewijzigd());
+    ASSERT_EQ(EersteVerschil(wj().JaarDagen, OpgeslagenJaar(jansen)), -1);
+    EXPECT_EQ(wj().JaarDagenOrigineel, wj().JaarDagen);
+    EXPECT_TRUE(JaarDagenGeladen(wj()));
+    EXPECT_FALSE(JaarDagenGewijzigd(wj()));
 
     const auto dagen = GewoneWerkdagen(3, 3);
     Dag(dagen[0]).Zet(tsVerlof); // a new row
@@ -64,12 +61,12 @@ TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStam
     Dag(dagen[1]).Werk.Eind = Tijd(17, 0); // an edited row
     Dag(dagen[2]).Wis(tsWerkonderbreking); // a deleted row
     Dag(dagen[2]).Onderbreking = {};
-    ASSERT_TRUE(JaarDagenGewijzigd());
+    ASSERT_TRUE(JaarDagenGewijzigd(wj()));
     // The save writes under the employee that was loaded, whoever is current now.
     const std::int32_t vries = Kies(QStringLiteral("Vries"));
-    EXPECT_FALSE(JaarDagenGeladen());
+    EXPECT_FALSE(JaarDagenGeladen(wj()));
 
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen)
+    ASSERT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Opgeslagen)
         << dialogs.texts().join('|').toStdString();
 
     EXPECT_TRUE(dialogs.shown().empty());
@@ -77,11 +74,11 @@ TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStam
     EXPECT_GT(stempel, 0.0);
     EXPECT_EQ(Dag(dagen[1]).Werk.Tijdstempel, stempel);
     EXPECT_EQ(Dag(dagen[2]).Onderbreking.Tijdstempel, 0.0);
-    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+    EXPECT_EQ(wj().JaarDagenOrigineel, wj().JaarDagen);
     EXPECT_EQ(CDU->TbDag->changeCount(), 0);
     EXPECT_FALSE(CDU->TranDag->inTransaction());
     // The database holds the buffer, and only the inserted and the edited row got the stamp.
-    EXPECT_EQ(EersteVerschil(OpgeslagenJaar(jansen), JaarDagen), -1);
+    EXPECT_EQ(EersteVerschil(OpgeslagenJaar(jansen), wj().JaarDagen), -1);
     EXPECT_EQ(RijenMetStempel(stempel), 2);
     EXPECT_EQ(Waarde(db,
                      QStringLiteral("select count(*) from DAG where TIJDSTEMPEL = ? and "
@@ -93,30 +90,30 @@ TEST_F(JaarDagenOpslag, SavesOnlyTheChangedDaysUnderTheLoadedEmployeeWithOneStam
 
     // Nothing changed: nothing is written, and the buffers stay equal.
     const std::vector<TDagRij> opgeslagen = OpgeslagenDagRijen(jansen);
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
+    ASSERT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Opgeslagen);
     EXPECT_EQ(OpgeslagenDagRijen(jansen), opgeslagen);
-    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+    EXPECT_EQ(wj().JaarDagenOrigineel, wj().JaarDagen);
 }
 
 TEST_F(JaarDagenOpslag, AConflictWithAnotherUserCancelsEverythingIsToldOnceAndReloads) {
     const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
-    LaadJaarDagen(jansen, jaar, JaarDagen);
+    LaadJaarDagen(wj(), jansen, jaar, wj().JaarDagen);
     const auto dagen = GewoneWerkdagen(4, 2);
     const double eerder = Dag(dagen[0]).Werk.Eind;
     Dag(dagen[0]).Werk.Eind = Tijd(17, 0);
     Dag(dagen[1]).Werk.Eind = Tijd(17, 0);
     AndereGebruiker(QStringLiteral("update DAG set EINDTIJD = '18:00' where WERKNEMERNUMMER = ? "
                                    "and DAG = ? and TIJDSOORT = 1"),
-                    {jansen, fb::Value::date(WerkjaarBegin + dagen[1])});
+                    {jansen, fb::Value::date(wj().WerkjaarBegin + dagen[1])});
 
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Herladen);
+    ASSERT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Herladen);
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     // The conflict text, the employee and the day another user changed.
     EXPECT_EQ(dialogs.shown()[0].text, DagConflictMelding() + QStringLiteral("\r\nWerknemer: ") +
                                            Naam(jansen) +
                                            QStringLiteral(" (nummer %1)\r\nDag: ").arg(jansen) +
-                                           KorteDatumTekst(WerkjaarBegin + dagen[1]));
+                                           KorteDatumTekst(wj().WerkjaarBegin + dagen[1]));
     EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
     // The day written before the conflict was rolled back with the rest.
     EXPECT_EQ(Eindtijd(jansen, dagen[0], 1), fb::Value::time(eerder));
@@ -124,8 +121,8 @@ TEST_F(JaarDagenOpslag, AConflictWithAnotherUserCancelsEverythingIsToldOnceAndRe
     // The user now sees the other user's version, and nothing waits to be saved.
     EXPECT_EQ(Dag(dagen[0]).Werk.Eind, eerder);
     EXPECT_EQ(Dag(dagen[1]).Werk.Eind, Tijd(18, 0));
-    EXPECT_EQ(EersteVerschil(JaarDagen, OpgeslagenJaar(jansen)), -1);
-    EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+    EXPECT_EQ(EersteVerschil(wj().JaarDagen, OpgeslagenJaar(jansen)), -1);
+    EXPECT_EQ(wj().JaarDagenOrigineel, wj().JaarDagen);
     EXPECT_EQ(CDU->TbDag->changeCount(), 0);
 }
 
@@ -156,15 +153,15 @@ TEST_F(JaarDagenOpslag, AnotherUsersChangeOnADayBeingSavedMakesTheSaveAConflict)
     for (const TAnderman& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
         dialogs.clear();
-        LaadJaarDagen(jansen, jaar, JaarDagen);
+        LaadJaarDagen(wj(), jansen, jaar, wj().JaarDagen);
         const auto dagen = GewoneWerkdagen(maand++, 2);
         Dag(dagen[0]).Werk.Eind = Tijd(17, 0);
         Dag(dagen[1]).Werk.Eind = Tijd(17, 0);
-        const double tweede = WerkjaarBegin + dagen[1];
+        const double tweede = wj().WerkjaarBegin + dagen[1];
         AndereGebruiker(QString::fromUtf8(geval.sql), {jansen, fb::Value::date(tweede)});
         const std::vector<TDagRij> andermans = OpgeslagenDagRijen(jansen);
 
-        const TOpslagResultaat r = BewaarJaarDagen();
+        const TOpslagResultaat r = BewaarJaarDagen(wj());
 
         if (geval.conflict) {
             ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
@@ -175,8 +172,8 @@ TEST_F(JaarDagenOpslag, AnotherUsersChangeOnADayBeingSavedMakesTheSaveAConflict)
                 << dialogs.shown()[0].text.toStdString();
             // Nothing of the user's was stored; the user sees the other user's version.
             EXPECT_EQ(OpgeslagenDagRijen(jansen), andermans);
-            EXPECT_EQ(EersteVerschil(JaarDagen, OpgeslagenJaar(jansen)), -1);
-            EXPECT_EQ(JaarDagenOrigineel, JaarDagen);
+            EXPECT_EQ(EersteVerschil(wj().JaarDagen, OpgeslagenJaar(jansen)), -1);
+            EXPECT_EQ(wj().JaarDagenOrigineel, wj().JaarDagen);
         } else {
             ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Opgeslagen)
                 << dialogs.texts().join('|').toStdString();
@@ -206,8 +203,8 @@ TEST_F(JaarDagenOpslag, ChangesLeftInTheDayDataAreSavedWholeUnderTheSameCheck) {
         SCOPED_TRACE(geval.naam);
         dialogs.clear();
         CDU->LaadDagRijen(jansen, true);
-        LaadJaarDagen(jansen, jaar, JaarDagen); // only to pick an ordinary working day
-        const double dag = WerkjaarBegin + GewoneWerkdagen(maand++, 1).front();
+        LaadJaarDagen(wj(), jansen, jaar, wj().JaarDagen); // only to pick an ordinary working day
+        const double dag = wj().WerkjaarBegin + GewoneWerkdagen(maand++, 1).front();
         ASSERT_TRUE(CDU->TbDag->locate(QStringLiteral("WERKNEMERNUMMER;DAG;TIJDSOORT"),
                                        {jansen, fb::Value::date(dag), 1}));
         CDU->TbDag->edit();
@@ -227,7 +224,7 @@ TEST_F(JaarDagenOpslag, ChangesLeftInTheDayDataAreSavedWholeUnderTheSameCheck) {
             ASSERT_EQ(r.Uitkomst, TOpslagUitkomst::Opgeslagen)
                 << dialogs.texts().join('|').toStdString();
             EXPECT_TRUE(dialogs.shown().empty());
-            EXPECT_EQ(Eindtijd(jansen, static_cast<int>(dag - WerkjaarBegin), 1),
+            EXPECT_EQ(Eindtijd(jansen, static_cast<int>(dag - wj().WerkjaarBegin), 1),
                       fb::Value::time(Tijd(17, 0)));
         }
         EXPECT_EQ(CDU->TbDag->changeCount(), 0);
@@ -245,7 +242,7 @@ struct TWeigering {
 TEST_F(JaarDagenOpslag, SavesThatCannotWriteTellWhyAndKeepTheChanges) {
     const TWeigering gevallen[] = {
         {"another working year than the one loaded",
-         [this] { ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar - 1)); },
+         [this] { wj().ZetGrenzen(static_cast<std::uint16_t>(jaar - 1)); },
          JaarDagenNietGeladenTekst},
         {"no day data", [] { CDU->TbDag->close(); }, GeenDagenadministratieTekst},
         {"day data the user may not change", [] { CDU->TbDag->setReadOnly(true); },
@@ -257,26 +254,26 @@ TEST_F(JaarDagenOpslag, SavesThatCannotWriteTellWhyAndKeepTheChanges) {
     const std::int32_t jansen = Kies(QStringLiteral("Jansen"));
     for (const TWeigering& geval : gevallen) {
         SCOPED_TRACE(geval.naam);
-        ZetWerkjaarGrenzen(static_cast<std::uint16_t>(jaar));
+        wj().ZetGrenzen(static_cast<std::uint16_t>(jaar));
         if (!CDU->TbDag->isActive()) {
             CDU->TbDag->open();
         }
         CDU->TbDag->setReadOnly(false);
-        LaadJaarDagen(jansen, jaar, JaarDagen);
+        LaadJaarDagen(wj(), jansen, jaar, wj().JaarDagen);
         const int d = GewoneWerkdagen(6, 1).front();
         const double eerder = Dag(d).Werk.Eind;
         Dag(d).Werk.Eind = Tijd(17, 0);
-        const TJaarDagen gewijzigd = JaarDagen;
+        const TJaarDagen gewijzigd = wj().JaarDagen;
         geval.voorbereiding();
         dialogs.clear();
 
-        EXPECT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Mislukt);
+        EXPECT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Mislukt);
 
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_TRUE(dialogs.shown()[0].text.startsWith(geval.melding()))
             << dialogs.shown()[0].text.toStdString();
-        EXPECT_EQ(JaarDagen, gewijzigd);
-        EXPECT_NE(JaarDagenOrigineel, JaarDagen);
+        EXPECT_EQ(wj().JaarDagen, gewijzigd);
+        EXPECT_NE(wj().JaarDagenOrigineel, wj().JaarDagen);
         if (CDU->TbDag->isActive()) {
             EXPECT_EQ(CDU->TbDag->changeCount(), 0);
         }
@@ -286,7 +283,7 @@ TEST_F(JaarDagenOpslag, SavesThatCannotWriteTellWhyAndKeepTheChanges) {
 
 TEST_F(JaarDagenOpslag, OneDayFunctionsWorkOnTheDayDataAndLeaveTheirRange) {
     const std::int32_t peters = Kies(QStringLiteral("Peters"));
-    LaadJaarDagen(peters, jaar, JaarDagen);
+    LaadJaarDagen(wj(), peters, jaar, wj().JaarDagen);
     const double maandag =
         Datum(jaar, 3, 2) - (fb::serialToDate(Datum(jaar, 3, 2)).dayOfWeek() - 1);
     const double zondag = maandag + 6;
@@ -295,12 +292,12 @@ TEST_F(JaarDagenOpslag, OneDayFunctionsWorkOnTheDayDataAndLeaveTheirRange) {
                             {peters, fb::Value::date(maandag), fb::Value::date(zondag)});
     const int weekRijen = week.front().value("AANTAL").toInt();
     ASSERT_GT(weekRijen, 5);
-    const int d = static_cast<int>(maandag - WerkjaarBegin);
+    const int d = static_cast<int>(maandag - wj().WerkjaarBegin);
     const TTijdvak onderbreking = Dag(d).Onderbreking;
 
     // The approval stamp reaches every row of the week, and Werk of its days.
     const double stempel = Datum(jaar, 6, 1) + Tijd(9, 15);
-    StempelDagen(peters, stempel, maandag, zondag);
+    StempelDagen(wj(), peters, stempel, maandag, zondag);
     data::DataSet& tbDag = *CDU->TbDag;
     EXPECT_EQ(tbDag.recordCount(), weekRijen);
     for (tbDag.first(); !tbDag.eof(); tbDag.next()) {
@@ -313,20 +310,20 @@ TEST_F(JaarDagenOpslag, OneDayFunctionsWorkOnTheDayDataAndLeaveTheirRange) {
     EXPECT_EQ(Dag(d).Onderbreking, onderbreking);
 
     // One day read back from the cached rows, with the range left on that day.
-    LeesDag(peters, maandag);
-    EXPECT_EQ(DagKladRecord.Werk.Tijdstempel, stempel);
-    EXPECT_EQ(DagKladRecord.Vlaggen, Dag(d).Vlaggen);
+    LeesDag(wj(), peters, maandag);
+    EXPECT_EQ(wj().DagKladRecord.Werk.Tijdstempel, stempel);
+    EXPECT_EQ(wj().DagKladRecord.Vlaggen, Dag(d).Vlaggen);
     EXPECT_EQ(tbDag.recordCount(), static_cast<int>(std::popcount(Dag(d).Vlaggen)));
 
     // One day written: its break goes, and so does the break's stamp in the buffer.
-    DagKladRecord.Wis(tsWerkonderbreking);
-    SchrijfDag(peters, maandag, stempel + 1.0);
+    wj().DagKladRecord.Wis(tsWerkonderbreking);
+    SchrijfDag(wj(), peters, maandag, stempel + 1.0);
     EXPECT_EQ(Dag(d).Onderbreking.Tijdstempel, 0.0);
     EXPECT_EQ(tbDag.recordCount(), static_cast<int>(std::popcount(Dag(d).Vlaggen)) - 1);
     Dag(d).Wis(tsWerkonderbreking);
 
     // The save applies what these left in the change log along with the buffer.
-    ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen)
+    ASSERT_EQ(BewaarJaarDagen(wj()).Uitkomst, TOpslagUitkomst::Opgeslagen)
         << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(Waarde(db,
                      QStringLiteral("select count(*) from DAG where WERKNEMERNUMMER = ? and DAG "
@@ -364,15 +361,16 @@ TEST(JaarDagenOpslagKind, SavesUntilKilled) {
     ASSERT_TRUE(CDU->OpenDatabase());
     ZetWerkjaar(static_cast<std::uint16_t>(qEnvironmentVariableIntValue("KV_JAARDAGEN_KIND_JAAR")));
     const std::int32_t jansen = qEnvironmentVariableIntValue("KV_JAARDAGEN_KIND_WERKNEMER");
+    auto wj = std::make_unique<TWerknemerJaar>(CDU->Werkjaar);
     for (int n = 0;; ++n) {
         CDU->LaadDagRijen(jansen, true);
-        LaadJaarDagen(jansen, Werkjaar, JaarDagen);
-        for (TDagRecord& dag : JaarDagen) {
+        LaadJaarDagen(*wj, jansen, CDU->Werkjaar, wj->JaarDagen);
+        for (TDagRecord& dag : wj->JaarDagen) {
             if (dag.Heeft(tsWerk)) {
                 dag.Werk.Eind = Einde(n);
             }
         }
-        ASSERT_EQ(BewaarJaarDagen().Uitkomst, TOpslagUitkomst::Opgeslagen);
+        ASSERT_EQ(BewaarJaarDagen(*wj).Uitkomst, TOpslagUitkomst::Opgeslagen);
         std::cout << "opgeslagen " << n << std::endl;
     }
 }

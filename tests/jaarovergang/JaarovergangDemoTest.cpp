@@ -65,9 +65,10 @@ TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
     const std::int32_t a = wekelijks[0];
     const std::int32_t b = wekelijks[1];
     const auto vorigB = Verlof(b, jaar);
-    // The calendar's year (the shared one while the calendar has none of its own): an employee
-    // loaded with an unsaved change, and appointment tables the transition must not rewrite.
-    TWerknemerJaar& kalender = HuidigJaar();
+    // The calendar's year, apart from the transition's: an employee loaded with an unsaved
+    // change, and appointment tables the transition must not rewrite.
+    const auto kalenderJaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
+    TWerknemerJaar& kalender = *kalenderJaar;
     LaadJaarDagen(kalender, a, jaar, kalender.JaarDagen);
     kalender.JaarDagen[40].Zet(tsVerlof);
     kalender.AantalJaarAanstellingen = 1;

@@ -231,7 +231,7 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
     kalender = [&](QDialog& form) {
         TFDagenkalender& k = Kalender(form);
         // Sick days and leave to erase, booked by an administrator.
-        BoekZiektedagen(Jaar().JaarDagen, tsZiekte, 40, 44, {});
+        BoekZiektedagen(Jaar(), Jaar().JaarDagen, tsZiekte, 40, 44, {});
         Jaar().JaarDagen[50].Zet(tsVerlof);
         Jaar().JaarDagen[50].Verlof = {8 / 24.0, 12 / 24.0, 0.0};
         CDU->Schrijfrechten = 11; // personal data, leave and days: no sickness
@@ -262,15 +262,15 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
             std::function<void()> opdracht;
             const char* melding;
         } gevallen[] = {
-            {[this] { WisTijdsoortReeks(Jaar().JaarDagen, tsZiekte, 40, 44); },
+            {[this] { WisTijdsoortReeks(Jaar(), Jaar().JaarDagen, tsZiekte, 40, 44); },
              "U heeft geen rechten om ziektedagen te wijzigen."},
-            {[this] { WisZiektedagen(Jaar().JaarDagen, tsZiekte, 40, 44); },
+            {[this] { WisZiektedagen(Jaar(), Jaar().JaarDagen, tsZiekte, 40, 44); },
              "U heeft geen rechten om ziektedagen te wijzigen."},
-            {[this] { BoekZiektedagen(Jaar().JaarDagen, tsBevallingsverlof, 60, 61, {}); },
+            {[this] { BoekZiektedagen(Jaar(), Jaar().JaarDagen, tsBevallingsverlof, 60, 61, {}); },
              "U heeft geen rechten om zwangerschaps/bevallingsverlof te wijzigen."},
-            {[this] { RoosterVrijeDagen(Jaar().JaarDagen, tsFeestdag, 60, 61); },
+            {[this] { RoosterVrijeDagen(Jaar(), Jaar().JaarDagen, tsFeestdag, 60, 61); },
              "U heeft geen rechten om feestdagen te wijzigen."},
-            {[this] { WisTijdsoortReeks(Jaar().JaarDagen, tsWerk, 60, 61); },
+            {[this] { WisTijdsoortReeks(Jaar(), Jaar().JaarDagen, tsWerk, 60, 61); },
              "U heeft geen rechten om werkuren te wijzigen."},
         };
         const TJaarDagen voor = Jaar().JaarDagen;

@@ -210,10 +210,10 @@ TEST_F(Rapporten, AanstellingenEnToekenningenTonenDeVerlofregelingenVanElkeWerkn
 }
 
 TEST_F(Rapporten, AllesWordtTeruggezet) {
-    // The main window shows an employee whose year sits in the buffer.
-    // The calendar's year is the shared one while the calendar has none of its own.
+    // The main window shows an employee whose year the calendar holds, with an unsaved change.
     const std::int32_t huidig = Kies(kGoldenWerknemer);
-    TWerknemerJaar& kalender = HuidigJaar();
+    const auto kalenderJaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
+    TWerknemerJaar& kalender = *kalenderJaar;
     LaadJaarDagen(kalender, huidig, jaar, kalender.JaarDagen);
     kalender.JaarDagen[40].Zet(tsVerlof); // an unsaved change of the calendar
     const TJaarDagen buffer = kalender.JaarDagen;
@@ -355,12 +355,17 @@ TEST_F(Rapporten, VoortgangEnAnnuleren) {
     stappen.clear();
     getoond.clear();
     stopBij = 2;
-    const TJaarDagen buffer = HuidigJaar().JaarDagen; // the calendar's
+    // The calendar's year, loaded before the run: a cancelled run leaves it as it was.
+    const auto kalender = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
+    LaadJaarDagen(*kalender,
+                  CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger(),
+                  jaar, kalender->JaarDagen);
+    const TJaarDagen buffer = kalender->JaarDagen;
     RapportMaken(1, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
     EXPECT_TRUE(getoond.empty());
     EXPECT_EQ(stappen.size(), 2u);
     EXPECT_EQ(Databron, 0);
-    EXPECT_TRUE(HuidigJaar().JaarDagen == buffer);
+    EXPECT_TRUE(kalender->JaarDagen == buffer);
     // A run for one employee shows no progress.
     stappen.clear();
     RapportMaken(0, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
@@ -403,7 +408,6 @@ class GoldenRapporten : public cdutest::CduTest {
 protected:
     void SetUp() override {
         CduTest::SetUp();
-        kerntest::WisDagenEnTabellen();
         Vul(db, {"update CAO set GELDIGTOT = '2099-12-31' where GELDIGTOT = GELDIGVAN"});
         sys::setFixedNow(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
         ASSERT_TRUE(Open(db)) << dialogs.texts().join('|').toStdString();
@@ -422,7 +426,6 @@ protected:
         sys::setProgramFolder(QString());
         KiesDatabron(0);
         RapportDatabronnen = nullptr;
-        kerntest::WisDagenEnTabellen();
         CduTest::TearDown();
     }
 

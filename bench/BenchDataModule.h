@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CDU_SA.h"
-#include "core/Inlogwaarden.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Inlogwaarden.h"
 #include "testutils/ScriptedDialogs.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 //
 //   bench_caobestand
 
-#include "core/CaoScherm.h"
-#include "core/CaoUitwisseling.h"
+#include "core/cao/CaoScherm.h"
+#include "core/cao/CaoUitwisseling.h"
 #include "fb/Win1252.h"
 
 #include <QByteArray>

@@ -16,14 +16,14 @@
 
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
-#include "core/CDMRapporten.h"
-#include "core/CDU_SA.h"
-#include "core/Datumfuncties.h"
-#include "core/FormRapGen2.h"
-#include "core/Inlogwaarden.h"
-#include "core/JaarDagen.h"
-#include "core/Kalenderopdrachten.h"
-#include "core/WerknemerJaar.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/rapporten/FormRapGen2.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -33,7 +33,7 @@
 #include "system/Folders.h"
 #include "testutils/ScriptedDialogs.h"
 #ifndef KV_BENCH_ROWS_AT_OPEN
-#include "core/DagRijen.h"
+#include "core/gegevens/DagRijen.h"
 #endif
 
 #include <QCryptographicHash>

@@ -11,8 +11,8 @@
 //   bench_wissenoudedata [database file] [employees per transaction]
 
 #include "BenchDatabase.h"
-#include "core/Datumfuncties.h"
-#include "core/WissenOudeData.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/beheer/WissenOudeData.h"
 #include "fb/Statement.h"
 
 #include <QCoreApplication>

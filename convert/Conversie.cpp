@@ -1,7 +1,7 @@
 #include "convert/Conversie.h"
 
 #include "convert/ULogin.h"
-#include "core/KVRegistry.h"
+#include "core/basis/KVRegistry.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"

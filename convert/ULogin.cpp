@@ -1,8 +1,8 @@
 #include "convert/ULogin.h"
 
-#include "core/IBDBnameUtils.h"
-#include "core/KVRegistry.h"
-#include "core/ULogin.h"
+#include "core/basis/IBDBnameUtils.h"
+#include "core/basis/KVRegistry.h"
+#include "core/gegevens/ULogin.h"
 #include "fb/Attachment.h"
 #include "fb/FbError.h"
 #include "system/DelimitedText.h"

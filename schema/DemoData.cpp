@@ -1,9 +1,9 @@
 #include "DemoData.h"
 
-#include "core/DagRecord.h"
-#include "core/Feestdagen.h"
-#include "core/OptiesRecord.h"
-#include "core/SchemaUpgrade.h"
+#include "core/gegevens/DagRecord.h"
+#include "core/dagen/Feestdagen.h"
+#include "core/gegevens/OptiesRecord.h"
+#include "core/gegevens/SchemaUpgrade.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"

@@ -1,8 +1,8 @@
 #include "ui/CentralCommandUnit.h"
 
-#include "core/FormRapGen2.h"
-#include "core/Rapportcommandos.h"
-#include "core/UNieuwDatabestand.h"
+#include "core/rapporten/FormRapGen2.h"
+#include "core/rapporten/Rapportcommandos.h"
+#include "core/beheer/UNieuwDatabestand.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/FormPrint.h"

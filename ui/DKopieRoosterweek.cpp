@@ -1,6 +1,6 @@
 #include "ui/DKopieRoosterweek.h"
 
-#include "core/Roosterlogica.h"
+#include "core/rooster/Roosterlogica.h"
 #include "system/Help.h"
 #include "ui/FormRooster.h"
 #include "ui/Hulp.h"

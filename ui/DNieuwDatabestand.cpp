@@ -1,7 +1,7 @@
 #include "ui/DNieuwDatabestand.h"
 
-#include "core/Inlogwaarden.h"
-#include "core/UNieuwDatabestand.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/beheer/UNieuwDatabestand.h"
 #include "system/Dialogs.h"
 #include "system/ModalDialogs.h"
 

@@ -1,8 +1,8 @@
 #include "ui/DOptie.h"
 
-#include "core/CDU_SA.h"
-#include "core/Feestdagen.h"
-#include "core/HoofdvensterKoppeling.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/dagen/Feestdagen.h"
+#include "core/basis/HoofdvensterKoppeling.h"
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"

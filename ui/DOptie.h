@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OptiesRecord.h"
+#include "core/gegevens/OptiesRecord.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui/DSelectie.h"
 
-#include "core/Datumfuncties.h"
-#include "core/Werknemerselectie.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/basis/Werknemerselectie.h"
 #include "ui/Hulp.h"
 #include "ui/Vensterhulp.h"
 

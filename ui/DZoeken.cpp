@@ -1,6 +1,6 @@
 #include "ui/DZoeken.h"
 
-#include "core/CDU_SA.h"
+#include "core/gegevens/CDU_SA.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "system/ShowException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ULogin.h"
+#include "core/gegevens/ULogin.h"
 #include "ui/Inlogvelden.h"
 
 #include <QDialog>

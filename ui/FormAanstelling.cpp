@@ -1,6 +1,6 @@
 #include "ui/FormAanstelling.h"
 
-#include "core/CDU_SA.h"
+#include "core/gegevens/CDU_SA.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
 #include "system/Folders.h"

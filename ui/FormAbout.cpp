@@ -1,8 +1,8 @@
 #include "ui/FormAbout.h"
 
 #include "KVVersie.h"
-#include "core/CDU_SA.h"
-#include "core/Inlogwaarden.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Inlogwaarden.h"
 #include "system/Colours.h"
 #include "ui/Productbeeld.h"
 #include "ui/Vensterhulp.h"

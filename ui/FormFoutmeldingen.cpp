@@ -1,6 +1,6 @@
 #include "ui/FormFoutmeldingen.h"
 
-#include "core/CheckCao.h"
+#include "core/berekening/CheckCao.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

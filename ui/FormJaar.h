@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/JaarDagen.h"
-#include "core/WerknemerJaar.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "ui/FormWerknemer_SA.h"
 
 #include <QDialog>

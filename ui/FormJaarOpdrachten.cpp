@@ -1,14 +1,14 @@
 // The year calendar's commands that change many days at once: the sickness and pregnancy
 // registration, free days over a period (also for all employees), the legend and erasing
 // kinds of time. The changes themselves are worked out in core/Kalenderopdrachten.
-#include "core/CDU_SA.h"
-#include "core/Kalenderdata.h"
-#include "core/Kalenderlogica.h"
-#include "core/Kalenderopdrachten.h"
-#include "core/OptiesRecord.h"
-#include "core/Periodefuncties.h"
-#include "core/Werkjaar.h"
-#include "core/WerknemerVelden.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/dagen/Kalenderdata.h"
+#include "core/kalender/Kalenderlogica.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/gegevens/OptiesRecord.h"
+#include "core/dagen/Periodefuncties.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/WerknemerVelden.h"
 #include "data/DataSet.h"
 #include "fb/DateTimeSerial.h"
 #include "system/BusyCursor.h"

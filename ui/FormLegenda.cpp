@@ -1,6 +1,6 @@
 #include "ui/FormLegenda.h"
 
-#include "core/Kalenderlogica.h"
+#include "core/kalender/Kalenderlogica.h"
 
 #include <QFrame>
 #include <QGridLayout>

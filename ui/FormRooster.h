@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/CheckRooster.h"
-#include "core/Periodefuncties.h"
-#include "core/Roosterlogica.h"
+#include "core/rooster/CheckRooster.h"
+#include "core/dagen/Periodefuncties.h"
+#include "core/rooster/Roosterlogica.h"
 #include "widgets/DateEdit.h"
 
 #include <QDialog>
@@ -64,7 +64,7 @@ private:
 // working year, up to 8 weeks of begin, end and duration for work, flex hours, two breaks
 // and four partial absences per day. It checks the roster and writes it into the day
 // records of the year buffer (Toepassen), rebuilds it from the booked days, rotates and
-// copies weeks. The rules are in core/Roosterlogica.h; the form moves texts and shows.
+// copies weeks. The rules are in core/rooster/Roosterlogica.h; the form moves texts and shows.
 class TFRooster : public QDialog {
     Q_OBJECT
 public:

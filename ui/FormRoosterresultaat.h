@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CheckRooster.h"
+#include "core/rooster/CheckRooster.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "ui/FormVrijedagenRoostering.h"
 
-#include "core/Periodefuncties.h"
-#include "core/WerknemerJaar.h"
+#include "core/dagen/Periodefuncties.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Help.h"

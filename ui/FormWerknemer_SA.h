@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/HoofdvensterKoppeling.h"
-#include "core/WerknemerJaar.h"
+#include "core/basis/HoofdvensterKoppeling.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "ui/FormWizard.h"
 #include "widgets/DBNavigator.h"
 

@@ -1,8 +1,8 @@
 #include "ui/FormWissen.h"
 
-#include "core/Kalenderopdrachten.h"
-#include "core/Periodefuncties.h"
-#include "core/WerknemerJaar.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/dagen/Periodefuncties.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Help.h"

@@ -1,9 +1,9 @@
 #include "ui/FormWissenOudeData.h"
 
-#include "core/CDU_SA.h"
-#include "core/Inlogwaarden.h"
-#include "core/UNieuwDatabestand.h"
-#include "core/WissenOudeData.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/beheer/UNieuwDatabestand.h"
+#include "core/beheer/WissenOudeData.h"
 #include "system/BusyCursor.h"
 #include "system/ConvertError.h"
 #include "system/Dialogs.h"

@@ -1,11 +1,11 @@
 #include "ui/FormWizard.h"
 
-#include "core/CDMRapporten.h"
-#include "core/FormRapGen2.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/rapporten/FormRapGen2.h"
 
-#include "core/CDU_SA.h"
-#include "core/CaoBeheer.h"
-#include "core/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/cao/CaoBeheer.h"
+#include "core/dagen/Werkjaar.h"
 #include "data/DataSet.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CaoScherm.h"
-#include "core/WizardRoute.h"
+#include "core/cao/CaoScherm.h"
+#include "core/cao/WizardRoute.h"
 #include "data/Types.h"
 #include "widgets/DateEdit.h"
 

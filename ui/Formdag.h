@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DagRecord.h"
-#include "core/Daglogica.h"
-#include "core/WerknemerJaar.h"
+#include "core/gegevens/DagRecord.h"
+#include "core/kalender/Daglogica.h"
+#include "core/gegevens/WerknemerJaar.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "ui/JaarOvergang.h"
 
-#include "core/CDU_SA.h"
-#include "core/Inlogwaarden.h"
-#include "core/Jaarovergang.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/beheer/Jaarovergang.h"
 #include "system/BusyCursor.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"

@@ -1,9 +1,9 @@
 #include "ui/KVSA.h"
 
-#include "core/CDMRapporten.h"
-#include "core/CDU_SA.h"
-#include "core/FormRapGen2.h"
-#include "core/Werkjaar.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/rapporten/FormRapGen2.h"
+#include "core/dagen/Werkjaar.h"
 #include "fb/Attachment.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"

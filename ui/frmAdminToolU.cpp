@@ -1,9 +1,9 @@
 #include "ui/frmAdminToolU.h"
 
-#include "core/AdminOpties.h"
-#include "core/AdminTool.h"
-#include "core/CDU_SA.h"
-#include "core/Inlogwaarden.h"
+#include "core/basis/AdminOpties.h"
+#include "core/beheer/AdminTool.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Inlogwaarden.h"
 #include "fb/FbError.h"
 #include "fb/ServiceManager.h"
 #include "system/BusyCursor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ServiceTaak.h"
+#include "core/basis/ServiceTaak.h"
 #include "fb/Service.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AdminOpties.h"
+#include "core/basis/AdminOpties.h"
 #include "fb/Service.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "ui/frmVerboseU.h"
 
-#include "core/AdminTool.h"
+#include "core/beheer/AdminTool.h"
 
 #include "system/Dialogs.h"
 #include "system/ShowException.h"

@@ -1,5 +1,5 @@
-#include "core/AdminOpties.h"
-#include "core/AdminTool.h"
+#include "core/basis/AdminOpties.h"
+#include "core/beheer/AdminTool.h"
 
 #include <gtest/gtest.h>
 

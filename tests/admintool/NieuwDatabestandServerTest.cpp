@@ -1,4 +1,4 @@
-#include "core/NieuwDatabestandServer.h"
+#include "core/beheer/NieuwDatabestandServer.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
 #include "testutils/FirebirdServer.h"

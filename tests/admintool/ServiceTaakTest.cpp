@@ -1,4 +1,4 @@
-#include "core/ServiceTaak.h"
+#include "core/basis/ServiceTaak.h"
 #include "FakeService.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // writes every output line to standard output. The restore tests run it as a child process
 // and kill it half-way: at the first output line that holds the given mark it writes "STOP"
 // and waits to be killed. Arguments: the backup file, the target file, the mark.
-#include "core/AdminTool.h"
+#include "core/beheer/AdminTool.h"
 #include "fb/ServiceManager.h"
 
 #include <QCoreApplication>

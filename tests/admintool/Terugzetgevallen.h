@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ServiceTaak.h"
+#include "core/basis/ServiceTaak.h"
 #include "fb/Attachment.h"
 #include "fb/ServiceManager.h"
 #include "fb/Statement.h"

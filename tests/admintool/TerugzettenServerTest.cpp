@@ -1,5 +1,5 @@
 #include "Terugzetgevallen.h"
-#include "core/AdminTool.h"
+#include "core/beheer/AdminTool.h"
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestDatabase.h"
 #include "testutils/TestPaths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BerekenWerknemer.h"
+#include "core/berekening/BerekenWerknemer.h"
 #include "core/KernTest.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "core/CheckCao.h"
+#include "core/berekening/CheckCao.h"
 
 #include "CalcTest.h"
 

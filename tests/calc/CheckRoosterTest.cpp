@@ -1,4 +1,4 @@
-#include "core/CheckRooster.h"
+#include "core/rooster/CheckRooster.h"
 
 #include "CalcTest.h"
 

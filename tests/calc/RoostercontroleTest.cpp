@@ -1,7 +1,7 @@
-#include "core/Roostercontrole.h"
+#include "core/rooster/Roostercontrole.h"
 
 #include "CalcTest.h"
-#include "core/Datumfuncties.h"
+#include "core/basis/Datumfuncties.h"
 
 #include <memory>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "core/Roostercyclus.h"
+#include "core/rooster/Roostercyclus.h"
 
 #include "CalcTest.h"
 

@@ -1,7 +1,7 @@
-#include "core/Roosterlogica.h"
+#include "core/rooster/Roosterlogica.h"
 
 #include "CalcTest.h"
-#include "core/Datumfuncties.h"
+#include "core/basis/Datumfuncties.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "core/VerlofbijZiekte.h"
+#include "core/berekening/VerlofbijZiekte.h"
 
 #include "CalcTest.h"
-#include "core/Datumfuncties.h"
+#include "core/basis/Datumfuncties.h"
 #include "system/Clock.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "ui/FormFoutmeldingen.h"
-#include "core/CheckCao.h"
+#include "core/berekening/CheckCao.h"
 #include "system/ModalDialogs.h"
 
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "ui/FormRoosterresultaat.h"
-#include "core/CheckRooster.h"
-#include "core/WerknemerJaar.h"
+#include "core/rooster/CheckRooster.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "system/ModalDialogs.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "CduFixture.h"
 
-#include "core/Opslaan.h"
+#include "core/gegevens/Opslaan.h"
 #include "data/Error.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "CduFixture.h"
 
-#include "core/DagRecord.h"
-#include "core/DagRijen.h"
-#include "core/Datumfuncties.h"
-#include "core/JaarDagen.h"
-#include "core/Kalenderopdrachten.h"
-#include "core/WerknemerJaar.h"
+#include "core/gegevens/DagRecord.h"
+#include "core/gegevens/DagRijen.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/gegevens/WerknemerJaar.h"
 
 #include <functional>
 

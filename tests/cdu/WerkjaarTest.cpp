@@ -1,5 +1,5 @@
 #include "CduFixture.h"
-#include "core/AdminTool.h"
+#include "core/beheer/AdminTool.h"
 
 #include <memory>
 

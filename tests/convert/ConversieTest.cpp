@@ -1,8 +1,8 @@
 #include "ConversieFixture.h"
 
 #include "convert/ULogin.h"
-#include "core/CDU_SA.h"
-#include "core/ULogin.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/ULogin.h"
 #include "fb/DateTimeSerial.h"
 #include "system/DelimitedText.h"
 

@@ -1,4 +1,4 @@
-#include "core/Algemenefuncties.h"
+#include "core/basis/Algemenefuncties.h"
 #include "system/ConvertError.h"
 
 #include <gtest/gtest.h>

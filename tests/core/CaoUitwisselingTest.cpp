@@ -1,4 +1,4 @@
-#include "core/CaoUitwisseling.h"
+#include "core/cao/CaoUitwisseling.h"
 
 #include "data/DataSet.h"
 #include "data/MemoryProvider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DagRijen.h"
+#include "core/gegevens/DagRijen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/DagRecord.h"
+#include "core/gegevens/DagRecord.h"
 
 #include <gtest/gtest.h>
 

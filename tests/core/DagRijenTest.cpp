@@ -1,5 +1,5 @@
-#include "core/DagRijen.h"
-#include "core/JaarDagen.h"
+#include "core/gegevens/DagRijen.h"
+#include "core/dagen/JaarDagen.h"
 
 #include "DagOpslag.h"
 #include "KernTest.h"

@@ -1,4 +1,4 @@
-#include "core/Datumfuncties.h"
+#include "core/basis/Datumfuncties.h"
 #include "system/ConvertError.h"
 
 #include "KernTest.h"

@@ -1,5 +1,5 @@
-#include "core/Feestdagen.h"
-#include "core/Datumfuncties.h"
+#include "core/dagen/Feestdagen.h"
+#include "core/basis/Datumfuncties.h"
 #include "system/ConvertError.h"
 
 #include "KernTest.h"

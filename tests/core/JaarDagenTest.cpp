@@ -1,4 +1,4 @@
-#include "core/JaarDagen.h"
+#include "core/dagen/JaarDagen.h"
 
 #include "DagOpslag.h"
 #include "KernTest.h"

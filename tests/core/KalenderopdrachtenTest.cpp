@@ -1,7 +1,7 @@
 #include "KernTest.h"
 
-#include "core/CDU_SA.h"
-#include "core/Kalenderopdrachten.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/kalender/Kalenderopdrachten.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/DagRijen.h"
-#include "core/Feestdagen.h"
-#include "core/JaarDagen.h"
-#include "core/OptiesRecord.h"
-#include "core/Werkjaar.h"
-#include "core/WerknemerData.h"
+#include "core/gegevens/DagRijen.h"
+#include "core/dagen/Feestdagen.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/gegevens/OptiesRecord.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/berekening/WerknemerData.h"
 #include "fb/DateTimeSerial.h"
 #include "testutils/ScriptedDialogs.h"
 

@@ -1,5 +1,5 @@
-#include "core/Periodefuncties.h"
-#include "core/DagRecord.h"
+#include "core/dagen/Periodefuncties.h"
+#include "core/gegevens/DagRecord.h"
 
 #include "KernTest.h"
 

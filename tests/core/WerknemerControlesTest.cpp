@@ -1,7 +1,7 @@
 #include "KernTest.h"
 
-#include "core/WerknemerControles.h"
-#include "core/Werknemerselectie.h"
+#include "core/berekening/WerknemerControles.h"
+#include "core/basis/Werknemerselectie.h"
 
 #include <memory>
 #include <vector>

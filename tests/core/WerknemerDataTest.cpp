@@ -1,4 +1,4 @@
-#include "core/WerknemerData.h"
+#include "core/berekening/WerknemerData.h"
 
 #include "KernTest.h"
 

@@ -1,4 +1,4 @@
-#include "core/WerknemerVelden.h"
+#include "core/gegevens/WerknemerVelden.h"
 
 #include "KernTest.h"
 

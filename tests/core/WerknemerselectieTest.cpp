@@ -1,4 +1,4 @@
-#include "core/Werknemerselectie.h"
+#include "core/basis/Werknemerselectie.h"
 #include "data/Error.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/WizardRoute.h"
+#include "core/cao/WizardRoute.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DemoFixture.h"
 
-#include "core/BerekenWerknemer.h"
-#include "core/CheckCao.h"
-#include "core/VerlofbijZiekte.h"
-#include "core/WerknemerVelden.h"
+#include "core/berekening/BerekenWerknemer.h"
+#include "core/berekening/CheckCao.h"
+#include "core/berekening/VerlofbijZiekte.h"
+#include "core/gegevens/WerknemerVelden.h"
 #include "data/DataSet.h"
 
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "cdu/CduFixture.h"
-#include "core/DagRijen.h"
-#include "core/Databronnen.h"
-#include "core/JaarDagen.h"
+#include "core/gegevens/DagRijen.h"
+#include "core/gegevens/Databronnen.h"
+#include "core/dagen/JaarDagen.h"
 #include "core/KernTest.h"
-#include "core/WerknemerData.h"
-#include "core/WerknemerJaar.h"
+#include "core/berekening/WerknemerData.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "testutils/TestPaths.h"
 
 #include <QHash>

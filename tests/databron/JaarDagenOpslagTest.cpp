@@ -1,6 +1,6 @@
 #include "DemoFixture.h"
 
-#include "core/Datumfuncties.h"
+#include "core/basis/Datumfuncties.h"
 #include "data/DataSet.h"
 
 #include <QFileInfo>

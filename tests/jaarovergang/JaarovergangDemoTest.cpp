@@ -1,9 +1,9 @@
 #include "databron/DemoFixture.h"
 
-#include "core/Datumfuncties.h"
-#include "core/JaarDagen.h"
-#include "core/Jaarovergang.h"
-#include "core/WerknemerJaar.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/beheer/Jaarovergang.h"
+#include "core/gegevens/WerknemerJaar.h"
 #include "data/DataSet.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "core/Jaarovergang.h"
+#include "core/beheer/Jaarovergang.h"
 
-#include "core/Datumfuncties.h"
-#include "core/Werkjaar.h"
-#include "core/WerknemerJaar.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/WerknemerJaar.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "databron/DemoFixture.h"
 
-#include "core/WissenOudeData.h"
+#include "core/beheer/WissenOudeData.h"
 #include "data/DataSet.h"
 
 #include <optional>

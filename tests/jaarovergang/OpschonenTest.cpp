@@ -1,4 +1,4 @@
-#include "core/WissenOudeData.h"
+#include "core/beheer/WissenOudeData.h"
 
 #include "data/MemoryTables.h"
 

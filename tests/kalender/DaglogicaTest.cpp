@@ -1,8 +1,8 @@
-#include "core/Daglogica.h"
-#include "core/OptiesRecord.h"
+#include "core/kalender/Daglogica.h"
+#include "core/gegevens/OptiesRecord.h"
 
-#include "core/Datumfuncties.h"
-#include "core/Werkjaar.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/dagen/Werkjaar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/Kalenderlogica.h"
+#include "core/kalender/Kalenderlogica.h"
 
-#include "core/Datumfuncties.h"
-#include "core/WerknemerData.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/berekening/WerknemerData.h"
 
 #include <gtest/gtest.h>
 

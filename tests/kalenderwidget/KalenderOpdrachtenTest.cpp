@@ -1,6 +1,6 @@
 #include "KalenderDemoFixture.h"
 
-#include "core/Kalenderopdrachten.h"
+#include "core/kalender/Kalenderopdrachten.h"
 #include "ui/FormLegenda.h"
 #include "ui/FormRooster.h"
 #include "ui/FormVrijedagenRoostering.h"

@@ -1,6 +1,6 @@
 #include "KalenderFixture.h"
 
-#include "core/Kalenderlogica.h"
+#include "core/kalender/Kalenderlogica.h"
 #include "system/Help.h"
 #include "system/PrintDialogs.h"
 #include "ui/RadioGroep.h"

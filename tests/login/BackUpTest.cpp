@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "core/BackUp.h"
+#include "core/basis/BackUp.h"
 #include "fb/Attachment.h"
 #include "system/Clock.h"
 #include "testutils/TestDatabase.h"

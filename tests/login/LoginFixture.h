@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Inlogwaarden.h"
-#include "core/ULogin.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/gegevens/ULogin.h"
 #include "system/Folders.h"
 #include "system/UserSettings.h"
 #include "testutils/ScriptedDialogs.h"

@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "core/IBDBnameUtils.h"
+#include "core/basis/IBDBnameUtils.h"
 #include "fb/Attachment.h"
 #include "system/DelimitedText.h"
 #include "testutils/TestDatabase.h"

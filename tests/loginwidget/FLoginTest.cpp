@@ -1,6 +1,6 @@
 #include "ui/FLogin.h"
-#include "core/Inlogwaarden.h"
-#include "core/ULogin.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/gegevens/ULogin.h"
 #include "fb/Attachment.h"
 #include "system/Folders.h"
 #include "system/UserSettings.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CduFixture.h"
-#include "core/CDU_SA.h"
-#include "core/HoofdvensterKoppeling.h"
-#include "core/Inlogwaarden.h"
-#include "core/OptiesRecord.h"
-#include "core/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/HoofdvensterKoppeling.h"
+#include "core/basis/Inlogwaarden.h"
+#include "core/gegevens/OptiesRecord.h"
+#include "core/dagen/Werkjaar.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/Statement.h"
 #include "system/Clock.h"

@@ -1,9 +1,9 @@
 #include "HoofdvensterFixture.h"
-#include "core/AdminTool.h"
-#include "core/Datumfuncties.h"
+#include "core/beheer/AdminTool.h"
+#include "core/basis/Datumfuncties.h"
 
-#include "core/JaarDagen.h"
-#include "core/WerknemerData.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/berekening/WerknemerData.h"
 #include "data/Field.h"
 #include "ui/DBDateTimePicker.h"
 #include "ui/frmAdminToolU.h"

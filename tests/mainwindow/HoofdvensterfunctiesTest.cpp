@@ -1,7 +1,7 @@
 #include "HoofdvensterFixture.h"
 
-#include "core/Databronnen.h"
-#include "core/WerknemerControles.h"
+#include "core/gegevens/Databronnen.h"
+#include "core/berekening/WerknemerControles.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "ui/DBDateTimePicker.h"

@@ -1,6 +1,6 @@
 #include "HoofdvensterFixture.h"
 
-#include "core/Jaarovergang.h"
+#include "core/beheer/Jaarovergang.h"
 #include "system/UserSettings.h"
 #include "ui/KVSA.h"
 

@@ -1,8 +1,8 @@
 #include "HoofdvensterFixture.h"
 
-#include "core/AdminTool.h"
-#include "core/JaarDagen.h"
-#include "core/ULogin.h"
+#include "core/beheer/AdminTool.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/gegevens/ULogin.h"
 #include "system/UserSettings.h"
 #include "system/WidgetDialogs.h"
 #include "ui/FormJaar.h"

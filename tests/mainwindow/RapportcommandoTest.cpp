@@ -3,9 +3,9 @@
 
 #include "HoofdvensterFixture.h"
 
-#include "core/CDMRapporten.h"
-#include "core/FormRapGen2.h"
-#include "core/Rapportcommandos.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/rapporten/FormRapGen2.h"
+#include "core/rapporten/Rapportcommandos.h"
 #include "fb/DateTimeSerial.h"
 #include "ui/DRapportWerknemer.h"
 

@@ -1,6 +1,6 @@
 #include "HoofdvensterFixture.h"
 
-#include "core/WerknemerData.h"
+#include "core/berekening/WerknemerData.h"
 #include "ui/RadioGroep.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLineEdit.h"

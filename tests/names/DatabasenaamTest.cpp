@@ -1,5 +1,5 @@
-#include "core/IBDBnameUtils.h"
-#include "core/UGetShareInfo.h"
+#include "core/basis/IBDBnameUtils.h"
+#include "core/basis/UGetShareInfo.h"
 #include "system/Folders.h"
 #include "system/NetworkNames.h"
 

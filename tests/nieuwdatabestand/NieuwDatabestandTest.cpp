@@ -1,5 +1,5 @@
 #include "cdu/CduFixture.h"
-#include "core/UNieuwDatabestand.h"
+#include "core/beheer/UNieuwDatabestand.h"
 #include "system/Folders.h"
 #include "testutils/TestPaths.h"
 

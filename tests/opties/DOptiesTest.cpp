@@ -1,6 +1,6 @@
 #include "cdu/CduFixture.h"
-#include "core/Datumfuncties.h"
-#include "core/Feestdagen.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/dagen/Feestdagen.h"
 #include "system/Help.h"
 #include "testutils/TestPaths.h"
 #include "ui/DOptie.h"

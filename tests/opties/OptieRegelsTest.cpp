@@ -1,4 +1,4 @@
-#include "core/OptiesRecord.h"
+#include "core/gegevens/OptiesRecord.h"
 #include "fb/DateTimeSerial.h"
 
 #include <QTime>

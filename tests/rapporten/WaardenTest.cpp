@@ -1,11 +1,11 @@
 // The report values as plain functions of the module's state and the year
 // buffer: no database, no template.
 
-#include "core/CDMRapporten.h"
-#include "core/Datumfuncties.h"
-#include "core/FormRapGen2.h"
-#include "core/JaarDagen.h"
-#include "core/Werkjaar.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/basis/Datumfuncties.h"
+#include "core/rapporten/FormRapGen2.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/dagen/Werkjaar.h"
 #include "fb/DateTimeSerial.h"
 
 #include <gtest/gtest.h>

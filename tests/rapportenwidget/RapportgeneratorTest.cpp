@@ -1,7 +1,7 @@
 #include "ui/FormRapGen2.h"
 
-#include "core/CDU_SA.h"
-#include "core/Datumfuncties.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/basis/Datumfuncties.h"
 #include "system/Clock.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/RadioGroep.h"

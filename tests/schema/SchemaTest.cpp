@@ -1,4 +1,4 @@
-#include "core/SchemaUpgrade.h"
+#include "core/gegevens/SchemaUpgrade.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
 #include "testutils/TestDatabase.h"

@@ -3,8 +3,8 @@
 
 #include "HoofdvensterFixture.h"
 
-#include "core/CDMRapporten.h"
-#include "core/FormRapGen2.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/rapporten/FormRapGen2.h"
 #include "report/PreviewWindow.h"
 #include "ui/FormRapGen2.h"
 #include "ui/FormWizard.h"

@@ -1,8 +1,8 @@
 #include "databron/DemoFixture.h"
 
-#include "core/CaoBeheer.h"
-#include "core/CaoScherm.h"
-#include "core/CaoUitwisseling.h"
+#include "core/cao/CaoBeheer.h"
+#include "core/cao/CaoScherm.h"
+#include "core/cao/CaoUitwisseling.h"
 #include "data/DataSet.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"

@@ -1,5 +1,0 @@
-#include "core/Werkjaar.h"
-
-int LaatsteDagnummerWerkjaar(const TWerknemerJaar& jaar) {
-    return jaar.LaatsteDagnummer();
-}

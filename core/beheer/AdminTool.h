@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/basis/ServiceTaak.h"
+#include "fb/Service.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+namespace fb {
+class Attachment;
+}
+
+// The logic of the database administration tool: its log-in values, the names it hands to
+// the server's services and the texts of its reports. The form is TfrmAdminTool.
+
+inline QString AdminDatabaseName; // the name the user logged on with, as shown
+inline QString AdminServerName;   // the site of the open database, as it reports it
+inline QString AdminDatabaseFile; // the file as the server knows it: given to every service
+inline QString AdminUserName;
+inline QString AdminPassword;          // never logged or shown
+inline std::uint8_t AdminProtocol = 3; // Local
+// Whose service manager the services use: the server of the main connection, or empty for
+// the engine in this process when the database is opened without a server.
+inline QString AdminServiceServer;
+
+// Takes over the log-in values and the open database's file and site (LoginExecute).
+void AdminLoginOvernemen(const fb::Attachment& hoofdverbinding);
+fb::ServiceLogin AdminServiceLogin();
+
+// Whether a file name lies on the disks of the server's computer, and its path there.
+// When not, the user is told (the file part of the name quoted) and the path is cleared.
+bool IsLokaalOpServer(const QString& naam, QString& lokaalPad);
+
+// The name without its extension; empty for a name without one.
+QString NaamZonderExtensie(const QString& naam);
+// The proposed backup file: the database name without extension + "_ddmmyy_hhnnss.gbk".
+QString StandaardBackupnaam(const QString& databasenaam, const QDateTime& moment);
+// Date and time as the report headings show them.
+QString VerslagTijd(const QDateTime& moment);
+
+// A report window's lines as a rich-text (RTF) document: Arial, the window's tab stops, the
+// lines that tell an error (`fout`, per line; may be shorter) in red.
+QByteArray VerslagAlsRtf(const QStringList& regels, const QList<bool>& fout);
+
+// The statistics choice: the items of the list and the option each asks for.
+struct TKengetal {
+    const char* Tekst;
+    fb::StatisticsOption Optie;
+};
+const std::array<TKengetal, 6>& Kengetallen();
+// The option of a chosen text; a text that is no item asks for the default report.
+fb::StatisticsOption KengetalOptie(const QString& tekst);
+
+// The report lines of the server's properties. `databasebestand` becomes the name under
+// which the server lists the database, when it lists the same file.
+QStringList ServerEigenschappen(const fb::ServerProperties& p, QString& databasebestand);
+
+// Why a backup may not be written to `pad` (a database file, the open database); empty
+// when it may. An existing other file is a question for the user, not an objection.
+QString BezwaarTegenBackupbestand(const QString& pad);
+// Why a restore may not write `pad` (the open database); empty when it may.
+QString BezwaarTegenTerugzetDoel(const QString& pad);
+// Whether two names lead to one file (links and other spellings included).
+bool ZelfdeBestandsnaam(const QString& a, const QString& b);
+
+// ---- Restore ---------------------------------------------------------------------------
+//
+// A restore either completes or leaves nothing behind under the target's name:
+// - With the engine in this process the backup is restored into a work file beside the
+//   target (TerugzetWerkbestand) that takes the target's name only when the restore completed.
+//   A work file left by a run that was killed is removed by the next restore to that target.
+// - Through a server the file is the server's: a restore that fails has the half-made database
+//   dropped by that server. Replacing an existing file first restores into the work file, so a
+//   bad backup is found before the file to be replaced is touched.
+// Completed means: the service ended without an error, passed over no damaged part of the
+// backup (it says so in its output and goes on), and the restored database is online (the
+// restore leaves it in single-user maintenance until its very last step).
+// A file that exists and is not to be replaced is never touched.
+
+struct TTerugzetOpdracht {
+    QString Backup; // the backup file, a path on the server's computer
+    QString Doel;   // the database file to make or replace, likewise
+    fb::RestoreOptions Opties;
+    int Paginagrootte = 4096;
+    bool Verslag = true;    // the service reports every step as output
+    fb::ServiceLogin Login; // an empty server: the engine in this process
+};
+
+// A restore that did not complete; its text says so in Dutch, and why.
+class TTerugzetFout : public std::runtime_error {
+public:
+    explicit TTerugzetFout(const QString& melding);
+    QString Melding() const { return QString::fromUtf8(what()); }
+};
+
+// The work file of a restore into `doel`.
+QString TerugzetWerkbestand(const QString& doel);
+
+// Restores with `service` (attached with the opdracht's login), each output line to `regel`.
+// Throws TTerugzetFout when the restore did not complete; what it made is gone then.
+void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
+              const TRegelOntvanger& regel);
+
+// Makes a file that the program wrote readable and writable by its owner only, where this
+// process may; false when it could not.
+bool AlleenVoorEigenaar(const QString& pad);
+
+// Before the tool opens: saves what the user changed (pending edits posted and applied)
+// and closes the main connection. False, with the user told, when a change could not be
+// saved: then everything stays open and as it was.
+bool SluitVoorBeheer();
+// After the tool closed: opens the main connection again with all its data.
+void OpenNaBeheer();

@@ -1,0 +1,5 @@
+#include "core/dagen/Werkjaar.h"
+
+int LaatsteDagnummerWerkjaar(const TWerknemerJaar& jaar) {
+    return jaar.LaatsteDagnummer();
+}

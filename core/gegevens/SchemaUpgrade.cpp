@@ -1,0 +1,154 @@
+#include "core/gegevens/SchemaUpgrade.h"
+
+#include "fb/Statement.h"
+
+#include <QRegularExpression>
+
+// schema/Toegangsrechten.sql, built in.
+extern const char* const kToegangsrechtenSql;
+
+namespace {
+
+// The owner of the file, SYSDBA or a server administrator: who may change the structure and
+// the rights.
+bool IsEigenaar(fb::Transaction& transaction) {
+    return !fb::selectRow(transaction,
+                          QStringLiteral("select 1 from RDB$DATABASE where CURRENT_USER = 'SYSDBA' "
+                                         "or CURRENT_ROLE = 'RDB$ADMIN' or exists (select 1 from "
+                                         "RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE' "
+                                         "and RDB$OWNER_NAME = CURRENT_USER)"))
+                .empty();
+}
+
+// The version the file's rights carry, from the last statement of the script.
+QString RechtenVersie() {
+    static const QRegularExpression versie(
+        QStringLiteral("COMMENT ON EXCEPTION KV_GEEN_RECHT IS '([^']*)'"));
+    return versie.match(QString::fromUtf8(kToegangsrechtenSql)).captured(1);
+}
+
+bool ColumnExists(fb::Transaction& transaction, const QString& table, const QString& column) {
+    const auto row = fb::selectRow(transaction,
+                                   QStringLiteral("select 1 from RDB$RELATION_FIELDS rf "
+                                                  "where rf.RDB$RELATION_NAME = ? and "
+                                                  "rf.RDB$FIELD_NAME = ?"),
+                                   {table, column});
+    return !row.empty();
+}
+
+} // namespace
+
+QStringList SchemaUpgradeStatements() {
+    const QString procedure = QStringLiteral("CREATE OR ALTER PROCEDURE ADD_COLUMN ( ") +
+                              QStringLiteral("tab_name varchar(31), col_name varchar(31), ") +
+                              QStringLiteral("data_type varchar(100)) as ") +
+                              QStringLiteral("BEGIN ") + QStringLiteral("if (not exists( ") +
+                              QStringLiteral("select 1 from RDB$RELATION_FIELDS rf ") +
+                              QStringLiteral("where rf.RDB$RELATION_NAME = :tab_name and "
+                                             "rf.RDB$FIELD_NAME = :col_name)) ") +
+                              QStringLiteral("then ") +
+                              QStringLiteral("execute statement 'ALTER TABLE '||:tab_name||' "
+                                             "ADD '||:col_name||' '||:data_type; ") +
+                              QStringLiteral("END;");
+    return {procedure,
+            QStringLiteral("execute procedure add_column('CAO', 'WET_VERLOF', 'DOUBLE PRECISION')"),
+            QStringLiteral(
+                "execute procedure add_column('VERLOF', 'WET_VERLOFTEGOED', 'DOUBLE PRECISION')")};
+}
+
+QStringList ToegangsrechtenStatements() {
+    // Comments go first; the script holds none inside a string.
+    QString tekst = QString::fromUtf8(kToegangsrechtenSql);
+    tekst.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                    QRegularExpression::DotMatchesEverythingOption));
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    for (const QString& line : tekst.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (current.isEmpty()) {
+            if (trimmed.isEmpty()) {
+                continue;
+            }
+            if (const auto m = setTerm.match(trimmed); m.hasMatch()) {
+                terminator = m.captured(1);
+                continue;
+            }
+        }
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(terminator)) {
+            current = current.trimmed();
+            current.chop(terminator.size());
+            if (current.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) != 0) {
+                statements.append(current);
+            }
+            current.clear();
+        }
+    }
+    return statements;
+}
+
+void WerkToegangsrechtenBij(fb::Transaction& transaction) {
+    bool actueel = false;
+    bool achtergebleven = false;
+    {
+        fb::TransactionScope scope(transaction);
+        if (!IsEigenaar(transaction)) {
+            scope.commit();
+            return;
+        }
+        actueel = !fb::selectRow(transaction,
+                                 QStringLiteral("select 1 from RDB$EXCEPTIONS where "
+                                                "RDB$EXCEPTION_NAME = 'KV_GEEN_RECHT' and "
+                                                "cast(RDB$DESCRIPTION as varchar(100)) = ?"),
+                                 {RechtenVersie()})
+                       .empty();
+        // A user whose TOEGANG row went with a deleted employee may still hold read rights
+        // that only the owner can take back.
+        achtergebleven =
+            actueel &&
+            !fb::selectRow(
+                 transaction,
+                 QStringLiteral(
+                     "select first 1 1 from RDB$USER_PRIVILEGES p where p.RDB$USER_TYPE = 8 "
+                     "and p.RDB$PRIVILEGE = 'S' and p.RDB$USER not in ('DBADMIN', 'SYSDBA') "
+                     "and p.RDB$RELATION_NAME in ('WERKNEMER', 'NAW', 'CAOLIJST', "
+                     "'AANSTELLINGEN', 'VERLOF', 'ZIEK', 'DAG') and not exists (select 1 from "
+                     "TOEGANG t where upper(t.GEBRUIKERSNAAM) = p.RDB$USER)"))
+                 .empty();
+        scope.commit();
+    }
+    const QStringList statements =
+        actueel ? (achtergebleven
+                       ? QStringList{QStringLiteral("EXECUTE PROCEDURE KV_ZET_ALLE_LEESRECHTEN")}
+                       : QStringList{})
+                : ToegangsrechtenStatements();
+    for (const QString& text : statements) {
+        fb::TransactionScope scope(transaction);
+        fb::Statement statement(transaction, text);
+        statement.execute();
+        scope.commit();
+    }
+}
+
+void WerkSchemaBij(fb::Transaction& transaction) {
+    bool complete = false;
+    {
+        fb::TransactionScope scope(transaction);
+        complete =
+            ColumnExists(transaction, QStringLiteral("CAO"), QStringLiteral("WET_VERLOF")) &&
+            ColumnExists(transaction, QStringLiteral("VERLOF"), QStringLiteral("WET_VERLOFTEGOED"));
+        scope.commit();
+    }
+    if (!complete) {
+        for (const QString& text : SchemaUpgradeStatements()) {
+            fb::TransactionScope scope(transaction);
+            fb::Statement statement(transaction, text);
+            statement.execute();
+            scope.commit();
+        }
+    }
+    WerkToegangsrechtenBij(transaction);
+}

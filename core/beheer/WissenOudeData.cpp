@@ -345,9 +345,16 @@ TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
     // Deleted but not committed yet: counted once the transaction commits.
     int open = 0;
     std::int64_t openRijen = 0;
+    int n = 0;
+    bool stoppen = false; // asked while a commit was being written
     const auto vastleggen = [&] {
         if (transactie.inTransaction()) {
-            transactie.commit();
+            // A commit writes its pages for a while: the progress goes on meanwhile.
+            transactie.commit([&] {
+                if (voortgang && !voortgang(n, uitkomst.Totaal, uitkomst.Rijen + openRijen)) {
+                    stoppen = true;
+                }
+            });
         }
         uitkomst.Verwerkt += open;
         uitkomst.Rijen += openRijen;
@@ -360,7 +367,6 @@ TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
             return uitkomst;
         }
         std::optional<fb::Statement> wis;
-        int n = 0;
         for (const TOpschoonWerknemer& w : werknemers) {
             ++n;
             try {
@@ -387,7 +393,8 @@ TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
             if (open >= perTransactie) {
                 vastleggen();
             }
-            if (voortgang && !voortgang(n, uitkomst.Totaal, uitkomst.Rijen + openRijen)) {
+            if (stoppen ||
+                (voortgang && !voortgang(n, uitkomst.Totaal, uitkomst.Rijen + openRijen))) {
                 uitkomst.Afgebroken = n < uitkomst.Totaal;
                 break;
             }

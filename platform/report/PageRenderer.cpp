@@ -1,5 +1,6 @@
 #include "report/PageRenderer.h"
 
+#include "report/PdfWriter.h"
 #include "report/ReportError.h"
 #include "report/TextLayout.h"
 
@@ -7,8 +8,8 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 
 #include <cmath>
 #ifdef __GLIBC__
@@ -107,44 +108,76 @@ void drawFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void drawText(QPainter& painter, const QRectF& r, const Box& box, const BoxStyle& style,
-              StyleCache& styles) {
+// Where the lines of a box's text go: the first line's top, the line height
+// and whether the text runs over the box (and is clipped).
+struct PlacedText {
+    const TextLines* text = nullptr;
+    const StyleCache::Entry* font = nullptr;
+    double top = 0;
+    double lineHeight = 0;
+    bool clip = false;
+};
+
+PlacedText placeText(const QRectF& r, const Box& box, const BoxStyle& style, StyleCache& styles) {
     const double pad = kTextPadMm * kUnitsPerMm;
     const double padTop = kTextPadTopMm * kUnitsPerMm;
     const double innerWidth = r.width() - 2 * pad;
-    const TextLines& text = styles.layout(box.style, box.text, innerWidth, style.wordWrap);
-    const StyleCache::Entry& font = styles[box.style];
-    const double lineHeight = font.metrics.lineSpacing();
-    const double total = text.lines.size() * lineHeight;
-    double y = r.top() + padTop;
+    PlacedText placed;
+    placed.text = &styles.layout(box.style, box.text, innerWidth, style.wordWrap);
+    placed.font = &styles[box.style];
+    placed.lineHeight = placed.font->metrics.lineSpacing();
+    const double total = placed.text->lines.size() * placed.lineHeight;
+    placed.top = r.top() + padTop;
     if (style.valign == VAlign::Center)
-        y = r.top() + (r.height() - total) / 2;
+        placed.top = r.top() + (r.height() - total) / 2;
     else if (style.valign == VAlign::Bottom)
-        y = r.bottom() - padTop - total;
+        placed.top = r.bottom() - padTop - total;
     // Clipping costs time on every device: only for text that runs over.
-    const bool clip = total > r.height() - 2 * padTop || text.widest > innerWidth;
-    if (clip) {
+    placed.clip = total > r.height() - 2 * padTop || placed.text->widest > innerWidth;
+    return placed;
+}
+
+// The left end of a line of the given width, aligned in the box.
+double lineLeft(const QRectF& r, const BoxStyle& style, double width) {
+    const double pad = kTextPadMm * kUnitsPerMm;
+    if (style.align == HAlign::Right)
+        return r.right() - pad - width;
+    if (style.align == HAlign::Center)
+        return r.left() + (r.width() - width) / 2;
+    return r.left() + pad;
+}
+
+void drawText(QPainter& painter, const QRectF& r, const Box& box, const BoxStyle& style,
+              StyleCache& styles) {
+    const PlacedText placed = placeText(r, box, style, styles);
+    if (placed.clip) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
-    if (painter.font() != font.font)
-        painter.setFont(font.font);
+    if (painter.font() != placed.font->font)
+        painter.setFont(placed.font->font);
     if (painter.pen().color() != style.font.color || painter.pen().style() != Qt::SolidLine)
         painter.setPen(style.font.color);
-    const double ascent = font.metrics.ascent();
-    for (qsizetype i = 0; i < text.lines.size(); ++i, y += lineHeight) {
+    const double ascent = placed.font->metrics.ascent();
+    const TextLines& text = *placed.text;
+    double y = placed.top;
+    for (qsizetype i = 0; i < text.lines.size(); ++i, y += placed.lineHeight) {
         const QString& line = text.lines[i];
         if (line.isEmpty())
             continue;
-        double x = r.left() + pad;
-        if (style.align == HAlign::Right)
-            x = r.right() - pad - text.widths[i];
-        else if (style.align == HAlign::Center)
-            x = r.left() + (r.width() - text.widths[i]) / 2;
-        painter.drawText(QPointF(x, y + ascent), line);
+        painter.drawText(QPointF(lineLeft(r, style, text.widths[i]), y + ascent), line);
     }
-    if (clip)
+    if (placed.clip)
         painter.restore();
+}
+
+// A picture's place in its box: the whole box, or centred at its own
+// proportions.
+QRectF pictureTarget(const QRectF& r, const QImage& image, const BoxStyle& style) {
+    if (!style.keepAspect || image.isNull())
+        return r;
+    const QSizeF size = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    return QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
 void paint(QPainter& painter, const PreparedReport& report, const Page& page, double pxPerMm,
@@ -163,12 +196,7 @@ void paint(QPainter& painter, const PreparedReport& report, const Page& page, do
             painter.fillRect(r, style.fill);
         if (box.picture >= 0) {
             const QImage& image = report.pictures[box.picture];
-            QRectF target = r;
-            if (style.keepAspect && !image.isNull()) {
-                const QSizeF size = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                target = QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
-            }
-            painter.drawImage(target, image);
+            painter.drawImage(pictureTarget(r, image, style), image);
         } else if (!box.text.isEmpty()) {
             drawText(painter, r, box, style, styles);
         }
@@ -197,6 +225,131 @@ void keepLargeBuffers() {
 // Asks after every page whether to go on.
 bool goOn(const Progress& progress, int done, int total) {
     return !progress || progress(done, total);
+}
+
+// ---- PDF ----------------------------------------------------------------
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+constexpr double kPtPerUnit = kPtPerMm / kUnitsPerMm;
+
+QPointF toPt(const QPointF& units) {
+    return units * kPtPerUnit;
+}
+
+QRectF toPt(const QRectF& units) {
+    return QRectF(units.topLeft() * kPtPerUnit, units.size() * kPtPerUnit);
+}
+
+// The styles' fonts in a PDF and the lines of text already put in their
+// glyphs: a report repeats the same texts on page after page.
+class PdfStyles {
+public:
+    PdfStyles(PdfWriter& pdf, StyleCache& styles, size_t count)
+        : pdf_(pdf)
+        , styles_(styles)
+        , fonts_(count) {}
+
+    struct Font {
+        int id = -1;
+        double sizePt = 0;
+        QHash<QString, QByteArray> lines;
+    };
+
+    Font& font(int style) {
+        Font& font = fonts_[static_cast<size_t>(style)];
+        if (font.id < 0) {
+            const QRawFont raw = QRawFont::fromFont(styles_[style].font);
+            font.id = pdf_.addFont(raw);
+            font.sizePt = raw.pixelSize() * kPtPerUnit;
+        }
+        return font;
+    }
+
+    const QByteArray& line(Font& font, const QString& text) {
+        auto it = font.lines.constFind(text);
+        if (it != font.lines.constEnd())
+            return *it;
+        if (font.lines.size() > 20000) // many different texts: start afresh
+            font.lines.clear();
+        return *font.lines.insert(text, pdf_.encodeText(font.id, text));
+    }
+
+private:
+    PdfWriter& pdf_;
+    StyleCache& styles_;
+    std::vector<Font> fonts_;
+};
+
+void writeFrame(PdfContent& content, const QRectF& r, const Frame& frame) {
+    if (!frame.sides)
+        return;
+    content.setStrokeColor(frame.color);
+    content.setLineWidth(frame.widthMm * kPtPerMm);
+    if (frame.sides == FrameAll) {
+        content.strokeRect(r);
+        return;
+    }
+    if (frame.sides & FrameLeft)
+        content.strokeLine(r.topLeft(), r.bottomLeft());
+    if (frame.sides & FrameTop)
+        content.strokeLine(r.topLeft(), r.topRight());
+    if (frame.sides & FrameRight)
+        content.strokeLine(r.topRight(), r.bottomRight());
+    if (frame.sides & FrameBottom)
+        content.strokeLine(r.bottomLeft(), r.bottomRight());
+}
+
+// A box's text as drawText places it, in the style's embedded font.
+void writeText(PdfContent& content, const QRectF& r, const Box& box, const BoxStyle& style,
+               StyleCache& styles, PdfStyles& pdfStyles) {
+    const PlacedText placed = placeText(r, box, style, styles);
+    if (placed.clip) {
+        content.save();
+        content.clipRect(toPt(r));
+    }
+    PdfStyles::Font& font = pdfStyles.font(box.style);
+    content.setFillColor(style.font.color);
+    const QFontMetricsF& metrics = placed.font->metrics;
+    const double ascent = metrics.ascent();
+    const TextLines& text = *placed.text;
+    double y = placed.top;
+    for (qsizetype i = 0; i < text.lines.size(); ++i, y += placed.lineHeight) {
+        const QString& line = text.lines[i];
+        if (line.isEmpty())
+            continue;
+        const QPointF origin(lineLeft(r, style, text.widths[i]), y + ascent);
+        content.drawText(font.id, font.sizePt, toPt(origin), pdfStyles.line(font, line));
+        if (style.font.underline) {
+            const double thickness = metrics.lineWidth();
+            content.fillRect(toPt(QRectF(origin.x(), origin.y() + metrics.underlinePos(),
+                                         text.widths[i], thickness)));
+        }
+    }
+    if (placed.clip)
+        content.restore();
+}
+
+void writeBox(PdfWriter& pdf, PdfContent& content, const PreparedReport& report, const Box& box,
+              StyleCache& styles, PdfStyles& pdfStyles, std::vector<int>& pictures) {
+    const QRectF r(box.rectMm.x() * kUnitsPerMm, box.rectMm.y() * kUnitsPerMm,
+                   box.rectMm.width() * kUnitsPerMm, box.rectMm.height() * kUnitsPerMm);
+    const BoxStyle& style = report.styles[static_cast<size_t>(box.style)];
+    if (style.fill.isValid()) {
+        content.setFillColor(style.fill);
+        content.fillRect(toPt(r));
+    }
+    if (box.picture >= 0) {
+        const QImage& image = report.pictures[static_cast<size_t>(box.picture)];
+        if (!image.isNull()) {
+            int& written = pictures[static_cast<size_t>(box.picture)];
+            if (written < 0)
+                written = pdf.addImage(image);
+            content.drawImage(written, toPt(pictureTarget(r, image, style)));
+        }
+    } else if (!box.text.isEmpty()) {
+        writeText(content, r, box, style, styles, pdfStyles);
+    }
+    writeFrame(content, toPt(r), style.frame);
 }
 
 } // namespace
@@ -248,27 +401,21 @@ bool printReport(const PreparedReport& report, QPrinter& printer, const Progress
 }
 
 bool writePdf(const PreparedReport& report, QIODevice& device, const Progress& progress) {
-    keepLargeBuffers();
-    QPdfWriter writer(&device);
-    writer.setTitle(report.name);
-    writer.setResolution(1200);
-    writer.setPageLayout(pageLayout(report.page));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Het PDF-bestand kan niet worden gemaakt."));
+    PdfWriter pdf(device, report.name);
     StyleCache styles(report);
-    const double pxPerMm = writer.resolution() / 25.4;
+    PdfStyles pdfStyles(pdf, styles, report.styles.size());
+    std::vector<int> pictures(report.pictures.size(), -1);
+    const QSizeF pageSize(report.page.widthMm * kPtPerMm, report.page.heightMm * kPtPerMm);
     const int count = report.pageCount();
     for (int page = 0; page < count; ++page) {
-        if (!goOn(progress, page, count)) {
-            painter.end();
+        if (!goOn(progress, page, count))
             return false;
-        }
-        if (page > 0)
-            writer.newPage();
-        paint(painter, report, report.pageAt(page), pxPerMm, -1, styles);
+        PdfContent& content = pdf.beginPage(pageSize);
+        for (const Box& box : report.pageAt(page).boxes)
+            writeBox(pdf, content, report, box, styles, pdfStyles, pictures);
+        pdf.endPage();
     }
-    painter.end();
+    pdf.finish();
     return true;
 }
 

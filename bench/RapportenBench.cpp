@@ -324,9 +324,14 @@ int main(int argc, char** argv) {
                  [&] { report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile); });
         }
         printPair("availability: PDF", availabilityFloor, availabilityPdf, 1.25);
-        std::printf("   PDF %lld kB, plain %lld kB   (target <= 10 s at 1,000 employees)\n",
+        // The time goal holds for 1,000 employees; larger databases only show the time.
+        const bool timeGoal = employees.size() <= 1000;
+        std::printf("   PDF %lld kB, plain %lld kB   (target <= 10 s at 1,000 employees%s)\n",
                     static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
-                    static_cast<long long>(QFileInfo(plainFile).size() / 1024));
+                    static_cast<long long>(QFileInfo(plainFile).size() / 1024),
+                    !timeGoal                              ? ""
+                    : median(availabilityPdf.wall) <= 10.0 ? ", met"
+                                                           : ", missed");
         const QString csvFile = dir.filePath(QStringLiteral("availability.csv"));
         Figures csv;
         time(csv, [&] { report::exportToFile(*availability, report::ExportFormat::Csv, csvFile); });

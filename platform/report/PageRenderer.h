@@ -32,7 +32,8 @@ QImage renderPage(const PreparedReport& report, int pageIndex, double dpi);
 bool printReport(const PreparedReport& report, QPrinter& printer, const Progress& progress = {});
 
 // Writes the report as PDF to an open device, a page at a time; false when
-// the progress stopped it.
+// the progress stopped it (the device then holds part of a file). Throws
+// report::Error when the device cannot be written.
 bool writePdf(const PreparedReport& report, QIODevice& device, const Progress& progress = {});
 
 } // namespace report

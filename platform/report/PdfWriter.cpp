@@ -477,7 +477,7 @@ int PdfWriter::addFont(const QRawFont& font) {
             return static_cast<int>(i);
     }
     auto added = std::make_unique<PdfFont>(font);
-    if (added->glyphCount == 0 || added->raw.fontTable("head").isEmpty())
+    if (added->glyphCount == 0 || added->raw.fontTable("head").size() < 54)
         throw Error(QStringLiteral("Het lettertype \"%1\" kan niet in het PDF-bestand worden "
                                    "opgenomen.")
                         .arg(font.familyName()));
@@ -653,7 +653,9 @@ void PdfWriter::writeFont(PdfFont& font) {
                 tables.push_back({tag, table});
         }
     } else {
-        // Outlines in PostScript form: the whole font, as an OpenType file.
+        // Outlines in PostScript form: the whole font, as an OpenType file
+        // (a kind of embedded font that needs PDF 1.6).
+        openType_ = true;
         for (const char* tag : {"CFF ", "OS/2", "cmap", "name", "post"}) {
             const QByteArray table = raw.fontTable(tag);
             if (!table.isEmpty())
@@ -829,7 +831,7 @@ void PdfWriter::finish() {
     endObject();
 
     beginObject(catalog_);
-    write("<</Type/Catalog/Pages " + reference(pageTree_) + ">>");
+    write("<</Type/Catalog/Pages " + reference(pageTree_) + (openType_ ? "/Version/1.6>>" : ">>"));
     endObject();
 
     beginObject(info_);

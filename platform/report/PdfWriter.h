@@ -65,9 +65,10 @@ private:
 };
 
 // Writes a PDF document to a device while it is being made: pages are
-// written as they are finished, pictures when first added, fonts (subset to
-// the glyphs used) and the cross-reference table at the end. Only the page
-// being drawn is held in memory. Write errors throw report::Error.
+// written as they are finished, pictures when first added, fonts and the
+// cross-reference table at the end. TrueType fonts keep only the outlines of
+// the glyphs used. Only the page being drawn is held in memory, besides a
+// few numbers per page. Write errors throw report::Error.
 class PdfWriter {
 public:
     PdfWriter(QIODevice& device, const QString& title);
@@ -120,6 +121,7 @@ private:
     int info_ = 0;
     QString title_;
     bool finished_ = false;
+    bool openType_ = false; // a font embedded whole as OpenType
 };
 
 } // namespace report

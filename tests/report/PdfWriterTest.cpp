@@ -69,7 +69,7 @@ BoxStyle textStyle(double size, bool bold, report::HAlign align, bool italic = f
 }
 
 // A page with what a report draws: fills, frames, texts in several styles and
-// alignments (one running over its box), and a picture.
+// alignments (one running over its box, one with kerned pairs), and a picture.
 PreparedReport samplePage(double widthMm, double heightMm) {
     PreparedReport report;
     report.name = QStringLiteral("Overzicht één");
@@ -104,6 +104,8 @@ PreparedReport samplePage(double widthMm, double heightMm) {
                           QStringLiteral("Müller-Lüdenscheidt heeft café-uren\nop de tweede regel"),
                           plain});
     page.boxes.push_back({QRectF(100, 25, 40, 8), QStringLiteral("12,50 uur"), right});
+    // Kerned pairs: without kerning this line would end millimetres further.
+    page.boxes.push_back({QRectF(10, 85, 85, 8), QStringLiteral("AVAVAVAV WAVA TAVAT"), plain});
     page.boxes.push_back({QRectF(10, 50, 60, 10), QStringLiteral("Ziek geméld"), cell});
     page.boxes.push_back({QRectF(75, 50, 20, 6),
                           QStringLiteral("Een tekst die veel te lang is voor dit vak"), plain});

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
+#include <cstdio>
+#include <initializer_list>
 
 namespace report {
 
@@ -264,6 +265,162 @@ public:
     int type0 = 0;
 };
 
+namespace {
+
+// The glyphs drawn, and the missing glyph that every font program needs.
+std::vector<char> usedGlyphs(const PdfFont& font) {
+    std::vector<char> used(font.glyphCount, 0);
+    used[0] = 1;
+    for (quint32 g = 0; g < font.glyphCount; ++g) {
+        if (font.widths[g] >= 0)
+            used[g] = 1;
+    }
+    return used;
+}
+
+// 'glyf' and 'loca' with only the outlines of the used glyphs (and of the
+// glyphs those are made of, added to `used`); glyph numbers stay as they are.
+void subsetOutlines(const QRawFont& raw, quint32 glyphCount, std::vector<char>& used,
+                    std::vector<SfntTable>& tables) {
+    const QByteArray glyf = raw.fontTable("glyf");
+    const QByteArray locaIn = raw.fontTable("loca");
+    const bool longOffsets = readS16(raw.fontTable("head"), 50) != 0;
+    std::vector<quint32> loca(glyphCount + 1);
+    for (quint32 g = 0; g <= glyphCount; ++g)
+        loca[g] = longOffsets ? readU32(locaIn, g * 4) : readU16(locaIn, g * 2) * 2u;
+    addComponents(glyf, loca, used);
+    QByteArray glyfOut;
+    QByteArray locaOut;
+    for (quint32 g = 0; g < glyphCount; ++g) {
+        appendU32(locaOut, static_cast<quint32>(glyfOut.size()));
+        if (used[g] && loca[g + 1] > loca[g] && loca[g + 1] <= glyf.size()) {
+            glyfOut += glyf.mid(loca[g], loca[g + 1] - loca[g]);
+            glyfOut.append((4 - glyfOut.size() % 4) % 4, '\0');
+        }
+    }
+    appendU32(locaOut, static_cast<quint32>(glyfOut.size()));
+    tables.push_back({"glyf", glyfOut});
+    tables.push_back({"loca", locaOut});
+}
+
+// The font file to embed: for TrueType outlines the tables needed to draw,
+// subset to the used glyphs; for PostScript outlines the whole font as an
+// OpenType file.
+QByteArray fontProgram(const QRawFont& raw, quint32 glyphCount, std::vector<char>& used) {
+    std::vector<SfntTable> tables;
+    QByteArray head = raw.fontTable("head");
+    const bool trueType = !raw.fontTable("glyf").isEmpty();
+    if (trueType) {
+        subsetOutlines(raw, glyphCount, used, tables);
+        putU16(head, 50, 1); // long offsets in 'loca'
+    }
+    const std::initializer_list<const char*> trueTypeTags{"cvt ", "fpgm", "prep"};
+    const std::initializer_list<const char*> openTypeTags{"CFF ", "OS/2", "cmap", "name", "post"};
+    for (const char* tag : trueType ? trueTypeTags : openTypeTags) {
+        const QByteArray table = raw.fontTable(tag);
+        if (!table.isEmpty())
+            tables.push_back({tag, table});
+    }
+    tables.push_back({"head", head});
+    for (const char* tag : {"hhea", "hmtx", "maxp"})
+        tables.push_back({tag, raw.fontTable(tag)});
+    return assembleSfnt(std::move(tables), trueType ? 0x00010000u : 0x4F54544Fu);
+}
+
+// A subset's name starts with a tag of six capitals, different per font.
+QByteArray subsetName(int number, const QRawFont& raw) {
+    QByteArray name;
+    for (int i = 0; i < 6; ++i, number /= 26)
+        name += static_cast<char>('A' + number % 26);
+    return name + '+' + plainName(raw.familyName()) + '-' + plainName(raw.styleName());
+}
+
+// The widths of the used glyphs, in runs of consecutive glyph numbers.
+QByteArray widthArray(PdfFont& font, const std::vector<char>& used) {
+    QByteArray out("[");
+    for (quint32 g = 0; g < font.glyphCount;) {
+        if (!used[g]) {
+            ++g;
+            continue;
+        }
+        appendInteger(out, g);
+        out += '[';
+        for (bool first = true; g < font.glyphCount && used[g]; ++g, first = false) {
+            if (!first)
+                out += ' ';
+            appendNumber(out, font.width(g));
+        }
+        out += "]\n";
+    }
+    out += ']';
+    return out;
+}
+
+// The font descriptor without its font file and closing brackets.
+QByteArray fontDescriptor(const QRawFont& raw, const QByteArray& name) {
+    const QByteArray head = raw.fontTable("head");
+    const bool upright = raw.style() == QFont::StyleNormal;
+    const double scale = 1000.0 / std::max(1, static_cast<int>(readU16(head, 18)));
+    QByteArray out("<</Type/FontDescriptor/FontName/");
+    out += name;
+    out += "/Flags ";
+    appendInteger(out, upright ? 4 : 4 + 64);
+    out += "/FontBBox[";
+    for (const qsizetype at : {36, 38, 40, 42}) {
+        appendNumber(out, readS16(head, at) * scale);
+        out += at == 42 ? "]" : " ";
+    }
+    out += "/ItalicAngle ";
+    appendInteger(out, upright ? 0 : -12);
+    out += "/Ascent ";
+    appendNumber(out, raw.ascent());
+    out += "/Descent ";
+    appendNumber(out, -raw.descent());
+    out += "/CapHeight ";
+    appendNumber(out, raw.capHeight());
+    out += "/StemV 80";
+    return out;
+}
+
+QByteArray hex16(quint32 value) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", value & 0xFFFF);
+    return QByteArray(digits, 4);
+}
+
+// Which characters the glyphs stand for, for searching and copying text.
+QByteArray toUnicodeCMap(const PdfFont& font) {
+    QByteArray cmap("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
+    std::vector<quint32> mapped;
+    for (quint32 g = 0; g < font.glyphCount; ++g) {
+        if (font.unicode[g] != 0)
+            mapped.push_back(g);
+    }
+    // At most a hundred entries per block.
+    for (size_t start = 0; start < mapped.size(); start += 100) {
+        const size_t end = std::min(mapped.size(), start + 100);
+        appendInteger(cmap, static_cast<long long>(end - start));
+        cmap += " beginbfchar\n";
+        for (size_t i = start; i < end; ++i) {
+            const char32_t c = font.unicode[mapped[i]];
+            cmap += '<' + hex16(mapped[i]) + "><";
+            if (c > 0xFFFF)
+                cmap += hex16(QChar::highSurrogate(c)) + hex16(QChar::lowSurrogate(c));
+            else
+                cmap += hex16(c);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+} // namespace
+
 // ---- page content ---------------------------------------------------------
 
 void PdfContent::begin(double heightPt) {
@@ -433,18 +590,15 @@ void PdfWriter::endObject() {
     write("\nendobj\n");
 }
 
-void PdfWriter::writeStream(int id, const QByteArray& dictionary, const QByteArray& data,
-                            bool compressed) {
+void PdfWriter::writeStream(int id, const QByteArray& dictionary, const QByteArray& deflated) {
     beginObject(id);
     QByteArray head("<<");
     head += dictionary;
-    if (compressed)
-        head += "/Filter/FlateDecode";
-    head += "/Length ";
-    appendInteger(head, data.size());
+    head += "/Filter/FlateDecode/Length ";
+    appendInteger(head, deflated.size());
     head += ">>\nstream\n";
     write(head);
-    write(data);
+    write(deflated);
     write("\nendstream");
     endObject();
 }
@@ -570,13 +724,12 @@ int PdfWriter::addImage(const QImage& image) {
     int maskId = 0;
     if (translucent) {
         maskId = reserveObject();
-        writeStream(maskId, size + "/ColorSpace/DeviceGray", deflate(mask, Z_DEFAULT_COMPRESSION),
-                    true);
+        writeStream(maskId, size + "/ColorSpace/DeviceGray", deflate(mask, Z_DEFAULT_COMPRESSION));
     }
     QByteArray dictionary = size + "/ColorSpace/DeviceRGB";
     if (maskId)
         dictionary += "/SMask " + reference(maskId);
-    writeStream(id, dictionary, deflate(rgb, Z_DEFAULT_COMPRESSION), true);
+    writeStream(id, dictionary, deflate(rgb, Z_DEFAULT_COMPRESSION));
     return index;
 }
 
@@ -588,7 +741,7 @@ PdfContent& PdfWriter::beginPage(const QSizeF& sizePt) {
 
 void PdfWriter::endPage() {
     const int contents = reserveObject();
-    writeStream(contents, {}, deflate(content_.ops_, Z_BEST_SPEED), true);
+    writeStream(contents, {}, deflate(content_.ops_, Z_BEST_SPEED));
     const int page = reserveObject();
     beginObject(page);
     QByteArray dictionary("<</Type/Page/Parent ");
@@ -613,176 +766,38 @@ void PdfWriter::writeFont(PdfFont& font) {
     const int program = reserveObject();
     const int toUnicode = reserveObject();
     const QRawFont& raw = font.raw;
+    const bool trueType = !raw.fontTable("glyf").isEmpty();
+    openType_ = openType_ || !trueType;
 
-    std::vector<char> used(font.glyphCount, 0);
-    used[0] = 1; // the missing glyph
-    for (quint32 g = 0; g < font.glyphCount; ++g) {
-        if (font.widths[g] >= 0)
-            used[g] = 1;
-    }
+    std::vector<char> used = usedGlyphs(font);
+    const QByteArray file = fontProgram(raw, font.glyphCount, used);
+    const QByteArray name = subsetName(font.type0, raw);
 
-    // The font program: the tables needed to draw, with the outlines of the
-    // glyphs not used left empty (glyph numbers stay as they are).
-    const QByteArray glyf = raw.fontTable("glyf");
-    QByteArray head = raw.fontTable("head");
-    const bool trueType = !glyf.isEmpty();
-    std::vector<SfntTable> tables;
-    if (trueType) {
-        const QByteArray locaIn = raw.fontTable("loca");
-        const bool longOffsets = readS16(head, 50) != 0;
-        std::vector<quint32> loca(font.glyphCount + 1);
-        for (quint32 g = 0; g <= font.glyphCount; ++g)
-            loca[g] = longOffsets ? readU32(locaIn, g * 4) : readU16(locaIn, g * 2) * 2u;
-        addComponents(glyf, loca, used);
-        QByteArray glyfOut;
-        QByteArray locaOut;
-        for (quint32 g = 0; g < font.glyphCount; ++g) {
-            appendU32(locaOut, static_cast<quint32>(glyfOut.size()));
-            if (used[g] && loca[g + 1] > loca[g] && loca[g + 1] <= glyf.size()) {
-                glyfOut += glyf.mid(loca[g], loca[g + 1] - loca[g]);
-                glyfOut.append((4 - glyfOut.size() % 4) % 4, '\0');
-            }
-        }
-        appendU32(locaOut, static_cast<quint32>(glyfOut.size()));
-        putU16(head, 50, 1); // long offsets in 'loca'
-        tables.push_back({"glyf", glyfOut});
-        tables.push_back({"loca", locaOut});
-        for (const char* tag : {"cvt ", "fpgm", "prep"}) {
-            const QByteArray table = raw.fontTable(tag);
-            if (!table.isEmpty())
-                tables.push_back({tag, table});
-        }
-    } else {
-        // Outlines in PostScript form: the whole font, as an OpenType file
-        // (a kind of embedded font that needs PDF 1.6).
-        openType_ = true;
-        for (const char* tag : {"CFF ", "OS/2", "cmap", "name", "post"}) {
-            const QByteArray table = raw.fontTable(tag);
-            if (!table.isEmpty())
-                tables.push_back({tag, table});
-        }
-    }
-    tables.push_back({"head", head});
-    for (const char* tag : {"hhea", "hmtx", "maxp"})
-        tables.push_back({tag, raw.fontTable(tag)});
-    const QByteArray file = assembleSfnt(std::move(tables), trueType ? 0x00010000u : 0x4F54544Fu);
-
-    // A subset's name starts with a tag of six capitals, different per font.
-    QByteArray name;
-    for (int n = font.type0, i = 0; i < 6; ++i, n /= 26)
-        name += static_cast<char>('A' + n % 26);
-    name += '+';
-    name += plainName(raw.familyName());
-    name += '-';
-    name += plainName(raw.styleName());
-
-    QByteArray type0("<</Type/Font/Subtype/Type0/BaseFont/");
-    type0 += name;
-    type0 += "/Encoding/Identity-H/DescendantFonts[";
-    type0 += reference(cidFont);
-    type0 += "]/ToUnicode ";
-    type0 += reference(toUnicode);
-    type0 += ">>";
     beginObject(font.type0);
-    write(type0);
+    write("<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[" +
+          reference(cidFont) + "]/ToUnicode " + reference(toUnicode) + ">>");
     endObject();
 
-    QByteArray cid("<</Type/Font/Subtype/");
-    cid += trueType ? "CIDFontType2" : "CIDFontType0";
-    cid += "/BaseFont/";
-    cid += name;
-    cid += "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
-    cid += reference(descriptor);
-    if (trueType)
-        cid += "/CIDToGIDMap/Identity";
-    cid += "/W[";
-    for (quint32 g = 0; g < font.glyphCount;) {
-        if (!used[g]) {
-            ++g;
-            continue;
-        }
-        appendInteger(cid, g);
-        cid += '[';
-        for (bool first = true; g < font.glyphCount && used[g]; ++g, first = false) {
-            if (!first)
-                cid += ' ';
-            appendNumber(cid, font.width(g));
-        }
-        cid += "]\n";
-    }
-    cid += "]>>";
     beginObject(cidFont);
-    write(cid);
+    write("<</Type/Font/Subtype/" + QByteArray(trueType ? "CIDFontType2" : "CIDFontType0") +
+          "/BaseFont/" + name +
+          "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+          reference(descriptor) + (trueType ? "/CIDToGIDMap/Identity" : "") + "/W" +
+          widthArray(font, used) + ">>");
     endObject();
 
-    const double scale = 1000.0 / std::max(1, static_cast<int>(readU16(head, 18)));
-    QByteArray desc("<</Type/FontDescriptor/FontName/");
-    desc += name;
-    desc += "/Flags ";
-    appendInteger(desc, raw.style() == QFont::StyleNormal ? 4 : 4 + 64);
-    desc += "/FontBBox[";
-    for (const qsizetype at : {36, 38, 40, 42}) {
-        appendNumber(desc, readS16(head, at) * scale);
-        desc += at == 42 ? "]" : " ";
-    }
-    desc += "/ItalicAngle ";
-    appendInteger(desc, raw.style() == QFont::StyleNormal ? 0 : -12);
-    desc += "/Ascent ";
-    appendNumber(desc, raw.ascent());
-    desc += "/Descent ";
-    appendNumber(desc, -raw.descent());
-    desc += "/CapHeight ";
-    appendNumber(desc, raw.capHeight());
-    desc += "/StemV 80/";
-    desc += trueType ? "FontFile2 " : "FontFile3 ";
-    desc += reference(program);
-    desc += ">>";
     beginObject(descriptor);
-    write(desc);
+    write(fontDescriptor(raw, name) + (trueType ? "/FontFile2 " : "/FontFile3 ") +
+          reference(program) + ">>");
     endObject();
 
-    QByteArray programDictionary;
+    QByteArray programDictionary("/Subtype/OpenType");
     if (trueType) {
         programDictionary = "/Length1 ";
         appendInteger(programDictionary, file.size());
-    } else {
-        programDictionary = "/Subtype/OpenType";
     }
-    writeStream(program, programDictionary, deflate(file, Z_DEFAULT_COMPRESSION), true);
-
-    // Which characters the glyphs stand for, for searching and copying text.
-    QByteArray cmap("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                    "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-                    "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                    "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n");
-    std::vector<quint32> mapped;
-    for (quint32 g = 0; g < font.glyphCount; ++g) {
-        if (font.unicode[g] != 0)
-            mapped.push_back(g);
-    }
-    char hex[16];
-    for (size_t start = 0; start < mapped.size(); start += 100) {
-        const size_t end = std::min(mapped.size(), start + 100);
-        appendInteger(cmap, static_cast<long long>(end - start));
-        cmap += " beginbfchar\n";
-        for (size_t i = start; i < end; ++i) {
-            const quint32 g = mapped[i];
-            const char32_t c = font.unicode[g];
-            std::snprintf(hex, sizeof hex, "<%04X><", g);
-            cmap += hex;
-            if (c > 0xFFFF) {
-                std::snprintf(hex, sizeof hex, "%04X%04X", QChar::highSurrogate(c),
-                              QChar::lowSurrogate(c));
-            } else {
-                std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
-            }
-            cmap += hex;
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-    writeStream(toUnicode, {}, deflate(cmap, Z_DEFAULT_COMPRESSION), true);
+    writeStream(program, programDictionary, deflate(file, Z_DEFAULT_COMPRESSION));
+    writeStream(toUnicode, {}, deflate(toUnicodeCMap(font), Z_DEFAULT_COMPRESSION));
 }
 
 void PdfWriter::writeResources() {

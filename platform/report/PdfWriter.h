@@ -99,7 +99,8 @@ private:
     int reserveObject();
     void beginObject(int id);
     void endObject();
-    void writeStream(int id, const QByteArray& dictionary, const QByteArray& data, bool compressed);
+    // A stream object of Flate-compressed data.
+    void writeStream(int id, const QByteArray& dictionary, const QByteArray& deflated);
     void write(const QByteArray& bytes);
     void write(const char* text);
     void flush();

@@ -437,25 +437,25 @@ void PdfContent::number(double value) {
     appendNumber(ops_, value);
 }
 
+void PdfContent::numbers(std::initializer_list<double> values) {
+    bool first = true;
+    for (const double value : values) {
+        if (!first)
+            ops_ += ' ';
+        first = false;
+        number(value);
+    }
+}
+
 void PdfContent::color(QRgb rgb, const char* op) {
-    number(qRed(rgb) / 255.0);
-    ops_ += ' ';
-    number(qGreen(rgb) / 255.0);
-    ops_ += ' ';
-    number(qBlue(rgb) / 255.0);
+    numbers({qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0});
     ops_ += ' ';
     ops_ += op;
     ops_ += '\n';
 }
 
 void PdfContent::rect(const QRectF& r) {
-    number(r.x());
-    ops_ += ' ';
-    number(r.y());
-    ops_ += ' ';
-    number(r.width());
-    ops_ += ' ';
-    number(r.height());
+    numbers({r.x(), r.y(), r.width(), r.height()});
     ops_ += " re ";
 }
 
@@ -494,13 +494,9 @@ void PdfContent::strokeRect(const QRectF& r) {
 }
 
 void PdfContent::strokeLine(const QPointF& from, const QPointF& to) {
-    number(from.x());
-    ops_ += ' ';
-    number(from.y());
+    numbers({from.x(), from.y()});
     ops_ += " m ";
-    number(to.x());
-    ops_ += ' ';
-    number(to.y());
+    numbers({to.x(), to.y()});
     ops_ += " l S\n";
 }
 
@@ -525,13 +521,7 @@ void PdfContent::clipRect(const QRectF& r) {
 void PdfContent::drawImage(int image, const QRectF& target) {
     // The picture fills the unit square; its first row goes at the top.
     ops_ += "q ";
-    number(target.width());
-    ops_ += " 0 0 ";
-    number(-target.height());
-    ops_ += ' ';
-    number(target.x());
-    ops_ += ' ';
-    number(target.bottom());
+    numbers({target.width(), 0, 0, -target.height(), target.x(), target.bottom()});
     ops_ += " cm /Im";
     appendInteger(ops_, image);
     ops_ += " Do Q\n";
@@ -550,9 +540,7 @@ void PdfContent::drawText(int font, double sizePt, const QPointF& origin,
     }
     // The text matrix turns the page's downward y back up for the glyphs.
     ops_ += "BT 1 0 0 -1 ";
-    number(origin.x());
-    ops_ += ' ';
-    number(origin.y());
+    numbers({origin.x(), origin.y()});
     ops_ += " Tm ";
     ops_ += encoded;
     ops_ += " ET\n";

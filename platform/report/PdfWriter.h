@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,7 @@ private:
 
     void begin(double heightPt);
     void number(double value);
+    void numbers(std::initializer_list<double> values); // separated by blanks
     void color(QRgb rgb, const char* op);
     void rect(const QRectF& rect);
 

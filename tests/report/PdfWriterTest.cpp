@@ -69,7 +69,8 @@ BoxStyle textStyle(double size, bool bold, report::HAlign align, bool italic = f
 }
 
 // A page with what a report draws: fills, frames, texts in several styles and
-// alignments (one running over its box, one with kerned pairs), and a picture.
+// alignments (one running over its box, one with kerned pairs, one
+// underlined), and a picture.
 PreparedReport samplePage(double widthMm, double heightMm) {
     PreparedReport report;
     report.name = QStringLiteral("Overzicht één");
@@ -77,7 +78,9 @@ PreparedReport samplePage(double widthMm, double heightMm) {
     report.page.heightMm = heightMm;
     const int plain = addStyle(report, textStyle(10, false, report::HAlign::Left));
     const int bold = addStyle(report, textStyle(14, true, report::HAlign::Center));
-    const int right = addStyle(report, textStyle(9, false, report::HAlign::Right, true));
+    BoxStyle underlined = textStyle(9, false, report::HAlign::Right, true);
+    underlined.font.underline = true;
+    const int right = addStyle(report, underlined);
     BoxStyle framed = textStyle(10, false, report::HAlign::Left);
     framed.frame.sides = report::FrameAll;
     framed.frame.widthMm = 0.5;

@@ -86,6 +86,19 @@ private:
     std::vector<std::unique_ptr<Entry>> fonts_;
 };
 
+// Calls `line` with the ends of each side of the rectangle that the frame
+// draws (not all four: a full frame is drawn as one rectangle).
+template <typename Line> void forEachSide(const QRectF& r, int sides, const Line& line) {
+    if (sides & FrameLeft)
+        line(r.topLeft(), r.bottomLeft());
+    if (sides & FrameTop)
+        line(r.topLeft(), r.topRight());
+    if (sides & FrameRight)
+        line(r.topRight(), r.bottomRight());
+    if (sides & FrameBottom)
+        line(r.bottomLeft(), r.bottomRight());
+}
+
 void drawFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
     if (!frame.sides)
         return;
@@ -98,14 +111,8 @@ void drawFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
         painter.drawRect(r);
         return;
     }
-    if (frame.sides & FrameLeft)
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (frame.sides & FrameTop)
-        painter.drawLine(r.topLeft(), r.topRight());
-    if (frame.sides & FrameRight)
-        painter.drawLine(r.topRight(), r.bottomRight());
-    if (frame.sides & FrameBottom)
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
+    forEachSide(r, frame.sides,
+                [&](const QPointF& from, const QPointF& to) { painter.drawLine(from, to); });
 }
 
 // Where the lines of a box's text go: the first line's top, the line height
@@ -147,6 +154,21 @@ double lineLeft(const QRectF& r, const BoxStyle& style, double width) {
     return r.left() + pad;
 }
 
+// Calls `draw` with each line that is not empty, the start of its baseline
+// and its width.
+template <typename Draw>
+void forEachLine(const PlacedText& placed, const QRectF& r, const BoxStyle& style,
+                 const Draw& draw) {
+    const double ascent = placed.font->metrics.ascent();
+    const TextLines& text = *placed.text;
+    double y = placed.top;
+    for (qsizetype i = 0; i < text.lines.size(); ++i, y += placed.lineHeight) {
+        if (!text.lines[i].isEmpty())
+            draw(text.lines[i], QPointF(lineLeft(r, style, text.widths[i]), y + ascent),
+                 text.widths[i]);
+    }
+}
+
 void drawText(QPainter& painter, const QRectF& r, const Box& box, const BoxStyle& style,
               StyleCache& styles) {
     const PlacedText placed = placeText(r, box, style, styles);
@@ -158,15 +180,9 @@ void drawText(QPainter& painter, const QRectF& r, const Box& box, const BoxStyle
         painter.setFont(placed.font->font);
     if (painter.pen().color() != style.font.color || painter.pen().style() != Qt::SolidLine)
         painter.setPen(style.font.color);
-    const double ascent = placed.font->metrics.ascent();
-    const TextLines& text = *placed.text;
-    double y = placed.top;
-    for (qsizetype i = 0; i < text.lines.size(); ++i, y += placed.lineHeight) {
-        const QString& line = text.lines[i];
-        if (line.isEmpty())
-            continue;
-        painter.drawText(QPointF(lineLeft(r, style, text.widths[i]), y + ascent), line);
-    }
+    forEachLine(placed, r, style, [&](const QString& line, const QPointF& origin, double) {
+        painter.drawText(origin, line);
+    });
     if (placed.clip)
         painter.restore();
 }
@@ -289,14 +305,8 @@ void writeFrame(PdfContent& content, const QRectF& r, const Frame& frame) {
         content.strokeRect(r);
         return;
     }
-    if (frame.sides & FrameLeft)
-        content.strokeLine(r.topLeft(), r.bottomLeft());
-    if (frame.sides & FrameTop)
-        content.strokeLine(r.topLeft(), r.topRight());
-    if (frame.sides & FrameRight)
-        content.strokeLine(r.topRight(), r.bottomRight());
-    if (frame.sides & FrameBottom)
-        content.strokeLine(r.bottomLeft(), r.bottomRight());
+    forEachSide(r, frame.sides,
+                [&](const QPointF& from, const QPointF& to) { content.strokeLine(from, to); });
 }
 
 // A box's text as drawText places it, in the style's embedded font.
@@ -310,21 +320,13 @@ void writeText(PdfContent& content, const QRectF& r, const Box& box, const BoxSt
     PdfStyles::Font& font = pdfStyles.font(box.style);
     content.setFillColor(style.font.color);
     const QFontMetricsF& metrics = placed.font->metrics;
-    const double ascent = metrics.ascent();
-    const TextLines& text = *placed.text;
-    double y = placed.top;
-    for (qsizetype i = 0; i < text.lines.size(); ++i, y += placed.lineHeight) {
-        const QString& line = text.lines[i];
-        if (line.isEmpty())
-            continue;
-        const QPointF origin(lineLeft(r, style, text.widths[i]), y + ascent);
+    forEachLine(placed, r, style, [&](const QString& line, const QPointF& origin, double width) {
         content.drawText(font.id, font.sizePt, toPt(origin), pdfStyles.line(font, line));
-        if (style.font.underline) {
-            const double thickness = metrics.lineWidth();
-            content.fillRect(toPt(QRectF(origin.x(), origin.y() + metrics.underlinePos(),
-                                         text.widths[i], thickness)));
-        }
-    }
+        // Drawn as the painter draws an underline: a bar of the font's line width.
+        if (style.font.underline)
+            content.fillRect(toPt(QRectF(origin.x(), origin.y() + metrics.underlinePos(), width,
+                                         metrics.lineWidth())));
+    });
     if (placed.clip)
         content.restore();
 }

@@ -2,8 +2,10 @@
 
 #include "report/PageRenderer.h"
 #include "report/ReportError.h"
+#include "report/TextLayout.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -257,6 +259,45 @@ TEST(PdfWriter, PageLooksAsOnScreen) {
         unfilled.styles[3].fill = QColor();
         const Difference bare = compare(pdf, report::renderPage(unfilled, 0, kDpi));
         EXPECT_FALSE(looksTheSame(bare)) << "mean " << bare.mean << ", worst " << bare.worst;
+    }
+}
+
+// An underline is a bar under the whole line, where the painter puts it.
+TEST(PdfWriter, AnUnderlinedTextHasItsLine) {
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    for (const bool underline : {true, false}) {
+        PreparedReport report;
+        report.page.widthMm = 150;
+        report.page.heightMm = 40;
+        BoxStyle style = textStyle(16, false, report::HAlign::Left);
+        style.font.underline = underline;
+        report.styles.push_back(style);
+        const QString text = QStringLiteral("Onderstreept");
+        report.addPage(Page{{{QRectF(10, 10, 120, 15), text, 0}}});
+
+        constexpr int dpi = 150;
+        const QImage shown = pdfPage(report, dpi);
+        ASSERT_FALSE(shown.isNull());
+        const QFontMetricsF metrics(report::makeFont(style.font));
+        const double pxPerUnit = dpi / 25.4 / report::kUnitsPerMm;
+        const double baseline =
+            (10 + report::kTextPadTopMm) * report::kUnitsPerMm + metrics.ascent();
+        const int left = qRound((10 + report::kTextPadMm) * report::kUnitsPerMm * pxPerUnit);
+        const int right = left + qRound(metrics.horizontalAdvance(text) * pxPerUnit);
+        // The darkest row below the baseline: how much of the line's width is dark.
+        double darkest = 0;
+        for (int y = qRound(baseline * pxPerUnit);
+             y <= qRound((baseline + metrics.descent()) * pxPerUnit); ++y) {
+            int dark = 0;
+            for (int x = left; x < right; ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+            darkest = std::max(darkest, dark / double(right - left));
+        }
+        if (underline)
+            EXPECT_GE(darkest, 0.9);
+        else
+            EXPECT_LT(darkest, 0.5);
     }
 }
 

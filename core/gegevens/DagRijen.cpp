@@ -315,7 +315,11 @@ TDagVoorraad::~TDagVoorraad() {
 }
 
 void TDagVoorraad::Lees(std::int32_t werknemer, double eerste, double laatste, TVenster& doel) {
-    doel = TVenster{}; // nothing held for sure until the read succeeded
+    // Nothing held for sure until the read succeeded; the rows' buffer is kept, so that a run
+    // reuses one buffer for the whole staff instead of growing a new one per employee.
+    doel.Eerste = 0.0;
+    doel.Laatste = -1.0;
+    doel.Rijen.clear();
     if (!lees_ || !lees_->isPrepared() || &transactie_->attachment() != &CDU->IBDatabase1) {
         lees_.reset();
         // Read only and read committed: each read sees what is committed at that moment (the
@@ -329,23 +333,41 @@ void TDagVoorraad::Lees(std::int32_t werknemer, double eerste, double laatste, T
     }
     transactie_->ensureStarted();
     lees_->execute({werknemer, fb::Value::date(eerste), fb::Value::date(laatste)});
-    // Read in place: no value objects for the many rows of a run.
-    const auto tijd = [this](int kolom) {
-        return lees_->isNull(kolom) ? 0.0
-                                    : OpMilliseconde(fb::iscTimeToSerial(lees_->iscTimeAt(kolom)));
+    // Read in place: no value objects for the many rows of a run. A day's times repeat from
+    // row to row (the same working hours all year), so each column keeps its last conversion.
+    struct TTijdKolom {
+        int Kolom;
+        std::uint32_t Laatste = 0;
+        double Waarde = 0.0; // of Laatste; midnight is 0 both ways
     };
-    std::vector<TDagRij> rijen;
+    TTijdKolom begin{2};
+    TTijdKolom eind{3};
+    const auto tijd = [this](TTijdKolom& k) {
+        if (lees_->isNull(k.Kolom)) {
+            return 0.0;
+        }
+        const std::uint32_t t = lees_->iscTimeAt(k.Kolom);
+        if (t != k.Laatste) {
+            k.Laatste = t;
+            k.Waarde = OpMilliseconde(fb::iscTimeToSerial(t));
+        }
+        return k.Waarde;
+    };
+    if (doel.Rijen.capacity() == 0) {
+        doel.Rijen.reserve(static_cast<std::size_t>(laatste - eerste + 1)); // a row a day at least
+    }
     while (lees_->fetch()) {
         const double stempel =
             lees_->isNull(4)
                 ? 0.0
                 : fb::makeSerial(static_cast<int>(fb::iscDateToSerial(lees_->iscDateAt(4))),
                                  fb::iscTimeToSerial(lees_->iscTimeAt(4)));
-        rijen.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
-                         static_cast<std::int32_t>(lees_->integerAt(1)), tijd(2), tijd(3),
-                         stempel});
+        doel.Rijen.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
+                              static_cast<std::int32_t>(lees_->integerAt(1)), tijd(begin),
+                              tijd(eind), stempel});
     }
-    doel = TVenster{eerste, laatste, std::move(rijen)};
+    doel.Eerste = eerste;
+    doel.Laatste = laatste;
 }
 
 bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,

@@ -377,33 +377,52 @@ bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
     if (!werknemers_.contains(werknemer) || !CDU || eerste < eerste_ || laatste > laatste_) {
         return false;
     }
-    const TVenster* venster = &huidig_;
-    if (huidige_ != werknemer) {
-        if (bezocht_.insert(werknemer).second) {
-            // The first visit: the whole run, as a run over the staff wants it.
-            huidige_.reset();
-            Lees(werknemer, eerste_, laatste_, huidig_);
-            huidige_ = werknemer;
-        } else {
-            // Back at an employee: a few weeks from the first date asked, which a run walking
-            // the days reads from again and again before it moves on.
-            constexpr double kVensterDagen = 28;
-            TVenster& v = vensters_[werknemer];
-            if (eerste < v.Eerste || laatste > v.Laatste) {
-                Lees(werknemer, eerste,
-                     std::min(laatste_, std::max(laatste, eerste + kVensterDagen - 1)), v);
-            }
-            venster = &v;
-        }
+    const auto dekt = [eerste, laatste](const TVenster& v) {
+        return eerste >= v.Eerste && laatste <= v.Laatste;
+    };
+    const bool zelfde = laatstGevraagd_ == werknemer;
+    laatstGevraagd_ = werknemer;
+    if (huidige_ == werknemer) {
+        return Kopieer(huidig_, eerste, laatste, uit);
     }
+    const auto gevonden = vensters_.find(werknemer);
+    if (gevonden != vensters_.end() && dekt(gevonden->second)) {
+        return Kopieer(gevonden->second, eerste, laatste, uit);
+    }
+    // Whether the run stays with this employee: the first visit asks more than a few weeks (a
+    // year, say), or the run walks on past the weeks it had, asking nobody else in between.
+    const bool eersteBezoek = bezocht_.insert(werknemer).second;
+    const bool blijft =
+        (eersteBezoek && laatste - eerste + 1 > kVensterDagen) ||
+        (zelfde && gevonden != vensters_.end() && eerste > gevonden->second.Laatste);
+    if (blijft) {
+        // The whole run at once, as a run over the staff employee by employee wants it.
+        huidige_.reset();
+        if (gevonden != vensters_.end()) {
+            vensters_.erase(gevonden);
+        }
+        Lees(werknemer, eerste_, laatste_, huidig_);
+        huidige_ = werknemer;
+        return Kopieer(huidig_, eerste, laatste, uit);
+    }
+    // A few weeks from the first date asked: a run walking the days, each day over the staff,
+    // comes back to this employee again and again before it moves on, and reads each
+    // employee's rows once over the whole walk.
+    TVenster& v = vensters_[werknemer];
+    Lees(werknemer, eerste, std::min(laatste_, std::max(laatste, eerste + kVensterDagen - 1)), v);
+    return Kopieer(v, eerste, laatste, uit);
+}
+
+bool TDagVoorraad::Kopieer(const TVenster& venster, double eerste, double laatste,
+                           std::vector<TDagRij>& uit) {
     const auto voor = [](const TDagRij& r, double dag) {
         return std::trunc(r.Dag) < dag;
     };
     const auto na = [](double dag, const TDagRij& r) {
         return dag < std::trunc(r.Dag);
     };
-    const auto begin = std::lower_bound(venster->Rijen.begin(), venster->Rijen.end(), eerste, voor);
-    const auto eind = std::upper_bound(begin, venster->Rijen.end(), laatste, na);
+    const auto begin = std::lower_bound(venster.Rijen.begin(), venster.Rijen.end(), eerste, voor);
+    const auto eind = std::upper_bound(begin, venster.Rijen.end(), laatste, na);
     uit.assign(begin, eind);
     return true;
 }

@@ -1,16 +1,16 @@
 #include "ui/FormJaar.h"
 
-#include "core/berekening/BerekenWerknemer.h"
-#include "core/gegevens/CDU_SA.h"
-#include "core/gegevens/DagRijen.h"
 #include "core/basis/Datumfuncties.h"
+#include "core/berekening/BerekenWerknemer.h"
+#include "core/berekening/WerknemerData.h"
 #include "core/dagen/JaarDagen.h"
 #include "core/dagen/Kalenderdata.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/DagRijen.h"
 #include "core/kalender/Kalenderlogica.h"
 #include "core/kalender/Kalenderopdrachten.h"
 #include "core/rooster/Roostercyclus.h"
-#include "core/dagen/Werkjaar.h"
-#include "core/berekening/WerknemerData.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "system/Dialogs.h"
@@ -122,7 +122,9 @@ TFDagenkalender::TFDagenkalender(QWidget* parent)
         ToonAlleDagen();
         SGkalender->setFocus();
     };
-    KalenderKoppeling = this;
+    if (auto* venster = qobject_cast<TFWerknemer*>(parent)) {
+        venster->KoppelKalender(this);
+    }
 }
 
 // The grid of the year: a row per month, a column per day.
@@ -271,8 +273,9 @@ void TFDagenkalender::KoppelOpdrachten() {
 
 TFDagenkalender::~TFDagenkalender() {
     KalenderFeestdagenBijwerken = nullptr;
-    if (KalenderKoppeling == this) {
-        KalenderKoppeling = nullptr;
+    // A main window that is going away itself is no TFWerknemer any more here.
+    if (auto* venster = qobject_cast<TFWerknemer*>(parentWidget())) {
+        venster->OntkoppelKalender(this);
     }
 }
 

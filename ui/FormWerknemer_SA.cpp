@@ -1,19 +1,19 @@
 #include "ui/FormWerknemer_SA.h"
 
 #include "core/basis/BackUp.h"
-#include "core/gegevens/CDU_SA.h"
-#include "core/rooster/CheckRooster.h"
 #include "core/basis/Datumfuncties.h"
-#include "core/rapporten/FormRapGen2.h"
 #include "core/basis/Inlogwaarden.h"
-#include "core/dagen/JaarDagen.h"
-#include "core/dagen/Periodefuncties.h"
-#include "core/rapporten/Rapportcommandos.h"
+#include "core/basis/Werknemerselectie.h"
 #include "core/beheer/UNieuwDatabestand.h"
-#include "core/dagen/Werkjaar.h"
 #include "core/berekening/WerknemerControles.h"
 #include "core/berekening/WerknemerData.h"
-#include "core/basis/Werknemerselectie.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/dagen/Periodefuncties.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/rapporten/FormRapGen2.h"
+#include "core/rapporten/Rapportcommandos.h"
+#include "core/rooster/CheckRooster.h"
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
@@ -1142,15 +1142,15 @@ void TFWerknemer::BDagenadministratieClick() {
     }
     BereidDagenadministratie();
     const double vandaag = fb::dateToSerial(sys::today());
-    if (KalenderKoppeling == nullptr) {
+    if (kalender_ == nullptr) {
         return; // the calendar comes with its own work
     }
-    const TWerknemerJaar& kalenderjaar = KalenderKoppeling->Jaar();
+    const TWerknemerJaar& kalenderjaar = kalender_->Jaar();
     if (vandaag >= kalenderjaar.WerkjaarBegin && vandaag <= kalenderjaar.WerkjaarEinde) {
         const QDate d = sys::today();
-        KalenderKoppeling->SelecteerDag(d.day(), d.month());
+        kalender_->SelecteerDag(d.day(), d.month());
     }
-    KalenderKoppeling->ToonModaal();
+    kalender_->ToonModaal();
 }
 
 bool TFWerknemer::DagenadministratieMogelijk() const {
@@ -1171,7 +1171,7 @@ void TFWerknemer::BereidDagenadministratie() {
     const std::int32_t nummer = w->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
     CDU->VernieuwDagRijen(nummer); // the calendar shows the employee's days as they are now
     // Into the calendar's own year when it is there; else into this window's.
-    TWerknemerJaar& jaar = KalenderKoppeling != nullptr ? KalenderKoppeling->Jaar() : Jaar();
+    TWerknemerJaar& jaar = kalender_ != nullptr ? kalender_->Jaar() : Jaar();
     jaar.ZetGrenzen(CDU->Werkjaar);
     LaadJaarDagen(jaar, nummer, jaar.Werkjaar, jaar.JaarDagen);
 
@@ -1179,27 +1179,27 @@ void TFWerknemer::BereidDagenadministratie() {
         // No day rows at all: an empty year with only its weekends and holidays.
         jaar.JaarDagen = TJaarDagen{};
         InitJaarVlaggen(jaar);
-        if (KalenderKoppeling != nullptr) {
-            KalenderKoppeling->ToonAlleDagen();
+        if (kalender_ != nullptr) {
+            kalender_->ToonAlleDagen();
         }
         jaar.JaarDagenOrigineel = TJaarDagen{};
-    } else if (KalenderKoppeling != nullptr) {
+    } else if (kalender_ != nullptr) {
         // Only the days of the year: a day number past 31 December is no cell of the calendar.
         for (int d = 0; d <= LaatsteDagnummerWerkjaar(jaar); ++d) {
             const int ddmm = DDMMVanDagnummer(jaar.Werkjaar, d);
-            KalenderKoppeling->ToonDagCel(ddmm / 100, ddmm % 100);
+            kalender_->ToonDagCel(ddmm / 100, ddmm % 100);
         }
     }
 
     LaadJaarAanstellingen(jaar, jaar.Werkjaar);
     const QString naam = w->fieldByName(QStringLiteral("NAAM")).asString() + QStringLiteral(", ") +
                          w->fieldByName(QStringLiteral("VOORNAAM")).asString();
-    if (KalenderKoppeling != nullptr) {
-        KalenderKoppeling->ZetWerknemer(
-            naam,
-            QStringLiteral("Dagenadministratie ") + QString::number(jaar.Werkjaar) +
-                QLatin1Char(' ') + naam,
-            w->fieldByName(QStringLiteral("GESLACHT")).asString() == QStringLiteral("V"));
+    if (kalender_ != nullptr) {
+        kalender_->ZetWerknemer(naam,
+                                QStringLiteral("Dagenadministratie ") +
+                                    QString::number(jaar.Werkjaar) + QLatin1Char(' ') + naam,
+                                w->fieldByName(QStringLiteral("GESLACHT")).asString() ==
+                                    QStringLiteral("V"));
     }
 }
 
@@ -1605,8 +1605,8 @@ void TFWerknemer::MIJaarkeuzeClick() {
     }
     KiesWerkjaar(static_cast<std::uint16_t>(dialoog.SEJaarkeuze->value()));
     Jaar().ZetGrenzen(CDU->Werkjaar);
-    if (KalenderKoppeling != nullptr) {
-        KalenderKoppeling->Jaar().ZetGrenzen(CDU->Werkjaar);
+    if (kalender_ != nullptr) {
+        kalender_->Jaar().ZetGrenzen(CDU->Werkjaar);
     }
 }
 

@@ -33,8 +33,9 @@ class DataSource;
 } // namespace widgets
 
 // What the day administration asks of the year calendar: repaint its cells, take the
-// employee, preselect a day and show itself. The calendar registers here when it is there;
-// until then the day administration prepares the year and opens nothing.
+// employee, preselect a day and show itself. A calendar made with the main window as its owner
+// links itself to that window; without one the day administration prepares the year and opens
+// nothing.
 class TKalenderKoppeling {
 public:
     virtual ~TKalenderKoppeling() = default;
@@ -47,7 +48,6 @@ public:
     // The calendar's own year: the day administration loads the employee's year into it.
     virtual TWerknemerJaar& Jaar() = 0;
 };
-inline TKalenderKoppeling* KalenderKoppeling = nullptr; // not owned
 
 // The main window: the current employee of the data module's employee tree with the records
 // nested in it on five pages, the navigator that moves, posts and applies, the day
@@ -302,6 +302,15 @@ public:
     // computation work on. Its bounds follow the program's working year of the data module.
     TWerknemerJaar& Jaar();
 
+    // The year calendar the day administration fills and shows (not owned): a calendar links
+    // itself when it is made with this window as its owner and unlinks when it goes.
+    void KoppelKalender(TKalenderKoppeling* kalender) { kalender_ = kalender; }
+    void OntkoppelKalender(const TKalenderKoppeling* kalender) {
+        if (kalender_ == kalender) {
+            kalender_ = nullptr;
+        }
+    }
+
 private:
     void MaakMenu();
     void MaakPopupmenus();
@@ -330,6 +339,7 @@ private:
     bool gesloten_ = false;
     // The program's working year for the current employee; the calendar has a year of its own.
     std::unique_ptr<TWerknemerJaar> jaar_;
+    TKalenderKoppeling* kalender_ = nullptr;
 };
 
 // The main window; made first at start-up, null before and after. Not owned.

@@ -23,8 +23,11 @@ bool Knop(const TFWerknemer& venster, Nav knop) {
 // Notes whether the day administration opened the calendar.
 class NepKalender final : public TKalenderKoppeling {
 public:
-    NepKalender() { KalenderKoppeling = this; }
-    ~NepKalender() override { KalenderKoppeling = nullptr; }
+    explicit NepKalender(TFWerknemer& venster)
+        : venster_(venster) {
+        venster_.KoppelKalender(this);
+    }
+    ~NepKalender() override { venster_.OntkoppelKalender(this); }
     NepKalender(const NepKalender&) = delete;
     NepKalender& operator=(const NepKalender&) = delete;
     void ToonAlleDagen() override {}
@@ -35,6 +38,9 @@ public:
     TWerknemerJaar& Jaar() override { return *jaar; }
     int getoond = 0;
     std::unique_ptr<TWerknemerJaar> jaar = std::make_unique<TWerknemerJaar>();
+
+private:
+    TFWerknemer& venster_;
 };
 
 TEST_F(HoofdvensterTest, ANewEmployeeShowsEmptyAddressAndAppointments) {
@@ -79,7 +85,7 @@ TEST_F(HoofdvensterTest, AStartUpOrderOpensOnItsFirstEmployee) {
 }
 
 TEST_F(HoofdvensterTest, TheDaysOfANewEmployeeWaitTillItIsStored) {
-    NepKalender kalender;
+    NepKalender kalender(*venster);
     EXPECT_TRUE(venster->BDagenadministratie->isEnabled());
     Druk(Nav::Insert);
     EXPECT_FALSE(venster->BDagenadministratie->isEnabled());
@@ -107,7 +113,7 @@ protected:
 };
 
 TEST_F(LegeDatabaseTest, WithoutEmployeesTheDaysCannotBeOpened) {
-    NepKalender kalender;
+    NepKalender kalender(*venster);
     ASSERT_TRUE(Werknemers().isEmpty());
     EXPECT_FALSE(venster->BDagenadministratie->isEnabled());
     venster->BDagenadministratieClick();
@@ -119,8 +125,8 @@ TEST_F(LegeDatabaseTest, WithoutEmployeesTheDaysCannotBeOpened) {
 TEST(HoofdvensterZonderDatabase, TheDaysCannotBeOpened) {
     ResetGlobals();
     testutils::ScriptedDialogs dialogs;
-    NepKalender kalender;
     TFWerknemer venster; // the log-in was cancelled: no data module
+    NepKalender kalender(venster);
     EXPECT_FALSE(venster.BDagenadministratie->isEnabled());
     venster.BDagenadministratieClick();
     EXPECT_EQ(kalender.getoond, 0);

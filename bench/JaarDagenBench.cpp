@@ -2,19 +2,21 @@
 // library itself:
 // loading every employee's year as a run over the whole staff does (the day
 // rows read in blocks of employees as it goes), against the SELECT of the
-// year's rows straight on the client library, values read in place. (Saving a
-// year is measured by bench_jaaropslag.) Floor and ours alternate; each figure
-// is the median of the rounds. Never fails.
+// year's rows straight on the client library, values read in place; and the
+// run's reading of the day rows alone (one query per employee, as the run reads
+// them) against the same query per employee straight on the client library.
+// (Saving a year is measured by bench_jaaropslag.) Floor and ours alternate;
+// each figure is the median of the rounds. Never fails.
 //
 //   bench_jaardagen [database file] [rounds]
 
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
-#include "core/gegevens/CDU_SA.h"
-#include "core/gegevens/DagRijen.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/dagen/JaarDagen.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/DagRijen.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "system/Clock.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         DirectConnection direct(params.database);
         auto yearRows =
             direct.prepare(QStringLiteral("select * from DAG where\n(DAG between ? and ?)"));
+        auto employeeRows = direct.prepare(DagRijenQuery());
         direct.commit();
         const std::int64_t iscBegin = fb::serialToIscDate(begin);
         const std::int64_t iscEnd = fb::serialToIscDate(end);
@@ -74,6 +77,9 @@ int main(int argc, char** argv) {
         };
         Times floorLoads;
         Times fillsAndLoads;
+        Times employeeFloor;
+        Times employeeReads;
+        std::vector<TDagRij> held;
         DirectConnection::Totals raw;
         std::int64_t cachedBytes = 0;
         Stopwatch t;
@@ -96,6 +102,23 @@ int main(int argc, char** argv) {
                 cachedBytes = heapBytes() - heapBefore;
             }
             fillsAndLoads.add(t.wall(), t.cpu());
+
+            // Reading the rows alone, one employee at a time.
+            t.start();
+            direct.start();
+            for (std::int32_t e : employees) {
+                employeeRows->run({e, iscBegin, iscEnd});
+            }
+            direct.commit();
+            employeeFloor.add(t.wall(), t.cpu());
+            t.start();
+            {
+                const TDagVoorraad blocks(employees, begin, end);
+                for (std::int32_t e : employees) {
+                    DagVoorraad->Rijen(e, begin, end, held);
+                }
+            }
+            employeeReads.add(t.wall(), t.cpu());
         }
 
         std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MB raw); "
@@ -107,6 +130,10 @@ int main(int argc, char** argv) {
                  median(fillsAndLoads.cpu), 1.4);
         printRow("loading every year in blocks (clock)", median(floorLoads.wall),
                  median(fillsAndLoads.wall), 1.4);
+        printRow("reading the rows per employee (cpu)", median(employeeFloor.cpu),
+                 median(employeeReads.cpu), 1.10);
+        printRow("reading the rows per employee (clock)", median(employeeFloor.wall),
+                 median(employeeReads.wall), 1.10);
         printRow("day rows held by the run against the year's",
                  static_cast<double>(raw.bytes) / 1e6, static_cast<double>(cachedBytes) / 1e6, 0,
                  "MB");

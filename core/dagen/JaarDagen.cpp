@@ -20,6 +20,13 @@
 
 namespace {
 
+// The order of the rows of a year: on day, then on kind.
+bool OpDagEnSoort(const TDagRij& a, const TDagRij& b) {
+    const double dagA = std::trunc(a.Dag);
+    const double dagB = std::trunc(b.Dag);
+    return dagA != dagB ? dagA < dagB : a.Tijdsoort < b.Tijdsoort;
+}
+
 // Reads consecutive days from `eersteDatum` on into `doel` from the rows: each
 // day starts empty (with its weekend bit), then takes its rows in ascending
 // kind. One pass over the rows, sorted once when they do not come sorted.
@@ -31,15 +38,10 @@ void LeesDagrecords(std::int32_t werknemer, double eersteDatum, std::span<TDagRe
             doel[d].Zet(tsWeekend);
         }
     }
-    const auto opVolgorde = [](const TDagRij& a, const TDagRij& b) {
-        const double dagA = std::trunc(a.Dag);
-        const double dagB = std::trunc(b.Dag);
-        return dagA != dagB ? dagA < dagB : a.Tijdsoort < b.Tijdsoort;
-    };
     std::vector<TDagRij> gesorteerd;
-    if (!std::is_sorted(rijen.begin(), rijen.end(), opVolgorde)) {
+    if (!std::is_sorted(rijen.begin(), rijen.end(), OpDagEnSoort)) {
         gesorteerd.assign(rijen.begin(), rijen.end());
-        std::stable_sort(gesorteerd.begin(), gesorteerd.end(), opVolgorde);
+        std::stable_sort(gesorteerd.begin(), gesorteerd.end(), OpDagEnSoort);
         rijen = gesorteerd;
     }
     for (const TDagRij& rij : rijen) {
@@ -77,6 +79,7 @@ void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJ
         geladen.Werknemernummer = werknemer;
         geladen.Jaar = jaartal;
         geladen.Rijen.clear();
+        geladen.Rijen.reserve(rijen.size());
         const double laatste = nieuwjaar + static_cast<double>(aantal) - 1;
         for (const TDagRij& rij : rijen) {
             if (rij.Werknemernummer == werknemer && std::trunc(rij.Dag) >= nieuwjaar &&
@@ -84,12 +87,10 @@ void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJ
                 geladen.Rijen.push_back(rij);
             }
         }
-        std::stable_sort(geladen.Rijen.begin(), geladen.Rijen.end(),
-                         [](const TDagRij& a, const TDagRij& b) {
-                             const double dagA = std::trunc(a.Dag);
-                             const double dagB = std::trunc(b.Dag);
-                             return dagA != dagB ? dagA < dagB : a.Tijdsoort < b.Tijdsoort;
-                         });
+        // Rows read from the database come in this order already.
+        if (!std::is_sorted(geladen.Rijen.begin(), geladen.Rijen.end(), OpDagEnSoort)) {
+            std::stable_sort(geladen.Rijen.begin(), geladen.Rijen.end(), OpDagEnSoort);
+        }
     }
 }
 

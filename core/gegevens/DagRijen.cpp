@@ -315,7 +315,11 @@ TDagVoorraad::~TDagVoorraad() {
 }
 
 void TDagVoorraad::Lees(std::int32_t werknemer, double eerste, double laatste, TVenster& doel) {
-    doel = TVenster{}; // nothing held for sure until the read succeeded
+    // Nothing held for sure until the read succeeded; the rows' buffer is kept, so that a run
+    // reuses one buffer for the whole staff instead of growing a new one per employee.
+    doel.Eerste = 0.0;
+    doel.Laatste = -1.0;
+    doel.Rijen.clear();
     if (!lees_ || !lees_->isPrepared() || &transactie_->attachment() != &CDU->IBDatabase1) {
         lees_.reset();
         // Read only and read committed: each read sees what is committed at that moment (the
@@ -329,23 +333,41 @@ void TDagVoorraad::Lees(std::int32_t werknemer, double eerste, double laatste, T
     }
     transactie_->ensureStarted();
     lees_->execute({werknemer, fb::Value::date(eerste), fb::Value::date(laatste)});
-    // Read in place: no value objects for the many rows of a run.
-    const auto tijd = [this](int kolom) {
-        return lees_->isNull(kolom) ? 0.0
-                                    : OpMilliseconde(fb::iscTimeToSerial(lees_->iscTimeAt(kolom)));
+    // Read in place: no value objects for the many rows of a run. A day's times repeat from
+    // row to row (the same working hours all year), so each column keeps its last conversion.
+    struct TTijdKolom {
+        int Kolom;
+        std::uint32_t Laatste = 0;
+        double Waarde = 0.0; // of Laatste; midnight is 0 both ways
     };
-    std::vector<TDagRij> rijen;
+    TTijdKolom begin{2};
+    TTijdKolom eind{3};
+    const auto tijd = [this](TTijdKolom& k) {
+        if (lees_->isNull(k.Kolom)) {
+            return 0.0;
+        }
+        const std::uint32_t t = lees_->iscTimeAt(k.Kolom);
+        if (t != k.Laatste) {
+            k.Laatste = t;
+            k.Waarde = OpMilliseconde(fb::iscTimeToSerial(t));
+        }
+        return k.Waarde;
+    };
+    if (doel.Rijen.capacity() == 0) {
+        doel.Rijen.reserve(static_cast<std::size_t>(laatste - eerste + 1)); // a row a day at least
+    }
     while (lees_->fetch()) {
         const double stempel =
             lees_->isNull(4)
                 ? 0.0
                 : fb::makeSerial(static_cast<int>(fb::iscDateToSerial(lees_->iscDateAt(4))),
                                  fb::iscTimeToSerial(lees_->iscTimeAt(4)));
-        rijen.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
-                         static_cast<std::int32_t>(lees_->integerAt(1)), tijd(2), tijd(3),
-                         stempel});
+        doel.Rijen.push_back({werknemer, fb::iscDateToSerial(lees_->iscDateAt(0)),
+                              static_cast<std::int32_t>(lees_->integerAt(1)), tijd(begin),
+                              tijd(eind), stempel});
     }
-    doel = TVenster{eerste, laatste, std::move(rijen)};
+    doel.Eerste = eerste;
+    doel.Laatste = laatste;
 }
 
 bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
@@ -355,33 +377,52 @@ bool TDagVoorraad::Rijen(std::int32_t werknemer, double eerste, double laatste,
     if (!werknemers_.contains(werknemer) || !CDU || eerste < eerste_ || laatste > laatste_) {
         return false;
     }
-    const TVenster* venster = &huidig_;
-    if (huidige_ != werknemer) {
-        if (bezocht_.insert(werknemer).second) {
-            // The first visit: the whole run, as a run over the staff wants it.
-            huidige_.reset();
-            Lees(werknemer, eerste_, laatste_, huidig_);
-            huidige_ = werknemer;
-        } else {
-            // Back at an employee: a few weeks from the first date asked, which a run walking
-            // the days reads from again and again before it moves on.
-            constexpr double kVensterDagen = 28;
-            TVenster& v = vensters_[werknemer];
-            if (eerste < v.Eerste || laatste > v.Laatste) {
-                Lees(werknemer, eerste,
-                     std::min(laatste_, std::max(laatste, eerste + kVensterDagen - 1)), v);
-            }
-            venster = &v;
-        }
+    const auto dekt = [eerste, laatste](const TVenster& v) {
+        return eerste >= v.Eerste && laatste <= v.Laatste;
+    };
+    const bool zelfde = laatstGevraagd_ == werknemer;
+    laatstGevraagd_ = werknemer;
+    if (huidige_ == werknemer) {
+        return Kopieer(huidig_, eerste, laatste, uit);
     }
+    const auto gevonden = vensters_.find(werknemer);
+    if (gevonden != vensters_.end() && dekt(gevonden->second)) {
+        return Kopieer(gevonden->second, eerste, laatste, uit);
+    }
+    // Whether the run stays with this employee: the first visit asks more than a few weeks (a
+    // year, say), or the run walks on past the weeks it had, asking nobody else in between.
+    const bool eersteBezoek = bezocht_.insert(werknemer).second;
+    const bool blijft =
+        (eersteBezoek && laatste - eerste + 1 > kVensterDagen) ||
+        (zelfde && gevonden != vensters_.end() && eerste > gevonden->second.Laatste);
+    if (blijft) {
+        // The whole run at once, as a run over the staff employee by employee wants it.
+        huidige_.reset();
+        if (gevonden != vensters_.end()) {
+            vensters_.erase(gevonden);
+        }
+        Lees(werknemer, eerste_, laatste_, huidig_);
+        huidige_ = werknemer;
+        return Kopieer(huidig_, eerste, laatste, uit);
+    }
+    // A few weeks from the first date asked: a run walking the days, each day over the staff,
+    // comes back to this employee again and again before it moves on, and reads each
+    // employee's rows once over the whole walk.
+    TVenster& v = vensters_[werknemer];
+    Lees(werknemer, eerste, std::min(laatste_, std::max(laatste, eerste + kVensterDagen - 1)), v);
+    return Kopieer(v, eerste, laatste, uit);
+}
+
+bool TDagVoorraad::Kopieer(const TVenster& venster, double eerste, double laatste,
+                           std::vector<TDagRij>& uit) {
     const auto voor = [](const TDagRij& r, double dag) {
         return std::trunc(r.Dag) < dag;
     };
     const auto na = [](double dag, const TDagRij& r) {
         return dag < std::trunc(r.Dag);
     };
-    const auto begin = std::lower_bound(venster->Rijen.begin(), venster->Rijen.end(), eerste, voor);
-    const auto eind = std::upper_bound(begin, venster->Rijen.end(), laatste, na);
+    const auto begin = std::lower_bound(venster.Rijen.begin(), venster.Rijen.end(), eerste, voor);
+    const auto eind = std::upper_bound(begin, venster.Rijen.end(), laatste, na);
     uit.assign(begin, eind);
     return true;
 }

@@ -170,8 +170,14 @@ private:
         std::vector<TDagRij> Rijen;
     };
 
+    // The days a run that walks the days over the staff holds of each employee.
+    static constexpr double kVensterDagen = 28;
+
     // Reads the employee's rows from the first to the last date (whole days) into `doel`.
     void Lees(std::int32_t werknemer, double eerste, double laatste, TVenster& doel);
+    // The rows of the window from the first to the last date into `uit`; true.
+    static bool Kopieer(const TVenster& venster, double eerste, double laatste,
+                        std::vector<TDagRij>& uit);
 
     std::unordered_set<std::int32_t> werknemers_;
     double eerste_;
@@ -179,9 +185,10 @@ private:
     std::optional<std::int32_t> huidige_; // whose rows of the whole run huidig_ holds
     TVenster huidig_;
     // A run that comes back to employees it had (a report walking the days, each day over the
-    // staff) holds a few weeks of each one's days instead of reading the whole run again at
-    // every visit.
+    // staff) holds a few weeks of each one's days instead of reading the whole run at every
+    // visit.
     std::unordered_set<std::int32_t> bezocht_;
+    std::optional<std::int32_t> laatstGevraagd_; // whose rows were asked for last
     std::unordered_map<std::int32_t, TVenster> vensters_;
     std::unique_ptr<fb::Transaction> transactie_;
     std::unique_ptr<fb::Statement> lees_; // prepared once for the run

@@ -12,6 +12,7 @@
 #include "core/gegevens/WerknemerVelden.h"
 #include "core/rooster/Roostercyclus.h"
 #include "fb/DateTimeSerial.h"
+#include "report/Preparer.h"
 #include "system/Clock.h"
 
 #include <algorithm>
@@ -484,12 +485,16 @@ void TDMRapporten::WisVerlofTotalen() {
 }
 
 void TDMRapporten::VerlofWaarde(const QString& naam, QVariant& waarde) {
-    const QString n = naam.toUpper();
+    thread_local QString buffer;
+    VerlofWaardeVan(report::asciiCase(naam, true, buffer), waarde);
+}
+
+void TDMRapporten::VerlofWaardeVan(const QString& n, QVariant& waarde) {
     const auto uren = [](double minuten) {
         return F("%7.2f uren", minuten / 60.0);
     };
     const bool totalen = KruisRij == 13 && KruisKolom == 31;
-    if (n == u"VPREPAREDATA") {
+    if (n == QLatin1StringView("VPREPAREDATA")) {
         RapportWerknemer = HuidigWerknemernummer();
         Grondslag = static_cast<std::uint16_t>(LeesGrondslag());
         DecodeerGrondslag(Grondslag, Berekeningswijze, TweedeKeuze);
@@ -502,46 +507,49 @@ void TDMRapporten::VerlofWaarde(const QString& naam, QVariant& waarde) {
         LeesVerlofSaldi(saldi);
         ToonATV = saldi.UitbetaaldeATV != 0 || Verlofrecht.ATVMinuten != 0;
         EersteZiektedagen(*Jaar, Ziektestarts, ZiektedagenTot1Jan());
-    } else if (n == u"ATV") {
+    } else if (n == QLatin1StringView("ATV")) {
         TVerlofSaldi saldi;
         LeesVerlofSaldi(saldi);
         ToonATV = saldi.UitbetaaldeATV != 0 || Verlofrecht.ATVMinuten != 0 || KaartATV > 0;
         waarde = ToonATV ? 1 : 0;
-    } else if (n == u"BIJZVERLOFVISIBLE") {
+    } else if (n == QLatin1StringView("BIJZVERLOFVISIBLE")) {
         waarde = KaartBijzVerlof > 0 ? 1 : 0;
-    } else if (n == u"VWET_VERLOFRECHT") {
+    } else if (n == QLatin1StringView("VWET_VERLOFRECHT")) {
         waarde = uren(Verlofrecht.WettelijkVerlofMinuten);
-    } else if (n == u"VVERLOFRECHT") {
+    } else if (n == QLatin1StringView("VVERLOFRECHT")) {
         waarde = uren(Verlofrecht.BovenwettelijkVerlofMinuten);
-    } else if (n == u"VTOTAALVERLOFRECHT") {
+    } else if (n == QLatin1StringView("VTOTAALVERLOFRECHT")) {
         waarde = uren(Verlofrecht.TotaalVerlofMinuten);
-    } else if (n == u"VATVRECHT") {
+    } else if (n == QLatin1StringView("VATVRECHT")) {
         waarde = ToonATV ? uren(Verlofrecht.ATVMinuten) : QString();
-    } else if (n == u"VTOTAALATVRECHT") {
+    } else if (n == QLatin1StringView("VTOTAALATVRECHT")) {
         waarde = ToonATV ? uren(Verlofrecht.TotaalATVMinuten) : QString();
-    } else if (totalen && n == u"TOTVERLOF") {
+    } else if (totalen && n == QLatin1StringView("TOTVERLOF")) {
         waarde = F("%7.2f     ", KaartVerlof);
-    } else if (totalen && n == u"TOTRESTVERLOF") {
+    } else if (totalen && n == QLatin1StringView("TOTRESTVERLOF")) {
         waarde = F("%7.2f     ", Verlofrecht.TotaalVerlofMinuten / 60.0 - KaartVerlof);
-    } else if (totalen && n == u"TOTBIJZVERLOF") {
+    } else if (totalen && n == QLatin1StringView("TOTBIJZVERLOF")) {
         waarde = F("%7.2f     ", KaartBijzVerlof);
-    } else if (totalen && n == u"TOTATV") {
+    } else if (totalen && n == QLatin1StringView("TOTATV")) {
         waarde = F("%7.2f     ", KaartATV);
-    } else if (totalen && n == u"TOTRESTATV") {
+    } else if (totalen && n == QLatin1StringView("TOTRESTATV")) {
         waarde = F("%7.2f     ", Verlofrecht.TotaalATVMinuten / 60.0 - KaartATV);
     }
 }
 
 void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
-    VerlofWaarde(naam, waarde);
-    const QString n = naam.toUpper();
+    // Asked for every cell of every card: the name is put in upper case once, without a new
+    // string, and compared with the names as Latin-1 (their lengths first).
+    thread_local QString buffer;
+    const QString& n = report::asciiCase(naam, true, buffer);
+    VerlofWaardeVan(n, waarde);
     const int m = KruisRij;
     const int d = KruisKolom + 1;
     const bool bestaat = IsGeldigeDatum(Jaar->Werkjaar, m, d);
-    if (n == u"MASTER POSITION") {
+    if (n == QLatin1StringView("MASTER POSITION")) {
         waarde = m == 0 ? QStringLiteral("Maand/Dag") : LangeMaandnaam(m);
         MaandVerlof = MaandATV = MaandBijzVerlof = 0.0;
-    } else if (n == u"CELL") {
+    } else if (n == QLatin1StringView("CELL")) {
         if (m == 0) {
             waarde = QString::number(d);
             return;
@@ -574,7 +582,7 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
             KaartBijzVerlof += B;
         }
         waarde = tekst;
-    } else if (n == u"MAANDTOTAAL") {
+    } else if (n == QLatin1StringView("MAANDTOTAAL")) {
         if (KruisKolom != 31) {
             return;
         }
@@ -589,14 +597,14 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
             tekst += F("BV %3.2f", MaandBijzVerlof);
         }
         waarde = tekst;
-    } else if (n == u"VISZATZONDAG") {
+    } else if (n == QLatin1StringView("VISZATZONDAG")) {
         // A date that does not exist reads as no weekend day.
         waarde = bestaat && Dag(*Jaar, DagnummerVanDagMaand(Jaar->Werkjaar, m, d)).Heeft(tsWeekend);
-    } else if (n == u"VISVOORBIJMAAND") {
+    } else if (n == QLatin1StringView("VISVOORBIJMAAND")) {
         waarde = !bestaat;
-    } else if (n == u"VVERLOFAFTREK") {
+    } else if (n == QLatin1StringView("VVERLOFAFTREK")) {
         waarde = F("%3.2f uren", Verlofrecht.ZiekteaftrekMinuten / 60.0);
-    } else if (n == u"VISZIEKMELDING") {
+    } else if (n == QLatin1StringView("VISZIEKMELDING")) {
         bool ziek = false;
         if (m >= 1 && d <= DagenInMaand(Jaar->Werkjaar, m)) {
             const int nr = DagnummerVanDagMaand(Jaar->Werkjaar, m, d);

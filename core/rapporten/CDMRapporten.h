@@ -136,6 +136,11 @@ public:
     // first one, unless employees may be passed by). False for any other name.
     bool KopWaarde(const QString& naam, QVariant& waarde) const;
 
+private:
+    // VerlofWaarde for a name already in upper case.
+    void VerlofWaardeVan(const QString& n, QVariant& waarde);
+
+public:
     // ---- Helpers of the value handlers ------------------------------------------------
     void WisVerlofTotalen();
     void WisFlexTotalen();

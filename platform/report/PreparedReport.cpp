@@ -15,8 +15,9 @@ namespace {
 // temporary file.
 constexpr qsizetype kMemoryLimit = 8 * 1024 * 1024;
 
-template <typename T> void append(QByteArray& out, const T& value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+template <typename T> char* put(char* out, const T& value) {
+    std::memcpy(out, &value, sizeof(T));
+    return out + sizeof(T);
 }
 
 template <typename T> T take(const char*& p, const char* end) {
@@ -29,22 +30,25 @@ template <typename T> T take(const char*& p, const char* end) {
 }
 
 QByteArray pack(const Page& page) {
-    QByteArray raw;
+    // Sized once and written in place: a page holds hundreds of boxes.
     qsizetype size = sizeof(qint32);
     for (const Box& box : page.boxes)
         size += 4 * sizeof(double) + 3 * sizeof(qint32) + box.text.size() * sizeof(char16_t);
-    raw.reserve(size);
-    append(raw, static_cast<qint32>(page.boxes.size()));
+    QByteArray raw(size, Qt::Uninitialized);
+    char* out = raw.data();
+    out = put(out, static_cast<qint32>(page.boxes.size()));
     for (const Box& box : page.boxes) {
-        append(raw, box.rectMm.x());
-        append(raw, box.rectMm.y());
-        append(raw, box.rectMm.width());
-        append(raw, box.rectMm.height());
-        append(raw, static_cast<qint32>(box.style));
-        append(raw, static_cast<qint32>(box.picture));
-        append(raw, static_cast<qint32>(box.text.size()));
-        raw.append(reinterpret_cast<const char*>(box.text.utf16()),
-                   box.text.size() * sizeof(char16_t));
+        out = put(out, box.rectMm.x());
+        out = put(out, box.rectMm.y());
+        out = put(out, box.rectMm.width());
+        out = put(out, box.rectMm.height());
+        out = put(out, static_cast<qint32>(box.style));
+        out = put(out, static_cast<qint32>(box.picture));
+        out = put(out, static_cast<qint32>(box.text.size()));
+        const qsizetype bytes = box.text.size() * sizeof(char16_t);
+        if (bytes > 0)
+            std::memcpy(out, box.text.utf16(), static_cast<size_t>(bytes));
+        out += bytes;
     }
     // Report pages repeat themselves a lot: the fastest compression already
     // takes them to a fraction.

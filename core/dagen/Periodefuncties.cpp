@@ -223,6 +223,10 @@ double OverspanningIntervallen(double& begin, double& eind, double begin1, doubl
 }
 
 double NettoDuur(const TDagRecord& dag, double eind, double begin) {
+    // Most periods of most days are empty: one of no length lasts nothing, whatever the breaks.
+    if (eind == begin && std::isfinite(begin)) {
+        return 0.0;
+    }
     return (eind - begin) -
            OverlapTijd(begin, eind, dag.Onderbreking.Begin, dag.Onderbreking.Eind) -
            OverlapTijd(begin, eind, dag.Onderbreking2.Begin, dag.Onderbreking2.Eind);

@@ -76,10 +76,6 @@ const TDagRecord& Dag(const TWerknemerJaar& jaar, int dagnummer) {
 }
 
 double Duur(const TDagRecord& dag, const TTijdvak& vak) {
-    // Most days have no such period: an empty one lasts nothing, whatever the breaks.
-    if (vak.Eind == vak.Begin && std::isfinite(vak.Begin)) {
-        return 0.0;
-    }
     return NettoDuur(dag, vak.Eind, vak.Begin);
 }
 

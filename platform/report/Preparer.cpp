@@ -114,34 +114,69 @@ const QString& asciiCase(const QString& name, bool toUpper, QString& buffer) {
     return buffer;
 }
 
+const Preparer::Name& Preparer::resolved(const QString& name) {
+    const auto known = names_.find(&name);
+    if (known != names_.end())
+        return known->second;
+    Name n;
+    QString buffer;
+    n.upper = asciiCase(name, true, buffer);
+    n.lower = asciiCase(name, false, buffer);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot > 0) {
+        n.source = name.left(dot);
+        n.field = name.mid(dot + 1);
+    }
+    const auto is = [&name](QLatin1String system) {
+        return name.compare(system, Qt::CaseInsensitive) == 0;
+    };
+    if (is(QLatin1String("DATE")))
+        n.system = Name::System::Date;
+    else if (is(QLatin1String("TIME")))
+        n.system = Name::System::Time;
+    else if (is(QLatin1String("PAGE#")))
+        n.system = Name::System::PageNumber;
+    else if (is(QLatin1String("TOTALPAGES")))
+        n.system = Name::System::TotalPages;
+    return names_.emplace(&name, std::move(n)).first->second;
+}
+
 QVariant Preparer::value(const QString& name) {
+    const Name& n = resolved(name);
     if (!prepared_.isEmpty()) {
-        const auto it = prepared_.constFind(asciiCase(name, true, upper_));
+        const auto it = prepared_.constFind(n.upper);
         if (it != prepared_.constEnd())
             return *it;
     }
     std::optional<QVariant> found;
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot > 0) {
-        if (DataSource* source = report_.source(name.left(dot)))
-            found = source->field(name.mid(dot + 1));
+    if (!n.source.isEmpty()) {
+        if (DataSource* source = report_.source(n.source))
+            found = source->field(n.field);
     }
     for (auto it = scope_.rbegin(); !found && it != scope_.rend(); ++it)
         found = (*it)->field(name);
-    if (!found)
-        found = report_.variable(name);
     if (!found) {
-        const auto is = [&name](QLatin1String system) {
-            return name.compare(system, Qt::CaseInsensitive) == 0;
-        };
-        if (is(QLatin1String("DATE")))
+        const auto it = report_.variables_.constFind(n.lower);
+        if (it != report_.variables_.constEnd())
+            found = *it;
+    }
+    if (!found) {
+        switch (n.system) {
+        case Name::System::Date:
             found = date_;
-        else if (is(QLatin1String("TIME")))
+            break;
+        case Name::System::Time:
             found = time_;
-        else if (is(QLatin1String("PAGE#")))
+            break;
+        case Name::System::PageNumber:
             found = QString(kPageNumberMark);
-        else if (is(QLatin1String("TOTALPAGES")))
+            break;
+        case Name::System::TotalPages:
             found = QString(kTotalPagesMark);
+            break;
+        case Name::System::None:
+            break;
+        }
     }
     QVariant v = found ? *found : QVariant();
     if (report_.valueHandler())

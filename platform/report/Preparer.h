@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace report {
@@ -43,6 +44,16 @@ private:
         bool visible = true;
     };
 
+    // What a name of the template is, worked out once per preparation: names
+    // are asked for many times over, once for every box that shows them.
+    struct Name {
+        QString upper;  // for the prepare names of a band
+        QString lower;  // for the report variables
+        QString source; // "source.field": the source's name
+        QString field;  // and the field's
+        enum class System { None, Date, Time, PageNumber, TotalPages } system = System::None;
+    };
+    const Name& resolved(const QString& name);
     QVariant value(const QString& name);
     bool test(const Condition& condition);
     Instance evaluate(const Band& band);
@@ -71,10 +82,11 @@ private:
     std::vector<DataSource*> scope_;    // innermost last
     QHash<QString, QVariant> prepared_; // prepare names of the band being evaluated
     QHash<const Memo*, int> styleCache_[2];
+    // By the address of the name in the template, which outlives the preparation.
+    std::unordered_map<const QString*, Name> names_;
     std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
     Page page_;                       // the page being filled
     QHash<qint64, int> pictureIndex_; // by the image's cache key
-    QString upper_;                   // a name in upper case, for prepared_
     QString date_;
     QString time_;
 

@@ -56,6 +56,8 @@ public:
     PreparedReport prepare();
 
 private:
+    friend class Preparer; // looks variables up by names it lowered once
+
     std::unique_ptr<Template> templ_;
     QHash<QString, DataSource*> sources_;
     QHash<QString, QVariant> variables_;

@@ -561,6 +561,11 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
         const double L = Duur(r, r.Verlof) * 24;
         const double A = Duur(r, r.ATV) * 24;
         const double B = Duur(r, r.BijzonderVerlof) * 24;
+        if (L <= 0 && A <= 0 && B <= 0) {
+            // Most days: the same empty lines, shared instead of made again.
+            waarde = QStringLiteral("\r\n\r\n");
+            return;
+        }
         QString tekst;
         if (L > 0) {
             tekst = F("%3.2f\r\n ", L);

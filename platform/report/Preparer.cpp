@@ -257,7 +257,17 @@ void Preparer::evaluateMemo(const Memo& memo, Instance& out) {
     QString text;
     for (const TextPart& part : memo.text)
         text += part.isName ? displayText(value(part.text)) : part.text;
-    text = normalisedBreaks(std::move(text));
+    if (text.contains(u'\r')) {
+        // Many boxes show one and the same text (shared, not copied): its line breaks
+        // are normalised once.
+        if (text.constData() == lastBreaks_.constData() && text.size() == lastBreaks_.size()) {
+            text = lastNormalised_;
+        } else {
+            lastBreaks_ = text;
+            text = normalisedBreaks(std::move(text));
+            lastNormalised_ = text;
+        }
+    }
     const bool conditionalFill = memo.fillIf && test(*memo.fillIf);
     Box box;
     box.rectMm = QRectF(memo.xMm, memo.yMm, memo.widthMm, memo.heightMm);

@@ -87,6 +87,8 @@ private:
     std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
     Page page_;                       // the page being filled
     QHash<qint64, int> pictureIndex_; // by the image's cache key
+    QString lastBreaks_;              // the last text with "\r" and that text normalised; holding
+    QString lastNormalised_;          // it keeps its characters where they are, unchanged
     QString date_;
     QString time_;
 

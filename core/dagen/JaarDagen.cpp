@@ -30,15 +30,16 @@ bool OpDagEnSoort(const TDagRij& a, const TDagRij& b) {
 // Reads consecutive days from `eersteDatum` on into `doel` from the rows: each
 // day starts empty (with its weekend bit), then takes its rows in ascending
 // kind. One pass over the rows, sorted once when they do not come sorted.
+// When they had to be sorted, the sorted rows are left in `gesorteerd`.
 void LeesDagrecords(std::int32_t werknemer, double eersteDatum, std::span<TDagRecord> doel,
-                    std::span<const TDagRij> rijen) {
+                    std::span<const TDagRij> rijen, std::vector<TDagRij>& gesorteerd) {
     for (std::size_t d = 0; d < doel.size(); ++d) {
         doel[d] = TDagRecord{};
         if (IsZaterdagOfZondag(eersteDatum + static_cast<double>(d))) {
             doel[d].Zet(tsWeekend);
         }
     }
-    std::vector<TDagRij> gesorteerd;
+    gesorteerd.clear();
     if (!std::is_sorted(rijen.begin(), rijen.end(), OpDagEnSoort)) {
         gesorteerd.assign(rijen.begin(), rijen.end());
         std::stable_sort(gesorteerd.begin(), gesorteerd.end(), OpDagEnSoort);
@@ -70,7 +71,8 @@ void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJ
                    std::span<const TDagRij> rijen) {
     const double nieuwjaar = DatumVanJMD(jaartal, 1, 1);
     const auto aantal = static_cast<std::size_t>(DagenInJaar(jaartal));
-    LeesDagrecords(werknemer, nieuwjaar, std::span(doel).first(aantal), rijen);
+    std::vector<TDagRij> gesorteerd;
+    LeesDagrecords(werknemer, nieuwjaar, std::span(doel).first(aantal), rijen, gesorteerd);
     jaar.DagKladRecord = doel[aantal - 1];
     if (&doel == &jaar.JaarDagen) {
         jaar.JaarDagenOrigineel = jaar.JaarDagen;
@@ -81,7 +83,9 @@ void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJ
         geladen.Rijen.clear();
         geladen.Rijen.reserve(rijen.size());
         const double laatste = nieuwjaar + static_cast<double>(aantal) - 1;
-        for (const TDagRij& rij : rijen) {
+        // Rows sorted above are taken in that order: the rows kept are then in order too.
+        for (const TDagRij& rij :
+             gesorteerd.empty() ? rijen : std::span<const TDagRij>(gesorteerd)) {
             if (rij.Werknemernummer == werknemer && std::trunc(rij.Dag) >= nieuwjaar &&
                 std::trunc(rij.Dag) <= laatste) {
                 geladen.Rijen.push_back(rij);
@@ -101,11 +105,12 @@ void LaadDagReeks(TWerknemerJaar& jaar, std::int32_t werknemer, int eerste, int 
     if (laatste < eerste) {
         return;
     }
+    std::vector<TDagRij> gesorteerd;
     LeesDagrecords(werknemer, jaar.WerkjaarBegin + eerste,
                    std::span(jaar.JaarDagen)
                        .subspan(static_cast<std::size_t>(eerste),
                                 static_cast<std::size_t>(laatste - eerste + 1)),
-                   rijen);
+                   rijen, gesorteerd);
 }
 
 bool JaarDagenGeladen(const TWerknemerJaar& jaar, std::int32_t huidigWerknemernummer) {

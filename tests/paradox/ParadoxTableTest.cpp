@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 
@@ -164,7 +165,8 @@ void Patch(const QString& file, qint64 offset, const QByteArray& bytes) {
 }
 
 QByteArray Le32(quint32 v) {
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4).left(4);
+    const quint32 le = qToLittleEndian(v);
+    return QByteArray(reinterpret_cast<const char*>(&le), 4); // a copy: v lives on the stack
 }
 
 // The header's size (a little-endian word at offset 2): the first data block follows it.

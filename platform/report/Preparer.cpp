@@ -419,7 +419,7 @@ void Preparer::runCrossTab(const CrossTab& crossTab) {
 }
 
 void Preparer::openPage() {
-    page_ = Page();
+    page_.boxes.clear(); // keeps its room for the next page
     pageOpen_ = true;
     const PageSetup& page = templ_.page;
     y_ = page.topMm;
@@ -447,15 +447,16 @@ void Preparer::closePage() {
     }
     pageOpen_ = false;
     out_.addPage(page_);
-    page_ = Page();
+    page_.boxes.clear(); // keeps its room for the next page
 }
 
-void Preparer::put(const Instance& instance, double yMm) {
-    for (const Box& box : instance.boxes) {
-        Box placed = box;
-        placed.rectMm.translate(templ_.page.leftMm, yMm);
-        page_.boxes.push_back(std::move(placed));
+void Preparer::put(Instance& instance, double yMm) {
+    // The boxes move onto the page: the instance is placed once.
+    for (Box& box : instance.boxes) {
+        box.rectMm.translate(templ_.page.leftMm, yMm);
+        page_.boxes.push_back(std::move(box));
     }
+    instance.boxes.clear();
 }
 
 void Preparer::place(Instance instance) {

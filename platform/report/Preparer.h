@@ -71,7 +71,7 @@ private:
 
     void place(Instance instance);
     void placeIfAny(const std::optional<Band>& band);
-    void put(const Instance& instance, double yMm);
+    void put(Instance& instance, double yMm);
     void openPage();
     void closePage();
     std::pair<Instance, Instance> split(Instance instance, double availMm);

@@ -53,6 +53,8 @@ private:
         QString field;  // and the field's
         enum class System { None, Date, Time, PageNumber, TotalPages } system = System::None;
     };
+    // `name` is always a string of the template itself: its address keys the cache of
+    // resolved names, which holds for the whole preparation.
     const Name& resolved(const QString& name);
     QVariant value(const QString& name);
     bool test(const Condition& condition);

@@ -1,13 +1,14 @@
 #include "Terugzetgevallen.h"
 #include "Wachten.h"
-#include "core/beheer/AdminTool.h"
 #include "core/basis/UGetShareInfo.h"
+#include "core/beheer/AdminTool.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestDatabase.h"
 #include "ui/frmAdminToolU.h"
 #include "ui/frmVerboseU.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -148,8 +149,10 @@ TEST_F(AdminToolDbTerugzetten, KilledHalfWayLeavesNoTargetAndTheNextRestoreClean
                    {Backup(Schade::Geen), doel, QString::fromLatin1(m.Merk)});
         ASSERT_TRUE(kind.waitForStarted(10000));
         QByteArray uitvoer;
-        for (int i = 0; i < 600 && !uitvoer.contains("STOP\n") && kind.state() == QProcess::Running;
-             ++i) {
+        // A minute at most: a read returns with every line, and a restore writes hundreds.
+        const QDeadlineTimer uiterlijk(60000);
+        while (!uitvoer.contains("STOP\n") && kind.state() == QProcess::Running &&
+               !uiterlijk.hasExpired()) {
             kind.waitForReadyRead(100);
             uitvoer += kind.readAllStandardOutput();
         }

@@ -83,17 +83,13 @@ void LaadJaarDagen(TWerknemerJaar& jaar, std::int32_t werknemer, int jaartal, TJ
         geladen.Rijen.clear();
         geladen.Rijen.reserve(rijen.size());
         const double laatste = nieuwjaar + static_cast<double>(aantal) - 1;
-        // Rows sorted above are taken in that order: the rows kept are then in order too.
+        // The rows in day order (as read, or as sorted above): the rows kept are in order too.
         for (const TDagRij& rij :
              gesorteerd.empty() ? rijen : std::span<const TDagRij>(gesorteerd)) {
             if (rij.Werknemernummer == werknemer && std::trunc(rij.Dag) >= nieuwjaar &&
                 std::trunc(rij.Dag) <= laatste) {
                 geladen.Rijen.push_back(rij);
             }
-        }
-        // Rows read from the database come in this order already.
-        if (!std::is_sorted(geladen.Rijen.begin(), geladen.Rijen.end(), OpDagEnSoort)) {
-            std::stable_sort(geladen.Rijen.begin(), geladen.Rijen.end(), OpDagEnSoort);
         }
     }
 }

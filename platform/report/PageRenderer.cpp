@@ -86,6 +86,11 @@ private:
     std::vector<std::unique_ptr<Entry>> fonts_;
 };
 
+// A box's rectangle in the drawing units.
+QRectF unitsRect(const Box& box) {
+    return QRectF(box.rectMm.topLeft() * kUnitsPerMm, box.rectMm.size() * kUnitsPerMm);
+}
+
 // Calls `line` with the ends of each side of the rectangle that the frame
 // draws (not all four: a full frame is drawn as one rectangle).
 template <typename Line> void forEachSide(const QRectF& r, int sides, const Line& line) {
@@ -205,8 +210,7 @@ void paint(QPainter& painter, const PreparedReport& report, const Page& page, do
     painter.scale(pxPerMm / kUnitsPerMm, pxPerMm / kUnitsPerMm);
     for (size_t i = 0; i < page.boxes.size(); ++i) {
         const Box& box = page.boxes[i];
-        const QRectF r(box.rectMm.x() * kUnitsPerMm, box.rectMm.y() * kUnitsPerMm,
-                       box.rectMm.width() * kUnitsPerMm, box.rectMm.height() * kUnitsPerMm);
+        const QRectF r = unitsRect(box);
         const BoxStyle& style = report.styles[box.style];
         if (style.fill.isValid())
             painter.fillRect(r, style.fill);
@@ -333,8 +337,7 @@ void writeText(PdfContent& content, const QRectF& r, const Box& box, const BoxSt
 
 void writeBox(PdfWriter& pdf, PdfContent& content, const PreparedReport& report, const Box& box,
               StyleCache& styles, PdfStyles& pdfStyles, std::vector<int>& pictures) {
-    const QRectF r(box.rectMm.x() * kUnitsPerMm, box.rectMm.y() * kUnitsPerMm,
-                   box.rectMm.width() * kUnitsPerMm, box.rectMm.height() * kUnitsPerMm);
+    const QRectF r = unitsRect(box);
     const BoxStyle& style = report.styles[static_cast<size_t>(box.style)];
     if (style.fill.isValid()) {
         content.setFillColor(style.fill);

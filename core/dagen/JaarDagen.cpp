@@ -260,6 +260,8 @@ std::vector<double> AndermansDagen(const TWerknemerJaar& jaar, fb::Transaction& 
         }
     }
     if (anders.empty() && dag.changeCount() == 0) {
+        // Held already (the calendar's employee), or read now of the days to write only.
+        CDU->LaadDagRijenVan(werknemer, dagen.front(), dagen.back());
         const std::vector<TDagRij> cache =
             LeesDagRijen(dag, werknemer, dagen.front(), dagen.back());
         for (double datum : dagen) {

@@ -50,9 +50,10 @@ data::ProviderOptions Schrijfwijze(const QString& tabel, const QStringList& sleu
 
 const QString kNr = QStringLiteral("WERKNEMERNUMMER");
 
-// The day rows of the working year, of the employees the user may see: of one employee
-// (DAGWERKNEMER), or of all of them within narrower dates (VANDAG to TOTDAG).
-const QString kEenWerknemer = QStringLiteral("\nand WERKNEMERNUMMER = :DAGWERKNEMER");
+// The day rows of the working year, of the employees the user may see, within narrower dates
+// (VANDAG to TOTDAG): of one employee (DAGWERKNEMER), or of all of them.
+const QString kEenWerknemer =
+    QStringLiteral("\nand WERKNEMERNUMMER = :DAGWERKNEMER and DAG between :VANDAG and :TOTDAG");
 const QString kAlleWerknemers = QStringLiteral("\nand DAG between :VANDAG and :TOTDAG");
 
 QString DagQuery(const QString& voorwaarde, const QString& keuze) {
@@ -616,10 +617,14 @@ void TCDU::OpenDagRijen(double eerste, double laatste) {
         TbDag->close();
     }
     dagWerknemer_ = 0;
+    jaarVan_ = std::trunc(eerste);
+    jaarTot_ = std::trunc(laatste);
     ZetDagQuery();
-    TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(eerste));
-    TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(laatste));
+    TbPDag->setParam(QStringLiteral("BEGINTHISYEAR"), fb::Value::date(jaarVan_));
+    TbPDag->setParam(QStringLiteral("ENDTHISYEAR"), fb::Value::date(jaarTot_));
     TbPDag->setParam(QStringLiteral("DAGWERKNEMER"), 0);
+    TbPDag->setParam(QStringLiteral("VANDAG"), fb::Value::date(jaarVan_));
+    TbPDag->setParam(QStringLiteral("TOTDAG"), fb::Value::date(jaarTot_));
     const bool eigenTransactie = !TranDag->inTransaction();
     if (open) {
         // The same rows for every clone of the day data (the reports module's cursor).
@@ -639,11 +644,28 @@ void TCDU::VernieuwDagRijen(std::int32_t werknemer) {
     }
 }
 
+bool TCDU::HoudtDagRijen(std::int32_t werknemer, double eerste, double laatste) const {
+    // Everyone's rows: those of the dates they were read for.
+    return dagWerknemer_ == -1 || (werknemer == dagWerknemer_ && dagVan_ <= std::trunc(eerste) &&
+                                   std::trunc(laatste) <= dagTot_);
+}
+
 void TCDU::LaadDagRijen(std::int32_t werknemer, bool vers) {
-    if (!TbDag || !TbDag->isActive() ||
-        (!vers && (werknemer == dagWerknemer_ || dagWerknemer_ == -1))) {
-        return; // held already (everyone's rows: those of the dates they were read for)
+    if (!TbDag || !TbDag->isActive() || (!vers && HoudtDagRijen(werknemer, jaarVan_, jaarTot_))) {
+        return;
     }
+    LeesDagRijenIn(werknemer, jaarVan_, jaarTot_);
+}
+
+void TCDU::LaadDagRijenVan(std::int32_t werknemer, double eerste, double laatste) {
+    if (!TbDag || !TbDag->isActive() || HoudtDagRijen(werknemer, eerste, laatste)) {
+        return;
+    }
+    LeesDagRijenIn(werknemer, std::max(std::trunc(eerste), jaarVan_),
+                   std::min(std::trunc(laatste), jaarTot_));
+}
+
+void TCDU::LeesDagRijenIn(std::int32_t werknemer, double van, double tot) {
     if (TbDag->changeCount() > 0) {
         throw data::Error(QStringLiteral("Er zijn nog wijzigingen in de Dagenadministratie die "
                                          "niet zijn opgeslagen; de dagen kunnen niet worden "
@@ -655,10 +677,14 @@ void TCDU::LaadDagRijen(std::int32_t werknemer, bool vers) {
         ZetDagQuery();
     }
     TbPDag->setParam(QStringLiteral("DAGWERKNEMER"), werknemer);
+    TbPDag->setParam(QStringLiteral("VANDAG"), fb::Value::date(van));
+    TbPDag->setParam(QStringLiteral("TOTDAG"), fb::Value::date(tot));
     const bool eigenTransactie = !TranDag->inTransaction();
     const data::ControlsDisabled stil(TbDag.get());
     TbDag->refresh(); // the same rows for every clone of the day data
     dagWerknemer_ = werknemer;
+    dagVan_ = van;
+    dagTot_ = tot;
     if (eigenTransactie && TranDag->inTransaction()) {
         TranDag->commit(); // only read; a save reads in its own transaction and keeps it
     }

@@ -125,8 +125,9 @@ public:
 
     // ---- Day rows ---------------------------------------------------------------------------
     // TbDag holds the day rows of one employee at a time: those of the employee whose days were
-    // asked for last, read when first needed (LaadDagRijen). Work over the whole staff reads the
-    // rows in blocks as it goes (TDagVoorraad), or asks for everyone's rows (LaadAlleDagRijen).
+    // asked for last, read when first needed (LaadDagRijen), or only the days a save writes
+    // (LaadDagRijenVan). Work over the whole staff reads the rows in blocks as it goes
+    // (TDagVoorraad), or asks for everyone's rows (LaadAlleDagRijen).
 
     // Opens the day rows of the dates anew, holding nobody's rows yet.
     void OpenDagRijen(double eerste, double laatste);
@@ -134,6 +135,12 @@ public:
     // already. Nothing without day data. Refused (data::Error) while TbDag holds unsaved changes
     // of other rows.
     void LaadDagRijen(std::int32_t werknemer, bool vers = false);
+    // Makes TbDag hold at least the employee's rows from the first to the last date: when it
+    // holds other rows, only those dates are read (a save needs no more than the days it writes,
+    // and a run over the staff saves employee after employee). Refused as LaadDagRijen is.
+    void LaadDagRijenVan(std::int32_t werknemer, double eerste, double laatste);
+    // Whether TbDag holds the employee's rows from the first to the last date.
+    bool HoudtDagRijen(std::int32_t werknemer, double eerste, double laatste) const;
     // Makes TbDag hold the rows of every employee the user sees, from the first to the last date
     // (clamped to the dates it was opened for).
     void LaadAlleDagRijen(double eerste, double laatste);
@@ -246,7 +253,14 @@ public:
 private:
     void ZetDagQuery();
 
+    // Reads the employee's rows from the first to the last date into TbDag.
+    void LeesDagRijenIn(std::int32_t werknemer, double van, double tot);
+
     std::int32_t dagWerknemer_ = 0;
+    double dagVan_ = 0.0; // the dates of dagWerknemer_'s rows TbDag holds
+    double dagTot_ = -1.0;
+    double jaarVan_ = 0.0; // the dates TbDag was opened for
+    double jaarTot_ = -1.0;
     double alleDagenTot_ = 0.0;
 
     void DSWerknemerDataChange();

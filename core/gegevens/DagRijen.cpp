@@ -222,7 +222,7 @@ data::DataSet* DagDataset() {
 
 std::vector<TDagRij> LeesDagRijen(data::DataSet& dag, std::int32_t werknemer, double eerste,
                                   double laatste) {
-    if (CDU) {
+    if (CDU && !CDU->HoudtDagRijen(werknemer, eerste, laatste)) {
         CDU->LaadDagRijen(werknemer); // the data module's day rows hold one employee at a time
     }
     dag.cancelRange();

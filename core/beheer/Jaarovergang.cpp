@@ -237,9 +237,21 @@ public:
         , verwijderen_(t, QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG = ? "
                                          "and TIJDSOORT = ?"))
         , wisJaar_(t, QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG between "
-                                     "? and ?")) {}
+                                     "? and ?"))
+        , slot_(t, DagenSlotQuery())
+        , lees_(t, DagRijenQuery()) {}
 
     fb::Transaction& Transactie() { return t_; }
+    // The employee's lock, as every save of day rows takes it first.
+    void Vergrendel(std::int32_t werknemer) {
+        if (!VergrendelDagen(slot_, werknemer)) {
+            throw TOpslagConflict(JaarDagenConflictMelding(werknemer, {}));
+        }
+    }
+    // The employee's rows as the database holds them now.
+    std::vector<TDagRij> Bestaand(std::int32_t werknemer, double eerste, double laatste) {
+        return DagRijenUit(lees_, werknemer, eerste, laatste);
+    }
     void Begin() { savepoint_.execute(); }
     void Behoud() { vrijgeven_.execute(); }
     void NeemTerug() { terug_.execute(); }
@@ -299,6 +311,8 @@ private:
     fb::Statement wijzigen_;
     fb::Statement verwijderen_;
     fb::Statement wisJaar_;
+    fb::Statement slot_;
+    fb::Statement lees_;
 };
 
 // The rows of one date out of an employee's rows sorted on day and kind.
@@ -316,8 +330,7 @@ std::vector<TDagRij> RijenOp(const std::vector<TDagRij>& rijen, double datum) {
 // them now) or removed. Throws TOpslagConflict when another user holds the employee.
 void SchrijfWerknemer(TWerknemerJaar& jaar, const TWerknemerOvergang& o,
                       TPartijSchrijver& schrijver) {
-    fb::Transaction& t = schrijver.Transactie();
-    VergrendelDagen(t, o.Werknemer, JaarDagenConflictMelding(o.Werknemer, {}));
+    schrijver.Vergrendel(o.Werknemer);
     if (!o.Aanstelling) {
         // No appointment on 31 December: the employee's days of the new year go.
         schrijver.WisDagen(o.Werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);
@@ -332,9 +345,9 @@ void SchrijfWerknemer(TWerknemerJaar& jaar, const TWerknemerOvergang& o,
         return;
     }
     const std::vector<TDagRij> bestaand =
-        LeesDagRijenUitDatabase(t, o.Werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);
+        schrijver.Bestaand(o.Werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);
     LaadJaarDagen(jaar, o.Werknemer, jaar.Werkjaar, jaar.JaarDagen, bestaand);
-    const double stempel = CDU->GetTijdstempel(t);
+    const double stempel = CDU->GetTijdstempel(schrijver.Transactie());
     jaar.JaarDagen = TJaarDagen{};
     InitJaarVlaggen(jaar);
     for (int i = 1; i <= jaar.AantalJaarAanstellingen; ++i) {

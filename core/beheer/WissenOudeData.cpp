@@ -366,13 +366,19 @@ TOudeDagenUitkomst WisOudeDagRijen(fb::Transaction& transactie,
             uitkomst.Afgebroken = true;
             return uitkomst;
         }
+        std::optional<fb::Statement> slot;
         std::optional<fb::Statement> wis;
         for (const TOpschoonWerknemer& w : werknemers) {
             ++n;
             try {
                 // The lock makes the employee's deletion wait for no save, and no save of its
                 // days run in between; the DELETE is one statement, whole or not at all.
-                VergrendelDagen(transactie, w.Nummer, bezet);
+                if (!slot) {
+                    slot.emplace(transactie, DagenSlotQuery());
+                }
+                if (!VergrendelDagen(*slot, w.Nummer)) {
+                    throw TOpslagConflict(bezet);
+                }
                 if (!wis) {
                     wis.emplace(transactie, QStringLiteral("delete from DAG where "
                                                            "WERKNEMERNUMMER = ? and DAG < ?"));

@@ -767,21 +767,7 @@ fb::Value TCDU::VoerProcedureUit(std::unique_ptr<fb::Statement>& procedure,
 }
 
 bool TCDU::VergrendelWerknemer(fb::Transaction& transactie, std::int32_t werknemer) {
-    try {
-        transactie.ensureStarted();
-        fb::Statement& slot = VasteOpdrachten.get(
-            transactie, QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
-                                       "WERKNEMERNUMMER = ? with lock"));
-        slot.execute({werknemer});
-        const bool gevonden = slot.fetch(); // not found: deleted meanwhile
-        slot.closeCursor();
-        return gevonden;
-    } catch (const fb::Error& e) {
-        if (e.isConflict()) {
-            return false;
-        }
-        throw;
-    }
+    return VergrendelDagen(VasteOpdrachten.get(transactie, DagenSlotQuery()), werknemer);
 }
 
 std::vector<TDagRij> TCDU::DagRijenInDatabase(fb::Transaction& transactie, std::int32_t werknemer,

@@ -278,20 +278,20 @@ bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TD
                       });
 }
 
-void VergrendelDagen(fb::Transaction& transactie, std::int32_t werknemer, const QString& melding) {
+QString DagenSlotQuery() {
+    return QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where WERKNEMERNUMMER = ? with "
+                          "lock");
+}
+
+bool VergrendelDagen(fb::Statement& slot, std::int32_t werknemer) {
     try {
-        transactie.ensureStarted();
-        const std::vector<fb::Value> rij =
-            fb::selectRow(transactie,
-                          QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
-                                         "WERKNEMERNUMMER = ? with lock"),
-                          {werknemer});
-        if (rij.empty()) {
-            throw TOpslagConflict(melding); // the employee was deleted meanwhile
-        }
+        slot.execute({werknemer});
+        const bool gevonden = slot.fetch(); // not found: deleted meanwhile
+        slot.closeCursor();
+        return gevonden;
     } catch (const fb::Error& e) {
         if (e.isConflict()) {
-            throw TOpslagConflict(melding);
+            return false;
         }
         throw;
     }

@@ -140,10 +140,12 @@ bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TD
 
 // Every save of an employee's day rows takes this lock first, in its own transaction: it holds
 // the employee's row until that transaction ends, so no other save of that employee's days
-// (another user's, the year transition's) runs in between; what a save reads of the day rows
-// after it is what it writes over. Throws TOpslagConflict with `melding` when another
-// transaction holds the lock or the employee is gone; other errors as themselves.
-void VergrendelDagen(fb::Transaction& transactie, std::int32_t werknemer, const QString& melding);
+// (another user's, the year transition's, the purge's) runs in between; what a save reads of
+// the day rows after it is what it writes over. The query, and the taking of the lock with a
+// statement prepared on it in the save's transaction (kept for a run of saves): false when
+// another transaction holds the lock or the employee is gone; other errors are thrown.
+QString DagenSlotQuery();
+bool VergrendelDagen(fb::Statement& slot, std::int32_t werknemer);
 
 // Day rows of many employees for a run over them (a report, a change for all employees): read
 // from the database one employee at a time as the run reaches them, by one statement prepared

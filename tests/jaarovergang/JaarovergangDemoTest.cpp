@@ -1,10 +1,12 @@
 #include "databron/DemoFixture.h"
 
 #include "core/basis/Datumfuncties.h"
-#include "core/dagen/JaarDagen.h"
 #include "core/beheer/Jaarovergang.h"
+#include "core/dagen/JaarDagen.h"
 #include "core/gegevens/WerknemerJaar.h"
 #include "data/DataSet.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -155,6 +157,49 @@ TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
     const TJaarovergangUitkomst opnieuw = VoerJaarovergangUit({});
     EXPECT_TRUE(opnieuw.Gelukt()) << opnieuw.Mislukt.join('|').toStdString();
     EXPECT_EQ(Verlof(geblokkeerd, jaar + 1).size(), 1u);
+}
+
+// Another user saving the days of two employees holds their locks: the run lists both with the
+// conflict message that names them, writes nothing of theirs, and stores everyone else, also
+// the employees after them in their batch.
+TEST_F(JaarovergangDemo, WerknemersDieEenAndereGebruikerOpslaatWordenGenoemd) {
+    JaarovergangPartij = 4;
+    const std::vector<std::int32_t> metRooster = MetAanstelling(1);
+    ASSERT_GE(metRooster.size(), 2u);
+    const std::vector<std::int32_t> bezet = {metRooster[0], metRooster[1]};
+    fb::Attachment ander;
+    ander.connect(db.params());
+    fb::Transaction t(ander, fb::TransactionOptions::readCommittedNoWait());
+    for (const std::int32_t w : bezet) {
+        fb::selectRow(t,
+                      QStringLiteral("select WERKNEMERNUMMER from WERKNEMER where "
+                                     "WERKNEMERNUMMER = ? with lock"),
+                      {w});
+    }
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    ASSERT_EQ(u.Mislukt.size(), 2) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(u.Verwerkt, u.Totaal - 2);
+    for (const std::int32_t w : bezet) {
+        const QString genoemd = QStringLiteral("(nummer %1)").arg(w);
+        EXPECT_TRUE(std::any_of(u.Mislukt.begin(), u.Mislukt.end(),
+                                [&](const QString& m) {
+                                    return m.contains(DagConflictMelding()) && m.contains(genoemd);
+                                }))
+            << w << ": " << u.Mislukt.join('|').toStdString();
+        EXPECT_TRUE(Verlof(w, jaar + 1).empty());
+        EXPECT_TRUE(
+            Rijen(QStringLiteral("select * from DAG where WERKNEMERNUMMER = ? and DAG >= ?"),
+                  {w, fb::Value::date(Datum(jaar + 1, 1, 1))})
+                .empty());
+    }
+    EXPECT_EQ(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).size(),
+              static_cast<std::size_t>(u.Totaal - 2));
+    EXPECT_EQ(CDU->Werkjaar, jaar);
+    t.rollback();
+    const TJaarovergangUitkomst opnieuw = VoerJaarovergangUit({});
+    EXPECT_TRUE(opnieuw.Gelukt()) << opnieuw.Mislukt.join('|').toStdString();
+    EXPECT_EQ(Verlof(bezet[1], jaar + 1).size(), 1u);
 }
 
 // An employee whose entitlement cannot be calculated is listed with the calculation's own

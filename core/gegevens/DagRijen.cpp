@@ -257,12 +257,6 @@ std::vector<TDagRij> DagRijenUit(fb::Statement& lees, std::int32_t werknemer, do
     return rijen;
 }
 
-std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
-                                             double eerste, double laatste) {
-    fb::Statement lees(transactie, DagRijenQuery());
-    return DagRijenUit(lees, werknemer, eerste, laatste);
-}
-
 bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TDagRij> b) {
     const std::vector<TDagRij> vanA = RijenVanDag(datum, a);
     const std::vector<TDagRij> vanB = RijenVanDag(datum, b);

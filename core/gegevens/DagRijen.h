@@ -128,12 +128,6 @@ QString DagRijenQuery();
 std::vector<TDagRij> DagRijenUit(fb::Statement& lees, std::int32_t werknemer, double eerste,
                                  double laatste);
 
-// The employee's rows from the first to the last date (whole days) as the database holds them
-// now, read in the transaction (started when needed; not ended), sorted on day and kind. Times
-// are kept to whole milliseconds, as LeesDagRijen keeps them.
-std::vector<TDagRij> LeesDagRijenUitDatabase(fb::Transaction& transactie, std::int32_t werknemer,
-                                             double eerste, double laatste);
-
 // Whether the rows of one date are the same in both lists: the same kinds with the same times
 // and stamps (to the millisecond), whatever the kind. Rows of other dates are passed by.
 bool ZelfdeDagRijen(double datum, std::span<const TDagRij> a, std::span<const TDagRij> b);

@@ -302,7 +302,7 @@ TEST_F(TweeGebruikers, TwoUsersOnOneEmployeesDaysNeverMergeIntoADayNeitherMade) 
         // ... and sees B's version.
         fb::Transaction tx(b.IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
         const std::vector<TDagRij> opgeslagen =
-            LeesDagRijenUitDatabase(tx, 1, wj().WerkjaarBegin, wj().WerkjaarEinde);
+            b.DagRijenInDatabase(tx, 1, wj().WerkjaarBegin, wj().WerkjaarEinde);
         tx.commit();
         TJaarDagen zoOpgeslagen{};
         {

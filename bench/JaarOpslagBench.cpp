@@ -1,20 +1,23 @@
 // Saving one employee's year, as the calendar saves it after the user changed one day, against
 // the floor of that write: one keyed UPDATE of the same row and a commit, straight on the client
-// library. For a sample of employees spread over the staff, each employee's save and its floor
-// run back to back, the side that goes first alternating; a round sums them over the sample. The
-// figures are per save: the median of the rounds with their minimum and maximum, on the clock and
-// in processor time. Never fails.
+// library. Two more sides, also straight on the client library, show the least a save that keeps
+// other writers off the day can do: the employee's lock before that UPDATE, and the lock with the
+// read of the day's rows under it. For a sample of employees spread over the staff, each
+// employee's save and the other sides run back to back, the side that goes first turning round;
+// a round sums them over the sample. The figures are per save: the median of the rounds with
+// their minimum and maximum, on the clock and in processor time, each against the floor. Never
+// fails.
 //
 //   bench_jaaropslag [database file] [rounds] [employees in the sample]
 
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
-#include "core/gegevens/CDU_SA.h"
-#include "core/gegevens/DagRijen.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/dagen/JaarDagen.h"
 #include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/DagRijen.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "system/Clock.h"
@@ -26,6 +29,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +47,31 @@ int dayToChange(const TWerknemerJaar& jaar, std::int32_t employee) {
         }
     }
     return -1;
+}
+
+// A row of a working day of the employee's year, and that day's number in the year; the year is
+// loaded into `jaar`, as the calendar loads it.
+struct Target {
+    std::int32_t employee = 0;
+    int day = 0;
+    std::int64_t iscDay = 0;
+    std::int32_t kind = 0;
+};
+
+std::optional<Target> loadTarget(TWerknemerJaar& jaar, std::int32_t employee, int year) {
+    CDU->LaadDagRijen(employee, true); // as the calendar opens
+    LaadJaarDagen(jaar, employee, year, jaar.JaarDagen);
+    const int d = dayToChange(jaar, employee);
+    if (d < 0) {
+        return std::nullopt;
+    }
+    const double datum = jaar.WerkjaarBegin + d;
+    const auto rij = std::find_if(jaar.JaarDagRijen.Rijen.begin(), jaar.JaarDagRijen.Rijen.end(),
+                                  [&](const TDagRij& r) { return std::trunc(r.Dag) == datum; });
+    if (rij == jaar.JaarDagRijen.Rijen.end()) {
+        return std::nullopt;
+    }
+    return Target{employee, d, fb::serialToIscDate(datum), rij->Tijdsoort};
 }
 
 struct Figures {
@@ -81,10 +113,12 @@ int main(int argc, char** argv) {
         }
         std::sort(staff.begin(), staff.end());
         std::vector<std::int32_t> employees;
+        std::vector<std::pair<std::int32_t, std::int32_t>> neighbours;
         const std::size_t step = std::max<std::size_t>(1, staff.size() / sample);
         for (std::size_t i = 0; i < staff.size() && employees.size() < std::size_t(sample);
              i += step) {
             employees.push_back(staff[i]);
+            neighbours.emplace_back(staff[(i + 1) % staff.size()], staff[(i + 2) % staff.size()]);
         }
 
         DirectConnection direct(params.database);
@@ -93,6 +127,8 @@ int main(int argc, char** argv) {
         auto update = direct.prepare(
             QStringLiteral("update DAG set EINDTIJD = EINDTIJD, TIJDSTEMPEL = TIJDSTEMPEL where "
                            "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
+        auto lock = direct.prepare(DagenSlotQuery());
+        auto dayRows = direct.prepare(DagRijenQuery());
         direct.commit();
 
         // The year the calendar would hold, loaded per employee.
@@ -101,6 +137,10 @@ int main(int argc, char** argv) {
         Figures floorCpu;
         Figures oursWall;
         Figures oursCpu;
+        Figures lockWall;
+        Figures lockCpu;
+        Figures lockReadWall;
+        Figures lockReadCpu;
         int saved = 0;
         int measured = 0;
         Stopwatch t;
@@ -109,32 +149,38 @@ int main(int argc, char** argv) {
             double fc = 0.0;
             double ow = 0.0;
             double oc = 0.0;
+            double lw = 0.0;
+            double lc = 0.0;
+            double rw = 0.0;
+            double rc = 0.0;
             saved = 0;
             measured = 0;
             for (std::size_t i = 0; i < employees.size(); ++i) {
-                const std::int32_t e = employees[i];
-                CDU->LaadDagRijen(e, true); // as the calendar opens
-                LaadJaarDagen(*jaar, e, year, jaar->JaarDagen);
-                const int d = dayToChange(*jaar, e);
-                if (d < 0) {
+                // The two sides with the lock write the rows of the next two employees of the
+                // staff, so that no side cleans up the record versions of another.
+                const std::optional<Target> withLock = loadTarget(*jaar, neighbours[i].first, year);
+                const std::optional<Target> withRead =
+                    loadTarget(*jaar, neighbours[i].second, year);
+                const std::optional<Target> own = loadTarget(*jaar, employees[i], year);
+                if (!own || !withLock || !withRead) {
                     continue;
                 }
-                const double datum = jaar->WerkjaarBegin + d;
-                const auto rij =
-                    std::find_if(jaar->JaarDagRijen.Rijen.begin(), jaar->JaarDagRijen.Rijen.end(),
-                                 [&](const TDagRij& r) { return std::trunc(r.Dag) == datum; });
-                if (rij == jaar->JaarDagRijen.Rijen.end()) {
-                    continue;
-                }
-                jaar->JaarDagen[static_cast<std::size_t>(d)].Werk.Eind += 5.0 / 1440.0;
+                jaar->JaarDagen[static_cast<std::size_t>(own->day)].Werk.Eind += 5.0 / 1440.0;
                 ++measured;
-                const auto floorSide = [&] {
+                const auto directSide = [&](const Target& target, bool lockFirst, bool readDay,
+                                            double& wall, double& cpu) {
                     t.start();
                     direct.start();
-                    update->run({e, fb::serialToIscDate(datum), rij->Tijdsoort});
+                    if (lockFirst) {
+                        lock->run({target.employee});
+                    }
+                    if (readDay) {
+                        dayRows->run({target.employee, target.iscDay, target.iscDay});
+                    }
+                    update->run({target.employee, target.iscDay, target.kind});
                     direct.commit();
-                    fw += t.wall();
-                    fc += t.cpu();
+                    wall += t.wall();
+                    cpu += t.cpu();
                 };
                 const auto ourSide = [&] {
                     t.start();
@@ -142,18 +188,25 @@ int main(int argc, char** argv) {
                     ow += t.wall();
                     oc += t.cpu();
                 };
-                if ((i + static_cast<std::size_t>(round)) % 2 == 0) {
-                    floorSide();
-                    ourSide();
-                } else {
-                    ourSide();
-                    floorSide();
+                const std::function<void()> sides[] = {
+                    [&] { directSide(*own, false, false, fw, fc); },
+                    ourSide,
+                    [&] { directSide(*withLock, true, false, lw, lc); },
+                    [&] { directSide(*withRead, true, true, rw, rc); },
+                };
+                const std::size_t first = i + static_cast<std::size_t>(round);
+                for (std::size_t k = 0; k < std::size(sides); ++k) {
+                    sides[(first + k) % std::size(sides)]();
                 }
             }
             floorWall.values.push_back(fw);
             floorCpu.values.push_back(fc);
             oursWall.values.push_back(ow);
             oursCpu.values.push_back(oc);
+            lockWall.values.push_back(lw);
+            lockCpu.values.push_back(lc);
+            lockReadWall.values.push_back(rw);
+            lockReadCpu.values.push_back(rc);
         }
 
         const double per = std::max(1, measured);
@@ -161,8 +214,12 @@ int main(int argc, char** argv) {
                     "median of %d alternating rounds (min - max)\n",
                     year, staff.size(), measured, rounds);
         floorWall.print("keyed UPDATE and commit (clock)", per, floorWall);
+        lockWall.print("  with the lock (clock)", per, floorWall);
+        lockReadWall.print("  with the lock and the day (clock)", per, floorWall);
         oursWall.print("saving one year (clock)", per, floorWall);
         floorCpu.print("keyed UPDATE and commit (cpu)", per, floorCpu);
+        lockCpu.print("  with the lock (cpu)", per, floorCpu);
+        lockReadCpu.print("  with the lock and the day (cpu)", per, floorCpu);
         oursCpu.print("saving one year (cpu)", per, floorCpu);
         std::printf("%d of %d saved in the last round; target: ratio <= 1.30 both ways\n", saved,
                     measured);

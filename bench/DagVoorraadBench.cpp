@@ -4,8 +4,11 @@
 //   data prepared as the program does);
 // - free days for all employees: a week of ATV booked for each employee in the
 //   calendar's order, each year saved whole.
+// Beside them, the least that reading those rows costs: every employee's rows of
+// the working year fetched straight on the client library, one query per
+// employee (the run's own reading, without the program).
 // One round a process: the first leave cards warm the caches, the second is
-// timed, then the free days (the week given, so that every round books days
+// timed, then that fetch, then the free days (the week given, so that every round books days
 // that are still free). The digests show the work's outcome, to compare between
 // builds. Prints figures; never fails.
 //
@@ -16,14 +19,15 @@
 
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
-#include "core/rapporten/CDMRapporten.h"
-#include "core/gegevens/CDU_SA.h"
+#include "DirectFetch.h"
 #include "core/basis/Datumfuncties.h"
-#include "core/rapporten/FormRapGen2.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/dagen/JaarDagen.h"
-#include "core/kalender/Kalenderopdrachten.h"
+#include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/WerknemerJaar.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/rapporten/FormRapGen2.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -134,8 +138,25 @@ int main(int argc, char** argv) {
         ToonRapportvoorbeeld = nullptr;
         DMRapporten.reset();
 
-        // ---- free days for all employees, in the calendar's order
+        // ---- every employee's rows of the year, straight on the client library
         const std::vector<TWerknemerRef> staff = WerknemersVan(*CDU->TbWerknemer);
+        {
+            DirectConnection direct(database.params().database);
+            const auto rows = direct.prepare(DagRijenQuery());
+            const std::int64_t begin = fb::serialToIscDate(DatumVanJMD(year, 1, 1));
+            const std::int64_t end = fb::serialToIscDate(DatumVanJMD(year, 12, 31));
+            DirectConnection::Totals read;
+            t.start();
+            for (const TWerknemerRef& w : staff) {
+                rows->run({w.Nummer, begin, end}, &read);
+            }
+            direct.commit();
+            std::printf("RESULT yearrows %.3f %.3f\n", t.wall(), t.cpu());
+            std::printf("year rows fetched straight: %lld rows of %zu employees\n",
+                        static_cast<long long>(read.rows), staff.size());
+        }
+
+        // ---- free days for all employees, in the calendar's order
         const int first = 7 * (1 + week % 50);
         const int last = first + 4;
         TAlleWerknemersDiensten services;

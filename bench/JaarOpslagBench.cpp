@@ -1,12 +1,13 @@
 // Saving one employee's year, as the calendar saves it after the user changed one day, against
 // the floor of that write: one keyed UPDATE of the same row and a commit, straight on the client
-// library. Two more sides, also straight on the client library, show the least a save that keeps
-// other writers off the day can do: the employee's lock before that UPDATE, and the lock with the
-// read of the day's rows under it. For a sample of employees spread over the staff, each
-// employee's save and the other sides run back to back, the side that goes first turning round;
-// a round sums them over the sample. The figures are per save: the median of the rounds with
-// their minimum and maximum, on the clock and in processor time, each against the floor. Never
-// fails.
+// library. Three more sides, also straight on the client library, show the least a save that
+// keeps other writers off the day can do: the employee's lock before that UPDATE, the lock with
+// the read of the day's rows under it, and a version number per employee raised instead of the
+// lock (in a table the benchmark adds to its copy). For a sample of employees spread over the
+// staff, each employee's save and the other sides run back to back, the side that goes first
+// turning round; a round sums them over the sample. The figures are per save: the median of the
+// rounds with their minimum and maximum, on the clock and in processor time, each against the
+// floor. Never fails.
 //
 //   bench_jaaropslag [database file] [rounds] [employees in the sample]
 
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,16 +114,31 @@ int main(int argc, char** argv) {
             staff.push_back(werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
         std::sort(staff.begin(), staff.end());
+        // The sides with a hold on the employee write the rows of the next employees of the
+        // staff, so that no side cleans up the record versions another one left.
+        constexpr std::size_t kHeld = 3;
         std::vector<std::int32_t> employees;
-        std::vector<std::pair<std::int32_t, std::int32_t>> neighbours;
+        std::vector<std::array<std::int32_t, kHeld>> neighbours;
         const std::size_t step = std::max<std::size_t>(1, staff.size() / sample);
         for (std::size_t i = 0; i < staff.size() && employees.size() < std::size_t(sample);
              i += step) {
             employees.push_back(staff[i]);
-            neighbours.emplace_back(staff[(i + 1) % staff.size()], staff[(i + 2) % staff.size()]);
+            neighbours.push_back({staff[(i + 1) % staff.size()], staff[(i + 2) % staff.size()],
+                                  staff[(i + 3) % staff.size()]});
         }
 
         DirectConnection direct(params.database);
+        // A version number per employee, in a table of its own on this copy: the other way to
+        // keep other writers off an employee's days, raised by every save.
+        direct
+            .prepare(QStringLiteral("create table BENCH_DAGVERSIE (WERKNEMERNUMMER integer not "
+                                    "null primary key, VERSIE integer not null)"))
+            ->run({});
+        direct.commit();
+        direct
+            .prepare(QStringLiteral("insert into BENCH_DAGVERSIE select WERKNEMERNUMMER, 0 from "
+                                    "WERKNEMER"))
+            ->run({});
         // The same columns as the save's UPDATE sets (a time and the stamp), by the key alone;
         // the values stay, so the rows the year was loaded from still match.
         auto update = direct.prepare(
@@ -129,98 +146,98 @@ int main(int argc, char** argv) {
                            "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
         auto lock = direct.prepare(DagenSlotQuery());
         auto dayRows = direct.prepare(DagRijenQuery());
+        auto version = direct.prepare(QStringLiteral(
+            "update BENCH_DAGVERSIE set VERSIE = VERSIE + 1 where WERKNEMERNUMMER = ?"));
         direct.commit();
+
+        struct Side {
+            const char* name;
+            Figures wall;
+            Figures cpu;
+            double roundWall = 0.0;
+            double roundCpu = 0.0;
+        };
+        std::array<Side, 5> sides{{{"keyed UPDATE and commit"},
+                                   {"saving one year"},
+                                   {"  with the lock"},
+                                   {"  with the lock and the day"},
+                                   {"  with a version number"}}};
+        Side& floor = sides[0];
+        Side& ours = sides[1];
 
         // The year the calendar would hold, loaded per employee.
         const auto jaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(year));
-        Figures floorWall;
-        Figures floorCpu;
-        Figures oursWall;
-        Figures oursCpu;
-        Figures lockWall;
-        Figures lockCpu;
-        Figures lockReadWall;
-        Figures lockReadCpu;
         int saved = 0;
         int measured = 0;
         Stopwatch t;
+        const auto timed = [&t](Side& side, const std::function<void()>& work) {
+            t.start();
+            work();
+            side.roundWall += t.wall();
+            side.roundCpu += t.cpu();
+        };
         for (int round = 0; round < rounds; ++round) {
-            double fw = 0.0;
-            double fc = 0.0;
-            double ow = 0.0;
-            double oc = 0.0;
-            double lw = 0.0;
-            double lc = 0.0;
-            double rw = 0.0;
-            double rc = 0.0;
+            for (Side& side : sides) {
+                side.roundWall = side.roundCpu = 0.0;
+            }
             saved = 0;
             measured = 0;
             for (std::size_t i = 0; i < employees.size(); ++i) {
-                // The two sides with the lock write the rows of the next two employees of the
-                // staff, so that no side cleans up the record versions of another.
-                const std::optional<Target> withLock = loadTarget(*jaar, neighbours[i].first, year);
-                const std::optional<Target> withRead =
-                    loadTarget(*jaar, neighbours[i].second, year);
+                std::array<std::optional<Target>, kHeld> held;
+                for (std::size_t k = 0; k < kHeld; ++k) {
+                    held[k] = loadTarget(*jaar, neighbours[i][k], year);
+                }
                 const std::optional<Target> own = loadTarget(*jaar, employees[i], year);
-                if (!own || !withLock || !withRead) {
+                if (!own || std::any_of(held.begin(), held.end(),
+                                        [](const std::optional<Target>& h) { return !h; })) {
                     continue;
                 }
                 jaar->JaarDagen[static_cast<std::size_t>(own->day)].Werk.Eind += 5.0 / 1440.0;
                 ++measured;
-                const auto directSide = [&](const Target& target, bool lockFirst, bool readDay,
-                                            double& wall, double& cpu) {
-                    t.start();
+                const auto direct_ = [&](const Target& target, DirectConnection::Query* before,
+                                         bool readDay) {
                     direct.start();
-                    if (lockFirst) {
-                        lock->run({target.employee});
+                    if (before != nullptr) {
+                        before->run({target.employee});
                     }
                     if (readDay) {
                         dayRows->run({target.employee, target.iscDay, target.iscDay});
                     }
                     update->run({target.employee, target.iscDay, target.kind});
                     direct.commit();
-                    wall += t.wall();
-                    cpu += t.cpu();
                 };
-                const auto ourSide = [&] {
-                    t.start();
-                    saved += BewaarJaarDagen(*jaar).Opgeslagen() ? 1 : 0;
-                    ow += t.wall();
-                    oc += t.cpu();
-                };
-                const std::function<void()> sides[] = {
-                    [&] { directSide(*own, false, false, fw, fc); },
-                    ourSide,
-                    [&] { directSide(*withLock, true, false, lw, lc); },
-                    [&] { directSide(*withRead, true, true, rw, rc); },
+                const std::array<std::function<void()>, 5> work{
+                    [&] { timed(floor, [&] { direct_(*own, nullptr, false); }); },
+                    [&] {
+                        timed(ours, [&] { saved += BewaarJaarDagen(*jaar).Opgeslagen() ? 1 : 0; });
+                    },
+                    [&] { timed(sides[2], [&] { direct_(*held[0], lock.get(), false); }); },
+                    [&] { timed(sides[3], [&] { direct_(*held[1], lock.get(), true); }); },
+                    [&] { timed(sides[4], [&] { direct_(*held[2], version.get(), false); }); },
                 };
                 const std::size_t first = i + static_cast<std::size_t>(round);
-                for (std::size_t k = 0; k < std::size(sides); ++k) {
-                    sides[(first + k) % std::size(sides)]();
+                for (std::size_t k = 0; k < work.size(); ++k) {
+                    work[(first + k) % work.size()]();
                 }
             }
-            floorWall.values.push_back(fw);
-            floorCpu.values.push_back(fc);
-            oursWall.values.push_back(ow);
-            oursCpu.values.push_back(oc);
-            lockWall.values.push_back(lw);
-            lockCpu.values.push_back(lc);
-            lockReadWall.values.push_back(rw);
-            lockReadCpu.values.push_back(rc);
+            for (Side& side : sides) {
+                side.wall.values.push_back(side.roundWall);
+                side.cpu.values.push_back(side.roundCpu);
+            }
         }
 
         const double per = std::max(1, measured);
         std::printf("working year %d: %zu employees, a sample of %d saves per round; per save, "
                     "median of %d alternating rounds (min - max)\n",
                     year, staff.size(), measured, rounds);
-        floorWall.print("keyed UPDATE and commit (clock)", per, floorWall);
-        lockWall.print("  with the lock (clock)", per, floorWall);
-        lockReadWall.print("  with the lock and the day (clock)", per, floorWall);
-        oursWall.print("saving one year (clock)", per, floorWall);
-        floorCpu.print("keyed UPDATE and commit (cpu)", per, floorCpu);
-        lockCpu.print("  with the lock (cpu)", per, floorCpu);
-        lockReadCpu.print("  with the lock and the day (cpu)", per, floorCpu);
-        oursCpu.print("saving one year (cpu)", per, floorCpu);
+        for (const char* how : {"clock", "cpu"}) {
+            const bool clock = how[1] == 'l';
+            for (const Side& side : sides) {
+                const QByteArray label = QByteArray(side.name) + " (" + how + ")";
+                (clock ? side.wall : side.cpu)
+                    .print(label.constData(), per, clock ? floor.wall : floor.cpu);
+            }
+        }
         std::printf("%d of %d saved in the last round; target: ratio <= 1.30 both ways\n", saved,
                     measured);
         if (!dialogs.shown().empty()) {

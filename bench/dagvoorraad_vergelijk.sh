@@ -28,6 +28,9 @@ function median(list,    n, v, i, j, t) {
 END {
     printf "%-12s %10s %10s %10s %10s %7s %7s\n", "", "old clock", "new clock", "old cpu", "new cpu", "clock", "cpu"
     for (k in keys) {
+        if (wall["old", k] == "" || wall["new", k] == "") {
+            continue # a figure only one of the builds measures
+        }
         ow = median(wall["old", k]); nw = median(wall["new", k]); oc = median(cpu["old", k]); nc = median(cpu["new", k])
         printf "%-12s %10.3f %10.3f %10.3f %10.3f %7.2f %7.2f\n", k, ow, nw, oc, nc, nw / ow, nc / oc
     }

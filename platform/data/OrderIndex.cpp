@@ -12,6 +12,15 @@ namespace {
 constexpr std::size_t kBlockTarget = 1024;
 constexpr std::size_t kBlockMax = 2 * kBlockTarget;
 
+// A block of a large order, with room for every row it takes before it splits: inserting
+// then never moves a block to a larger allocation, which in an order of millions of rows is
+// one fresh allocation (and its first touch of new pages) for almost every insert.
+std::vector<RowId> roomyBlock() {
+    std::vector<RowId> block;
+    block.reserve(kBlockMax + 1);
+    return block;
+}
+
 } // namespace
 
 OrderIndex::OrderIndex(const RowStore& store, std::vector<int> fields)
@@ -187,7 +196,8 @@ void OrderIndex::splitIfFull(std::size_t block) {
         return;
     }
     auto& b = blocks_[block];
-    std::vector<RowId> tail(b.begin() + static_cast<std::ptrdiff_t>(kBlockTarget), b.end());
+    std::vector<RowId> tail = roomyBlock();
+    tail.assign(b.begin() + static_cast<std::ptrdiff_t>(kBlockTarget), b.end());
     b.resize(kBlockTarget);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
     sumsValid_ = false; // one split in about a thousand inserts
@@ -334,9 +344,12 @@ void OrderIndex::rebuild() {
         }
     }
     blocks_.clear();
+    // A small order keeps to its size; one of more than a block gets room to grow.
+    const bool large = entries.size() > kBlockTarget;
     for (std::size_t i = 0; i < entries.size(); i += kBlockTarget) {
         const std::size_t end = std::min(entries.size(), i + kBlockTarget);
-        std::vector<RowId>& block = blocks_.emplace_back();
+        std::vector<RowId>& block =
+            blocks_.emplace_back(large ? roomyBlock() : std::vector<RowId>());
         block.reserve(end - i);
         for (std::size_t k = i; k < end; ++k) {
             block.push_back(entries[k].row);

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, OrderIndexTable,
     ::testing::Values(OrderCase{"from empty, inserts only", 0, 1000, 1500, 4, 100},
                       OrderCase{"one key, blocks split", 500, 1, 2000, 3, 90},
+                      OrderCase{"read large, its last block splits", 3000, 1, 1500, 3, 95},
                       OrderCase{"mixed", 5000, 300, 2500, 4, 50},
                       OrderCase{"erased to nothing and grown again", 3000, 50, 1000, 4, 0},
                       OrderCase{"erases mostly", 9000, 20, 3000, 3, 10}),

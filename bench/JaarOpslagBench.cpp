@@ -1,9 +1,10 @@
 // Saving one employee's year, as the calendar saves it after the user changed one day, against
 // the floor of that write: one keyed UPDATE of the same row and a commit, straight on the client
 // library. Three more sides, also straight on the client library, show the least a save that
-// keeps other writers off the day can do: the employee's lock before that UPDATE, the lock with
-// the read of the day's rows under it, and a version number per employee raised instead of the
-// lock (in a table the benchmark adds to its copy). For a sample of employees spread over the
+// keeps other writers off the day can do: the employee's lock before that UPDATE; the lock, the
+// read of the day's rows under it and the stamp from the database, as the program's save does
+// them; and a version number per employee raised instead of the lock and the read (in a table
+// the benchmark adds to its copy), with the stamp. For a sample of employees spread over the
 // staff, each employee's save and the other sides run back to back, the side that goes first
 // turning round; a round sums them over the sample. The figures are per save: the median of the
 // rounds with their minimum and maximum, on the clock and in processor time, each against the
@@ -32,9 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iterator>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -146,6 +145,7 @@ int main(int argc, char** argv) {
                            "WERKNEMERNUMMER = ? and DAG = ? and TIJDSOORT = ?"));
         auto lock = direct.prepare(DagenSlotQuery());
         auto dayRows = direct.prepare(DagRijenQuery());
+        auto stampQuery = direct.prepare(QStringLiteral("select TIJDSTEMPEL from GETTIMESTAMP"));
         auto version = direct.prepare(QStringLiteral(
             "update BENCH_DAGVERSIE set VERSIE = VERSIE + 1 where WERKNEMERNUMMER = ?"));
         direct.commit();
@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
         std::array<Side, 5> sides{{{"keyed UPDATE and commit"},
                                    {"saving one year"},
                                    {"  with the lock"},
-                                   {"  with the lock and the day"},
-                                   {"  with a version number"}}};
+                                   {"  lock, day and stamp"},
+                                   {"  version number and stamp"}}};
         Side& floor = sides[0];
         Side& ours = sides[1];
 
@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
                 }
                 jaar->JaarDagen[static_cast<std::size_t>(own->day)].Werk.Eind += 5.0 / 1440.0;
                 ++measured;
-                const auto direct_ = [&](const Target& target, DirectConnection::Query* before,
-                                         bool readDay) {
+                const auto writeDirect = [&](const Target& target, DirectConnection::Query* before,
+                                             bool readDay, bool stamp) {
                     direct.start();
                     if (before != nullptr) {
                         before->run({target.employee});
@@ -203,17 +203,26 @@ int main(int argc, char** argv) {
                     if (readDay) {
                         dayRows->run({target.employee, target.iscDay, target.iscDay});
                     }
+                    if (stamp) {
+                        stampQuery->run({});
+                    }
                     update->run({target.employee, target.iscDay, target.kind});
                     direct.commit();
                 };
                 const std::array<std::function<void()>, 5> work{
-                    [&] { timed(floor, [&] { direct_(*own, nullptr, false); }); },
+                    [&] { timed(floor, [&] { writeDirect(*own, nullptr, false, false); }); },
                     [&] {
                         timed(ours, [&] { saved += BewaarJaarDagen(*jaar).Opgeslagen() ? 1 : 0; });
                     },
-                    [&] { timed(sides[2], [&] { direct_(*held[0], lock.get(), false); }); },
-                    [&] { timed(sides[3], [&] { direct_(*held[1], lock.get(), true); }); },
-                    [&] { timed(sides[4], [&] { direct_(*held[2], version.get(), false); }); },
+                    [&] {
+                        timed(sides[2], [&] { writeDirect(*held[0], lock.get(), false, false); });
+                    },
+                    [&] {
+                        timed(sides[3], [&] { writeDirect(*held[1], lock.get(), true, true); });
+                    },
+                    [&] {
+                        timed(sides[4], [&] { writeDirect(*held[2], version.get(), false, true); });
+                    },
                 };
                 const std::size_t first = i + static_cast<std::size_t>(round);
                 for (std::size_t k = 0; k < work.size(); ++k) {
@@ -230,10 +239,9 @@ int main(int argc, char** argv) {
         std::printf("working year %d: %zu employees, a sample of %d saves per round; per save, "
                     "median of %d alternating rounds (min - max)\n",
                     year, staff.size(), measured, rounds);
-        for (const char* how : {"clock", "cpu"}) {
-            const bool clock = how[1] == 'l';
+        for (const bool clock : {true, false}) {
             for (const Side& side : sides) {
-                const QByteArray label = QByteArray(side.name) + " (" + how + ")";
+                const QByteArray label = QByteArray(side.name) + (clock ? " (clock)" : " (cpu)");
                 (clock ? side.wall : side.cpu)
                     .print(label.constData(), per, clock ? floor.wall : floor.cpu);
             }

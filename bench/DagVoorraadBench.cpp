@@ -8,9 +8,9 @@
 // the working year fetched straight on the client library, one query per
 // employee (the run's own reading, without the program).
 // One round a process: the first leave cards warm the caches, the second is
-// timed, then that fetch, then the free days (the week given, so that every round books days
-// that are still free). The digests show the work's outcome, to compare between
-// builds. Prints figures; never fails.
+// timed, then that fetch, then the free days (the week given, so that every
+// round books days that are still free). The digests show the work's outcome,
+// to compare between builds. Prints figures; never fails.
 //
 //   bench_dagvoorraad [database file] [week]
 //

@@ -38,6 +38,8 @@ const QString kSamengevoegd = QStringLiteral(
     "\n\rDe aanstellingen, NAW-gegevens, verlof, ziekte, dagen en CAO-verlofregelingen van deze "
     "werknemer worden samengevoegd met die van de eerder toegevoegde werknemer.");
 constexpr qsizetype kMaxNamenInMelding = 40;
+// The rows of one kind that the closing notice names as examples.
+constexpr qsizetype kVoorbeeldenPerWeglating = 3;
 
 // A column name from the system tables, quoted (NUMMER has a column OFFSET, a reserved word).
 QString Quote(const QString& naam) {
@@ -123,13 +125,9 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
         tx_.reset();
         IBDatabase1.disconnect();
         if (nieuwGemaakt_) {
-            // Committed and closed: only now does the new file carry the target's name.
-            QFile nieuw(tijdelijk_);
-            if (!nieuw.rename(doelbestand_)) {
-                throw fb::Error(QStringLiteral("Het nieuwe databestand kon de naam ") +
-                                doelbestand_ + QStringLiteral(" niet krijgen: ") +
-                                nieuw.errorString());
-            }
+            // Committed and closed: only now does the new file carry the target's name, in
+            // the place of the old file in one step.
+            NeemDoelnaamAan();
             nieuwGemaakt_ = false;
             OnthoudRecentBestand(doelbestand_);
         }
@@ -146,8 +144,11 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
         }
         tekst +=
             stoppen_ ? QStringLiteral(".\n") : QStringLiteral(":\n") + fout + QLatin1Char('\n');
-        tekst += nieuw ? QStringLiteral("Het nieuwe databestand ") + doelbestand_ +
-                             QStringLiteral(" is niet gemaakt.")
+        tekst += nieuw ? QString(QStringLiteral("Het nieuwe databestand ") + doelbestand_ +
+                                 QStringLiteral(" is niet gemaakt.") +
+                                 (QFileInfo::exists(doelbestand_)
+                                      ? QStringLiteral(" Het bestaande bestand is niet veranderd.")
+                                      : QString()))
                        : QStringLiteral("Er is niets aan ") + doelbestand_ +
                              QStringLiteral(" toegevoegd.");
         if (stoppen_) {
@@ -159,9 +160,29 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
         return false;
     }
     ToonOntbrekendeRegelingen();
-    sys::dialogs().messageDlg(QStringLiteral("De conversie is afgerond."),
+    sys::dialogs().messageDlg(QStringLiteral("De conversie is afgerond.") + Weglatingen(),
                               sys::MessageKind::Information, sys::Button::Ok);
     return true;
+}
+
+void TConversie::NeemDoelnaamAan() {
+    QString reden;
+    if (QFileInfo::exists(doelbestand_)) {
+        const sys::RemoveResult vervangen =
+            sys::replaceFileUnlessInUse(doelbestand_, tijdelijk_);
+        if (!vervangen.ok()) {
+            reden = vervangen.status == sys::RemoveResult::Status::InUse
+                        ? QStringLiteral("het bestaande bestand is in gebruik bij een ander "
+                                         "programma.")
+                        : vervangen.error;
+        }
+    } else if (QFile nieuw(tijdelijk_); !nieuw.rename(doelbestand_)) {
+        reden = nieuw.errorString();
+    }
+    if (!reden.isEmpty()) {
+        throw fb::Error(QStringLiteral("Het nieuwe databestand kon de naam ") + doelbestand_ +
+                        QStringLiteral(" niet krijgen: ") + reden);
+    }
 }
 
 void TConversie::Herstel() {
@@ -190,6 +211,7 @@ bool TConversie::PrepareConversion(const QString& bronmap, const QString& doelma
     nummers_.clear();
     caoNummers_.clear();
     ontbrekend_.clear();
+    weggelaten_.clear();
     plaats_.clear();
     auto& dialogen = sys::dialogs();
 
@@ -247,8 +269,10 @@ bool TConversie::PrepareConversion(const QString& bronmap, const QString& doelma
                 sys::Button::Yes) {
                 return false;
             }
-            // A file that a database server or another program has open stays where it is.
-            const sys::RemoveResult weg = sys::removeFileUnlessInUse(doelbestand_);
+            // The old file stays until the new one is complete and takes its place, so a run
+            // that fails, is stopped or is killed leaves it as it was. One that a database
+            // server or another program has open is not replaced at all.
+            const sys::RemoveResult weg = sys::checkFileNotInUse(doelbestand_);
             if (!weg.ok()) {
                 const QString reden =
                     weg.status == sys::RemoveResult::Status::InUse
@@ -306,7 +330,8 @@ paradox::Table& TConversie::Oud(const QString& naam) {
     auto& tabel = oud_[naam.toLower()];
     if (!tabel) {
         plaats_ = QStringLiteral("het lezen van ") + naam;
-        tabel = std::make_unique<paradox::Table>(bronmap_, naam);
+        // A large table takes a while: the window keeps answering, and a stop ends the read.
+        tabel = std::make_unique<paradox::Table>(bronmap_, naam, [this] { Meld(true); });
     }
     return *tabel;
 }
@@ -405,6 +430,13 @@ void TConversie::PerWerknemer(const QString& tabel, const QString& koppelveld, d
     const int koppeling = detail.requireField(koppelveld);
     BeginStap(aandeel, werknemers.rowCount());
     std::unordered_set<long long> gedaan;
+    std::vector<bool> overgenomen(static_cast<std::size_t>(detail.rowCount()), false);
+    const QString inWerknemers = QStringLiteral(" als Recordnummer in ") + kWerknemers;
+    Weglating dubbel{tabel,
+                     QStringLiteral("alleen bij de eerste werknemer met hun ") + koppelveld +
+                         QStringLiteral(" gezet: dat staat meer dan eens") + inWerknemers,
+                     0,
+                     {}};
     for (int w = 0; w < werknemers.rowCount(); ++w) {
         const fb::Value sleutel = werknemers.value(w, recordnummer);
         const std::optional<int> nummer = Doelnummer(sleutel);
@@ -413,12 +445,55 @@ void TConversie::PerWerknemer(const QString& tabel, const QString& koppelveld, d
                 plaats_ = tabel + QStringLiteral(", rij %1 (werknemer met Recordnummer %2)")
                                       .arg(d + 1)
                                       .arg(sleutel.toString());
+                overgenomen[static_cast<std::size_t>(d)] = true;
                 rij(*nummer, w, d);
                 Bijwerken();
+            }
+        } else if (nummer) {
+            // A second employee row with this number: its details went to the first one.
+            for (const int d : detail.rowsWhere(koppeling, sleutel)) {
+                dubbel.tel(d, sleutel);
             }
         }
         Verder();
     }
+    Weglating zonderWerknemer{tabel,
+                              QStringLiteral("overgeslagen: hun ") + koppelveld +
+                                  QStringLiteral(" is leeg of staat niet") + inWerknemers,
+                              0,
+                              {}};
+    for (int d = 0; d < detail.rowCount(); ++d) {
+        if (!overgenomen[static_cast<std::size_t>(d)]) {
+            zonderWerknemer.tel(d, detail.value(d, koppeling));
+        }
+    }
+    for (Weglating* w : {&zonderWerknemer, &dubbel}) {
+        if (w->aantal > 0) {
+            weggelaten_.push_back(std::move(*w));
+        }
+    }
+}
+
+void TConversie::Weglating::tel(int rij, const fb::Value& koppeling) {
+    ++aantal;
+    if (voorbeelden.size() < kVoorbeeldenPerWeglating) {
+        voorbeelden.append(QStringLiteral("rij %1: %2")
+                               .arg(rij + 1)
+                               .arg(koppeling.isNull() ? QStringLiteral("leeg")
+                                                       : koppeling.toString()));
+    }
+}
+
+QString TConversie::Weglatingen() const {
+    QString tekst;
+    for (const Weglating& w : weggelaten_) {
+        tekst += QStringLiteral("\n") + w.tabel +
+                 (w.aantal == 1 ? QStringLiteral(": 1 rij ") : QStringLiteral(": %1 rijen ").arg(w.aantal)) +
+                 w.reden + QStringLiteral(" (") + w.voorbeelden.join(QStringLiteral("; ")) +
+                 (w.aantal > w.voorbeelden.size() ? QStringLiteral("; ...") : QString()) +
+                 QStringLiteral(").");
+    }
+    return tekst.isEmpty() ? tekst : QStringLiteral("\n\nRijen die niet (bij elke werknemer) zijn overgenomen:") + tekst;
 }
 
 void TConversie::KopieerDetails(const QString& tabel, const QString& koppelveld,

@@ -43,8 +43,9 @@ bool FindBdeAliasPath(QString& map);
 //
 // All rows of a run are written in one transaction: a run that fails or is stopped at any
 // row writes nothing. A new file is made beside the target ("KV.KDB.conversie") and takes
-// the name "KV.KDB" only after the commit, so a run that is killed half-way never leaves a
-// half-filled KV.KDB; the next run removes what it left.
+// the name "KV.KDB" only after the commit, in the place of an existing KV.KDB that the user
+// agreed to replace, so a run that is killed half-way never leaves a half-filled KV.KDB nor
+// loses the old one; the next run removes what it left.
 class TConversie {
 public:
     // Called with the gauge's percentage whenever it moves, and every few hundred rows in
@@ -86,6 +87,16 @@ public:
     fb::Attachment IBDatabase1;
 
 private:
+    // Detail rows of one table left out for one reason, for the closing notice.
+    struct Weglating {
+        QString tabel;
+        QString reden;
+        qsizetype aantal = 0;
+        QStringList voorbeelden; // the first few: row and link value
+
+        void tel(int rij, const fb::Value& koppeling);
+    };
+
     struct Kolom {
         QString kolom; // target column
         QString veld;  // old field
@@ -109,8 +120,11 @@ private:
     void Bijwerken();
     void Meld(bool altijd);
     void StopAlsGevraagd() const;
+    void NeemDoelnaamAan();
     void Herstel();
     void ToonOntbrekendeRegelingen();
+    // The closing notice's list of rows left out; empty when none were.
+    QString Weglatingen() const;
 
     Voortgang voortgang_;
     int gemeld_ = -1;
@@ -128,4 +142,5 @@ private:
     std::unordered_map<long long, int> nummers_; // old "Recordnummer" -> WERKNEMERNUMMER
     QHash<QString, int> caoNummers_;             // CAONAAM -> CAONUMMER
     QStringList ontbrekend_;                     // employees with a missing arrangement
+    std::vector<Weglating> weggelaten_;
 };

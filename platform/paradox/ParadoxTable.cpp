@@ -26,6 +26,10 @@ constexpr long kFirstDay = 1;
 constexpr long kLastDay = 3652059;
 // A data block starts with the numbers of the next and previous block and the size of its data.
 constexpr qint64 kBlockHeader = 6;
+// How many blocks are read between two polls.
+constexpr int kBlocksPerPoll = 64;
+// How many rows are put in order between two polls.
+constexpr std::size_t kRowsPerPoll = 8192;
 // A BCD field holds 32 digits, of which up to all may be decimals.
 constexpr int kBcdDigits = 32;
 
@@ -93,7 +97,7 @@ int compareKey(const fb::Value& a, const fb::Value& b) {
 
 } // namespace
 
-Table::Table(const QString& folder, const QString& name)
+Table::Table(const QString& folder, const QString& name, const std::function<void()>& poll)
     : doc_(std::make_unique<PxDocument>())
     , name_(name) {
     fileName_ = findIgnoringCase(folder, name);
@@ -123,11 +127,28 @@ Table::Table(const QString& folder, const QString& name)
         return Error(QStringLiteral("Tabel ") + fileName_ + QStringLiteral(" is beschadigd: ") +
                      why + QLatin1Char('.') + detail());
     };
+    const auto notATable = [&](const QString& why) {
+        return Error(QStringLiteral("Tabel ") + fileName_ +
+                     QStringLiteral(" kan niet geopend worden: het is geen Paradox-tabel, het "
+                                    "bestand is beschadigd of het mag niet gelezen worden.") +
+                     why);
+    };
+    // pxlib trusts what the header and the blocks declare: they are checked against the file
+    // before it reads anything.
+    QFile file(fileName_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw notATable(QStringLiteral("\n") + file.errorString());
+    }
+    LayoutCheck check = checkTableFile(file, poll);
+    if (check.verdict == LayoutCheck::Verdict::NotATable) {
+        throw notATable(QStringLiteral("\n") + check.why);
+    }
+    if (check.verdict == LayoutCheck::Verdict::Damaged) {
+        throw damaged(check.why);
+    }
+    layout_ = std::move(check.layout);
     if (PX_open_file(doc, QFile::encodeName(fileName_).constData()) < 0) {
-        throw Error(QStringLiteral("Tabel ") + fileName_ +
-                    QStringLiteral(" kan niet geopend worden: het is geen Paradox-tabel, het "
-                                   "bestand is beschadigd of het mag niet gelezen worden.") +
-                    detail());
+        throw notATable(detail());
     }
     doc_->open_ = true;
     const pxhead_t* head = doc->px_head;
@@ -176,75 +197,37 @@ Table::Table(const QString& folder, const QString& name)
         }
     }
 
-    // What the header declares must fit in the file before anything is allocated for it.
-    const qint64 fileSize = info.size();
-    const qint64 headerSize = head->px_headersize;
-    const qint64 blockSize = static_cast<qint64>(head->px_maxtablesize) * 0x400;
-    if (headerSize <= 0 || headerSize > fileSize || blockSize <= kBlockHeader) {
-        throw damaged(QStringLiteral("de kop van de tabel klopt niet met de bestandsgrootte"));
-    }
-    const qint64 perBlock = (blockSize - kBlockHeader) / recordSize_;
-    const qint64 capacity = (fileSize - headerSize) / blockSize * perBlock;
-    const qint64 rows = PX_get_num_records(doc);
     catcher.stop();
-    if (rows < 0 || rows > capacity) {
-        throw damaged(QStringLiteral("de kop noemt %1 records, maar het bestand kan er "
-                                     "hoogstens %2 bevatten")
-                          .arg(rows)
-                          .arg(capacity));
-    }
+    const qint64 rows = layout_.records;
     records_.resize(static_cast<qsizetype>(rows) * recordSize_);
-    if (const QString fout = readByBlocks(static_cast<int>(rows)); !fout.isEmpty()) {
+    if (const QString fout = readByBlocks(file, poll); !fout.isEmpty()) {
         throw damaged(fout);
     }
     order_.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         order_.push_back(r);
     }
-    sortOnKey();
+    sortOnKey(poll);
 }
 
 Table::~Table() = default;
 
-QString Table::readByBlocks(int rows) {
-    // pxlib keeps the chain of data blocks (in the table's order) in its index; reading
-    // each block's records in one go keeps a large table linear to read.
-    pxdoc_t* doc = doc_->get();
-    if (rows == 0) {
-        return {};
-    }
-    const auto* blocks = static_cast<const pxpindex_t*>(doc->px_indexdata);
-    if (blocks == nullptr || doc->px_pindex != nullptr) {
-        return QStringLiteral("de lijst van datablokken ontbreekt");
-    }
-    const pxhead_t* head = doc->px_head;
-    qint64 total = 0;
-    for (int i = 0; i < doc->px_indexdatalen; ++i) {
-        total += std::max(0, blocks[i].numrecords);
-    }
-    if (total != rows) {
-        return QStringLiteral("de kop noemt %1 records, de datablokken bevatten er %2")
-            .arg(rows)
-            .arg(total);
-    }
-    const qint64 blockSize = static_cast<qint64>(head->px_maxtablesize) * 0x400;
+QString Table::readByBlocks(QFile& file, const std::function<void()>& poll) {
+    // Only the blocks of the chain hold records, in the table's order; reading each block's
+    // records in one go keeps a large table linear to read.
     char* into = records_.data();
-    for (int i = 0; i < doc->px_indexdatalen; ++i) {
-        const int count = blocks[i].numrecords;
-        if (count <= 0) {
-            continue;
-        }
-        const qint64 position = static_cast<qint64>(head->px_headersize) +
-                                (static_cast<qint64>(blocks[i].blocknumber) - 1) * blockSize +
+    int read = 0;
+    for (const DataBlock& block : layout_.chain) {
+        const qint64 position = layout_.headerSize + (block.number - 1) * layout_.blockSize +
                                 kBlockHeader;
-        const std::size_t bytes =
-            static_cast<std::size_t>(count) * static_cast<std::size_t>(recordSize_);
-        if (static_cast<qint64>(count) * recordSize_ > blockSize - kBlockHeader ||
-            doc->seek(doc, doc->px_stream, static_cast<long>(position), SEEK_SET) < 0 ||
-            doc->read(doc, doc->px_stream, bytes, into) != bytes) {
-            return QStringLiteral("datablok %1 kan niet gelezen worden").arg(blocks[i].blocknumber);
+        const qint64 bytes = static_cast<qint64>(block.records) * recordSize_;
+        if (!file.seek(position) || file.read(into, bytes) != bytes) {
+            return QStringLiteral("datablok %1 kan niet gelezen worden").arg(block.number);
         }
         into += bytes;
+        if (poll && ++read % kBlocksPerPoll == 0) {
+            poll();
+        }
     }
     return {};
 }
@@ -302,6 +285,10 @@ fb::Value Table::value(int row, int field) const {
         return Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
                      QStringLiteral(" kan niet gelezen worden (rij %1).").arg(row + 1));
     };
+    const auto badValue = [&](const QString& what) {
+        return Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
+                     QStringLiteral(" bevat in rij %1 ").arg(row + 1) + what + QLatin1Char('.'));
+    };
     const auto outOfRange = [&] {
         return Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") + name_ +
                      QStringLiteral(" heeft in rij %1 een datum of tijd buiten het bereik van "
@@ -313,7 +300,14 @@ fb::Value Table::value(int row, int field) const {
         const auto* end =
             static_cast<const char*>(std::memchr(raw, 0, static_cast<std::size_t>(f.length)));
         const int length = end != nullptr ? static_cast<int>(end - raw) : f.length;
-        return codePage_->decode(QByteArray(raw, length));
+        QString text = codePage_->decode(QByteArray(raw, length));
+        // A tab, line end or escape in a name or code would travel into every screen, report
+        // and export: refused as the exchange file refuses it.
+        if (std::any_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; })) {
+            throw badValue(QStringLiteral("een stuurteken"));
+        }
+        return text;
     }
     case FieldType::Bytes:
         return fb::Value::bytes(QByteArray(raw, f.length));
@@ -361,6 +355,12 @@ fb::Value Table::value(int row, int field) const {
             const double tijd = (v - dag * kMillisecondsPerDay) / kMillisecondsPerDay;
             return fb::Value::timestamp((dag - kParadoxDayOfSerialZero) + tijd);
         }
+        if (!std::isfinite(v)) {
+            throw badValue(QStringLiteral("geen getal maar ") +
+                           (std::isnan(v) ? QStringLiteral("NaN")
+                                          : (v > 0 ? QStringLiteral("oneindig")
+                                                   : QStringLiteral("min oneindig"))));
+        }
         return v;
     }
     case FieldType::Logical: {
@@ -392,7 +392,7 @@ fb::Value Table::value(int row, int field) const {
                 QStringLiteral(" heeft een soort die niet gelezen kan worden."));
 }
 
-void Table::sortOnKey() {
+void Table::sortOnKey(const std::function<void()>& poll) {
     if (keyFields_ == 0 || order_.size() < 2) {
         return;
     }
@@ -419,6 +419,9 @@ void Table::sortOnKey() {
         std::vector<fb::Value> current = keyOf(r);
         ordered = !before(current, previous);
         previous = std::move(current);
+        if (poll && static_cast<std::size_t>(r) % kRowsPerPoll == 0) {
+            poll();
+        }
     }
     if (ordered) {
         return;
@@ -427,6 +430,9 @@ void Table::sortOnKey() {
     std::vector<std::vector<fb::Value>> keys(order_.size());
     for (std::size_t r = 0; r < order_.size(); ++r) {
         keys[r] = keyOf(static_cast<int>(r));
+        if (poll && (r + 1) % kRowsPerPoll == 0) {
+            poll();
+        }
     }
     std::vector<int> positions(order_.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {

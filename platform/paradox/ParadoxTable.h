@@ -1,12 +1,16 @@
 #pragma once
 
+#include "TableLayout.h"
 #include "fb/Value.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
+class QFile;
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +19,7 @@ namespace paradox {
 
 class CodePage;
 class PxDocument;
+
 
 // The field types of a Paradox table (the numbers are the format's own).
 enum class FieldType : std::uint8_t {
@@ -64,9 +69,10 @@ class Table {
 public:
     // Opens `name` ("Werkneme.db") in `folder`; the file name is matched without regard to
     // case. Throws paradox::Error with a Dutch text when the table is missing or unreadable,
-    // its code page unknown, or its header declares more than the file can hold (checked
-    // before anything is allocated for it).
-    Table(const QString& folder, const QString& name);
+    // its code page unknown, or its header or its chain of data blocks does not fit the file
+    // (checked before anything is allocated for it or read by pxlib). `poll` is called every
+    // few hundred blocks while a large table is read and may throw to stop the reading.
+    Table(const QString& folder, const QString& name, const std::function<void()>& poll = {});
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -92,10 +98,10 @@ public:
     const std::vector<int>& rowsWhere(int field, const fb::Value& key) const;
 
 private:
-    // Empty when every record was read, else why not.
-    QString readByBlocks(int rows);
+    // Empty when every record of the chain was read, else why not.
+    QString readByBlocks(QFile& file, const std::function<void()>& poll);
     const char* fieldData(int row, int field) const;
-    void sortOnKey();
+    void sortOnKey(const std::function<void()>& poll);
 
     std::unique_ptr<PxDocument> doc_;
     std::unique_ptr<CodePage> codePage_;
@@ -103,6 +109,7 @@ private:
     QString fileName_;
     std::vector<Field> fields_;
     std::vector<int> offsets_; // of each field in a record
+    TableLayout layout_;
     int recordSize_ = 0;
     int keyFields_ = 0;
     QByteArray records_;     // every record, in the file's order

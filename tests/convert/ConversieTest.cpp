@@ -61,6 +61,18 @@ QStringList Teksten(const testutils::ScriptedDialogs& d) {
     return d.texts();
 }
 
+// Overwrites bytes of an old table at `offset` from the end of its header (where the first
+// data block starts with its next block's number).
+void PatchNaKop(const QString& tabel, qint64 offset, const QByteArray& bytes) {
+    QFile f(tabel);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray kop = f.read(4);
+    const qint64 kopgrootte =
+        static_cast<unsigned char>(kop[2]) | (static_cast<unsigned char>(kop[3]) << 8);
+    ASSERT_TRUE(f.seek(kopgrootte + offset));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
     testutils::OudeGegevens oud = testutils::VoorbeeldOudeGegevens();
     oud.schrijf(bron());
@@ -280,11 +292,32 @@ TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
     EXPECT_TRUE(fout.endsWith("Het nieuwe databestand " + doelbestand() + " is niet gemaakt."))
         << fout.toStdString();
     EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
+
+    // A file the user agreed to replace stays as it was when the new one fails.
+    QFile bestaand(doelbestand());
+    ASSERT_TRUE(bestaand.open(QIODevice::WriteOnly));
+    bestaand.write("oud");
+    bestaand.close();
+    dialogs.clear();
+    dialogs.answer(sys::Button::Yes);
+    EXPECT_FALSE(Converteer(AanmakenNieuw));
+    EXPECT_TRUE(Teksten(dialogs).back().endsWith("Het nieuwe databestand " + doelbestand() +
+                                                 " is niet gemaakt. Het bestaande bestand is "
+                                                 "niet veranderd."))
+        << Teksten(dialogs).back().toStdString();
+    ASSERT_TRUE(bestaand.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bestaand.readAll(), "oud");
 }
 
 TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp) {
     testutils::GroteOudeGegevens(30, 2009).schrijf(bron());
     const QString tijdelijk = doel() + "/KV.KDB.conversie";
+    // The user's old file, which the child is allowed to replace.
+    ASSERT_TRUE(QDir().mkpath(doel()));
+    QFile oud(doelbestand());
+    ASSERT_TRUE(oud.open(QIODevice::WriteOnly));
+    oud.write("oud");
+    oud.close();
 
     // A conversion in a process of its own, killed (kill -9) in the middle of its day rows.
     QProcess kind;
@@ -307,7 +340,10 @@ TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp
     ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), SIGKILL), 0);
     kind.waitForFinished();
 
-    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    // Neither a half-filled KV.KDB nor none at all: the old file is there as it was.
+    ASSERT_TRUE(oud.open(QIODevice::ReadOnly));
+    EXPECT_EQ(oud.readAll(), "oud");
+    oud.close();
     EXPECT_TRUE(QFileInfo::exists(tijdelijk)); // it was killed while it worked
 
     // The next run removes what the killed one left and converts whole.
@@ -319,12 +355,56 @@ TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp
               QStringList{QFileInfo(doelbestand()).absoluteFilePath()});
 }
 
+TEST_F(ConversieTest, RowsLeftOutAreCountedInTheClosingNotice) {
+    testutils::OudeGegevens oud = testutils::VoorbeeldOudeGegevens();
+    // Details of employees that are not there, or of none.
+    oud.aanstellingen.rijen.push_back(
+        {99, Datum(2001, 1, 1), kLeeg, "Vast", 36.0, 0.0, 1.0, kLeeg});
+    oud.verlof.rijen.push_back({kLeeg, 2009, 1.0, 0.0, 0, 0.0, 0.0, 0});
+    for (int d = 1; d <= 5; ++d) {
+        oud.dag.rijen.push_back({77, Datum(2009, 2, d), 1, Tijd(8, 0), Tijd(9, 0), kLeeg});
+    }
+    // A second employee under Recordnummer 2: the details of 2 stay with the first one.
+    oud.werknemers.rijen.push_back(
+        {2, "Visser", "Kees", Datum(1970, 5, 5), "456789123", "M", kLeeg, kLeeg, kLeeg});
+    oud.schrijf(bron());
+
+    ASSERT_TRUE(Converteer(AanmakenNieuw)) << Teksten(dialogs).join("|").toStdString();
+
+    const QString eerste = QStringLiteral(
+        " alleen bij de eerste werknemer met hun %1 gezet: dat staat meer dan eens als "
+        "Recordnummer in Werkneme.db ");
+    const QString geen =
+        QStringLiteral(" overgeslagen: hun %1 is leeg of staat niet als Recordnummer in "
+                       "Werkneme.db ");
+    EXPECT_EQ(Teksten(dialogs).back(),
+              "De conversie is afgerond.\n\nRijen die niet (bij elke werknemer) zijn "
+              "overgenomen:\naanstel.db: 1 rij" +
+                  geen.arg("Werknemernummer") + "(rij 6: 99).\naanstel.db: 1 rij" +
+                  eerste.arg("Werknemernummer") + "(rij 3: 2).\nNAW.db: 1 rij" +
+                  eerste.arg("Werknemernummer") + "(rij 2: 2).\nverlof.db: 1 rij" +
+                  geen.arg("Recordnummer") + "(rij 1: leeg).\nverlof.db: 1 rij" +
+                  eerste.arg("Recordnummer") + "(rij 4: 2).\nziek.db: 1 rij" +
+                  eerste.arg("Recordnummer") + "(rij 1: 2).\nDAG.db: 5 rijen" +
+                  geen.arg("WERKNEMERNUMMER") +
+                  "(rij 7: 77; rij 8: 77; rij 9: 77; ...).\nDAG.db: 1 rij" +
+                  eerste.arg("WERKNEMERNUMMER") + "(rij 4: 2).\ncaolijst.db: 2 rijen" +
+                  eerste.arg("WerknemerRecordnummer") + "(rij 3: 2; rij 4: 2).");
+    // What the run does with them stays: the second employee 2 has no details, the others
+    // are not converted.
+    const QString bestand = doelbestand();
+    EXPECT_EQ(Lees(bestand, "SELECT COUNT(*) FROM WERKNEMER WHERE NAAM = 'Visser'").at(0).at(0).toInt(), 1);
+    EXPECT_EQ(Lees(bestand, "SELECT COUNT(*) FROM AANSTELLINGEN").at(0).at(0).toInt(), 5);
+    EXPECT_EQ(Lees(bestand, "SELECT COUNT(*) FROM DAG").at(0).at(0).toInt(), 6);
+}
+
 TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
     struct Geval {
         const char* naam;
         std::function<void(testutils::OudeGegevens&)> pas;
         bool lukt;
-        const char* melding; // part of the last message
+        const char* melding;                             // part of the last message
+        std::function<void(const QString&)> beschadig{}; // the written tables' folder
     };
     const std::vector<Geval> gevallen{
         {"zonder Afdeling, Label, Indiensttreding en TijdStempel",
@@ -347,6 +427,24 @@ TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
                  {4, "P.", kLeeg, "Magazijnweg 3", "6700 ZZ", "Wageningen", kLeeg, kLeeg});
          },
          false, "De conversie is afgebroken bij NAW.db, rij "},
+        // Values that are no values, refused as every other bad value.
+        {"NaN in Tegoed verlofuren", [](testutils::OudeGegevens&) {}, false,
+         "Veld \"Tegoed verlofuren\" van tabel verlof.db bevat in rij 1 geen getal maar NaN.",
+         [](const QString& tabellen) {
+             // The first record's number after Recordnummer and Jaar, as the file holds NaN.
+             PatchNaKop(tabellen + "/verlof.db", 6 + 4 + 2, QByteArray("\xFF\xF8\0\0\0\0\0\0", 8));
+         }},
+        {"tab in een naam",
+         [](testutils::OudeGegevens& g) { g.werknemers.rijen[0][1] = "Bak\tker"; }, false,
+         "Veld \"Naam\" van tabel Werkneme.db bevat in rij 3 een stuurteken."},
+        // A table whose chain of blocks loops is refused before anything follows it.
+        {"rondlopende keten in verlof.db", [](testutils::OudeGegevens&) {}, false,
+         "verlof.db is beschadigd: de keten van datablokken is rond: datablok 1 verwijst terug "
+         "naar datablok 1.",
+         [](const QString& tabellen) {
+             // The first block's next block: itself.
+             PatchNaKop(tabellen + "/verlof.db", 0, QByteArray("\x01\x00", 2));
+         }},
         {"alle tabellen leeg",
          [](testutils::OudeGegevens& g) {
              for (testutils::OudeTabel* t : g.tabellen()) {
@@ -368,6 +466,9 @@ TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
         g.schrijf(bron());
         if (!geval.pas) {
             QFile::remove(bron() + "/ziek.db");
+        }
+        if (geval.beschadig) {
+            geval.beschadig(bron());
         }
         EXPECT_EQ(Converteer(AanmakenNieuw), geval.lukt);
         ASSERT_FALSE(dialogs.shown().empty());

@@ -234,14 +234,67 @@ TEST_F(ParadoxTableTest, ATableInACodePageThatCannotBeReadIsRefused) {
     }
 }
 
-TEST_F(ParadoxTableTest, AHeaderThatDeclaresMoreThanTheFileHoldsIsRefusedInDutch) {
-    const auto write = [&](const QString& file) {
-        paradox::Writer w(pad(file),
-                          {{"Nummer", FieldType::Long, 0, 0}, {"Naam", FieldType::Alpha, 40, 0}});
-        for (int i = 1; i <= 3; ++i) {
-            w.append({i, "Jansen"});
-        }
-    };
+// A word of a file, little-endian.
+unsigned Word(const QString& file, qint64 offset) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset)) {
+        return 0;
+    }
+    const QByteArray b = f.read(2);
+    return b.size() == 2 ? static_cast<unsigned char>(b[0]) | (static_cast<unsigned char>(b[1]) << 8)
+                         : 0;
+}
+
+QByteArray Le16(unsigned v) {
+    return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8));
+}
+
+// Where data block `number` starts (block 1 follows the header): its next block, its previous
+// block and the offset of its last record, each a word.
+qint64 Block(const QString& file, int number) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(5)) {
+        return -1;
+    }
+    const int kib = static_cast<unsigned char>(f.read(1).at(0));
+    return HeaderSize(file) + (number - 1) * kib * 0x400;
+}
+
+// Takes data block `number` out of the chain, as deleting all its records does: it stays in
+// the file as a free block.
+void FreeBlock(const QString& file, int number) {
+    const qint64 at = Block(file, number);
+    const unsigned next = Word(file, at);
+    const unsigned previous = Word(file, at + 2);
+    const int records = static_cast<int>(Word(file, at + 4) / Word(file, 0)) + 1;
+    if (previous == 0) {
+        Patch(file, 0x0E, Le16(next)); // the header's first block
+    } else {
+        Patch(file, Block(file, static_cast<int>(previous)), Le16(next));
+    }
+    if (next != 0) {
+        Patch(file, Block(file, static_cast<int>(next)) + 2, Le16(previous));
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(10);
+    const quint32 count = qFromLittleEndian<quint32>(head.constData() + 6);
+    Patch(file, 6, Le32(count - static_cast<quint32>(records)));
+}
+
+// A table of 100 records in three blocks of 2 KiB (46, 46 and 8 records); every third
+// record's name is "Jansen".
+void WriteThreeBlocks(const QString& file) {
+    paradox::Writer w(file, {{"Nummer", FieldType::Long, 0, 0}, {"Naam", FieldType::Alpha, 40, 0}});
+    for (int i = 1; i <= 100; ++i) {
+        w.append({i, i % 3 == 0 ? "Jansen" : "Bakker"});
+    }
+}
+
+TEST_F(ParadoxTableTest, AHeaderOrChainThatDoesNotFitTheFileIsRefusedInDutch) {
+    // The names of the fields follow the fixed header (0x78 bytes), a type and size and a
+    // name pointer per field, the table name pointer and the table name (261 bytes).
+    constexpr qint64 kFirstName = 0x78 + 2 * 6 + 4 + 261;
     const struct {
         const char* name;
         std::function<void(const QString&)> damage;
@@ -249,15 +302,42 @@ TEST_F(ParadoxTableTest, AHeaderThatDeclaresMoreThanTheFileHoldsIsRefusedInDutch
     } cases[] = {
         {"2^31 records", [](const QString& f) { Patch(f, 6, Le32(0x7FFFFFFF)); },
          "de kop noemt 2147483647 records, maar het bestand kan er hoogstens"},
-        {"one record too many", [](const QString& f) { Patch(f, 6, Le32(4)); },
-         "de kop noemt 4 records, de datablokken bevatten er 3"},
+        {"one record too many", [](const QString& f) { Patch(f, 6, Le32(101)); },
+         "de kop noemt 101 records, de datablokken bevatten er 100"},
         {"cut after the header", [](const QString& f) { QFile(f).resize(HeaderSize(f) + 100); },
-         "de kop noemt 3 records, maar het bestand kan er hoogstens 0 bevatten"},
+         "de kop noemt 100 records, maar het bestand kan er hoogstens 0 bevatten"},
+        {"cut after 100 bytes", [](const QString& f) { QFile(f).resize(100); },
+         "de kop van de tabel klopt niet met de bestandsgrootte"},
+        {"65535 fields", [](const QString& f) { Patch(f, 0x21, Le16(0xFFFF)); },
+         "de kop noemt 65535 velden, meer dan er in de kop passen"},
+        {"a field name of control characters",
+         [](const QString& f) { Patch(f, kFirstName, QByteArray(3, '\x1B')); },
+         "veld 1 heeft een onmogelijke naam"},
+        {"a field name without an end",
+         [](const QString& f) { Patch(f, kFirstName, QByteArray(250, 'x')); },
+         "veld 1 heeft een onmogelijke naam"},
+        {"first block loops to itself", [](const QString& f) { Patch(f, Block(f, 1), Le16(1)); },
+         "de keten van datablokken is rond: datablok 1 verwijst terug naar datablok 1"},
+        {"last block loops to the first", [](const QString& f) { Patch(f, Block(f, 3), Le16(1)); },
+         "de keten van datablokken is rond: datablok 3 verwijst terug naar datablok 1"},
+        {"a block beyond the table", [](const QString& f) { Patch(f, Block(f, 2), Le16(9)); },
+         "datablok 2 verwijst naar datablok 9, maar de tabel heeft er 3"},
+        {"first block beyond the table", [](const QString& f) { Patch(f, 0x0E, Le16(0x8000)); },
+         "de kop verwijst naar datablok 32768, maar de tabel heeft er 3"},
+        {"a block beyond the file",
+         [](const QString& f) {
+             FreeBlock(f, 2);
+             QFile(f).resize(Block(f, 3) + 6 + 44 * 4);
+         },
+         "datablok 3 ligt buiten het bestand"},
+        {"a block with more records than fit",
+         [](const QString& f) { Patch(f, Block(f, 2) + 4, Le16(44 * 60)); },
+         "datablok 2 noemt een onmogelijk aantal records"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = QString::fromLatin1(c.name).replace(' ', '_') + ".db";
-        write(file);
+        WriteThreeBlocks(pad(file));
         c.damage(pad(file));
         testing::internal::CaptureStderr();
         try {
@@ -270,6 +350,103 @@ TEST_F(ParadoxTableTest, AHeaderThatDeclaresMoreThanTheFileHoldsIsRefusedInDutch
         }
         // pxlib's own complaints become the detail, never lines on the terminal.
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(ParadoxTableTest, OnlyTheBlocksOfTheChainAreReadInTheChainsOrder) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> change;
+        int first;  // the first Nummer read
+        int count;  // how many are read
+        int jump;   // the row after which the numbers jump
+        int to;     // to this number
+    } cases[] = {
+        {"all three blocks", {}, 1, 100, -1, 0},
+        // Records deleted: the blocks they emptied stay in the file, out of the chain.
+        {"middle block free", [](const QString& f) { FreeBlock(f, 2); }, 1, 54, 45, 93},
+        {"first block free", [](const QString& f) { FreeBlock(f, 1); }, 47, 54, -1, 0},
+        {"last two blocks free",
+         [](const QString& f) {
+             FreeBlock(f, 3);
+             FreeBlock(f, 2);
+         },
+         1, 46, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromLatin1(c.name).replace(' ', '_') + ".db";
+        WriteThreeBlocks(pad(file));
+        if (c.change) {
+            c.change(pad(file));
+        }
+        const paradox::Table t(dir.path(), file);
+        ASSERT_EQ(t.rowCount(), c.count);
+        int expected = c.first;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            ASSERT_EQ(t.value(r, 0).toInt(), expected) << "rij " << r;
+            expected = r == c.jump ? c.to : expected + 1;
+        }
+    }
+}
+
+TEST_F(ParadoxTableTest, ALongReadAsksToGoOnAndStopsWhenTold) {
+    {
+        // 64 blocks of 2 KiB and more.
+        paradox::Writer w(pad("groot.db"), {{"Nummer", FieldType::Long, 0, 0}});
+        for (int i = 1; i <= 64 * 510 + 1; ++i) {
+            w.append({i});
+        }
+    }
+    int asked = 0;
+    const auto poll = [&asked] { ++asked; };
+    EXPECT_EQ(paradox::Table(dir.path(), "groot.db", poll).rowCount(), 64 * 510 + 1);
+    EXPECT_GT(asked, 0);
+    struct Stop {};
+    EXPECT_THROW(paradox::Table(dir.path(), "groot.db", [] { throw Stop{}; }), Stop);
+}
+
+TEST_F(ParadoxTableTest, ValuesThatAreNoValuesAreRefusedNamingTableRowAndField) {
+    // A number as the file holds it: big-endian with the sign bit flipped, a negative one
+    // complemented.
+    const QByteArray nan("\xFF\xF8\0\0\0\0\0\0", 8);
+    const QByteArray infinity("\xFF\xF0\0\0\0\0\0\0", 8);
+    const QByteArray minusInfinity("\x00\x0F\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+    const struct {
+        QByteArray getal; // patched over the second row's number
+        QString naam;
+        const char* message;
+    } cases[] = {
+        {nan, "Jansen", "Veld \"Tegoed\" van tabel waarden.db bevat in rij 2 geen getal maar NaN."},
+        {infinity, "Jansen",
+         "Veld \"Tegoed\" van tabel waarden.db bevat in rij 2 geen getal maar oneindig."},
+        {minusInfinity, "Jansen",
+         "Veld \"Tegoed\" van tabel waarden.db bevat in rij 2 geen getal maar min oneindig."},
+        {{}, "Jan\tsen", "Veld \"Naam\" van tabel waarden.db bevat in rij 2 een stuurteken."},
+        {{}, "Jan\nsen", "Veld \"Naam\" van tabel waarden.db bevat in rij 2 een stuurteken."},
+        {{}, "Jansen\r", "Veld \"Naam\" van tabel waarden.db bevat in rij 2 een stuurteken."},
+        {{}, "\x1BJansen", "Veld \"Naam\" van tabel waarden.db bevat in rij 2 een stuurteken."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        {
+            paradox::Writer w(pad("waarden.db"), {{"Naam", FieldType::Alpha, 20, 0},
+                                                  {"Tegoed", FieldType::Number, 0, 0}});
+            w.append({"Bakker", 2.0});
+            w.append({c.naam, 1.5});
+        }
+        if (!c.getal.isEmpty()) {
+            Patch(pad("waarden.db"), HeaderSize(pad("waarden.db")) + 6 + 28 + 20, c.getal);
+        }
+        const paradox::Table t(dir.path(), "waarden.db");
+        EXPECT_EQ(t.value(0, 0).toString(), "Bakker");
+        EXPECT_EQ(t.value(0, 1).toDouble(), 2.0);
+        try {
+            t.value(1, c.getal.isEmpty() ? 0 : 1);
+            ADD_FAILURE() << "geen fout";
+        } catch (const paradox::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
     }
 }
 

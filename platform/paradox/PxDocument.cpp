@@ -2,13 +2,32 @@
 
 #include "ParadoxError.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
 namespace paradox {
+namespace {
+
+// pxlib fills only part of some structures it allocates (the header of a new table, among
+// others) and then writes or reads all of them: everything it allocates starts zeroed, so
+// nothing it writes or reads is left to whatever the memory held.
+void* zeroed(pxdoc_t* /*doc*/, std::size_t size, const char* /*caller*/) {
+    return std::calloc(1, size);
+}
+
+void* resized(pxdoc_t* /*doc*/, void* memory, std::size_t size, const char* /*caller*/) {
+    return std::realloc(memory, size);
+}
+
+void released(pxdoc_t* /*doc*/, void* memory) {
+    std::free(memory);
+}
+
+} // namespace
 
 PxDocument::PxDocument() {
-    doc_ = PX_new3(&PxDocument::onError, nullptr, nullptr, nullptr, this);
+    doc_ = PX_new3(&PxDocument::onError, &zeroed, &resized, &released, this);
     if (doc_ == nullptr) {
         throw Error(QStringLiteral("Er is onvoldoende geheugen om een Paradox-tabel te openen."));
     }

@@ -355,6 +355,34 @@ TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp
               QStringList{QFileInfo(doelbestand()).absoluteFilePath()});
 }
 
+TEST_F(ConversieTest, AStopDuringTheReadOfALargeTableEndsTheRunThere) {
+    // An employee table of more than 64 blocks of 16 KiB.
+    testutils::OudeGegevens oud = testutils::LegeOudeGegevens();
+    for (int w = 1; w <= 7000; ++w) {
+        oud.werknemers.rijen.push_back({w, "Jansen", QString::number(w), Datum(1970, 1, 1),
+                                        kLeeg, "M", kLeeg, kLeeg, kLeeg});
+    }
+    oud.schrijf(bron());
+
+    // The program is ending: the stop comes with the first report after the preparation's.
+    int meldingen = 0;
+    TConversie c([&](int) {
+        if (++meldingen == 2) {
+            c.Stoppen();
+        }
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(c.Start(bron(), doel(), AanmakenNieuw));
+    const QString fout = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+    // The read of the table asked, and ended there.
+    EXPECT_TRUE(fout.startsWith("De conversie is gestopt omdat het programma beëindigd wordt bij "
+                                "het lezen van Werkneme.db.\n"))
+        << fout.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
+}
+
 TEST_F(ConversieTest, RowsLeftOutAreCountedInTheClosingNotice) {
     testutils::OudeGegevens oud = testutils::VoorbeeldOudeGegevens();
     // Details of employees that are not there, or of none.

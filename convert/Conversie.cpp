@@ -168,8 +168,7 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
 void TConversie::NeemDoelnaamAan() {
     QString reden;
     if (QFileInfo::exists(doelbestand_)) {
-        const sys::RemoveResult vervangen =
-            sys::replaceFileUnlessInUse(doelbestand_, tijdelijk_);
+        const sys::RemoveResult vervangen = sys::replaceFileUnlessInUse(doelbestand_, tijdelijk_);
         if (!vervangen.ok()) {
             reden = vervangen.status == sys::RemoveResult::Status::InUse
                         ? QStringLiteral("het bestaande bestand is in gebruik bij een ander "
@@ -477,10 +476,10 @@ void TConversie::PerWerknemer(const QString& tabel, const QString& koppelveld, d
 void TConversie::Weglating::tel(int rij, const fb::Value& koppeling) {
     ++aantal;
     if (voorbeelden.size() < kVoorbeeldenPerWeglating) {
-        voorbeelden.append(QStringLiteral("rij %1: %2")
-                               .arg(rij + 1)
-                               .arg(koppeling.isNull() ? QStringLiteral("leeg")
-                                                       : koppeling.toString()));
+        voorbeelden.append(
+            QStringLiteral("rij %1: %2")
+                .arg(rij + 1)
+                .arg(koppeling.isNull() ? QStringLiteral("leeg") : koppeling.toString()));
     }
 }
 
@@ -488,12 +487,16 @@ QString TConversie::Weglatingen() const {
     QString tekst;
     for (const Weglating& w : weggelaten_) {
         tekst += QStringLiteral("\n") + w.tabel +
-                 (w.aantal == 1 ? QStringLiteral(": 1 rij ") : QStringLiteral(": %1 rijen ").arg(w.aantal)) +
+                 (w.aantal == 1 ? QStringLiteral(": 1 rij ")
+                                : QStringLiteral(": %1 rijen ").arg(w.aantal)) +
                  w.reden + QStringLiteral(" (") + w.voorbeelden.join(QStringLiteral("; ")) +
                  (w.aantal > w.voorbeelden.size() ? QStringLiteral("; ...") : QString()) +
                  QStringLiteral(").");
     }
-    return tekst.isEmpty() ? tekst : QStringLiteral("\n\nRijen die niet (bij elke werknemer) zijn overgenomen:") + tekst;
+    return tekst.isEmpty()
+               ? tekst
+               : QStringLiteral("\n\nRijen die niet (bij elke werknemer) zijn overgenomen:") +
+                     tekst;
 }
 
 void TConversie::KopieerDetails(const QString& tabel, const QString& koppelveld,

@@ -218,8 +218,8 @@ QString Table::readByBlocks(QFile& file, const std::function<void()>& poll) {
     char* into = records_.data();
     int read = 0;
     for (const DataBlock& block : layout_.chain) {
-        const qint64 position = layout_.headerSize + (block.number - 1) * layout_.blockSize +
-                                kBlockHeader;
+        const qint64 position =
+            layout_.headerSize + (block.number - 1) * layout_.blockSize + kBlockHeader;
         const qint64 bytes = static_cast<qint64>(block.records) * recordSize_;
         if (!file.seek(position) || file.read(into, bytes) != bytes) {
             return QStringLiteral("datablok %1 kan niet gelezen worden").arg(block.number);

@@ -20,7 +20,6 @@ namespace paradox {
 class CodePage;
 class PxDocument;
 
-
 // The field types of a Paradox table (the numbers are the format's own).
 enum class FieldType : std::uint8_t {
     Alpha = 0x01,

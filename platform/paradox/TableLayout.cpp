@@ -24,7 +24,8 @@ constexpr int kBlocksPerPoll = 64;
 enum FileType { kKeyed = 0, kUnkeyed = 2 };
 
 unsigned word(const QByteArray& b, qsizetype at) {
-    return static_cast<unsigned char>(b[at]) | (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
+    return static_cast<unsigned char>(b[at]) |
+           (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
 }
 
 qint64 signedLong(const QByteArray& b, qsizetype at) {
@@ -54,7 +55,8 @@ QString checkFieldNames(const QByteArray& head, qsizetype from, qint64 headerSiz
     for (int i = 0; i < fields; ++i) {
         const qsizetype end = head.indexOf('\0', at);
         if (end < 0 || end >= headerSize) {
-            return QStringLiteral("de naam van veld %1 ligt niet in de kop van de tabel").arg(i + 1);
+            return QStringLiteral("de naam van veld %1 ligt niet in de kop van de tabel")
+                .arg(i + 1);
         }
         const QByteArray name = head.mid(at, end - at);
         if (name.isEmpty() || name.size() > kLongestFieldName ||
@@ -115,8 +117,8 @@ LayoutCheck checkTableFile(QFile& file, const std::function<void()>& poll) {
                              static_cast<qint64>(fields) * (2 + 4) + 4 + tableNameLength(version);
     // Every name takes at least two bytes (a character and its end).
     if (namesFrom + 2 * static_cast<qint64>(fields) > layout.headerSize) {
-        return damaged(QStringLiteral("de kop noemt %1 velden, meer dan er in de kop passen")
-                           .arg(fields));
+        return damaged(
+            QStringLiteral("de kop noemt %1 velden, meer dan er in de kop passen").arg(fields));
     }
     if (const qsizetype end = head.indexOf('\0', namesFrom - tableNameLength(version));
         end < 0 || end >= namesFrom) {
@@ -173,8 +175,8 @@ LayoutCheck checkTableFile(QFile& file, const std::function<void()>& poll) {
         const qint64 records = lastOffset / layout.recordSize + 1;
         if (lastOffset < -layout.recordSize || lastOffset % layout.recordSize != 0 ||
             records > perBlock) {
-            return damaged(QStringLiteral("datablok %1 noemt een onmogelijk aantal records")
-                               .arg(number));
+            return damaged(
+                QStringLiteral("datablok %1 noemt een onmogelijk aantal records").arg(number));
         }
         if (position + kBlockHeader + records * layout.recordSize > fileSize) {
             return damaged(QStringLiteral("datablok %1 ligt buiten het bestand").arg(number));

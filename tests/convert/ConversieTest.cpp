@@ -359,8 +359,8 @@ TEST_F(ConversieTest, AStopDuringTheReadOfALargeTableEndsTheRunThere) {
     // An employee table of more than 64 blocks of 16 KiB.
     testutils::OudeGegevens oud = testutils::LegeOudeGegevens();
     for (int w = 1; w <= 7000; ++w) {
-        oud.werknemers.rijen.push_back({w, "Jansen", QString::number(w), Datum(1970, 1, 1),
-                                        kLeeg, "M", kLeeg, kLeeg, kLeeg});
+        oud.werknemers.rijen.push_back(
+            {w, "Jansen", QString::number(w), Datum(1970, 1, 1), kLeeg, "M", kLeeg, kLeeg, kLeeg});
     }
     oud.schrijf(bron());
 
@@ -421,7 +421,9 @@ TEST_F(ConversieTest, RowsLeftOutAreCountedInTheClosingNotice) {
     // What the run does with them stays: the second employee 2 has no details, the others
     // are not converted.
     const QString bestand = doelbestand();
-    EXPECT_EQ(Lees(bestand, "SELECT COUNT(*) FROM WERKNEMER WHERE NAAM = 'Visser'").at(0).at(0).toInt(), 1);
+    EXPECT_EQ(
+        Lees(bestand, "SELECT COUNT(*) FROM WERKNEMER WHERE NAAM = 'Visser'").at(0).at(0).toInt(),
+        1);
     EXPECT_EQ(Lees(bestand, "SELECT COUNT(*) FROM AANSTELLINGEN").at(0).at(0).toInt(), 5);
     EXPECT_EQ(Lees(bestand, "SELECT COUNT(*) FROM DAG").at(0).at(0).toInt(), 6);
 }

@@ -241,8 +241,9 @@ unsigned Word(const QString& file, qint64 offset) {
         return 0;
     }
     const QByteArray b = f.read(2);
-    return b.size() == 2 ? static_cast<unsigned char>(b[0]) | (static_cast<unsigned char>(b[1]) << 8)
-                         : 0;
+    return b.size() == 2
+               ? static_cast<unsigned char>(b[0]) | (static_cast<unsigned char>(b[1]) << 8)
+               : 0;
 }
 
 QByteArray Le16(unsigned v) {
@@ -357,10 +358,10 @@ TEST_F(ParadoxTableTest, OnlyTheBlocksOfTheChainAreReadInTheChainsOrder) {
     const struct {
         const char* name;
         std::function<void(const QString&)> change;
-        int first;  // the first Nummer read
-        int count;  // how many are read
-        int jump;   // the row after which the numbers jump
-        int to;     // to this number
+        int first; // the first Nummer read
+        int count; // how many are read
+        int jump;  // the row after which the numbers jump
+        int to;    // to this number
     } cases[] = {
         {"all three blocks", {}, 1, 100, -1, 0},
         // Records deleted: the blocks they emptied stay in the file, out of the chain.
@@ -399,7 +400,9 @@ TEST_F(ParadoxTableTest, ALongReadAsksToGoOnAndStopsWhenTold) {
         }
     }
     int asked = 0;
-    const auto poll = [&asked] { ++asked; };
+    const auto poll = [&asked] {
+        ++asked;
+    };
     EXPECT_EQ(paradox::Table(dir.path(), "groot.db", poll).rowCount(), 64 * 510 + 1);
     EXPECT_GT(asked, 0);
     struct Stop {};

@@ -84,15 +84,14 @@ LayoutCheck checkTableFile(QFile& file, const std::function<void()>& poll) {
     const int fileType = static_cast<unsigned char>(head[4]);
     const int sizeInKiB = static_cast<unsigned char>(head[5]);
     const int version = static_cast<unsigned char>(head[0x39]);
-    if (fileType != kKeyed && fileType != kUnkeyed) {
-        return notATable(QStringLiteral("Het bestand is een Paradox-bestand van soort %1, geen "
-                                        "tabel met gegevens.")
-                             .arg(fileType));
+    // The types from 1 to 8 other than these are the indexes of a table.
+    constexpr int kLastIndexType = 8;
+    if (fileType > kLastIndexType || sizeInKiB < 1 || sizeInKiB > 32 || version < 3 ||
+        version > 15) {
+        return notATable(QStringLiteral("Het bestand begint niet met de kop van een tabel."));
     }
-    if (sizeInKiB < 1 || sizeInKiB > 32 || version < 3 || version > 15) {
-        return notATable(QStringLiteral("De kop noemt blokken van %1 KiB en versie %2.")
-                             .arg(sizeInKiB)
-                             .arg(version));
+    if (fileType != kKeyed && fileType != kUnkeyed) {
+        return notATable(QStringLiteral("Het bestand is een index van een tabel, geen tabel."));
     }
 
     TableLayout layout;

@@ -455,18 +455,29 @@ TEST_F(ParadoxTableTest, ValuesThatAreNoValuesAreRefusedNamingTableRowAndField) 
 
 TEST_F(ParadoxTableTest, WhatIsNoTableIsSaidInDutch) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("ziek.db"));
-    QFile kapot(pad("kapot.db"));
-    ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
-    kapot.write(QByteArray(100, 'x'));
-    kapot.close();
+    const auto write = [&](const QString& file, const QByteArray& bytes) {
+        QFile f(pad(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("kapot.db", QByteArray(100, 'x'));
+    write("kort.db", QByteArray(50, '\0'));
+    WriteThreeBlocks(pad("index.db"));
+    Patch(pad("index.db"), 4, QByteArray(1, '\x01')); // a primary index
+    const QString noTable = QStringLiteral(" kan niet geopend worden: het is geen Paradox-tabel, "
+                                           "het bestand is beschadigd of het mag niet gelezen "
+                                           "worden.\n");
     const struct {
         const char* table;
         QString message;
     } cases[] = {
         {"ZIEK.db", "In map " + dir.path() + " is ziek.db een map, geen tabel."},
-        {"kapot.db", "Tabel " + pad("kapot.db") +
-                         " kan niet geopend worden: het is geen Paradox-tabel, het bestand is "
-                         "beschadigd of het mag niet gelezen worden.\n"},
+        {"kapot.db", "Tabel " + pad("kapot.db") + noTable +
+                         "Het bestand begint niet met de kop van een tabel."},
+        {"kort.db",
+         "Tabel " + pad("kort.db") + noTable + "Het bestand is korter dan de kop van een tabel."},
+        {"index.db", "Tabel " + pad("index.db") + noTable +
+                         "Het bestand is een index van een tabel, geen tabel."},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -474,7 +485,7 @@ TEST_F(ParadoxTableTest, WhatIsNoTableIsSaidInDutch) {
             paradox::Table t(dir.path(), c.table);
             ADD_FAILURE() << "geen fout: " << c.table;
         } catch (const paradox::Error& e) {
-            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+            EXPECT_EQ(e.message(), c.message);
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }

@@ -463,6 +463,7 @@ void TConversie::PerWerknemer(const QString& tabel, const QString& koppelveld, d
                               {}};
     for (int d = 0; d < detail.rowCount(); ++d) {
         if (!overgenomen[static_cast<std::size_t>(d)]) {
+            plaats_ = tabel + QStringLiteral(", rij %1").arg(d + 1);
             zonderWerknemer.tel(d, detail.value(d, koppeling));
         }
     }

@@ -25,12 +25,6 @@ const QString kNaam = QStringLiteral("CAONAAM");
 const QString kGeldigVan = QStringLiteral("GELDIGVAN");
 const QString kGeldigTot = QStringLiteral("GELDIGTOT");
 
-// Two written digits of a year stand for the first year from this one on that ends in them;
-// an end date's two digits count from the year of its begin date. The export writes a year in
-// full wherever two digits would be read back as another year, so a file reads back as it was
-// written, whenever and wherever it is read.
-constexpr int kTweeCijfersVanaf = 1950;
-
 // The year of two written digits: the first year from `vanaf` on that ends in them.
 int JaarVanaf(int tweeCijfers, int vanaf) {
     const int eeuw = vanaf - ((vanaf % 100) + 100) % 100;
@@ -38,6 +32,8 @@ int JaarVanaf(int tweeCijfers, int vanaf) {
     return jaar < vanaf ? jaar + 100 : jaar;
 }
 
+// A date with two digits for its year where these read back as that year from `vanaf` on, else
+// with all four: a file reads back as it was written, whenever and wherever it is read.
 QString DatumTekst(double serial, int vanaf) {
     int jaar = 0;
     int maand = 0;
@@ -56,7 +52,7 @@ int TweeCijfersVanaf(const QString& kolom, const data::Value& geldigVan) {
     if (kolom.compare(kGeldigTot, Qt::CaseInsensitive) == 0 && !geldigVan.isNull()) {
         return JaarVanDatum(geldigVan.toDouble());
     }
-    return kTweeCijfersVanaf;
+    return kCaoTweeCijfersVanaf;
 }
 
 // What went wrong at one place of the file.
@@ -294,10 +290,6 @@ std::vector<CaoKolom> CaoKolommen(const data::DataSet& cao) {
         }
     }
     return kolommen;
-}
-
-QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type) {
-    return CaoWaardeTekst(waarde, type, kTweeCijfersVanaf);
 }
 
 QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type, int jarenVanaf) {

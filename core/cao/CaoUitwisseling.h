@@ -29,10 +29,14 @@ struct CaoKolom {
 // The stored columns of a CAO data set in table order, the key CAONUMMER included.
 std::vector<CaoKolom> CaoKolommen(const data::DataSet& cao);
 
+// Two written digits of a year stand for the first year from this one on that ends in them
+// (an end date's count from the year of its begin date).
+inline constexpr int kCaoTweeCijfersVanaf = 1950;
+
 // A value as the exchange file writes it. A date has two digits for its year where these read
-// back as that year when counted from `jarenVanaf` on (1950 unless given), else all four.
-QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type);
-QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type, int jarenVanaf);
+// back as that year when counted from `jarenVanaf` on, else all four.
+QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type,
+                       int jarenVanaf = kCaoTweeCijfersVanaf);
 
 // The file of the current row of the CAO data set. Throws data::Error when a text holds a
 // character that Windows-1252 cannot write.

@@ -116,7 +116,7 @@ void Geval(const char* naam, const QByteArray& bytes) {
     for (int ronde = 0; ronde < 5; ++ronde) {
         // Alternating the two sides spreads the machine's noise over both.
         const Meting m = Meet([&] {
-            geweigerd = !LeesCaoBestand(bytes, QStringLiteral("bench.cao"), kolommen, 2026).inhoud;
+            geweigerd = !LeesCaoBestand(bytes, QStringLiteral("bench.cao"), kolommen).inhoud;
         });
         ons.push_back(m.klok);
         onsCpu.push_back(m.cpu);

@@ -69,6 +69,18 @@ QString VolledigPadVoorbeeld() {
                           "/home/gebruiker/KV.kdb, of server:/pad/KV.kdb voor een databaseserver.");
 }
 
+bool TussenAanhalingstekens(const QString& naam) {
+    return naam.size() >= 2 && naam.startsWith(QLatin1Char('"')) && naam.endsWith(QLatin1Char('"'));
+}
+
+// A name between double quotes, as a message shows it; a name already between them (copied
+// with its quotes) is shown as it is.
+QString Aangehaald(const QString& naam) {
+    return TussenAanhalingstekens(naam)
+               ? sys::quotedText(naam)
+               : QLatin1Char('"') + sys::quotedText(naam) + QLatin1Char('"');
+}
+
 QString ShareFout(const QString& server, const QString& share, int status) {
     if (status == sys::NetworkNames::kNotSupported) {
         return QStringLiteral("Netwerkshares (\\\\server\\share) kunnen op dit systeem niet "
@@ -133,8 +145,8 @@ bool OntleedDatabasenaam(const QString& naam, TDatabasenaamDelen& delen) {
         QString server = naam.left(X - 1);
         const qsizetype Y = naam.indexOf(QStringLiteral("!\\"), X + 1) + 1;
         if (Y == 0) {
-            delen.Fout = QStringLiteral("De sharenaam in \"") + sys::quotedText(naam) +
-                         QStringLiteral("\" is niet afgesloten met !\\.");
+            delen.Fout = QStringLiteral("De sharenaam in ") + Aangehaald(naam) +
+                         QStringLiteral(" is niet afgesloten met !\\.");
             return false;
         }
         delen.Share = naam.mid(X + 1, Y - X - 2);
@@ -155,9 +167,11 @@ bool OntleedDatabasenaam(const QString& naam, TDatabasenaamDelen& delen) {
         MapEnBestand(naam, delen);
     } else if (A == 0 && B == 0 && (C == 0 || C == 2)) {
         if (C != 2 || !naam[0].isLetter()) {
-            delen.Fout = QStringLiteral("\"") + sys::quotedText(naam) +
-                         QStringLiteral("\" is geen volledige naam van een databestand. ") +
-                         VolledigPadVoorbeeld();
+            delen.Fout = Aangehaald(naam) +
+                         QStringLiteral(" is geen volledige naam van een databestand. ") +
+                         (TussenAanhalingstekens(naam)
+                              ? QStringLiteral("Geef de naam zonder de aanhalingstekens eromheen.")
+                              : VolledigPadVoorbeeld());
             return false;
         }
         const QString station = naam.left(2);

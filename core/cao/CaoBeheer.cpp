@@ -13,7 +13,6 @@
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -276,8 +275,8 @@ std::optional<QString> ImporteerCaoBestand(const QString& pad) {
     }
     data::DataSet& cao = *CDU->TbCao;
     const std::vector<CaoKolom> kolommen = CaoKolommen(cao);
-    const CaoBestandLezing lezing = LeesCaoBestand(bestand.readAll(), QFileInfo(pad).fileName(),
-                                                   kolommen, QDate::currentDate().year());
+    const CaoBestandLezing lezing =
+        LeesCaoBestand(bestand.readAll(), QFileInfo(pad).fileName(), kolommen);
     if (!lezing.inhoud) {
         sys::showError(lezing.fout);
         return std::nullopt;

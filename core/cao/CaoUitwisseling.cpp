@@ -3,6 +3,7 @@
 #include "core/basis/Algemenefuncties.h"
 #include "core/basis/Datumfuncties.h"
 #include "core/cao/CaoScherm.h"
+#include "core/gegevens/SchemaUpgrade.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
 #include "fb/Win1252.h"
@@ -24,15 +25,34 @@ const QString kNaam = QStringLiteral("CAONAAM");
 const QString kGeldigVan = QStringLiteral("GELDIGVAN");
 const QString kGeldigTot = QStringLiteral("GELDIGTOT");
 
-QString DatumTekst(double serial) {
+// The year of two written digits: the first year from `vanaf` on that ends in them.
+int JaarVanaf(int tweeCijfers, int vanaf) {
+    const int eeuw = vanaf - ((vanaf % 100) + 100) % 100;
+    const int jaar = eeuw + tweeCijfers;
+    return jaar < vanaf ? jaar + 100 : jaar;
+}
+
+// A date with two digits for its year where these read back as that year from `vanaf` on, else
+// with all four: a file reads back as it was written, whenever and wherever it is read.
+QString DatumTekst(double serial, int vanaf) {
     int jaar = 0;
     int maand = 0;
     int dag = 0;
     JMDVanDatum(serial, jaar, maand, dag);
+    const int tweeCijfers = ((jaar % 100) + 100) % 100;
+    const bool kort = JaarVanaf(tweeCijfers, vanaf) == jaar;
     return QStringLiteral("%1-%2-%3")
         .arg(dag, 2, 10, QLatin1Char('0'))
         .arg(maand, 2, 10, QLatin1Char('0'))
-        .arg(((jaar % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+        .arg(kort ? tweeCijfers : jaar, kort ? 2 : 4, 10, QLatin1Char('0'));
+}
+
+// From which year on the two digits of a date column are read, given the begin date.
+int TweeCijfersVanaf(const QString& kolom, const data::Value& geldigVan) {
+    if (kolom.compare(kGeldigTot, Qt::CaseInsensitive) == 0 && !geldigVan.isNull()) {
+        return JaarVanDatum(geldigVan.toDouble());
+    }
+    return kCaoTweeCijfersVanaf;
 }
 
 // What went wrong at one place of the file.
@@ -85,13 +105,6 @@ std::optional<GeschrevenDatum> LeesDatumVorm(const QString& tekst) {
     }
     return GeschrevenDatum{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
                            m.captured(3).size() == 2};
-}
-
-// The year of two written digits: the first year from `vanaf` on that ends in them.
-int JaarVanaf(int tweeCijfers, int vanaf) {
-    const int eeuw = vanaf - ((vanaf % 100) + 100) % 100;
-    const int jaar = eeuw + tweeCijfers;
-    return jaar < vanaf ? jaar + 100 : jaar;
 }
 
 std::optional<double> DatumSerial(const GeschrevenDatum& d, int vanaf) {
@@ -279,7 +292,7 @@ std::vector<CaoKolom> CaoKolommen(const data::DataSet& cao) {
     return kolommen;
 }
 
-QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type) {
+QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type, int jarenVanaf) {
     if (waarde.isNull()) {
         return {};
     }
@@ -294,13 +307,15 @@ QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type) {
     }
     case data::FieldType::Date:
     case data::FieldType::Timestamp:
-        return DatumTekst(waarde.toDouble());
+        return DatumTekst(waarde.toDouble(), jarenVanaf);
     default:
         return waarde.toString();
     }
 }
 
 QByteArray CaoExportBestand(const data::DataSet& cao) {
+    const data::Field* geldigVan = cao.findField(kGeldigVan);
+    const data::Value van = geldigVan ? geldigVan->value() : data::Value();
     QString tekst;
     for (int i = 0; i < cao.fieldCount(); ++i) {
         const data::Field& f = cao.field(i);
@@ -309,7 +324,8 @@ QByteArray CaoExportBestand(const data::DataSet& cao) {
             continue;
         }
         tekst += f.fieldName().toUpper() + QLatin1Char('=') +
-                 CaoWaardeTekst(f.value(), f.dataType()) + QStringLiteral("\r\n");
+                 CaoWaardeTekst(f.value(), f.dataType(), TweeCijfersVanaf(f.fieldName(), van)) +
+                 QStringLiteral("\r\n");
     }
     QChar onmogelijk;
     const auto bytes = fb::encodeWin1252(tekst, &onmogelijk);
@@ -322,7 +338,7 @@ QByteArray CaoExportBestand(const data::DataSet& cao) {
 }
 
 CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestandsnaam,
-                                std::span<const CaoKolom> kolommen, int huidigJaar) {
+                                std::span<const CaoKolom> kolommen) {
     QString fout;
     const std::optional<QString> inhoudTekst = DecodeerBestand(bytes, bestandsnaam, fout);
     if (!inhoudTekst) {
@@ -379,7 +395,7 @@ CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestands
     std::stable_partition(teLezen.begin(), teLezen.end(),
                           [](const auto& p) { return p.second->naam != kGeldigTot; });
 
-    int vanafTot = huidigJaar - 50;
+    data::Value geldigVan;
     CaoBestandInhoud inhoud;
     for (const auto& [r, kolom] : teLezen) {
         const Plaats plaats{bestandsnaam, r->regel, r->kolom};
@@ -398,9 +414,11 @@ CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestands
         }
         switch (regel->invoer) {
         case CaoInvoer::Tekst: {
-            const QString reden = CaoNaamFout(tekst);
+            QString reden = CaoNaamFout(tekst);
             if (!reden.isEmpty()) {
-                return {std::nullopt, plaats.fout(reden)};
+                reden.chop(reden.endsWith(QLatin1Char('.')) ? 1 : 0);
+                return {std::nullopt,
+                        plaats.fout(QStringLiteral("%1 (%2).").arg(reden, kolom->naam))};
             }
             waarde = data::Value(CaoNaamVorm(tekst));
             break;
@@ -419,8 +437,7 @@ CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestands
         case CaoInvoer::Datum: {
             const auto vorm = LeesDatumVorm(tekst);
             const auto serial =
-                vorm ? DatumSerial(*vorm, kolom->naam == kGeldigTot ? vanafTot : huidigJaar - 50)
-                     : std::nullopt;
+                vorm ? DatumSerial(*vorm, TweeCijfersVanaf(kolom->naam, geldigVan)) : std::nullopt;
             if (!serial) {
                 return {std::nullopt,
                         plaats.fout(QStringLiteral("%1 is geen datum (dd-mm-jj) voor %2.")
@@ -432,10 +449,10 @@ CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestands
                                                    "01-01-1900 en 31-12-2099.")
                                         .arg(Geciteerd(tekst), kolom->naam))};
             }
-            if (kolom->naam == kGeldigVan) {
-                vanafTot = JaarVanDatum(*serial);
-            }
             waarde = data::Value::date(*serial);
+            if (kolom->naam == kGeldigVan) {
+                geldigVan = waarde;
+            }
             break;
         }
         }
@@ -445,9 +462,12 @@ CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestands
         inhoud.waarden.emplace_back(kolom->naam, waarde);
     }
 
-    // A file without a line for a column that every export writes is not whole.
+    // A file without a line for a column that every export writes is not whole. Files
+    // written before the database had its later columns lack those: these keep the value a
+    // new arrangement gets.
     for (const CaoKolom& k : kolommen) {
-        if (k.naam != kSleutel && !aanwezig.contains(&k)) {
+        if (k.naam != kSleutel && !aanwezig.contains(&k) &&
+            !IsLaterToegevoegd(QStringLiteral("CAO"), k.naam)) {
             return {std::nullopt,
                     QStringLiteral("Het bestand %1 is geen volledig CAO-bestand: de kolom %2 "
                                    "ontbreekt.")

@@ -29,8 +29,14 @@ struct CaoKolom {
 // The stored columns of a CAO data set in table order, the key CAONUMMER included.
 std::vector<CaoKolom> CaoKolommen(const data::DataSet& cao);
 
-// A value as the exchange file writes it.
-QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type);
+// Two written digits of a year stand for the first year from this one on that ends in them
+// (an end date's count from the year of its begin date).
+inline constexpr int kCaoTweeCijfersVanaf = 1950;
+
+// A value as the exchange file writes it. A date has two digits for its year where these read
+// back as that year when counted from `jarenVanaf` on, else all four.
+QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type,
+                       int jarenVanaf = kCaoTweeCijfersVanaf);
 
 // The file of the current row of the CAO data set. Throws data::Error when a text holds a
 // character that Windows-1252 cannot write.
@@ -54,13 +60,14 @@ struct CaoBestandLezing {
 // Refused as well, with the file name, the line and the column of the value: a file whose last
 // line has no line end (it was cut off), a column the table does not have (unless its value is
 // empty), a value the wizard's pages would not accept for its column (same ranges, masks and
-// lengths), a file without a line for a column that every export writes (naming the first), or
-// one without a name. Lines without a name, without "=" or with an empty value set nothing.
-// Two-digit years are read in the window of a hundred years around `huidigJaar` (from 50 years
-// before), an end date GELDIGTOT from the year of GELDIGVAN on, so an exported arrangement reads
-// back exactly.
+// lengths), a file without a line for a column that every export writes (naming the first;
+// the columns the database got later may be missing, as in files written before), or one
+// without a name. Lines without a name, without "=" or with an empty value set nothing.
+// A two-digit year is the first year from 1950 on that ends in those digits, for an end date
+// GELDIGTOT the first from the year of GELDIGVAN on; the export writes four digits where that
+// would give another year, so an exported arrangement reads back exactly.
 CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestandsnaam,
-                                std::span<const CaoKolom> kolommen, int huidigJaar);
+                                std::span<const CaoKolom> kolommen);
 
 // The name under which an imported arrangement is stored: `naam` itself when no arrangement
 // has it, else naam + "_1", "_2", ... (compared exactly). With a suffix the name is shortened

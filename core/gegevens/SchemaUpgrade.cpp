@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 // schema/Toegangsrechten.sql, built in.
 extern const char* const kToegangsrechtenSql;
 
@@ -36,7 +39,25 @@ bool ColumnExists(fb::Transaction& transaction, const QString& table, const QStr
     return !row.empty();
 }
 
+constexpr LaterToegevoegdeKolom kToegevoegd[] = {
+    {"CAO", "WET_VERLOF", "DOUBLE PRECISION"},
+    {"VERLOF", "WET_VERLOFTEGOED", "DOUBLE PRECISION"},
+};
+
 } // namespace
+
+std::span<const LaterToegevoegdeKolom> LaterToegevoegdeKolommen() {
+    return kToegevoegd;
+}
+
+bool IsLaterToegevoegd(const QString& tabel, const QString& kolom) {
+    for (const LaterToegevoegdeKolom& k : kToegevoegd) {
+        if (tabel == QLatin1String(k.tabel) && kolom == QLatin1String(k.kolom)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QStringList SchemaUpgradeStatements() {
     const QString procedure = QStringLiteral("CREATE OR ALTER PROCEDURE ADD_COLUMN ( ") +
@@ -50,10 +71,13 @@ QStringList SchemaUpgradeStatements() {
                               QStringLiteral("execute statement 'ALTER TABLE '||:tab_name||' "
                                              "ADD '||:col_name||' '||:data_type; ") +
                               QStringLiteral("END;");
-    return {procedure,
-            QStringLiteral("execute procedure add_column('CAO', 'WET_VERLOF', 'DOUBLE PRECISION')"),
-            QStringLiteral(
-                "execute procedure add_column('VERLOF', 'WET_VERLOFTEGOED', 'DOUBLE PRECISION')")};
+    QStringList statements{procedure};
+    for (const LaterToegevoegdeKolom& k : kToegevoegd) {
+        statements << QStringLiteral("execute procedure add_column('%1', '%2', '%3')")
+                          .arg(QLatin1String(k.tabel), QLatin1String(k.kolom),
+                               QLatin1String(k.type));
+    }
+    return statements;
 }
 
 QStringList ToegangsrechtenStatements() {
@@ -137,9 +161,10 @@ void WerkSchemaBij(fb::Transaction& transaction) {
     bool complete = false;
     {
         fb::TransactionScope scope(transaction);
-        complete =
-            ColumnExists(transaction, QStringLiteral("CAO"), QStringLiteral("WET_VERLOF")) &&
-            ColumnExists(transaction, QStringLiteral("VERLOF"), QStringLiteral("WET_VERLOFTEGOED"));
+        complete = std::all_of(
+            std::begin(kToegevoegd), std::end(kToegevoegd), [&](const LaterToegevoegdeKolom& k) {
+                return ColumnExists(transaction, QLatin1String(k.tabel), QLatin1String(k.kolom));
+            });
         scope.commit();
     }
     if (!complete) {

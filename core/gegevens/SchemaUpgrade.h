@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 namespace fb {
 class Transaction;
 }
@@ -28,3 +30,14 @@ QStringList ToegangsrechtenStatements();
 
 // The statements as they go to the server, in order.
 QStringList SchemaUpgradeStatements();
+
+// A column that newer editions added to a table: files written before it lack it.
+struct LaterToegevoegdeKolom {
+    const char* tabel;
+    const char* kolom;
+    const char* type;
+};
+std::span<const LaterToegevoegdeKolom> LaterToegevoegdeKolommen();
+
+// Whether the upgrade added `kolom` (upper case) to `tabel`.
+bool IsLaterToegevoegd(const QString& tabel, const QString& kolom);

@@ -5,6 +5,7 @@
 #include "core/basis/KVRegistry.h"
 #include "fb/Attachment.h"
 #include "fb/FbError.h"
+#include "fb/Win1252.h"
 #include "system/DelimitedText.h"
 #include "system/Dialogs.h"
 #include "system/FileCopy.h"
@@ -50,6 +51,9 @@ void Verbind(fb::Attachment& verbinding, const QString& naam, const QString& geb
     if (!reden.isEmpty()) {
         throw TOnbereikbaar(reden);
     }
+    if (const QString fout = GebruikersnaamFout(gebruiker); !fout.isEmpty()) {
+        throw TOnbereikbaar(fout);
+    }
     fb::ConnectParams params;
     params.database = verbindingsnaam;
     params.user = gebruiker;
@@ -65,6 +69,37 @@ QString MapVan(const QString& naam) {
 }
 
 } // namespace
+
+QString GebruikersnaamFout(const QString& naam) {
+    // The server's limit, in bytes of UTF-8; quotes around a name are not part of it.
+    constexpr qsizetype kMaxBytes = 31;
+    const auto fout = [&](const QString& wat) -> QString {
+        return QStringLiteral("De gebruikersnaam \"") + sys::quotedText(naam, 40) +
+               QStringLiteral("\" kan niet worden gebruikt: ") + wat;
+    };
+    QChar onmogelijk;
+    if (!fb::encodeWin1252(naam, &onmogelijk)) {
+        return fout(QStringLiteral("de database kan het teken '%1' niet opslaan.").arg(onmogelijk));
+    }
+    for (const QChar c : naam) {
+        if (c.category() == QChar::Other_Control) {
+            return fout(QStringLiteral("hij bevat een stuurteken."));
+        }
+    }
+    QString kern = naam;
+    if (naam.startsWith(QLatin1Char('"')) || naam.startsWith(QLatin1Char('\''))) {
+        if (naam.size() < 2 || naam.back() != naam.front()) {
+            return fout(QStringLiteral("het aanhalingsteken aan het begin wordt niet afgesloten."));
+        }
+        kern = naam.mid(1, naam.size() - 2);
+    }
+    if (kern.toUtf8().size() > kMaxBytes) {
+        return fout(QStringLiteral("hij is langer dan %1 tekens (letters met een accent tellen "
+                                   "dubbel).")
+                        .arg(kMaxBytes));
+    }
+    return {};
+}
 
 void ZetLoginScherm(TLoginScherm* scherm) {
     g_scherm = scherm;
@@ -153,11 +188,14 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
     gebruikersnaam = tekst("User", kStandaardGebruiker);
     wachtwoord = tekst("Password", kStandaardWachtwoord);
     rol = tekst("Role", QString());
-    Gebruikersnummer = getal("Gebruikersnummer");
-    if (!IsGeldigGebruikersnummer(Gebruikersnummer)) {
+    // Not a number or one beyond any integer is as far out of the range as -1.
+    const QString nummer = tekst("Gebruikersnummer", QString());
+    bool nummerOk = true;
+    Gebruikersnummer = nummer.isEmpty() ? 0 : nummer.toInt(&nummerOk, 10);
+    if (!nummerOk || !IsGeldigGebruikersnummer(Gebruikersnummer)) {
         meldingen << QStringLiteral("Gebruikersnummer %1 in KV.ini ligt niet tussen 1 en %2 en "
                                     "wordt niet gebruikt.")
-                         .arg(QString::number(Gebruikersnummer),
+                         .arg(sys::quotedText(nummer, 40),
                               QString::number(kHoogsteGebruikersnummer));
         Gebruikersnummer = 0;
     }
@@ -180,7 +218,7 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             AutoLogon = 0;
             sys::dialogs().messageBox(
                 QStringLiteral("KV.ini bestand gevonden met onjuiste inloggegevens.\n\r") +
-                    sys::errorText(e) + QLatin1Char('.'),
+                    sys::withFullStop(sys::errorText(e)),
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
         }
     }
@@ -217,8 +255,8 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
             sys::dialogs().messageBox(
                 QStringLiteral("Kervamo databestand ") +
                     sys::quotedText(verbindingsnaam.isEmpty() ? naam : verbindingsnaam) +
-                    QStringLiteral(" kon niet geopend worden.\n\r") + sys::errorText(e) +
-                    QLatin1Char('.'),
+                    QStringLiteral(" kon niet geopend worden.\n\r") +
+                    sys::withFullStop(sys::errorText(e)),
                 QStringLiteral("Foutmelding"), sys::Button::Ok, sys::MessageKind::Error);
             continue;
         }

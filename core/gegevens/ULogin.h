@@ -48,6 +48,11 @@ constexpr bool IsGeldigGebruikersnummer(int nummer) {
     return nummer >= 0 && nummer <= kHoogsteGebruikersnummer;
 }
 
+// Why the database server cannot take `naam` as a user name, in Dutch; empty when it can. The
+// name must be writable in the connection's character set, hold no control characters, close
+// a quote it opens with, and fit in 31 bytes of UTF-8.
+QString GebruikersnaamFout(const QString& naam);
+
 // The delimited recent-files text offered in the dialog. Copies the demo
 // database to the user's data folder the first time (never over a file).
 QString StandaardDatabestanden();

@@ -1,7 +1,6 @@
 #include "Attachment.h"
 
 #include "FbClient.h"
-#include "Win1252.h"
 
 #include <QStringList>
 
@@ -26,9 +25,12 @@ QByteArray Attachment::parameterBlock(const ConnectParams& params, int pageSize)
     Ref<Firebird::IXpbBuilder> dpb(
         detail::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
     status.check();
-    // User name, password and role are sent in the connection's character set.
+    // Every text of the block, the file name included, goes as UTF-8 and says so: otherwise
+    // the client library reads them in the character set of the system's locale, and a name
+    // such as "Zoë" is refused or read as another name.
+    dpb->insertTag(&status, isc_dpb_utf8_filename);
     const auto text = [](const QString& s) {
-        return encodeWin1252(s).value_or(s.toUtf8());
+        return s.toUtf8();
     };
     if (!params.user.isEmpty()) {
         dpb->insertString(&status, isc_dpb_user_name, text(params.user).constData());

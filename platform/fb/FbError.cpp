@@ -12,6 +12,13 @@ bool contains(const std::vector<std::intptr_t>& codes, std::intptr_t code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+// The engine opened the file, but only for reading: the operating system lets it not write
+// the file (read-only, immutable, or on a read-only medium).
+bool isReadOnlyFile(const std::vector<std::intptr_t>& codes, const QString& message) {
+    return contains(codes, isc_no_priv) &&
+           message.contains(QLatin1String("read-write access to database"), Qt::CaseInsensitive);
+}
+
 bool isWriteRefusal(const std::vector<std::intptr_t>& codes, const QString& message) {
     return contains(codes, isc_except) &&
            message.contains(QLatin1String(kWriteRefusedException), Qt::CaseInsensitive);
@@ -30,8 +37,11 @@ Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError, const QS
              isc_unavailable})) {
         return Cause::NoServer;
     }
-    if (contains(codes, isc_login)) {
+    if (any({isc_login, isc_login_same_as_role_name, isc_long_login})) {
         return Cause::Login;
+    }
+    if (isReadOnlyFile(codes, message)) {
+        return Cause::NoPermission;
     }
     if (contains(codes, isc_no_priv) || isWriteRefusal(codes, message)) {
         return Cause::NoRight;
@@ -108,8 +118,23 @@ QString Error::explanation() const {
                               "of er luistert daar geen databaseserver. Controleer de servernaam "
                               "en of de server draait.");
     case Cause::Login:
+        if (hasCode(isc_login_same_as_role_name)) {
+            return QStringLiteral("De gebruikersnaam is de naam van een rol in de database; met "
+                                  "die naam kan niemand inloggen.");
+        }
+        if (hasCode(isc_long_login)) {
+            return QStringLiteral("De gebruikersnaam is te lang.");
+        }
         return QStringLiteral("De gebruikersnaam of het wachtwoord is onjuist.");
     case Cause::NoPermission:
+        if (isReadOnlyFile(gdsCodes_, message_)) {
+            return QStringLiteral("Het databestand kan niet worden beschreven: het bestand is "
+                                  "alleen-lezen (of onveranderbaar, of het staat op een medium "
+                                  "dat alleen gelezen kan worden) voor wie het opent: dit "
+                                  "programma, of de databaseserver als het databestand via een "
+                                  "server wordt geopend. Maak het bestand schrijfbaar voor die "
+                                  "gebruiker.");
+        }
         return QStringLiteral("U heeft geen toegang: de rechten op het databestand staan het "
                               "niet toe.");
     case Cause::ConnectionLost:

@@ -95,6 +95,20 @@ int compareKey(const fb::Value& a, const fb::Value& b) {
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
+// A time field's milliseconds as hours and minutes (with seconds where there are any), also
+// past the end of a day or before its start.
+QString impossibleTimeText(long milliseconds) {
+    const qint64 total = milliseconds < 0 ? -static_cast<qint64>(milliseconds) : milliseconds;
+    const qint64 seconds = total / 1000;
+    QString text = QStringLiteral("%1:%2")
+                       .arg(seconds / 3600)
+                       .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'));
+    if (seconds % 60 != 0) {
+        text += QStringLiteral(":%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    return milliseconds < 0 ? QLatin1Char('-') + text : text;
+}
+
 } // namespace
 
 Table::Table(const QString& folder, const QString& name, const std::function<void()>& poll)
@@ -326,9 +340,16 @@ fb::Value Table::value(int row, int field) const {
         if (PX_get_data_long(doc, buffer, f.length, &v) < 0) {
             throw unreadable();
         }
-        if ((f.type == FieldType::Date && (v < kFirstDay || v > kLastDay)) ||
-            (f.type == FieldType::Time && (v < 0 || v >= kMillisecondsPerDay))) {
+        if (f.type == FieldType::Date && (v < kFirstDay || v > kLastDay)) {
             throw outOfRange();
+        }
+        if (f.type == FieldType::Time && (v < 0 || v >= kMillisecondsPerDay)) {
+            throw Error(QStringLiteral("Veld \"") + f.name + QStringLiteral("\" van tabel ") +
+                        name_ +
+                        QStringLiteral(" heeft in rij %1 een onmogelijke tijd (%2); een tijd "
+                                       "van de dag ligt van 0:00 tot 24:00.")
+                            .arg(row + 1)
+                            .arg(impossibleTimeText(v)));
         }
         if (f.type == FieldType::Date) {
             return fb::Value::date(static_cast<double>(v) - kParadoxDayOfSerialZero);

@@ -87,6 +87,13 @@ IniFile::IniFile(const QString& fileName)
         return;
     }
     exists_ = true;
+    if (file.size() > kMaxFileSize) {
+        problem_ = QStringLiteral("%1 is groter dan %2 MB en dus geen instellingenbestand; de "
+                                  "instellingen erin worden niet gebruikt.")
+                       .arg(quotedText(QFileInfo(fileName).fileName()),
+                            QString::number(kMaxFileSize / (1024 * 1024)));
+        return;
+    }
     const std::optional<QString> decoded = decode(file.readAll());
     if (!decoded) {
         problem_ = QStringLiteral("%1 is geen leesbaar tekstbestand (UTF-8, Windows-tekens of "

@@ -17,10 +17,13 @@ namespace sys {
 // The file may be UTF-8, the Windows Western code page or UTF-16 (with or without a byte
 // order mark). A file that is none of these is read as empty and problem() says why. A value
 // longer than kMaxValueLength characters is not taken: readString() gives the default and
-// refusal() says why. Reading takes time in proportion to the file's size.
+// refusal() says why. A file larger than kMaxFileSize bytes is no settings file: it is not
+// read (it behaves as an empty one) and problem() says why. Reading takes time in proportion
+// to the file's size.
 class IniFile {
 public:
     static constexpr qsizetype kMaxValueLength = 4096;
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
     explicit IniFile(const QString& fileName);
 

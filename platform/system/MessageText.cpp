@@ -21,4 +21,10 @@ QString quotedText(QStringView text, qsizetype maxLength) {
     return out;
 }
 
+QString withFullStop(const QString& text) {
+    const bool ended = text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!')) ||
+                       text.endsWith(QLatin1Char('?'));
+    return ended ? text : text + QLatin1Char('.');
+}
+
 } // namespace sys

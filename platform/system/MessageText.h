@@ -10,4 +10,7 @@ namespace sys {
 // length with "..." after it, so that a message stays readable whatever it quotes.
 QString quotedText(QStringView text, qsizetype maxLength = 200);
 
+// The text as a sentence: a full stop after it, unless it already ends a sentence.
+QString withFullStop(const QString& text);
+
 } // namespace sys

@@ -49,7 +49,7 @@ std::unique_ptr<data::DataSet> CaoTabel() {
 }
 
 CaoBestandLezing Lees(const QByteArray& bytes) {
-    return LeesCaoBestand(bytes, QStringLiteral("x.cao"), kKolommen, 2026);
+    return LeesCaoBestand(bytes, QStringLiteral("x.cao"), kKolommen);
 }
 
 // A whole file for the columns above: the lines given first, in their order, then every other
@@ -122,6 +122,60 @@ TEST(CaoUitwisseling, ExportLeestExactTerug) {
     EXPECT_EQ(inhoud.waarde(QStringLiteral("WET_VERLOF")), nullptr);
 }
 
+TEST(CaoUitwisseling, ExportLeestTerugZoalsGeschreven) {
+    // Dates near and beyond the edges of what two digits can say, empty dates, and an end
+    // before its begin: what the export writes, the import gives back.
+    const struct {
+        Value van, tot;
+        const char* regels; // the date lines of the export
+    } gevallen[] = {
+        {{}, Dag(2099, 12, 31), "GELDIGVAN=\r\nGELDIGTOT=31-12-2099\r\n"},
+        {Dag(2007, 1, 1), Dag(2099, 12, 31), "GELDIGVAN=01-01-07\r\nGELDIGTOT=31-12-99\r\n"},
+        {Dag(1900, 1, 1), Dag(2099, 12, 31), "GELDIGVAN=01-01-1900\r\nGELDIGTOT=31-12-2099\r\n"},
+        {Dag(1949, 12, 31), Dag(1950, 1, 1), "GELDIGVAN=31-12-1949\r\nGELDIGTOT=01-01-50\r\n"},
+        {Dag(2050, 1, 1), Dag(2050, 1, 1), "GELDIGVAN=01-01-2050\r\nGELDIGTOT=01-01-50\r\n"},
+        {Dag(2010, 1, 1), Dag(2005, 6, 30), "GELDIGVAN=01-01-10\r\nGELDIGTOT=30-06-2005\r\n"},
+        {Dag(1980, 2, 29), {}, "GELDIGVAN=29-02-80\r\nGELDIGTOT=\r\n"},
+        {{}, {}, "GELDIGVAN=\r\nGELDIGTOT=\r\n"},
+    };
+    for (const auto& g : gevallen) {
+        std::vector<data::Column> kolommen;
+        for (const CaoKolom& k : kKolommen) {
+            kolommen.push_back({k.naam, k.type, k.lengte});
+        }
+        data::ProviderOptions opties;
+        opties.keyFields = {QStringLiteral("CAONUMMER")};
+        auto p = std::make_shared<data::MemoryProvider>(kolommen, opties);
+        const std::vector<Value> rij = {1, "R", g.van, g.tot, 0.1, 7, 0, 279.75};
+        p->addRow(rij);
+        data::DataSet cao;
+        cao.setProvider(p);
+        cao.open();
+        const QByteArray bestand = CaoExportBestand(cao);
+        EXPECT_TRUE(bestand.contains(g.regels)) << bestand.constData();
+        const CaoBestandLezing lezing = Lees(bestand);
+        ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+        for (std::size_t i = 1; i < kKolommen.size(); ++i) {
+            const Value* gelezen = lezing.inhoud->waarde(kKolommen[i].naam);
+            if (rij[i].isNull()) {
+                EXPECT_EQ(gelezen, nullptr) << kKolommen[i].naam.toStdString();
+            } else {
+                ASSERT_NE(gelezen, nullptr) << kKolommen[i].naam.toStdString();
+                EXPECT_EQ(*gelezen, rij[i])
+                    << kKolommen[i].naam.toStdString() << " " << bestand.constData();
+            }
+        }
+    }
+}
+
+TEST(CaoUitwisseling, OudBestandZonderLaterToegevoegdeKolom) {
+    // Written before the database had WET_VERLOF: the new arrangement keeps its own value.
+    const CaoBestandLezing lezing = Lees(Bestand().replace("WET_VERLOF=\r\n", ""));
+    ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+    EXPECT_EQ(lezing.inhoud->waarde(QStringLiteral("WET_VERLOF")), nullptr);
+    EXPECT_EQ(lezing.inhoud->naam, QStringLiteral("A"));
+}
+
 TEST(CaoUitwisseling, RegelsInElkeVolgordeEnElkEinde) {
     // LF and CR end lines too; names are found without regard to case; the first line of a
     // column counts; CAONUMMER is never taken over; lines without "=" are passed over.
@@ -165,7 +219,7 @@ TEST(CaoUitwisseling, FoutBestandNoemtBestandRegelEnKolom) {
         {Bestand({{"GELDIGVAN", "01-01-0001"}}), "ligt niet tussen 01-01-1900 en 31-12-2099"},
         {Bestand({{"GELDIGTOT", "31-12-9999"}}), "ligt niet tussen"},
         {Bestand({{"CAONAAM", "123456789012345678901234567890123456789012345678901"}}),
-         "langer dan 50 tekens"},
+         "regel 1, kolom 9: De naam van de verlofregeling is langer dan 50 tekens (CAONAAM)."},
         {Bestand().replace("CAONAAM=A", QByteArray("CAONAAM=Pro\0ef", 14)), "stuurteken"},
         {Bestand({{"CAONAAM", "   "}}), "regel 1, kolom 9: De verlofregeling heeft geen naam"},
         {Bestand({{"CAONAAM", ""}}), "geen naam (CAONAAM)"},
@@ -219,6 +273,9 @@ TEST(CaoUitwisseling, AfgebrokenOfOnvolledigBestandWordtGeweigerd) {
          "de kolom VERHOGINGLEEFTIJDVAN1 ontbreekt"},
         {QByteArray(heel).replace("SOORTZV1=-1\r\n", ""), "de kolom SOORTZV1 ontbreekt"},
         {QByteArray(), "de kolom CAONAAM ontbreekt"},
+        // Only the later columns may be missing: an original one missing is a cut file.
+        {QByteArray(heel).replace("FULLTIMEUREN=38\r\n", "").replace("WET_VERLOF=\r\n", ""),
+         "de kolom FULLTIMEUREN ontbreekt"},
     };
     for (const auto& g : gevallen) {
         const CaoBestandLezing lezing = Lees(g.bytes);
@@ -282,9 +339,14 @@ TEST(CaoUitwisseling, TweecijferigeJarenEnVierCijfers) {
         {Bestand({{"GELDIGVAN", "1-1-2007"}, {"GELDIGTOT", "31-12-2098"}}),
          {2007, 1, 1},
          {2098, 12, 31}},
-        {Bestand({{"GELDIGVAN", "01-01-75"}, {"GELDIGTOT", "01-01-75"}}),
-         {2075, 1, 1},
-         {2075, 1, 1}},
+        // Two digits are read from 1950 on, whatever the year of reading; an end date from
+        // its begin year on.
+        {Bestand({{"GELDIGVAN", "01-01-50"}, {"GELDIGTOT", "31-12-49"}}),
+         {1950, 1, 1},
+         {2049, 12, 31}},
+        {Bestand({{"GELDIGVAN", "31-12-49"}, {"GELDIGTOT", "01-01-50"}}),
+         {2049, 12, 31},
+         {2050, 1, 1}},
     };
     for (const auto& g : gevallen) {
         const CaoBestandLezing lezing = Lees(g.bytes);

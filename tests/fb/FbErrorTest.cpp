@@ -56,6 +56,12 @@ TEST(FbError, TheUsualCausesAreToldApartByTheirCodes) {
          fb::Cause::NoServer,
          "De databaseserver is niet bereikbaar"},
         {"password", {isc_login}, 0, fb::Cause::Login, "De gebruikersnaam of het wachtwoord"},
+        {"login is a role",
+         {isc_login_same_as_role_name},
+         0,
+         fb::Cause::Login,
+         "De gebruikersnaam is de naam van een rol"},
+        {"login too long", {isc_long_login}, 0, fb::Cause::Login, "De gebruikersnaam is te lang."},
         {"no rights",
          {isc_no_priv},
          0,
@@ -120,6 +126,28 @@ TEST(FbError, TheUsualCausesAreToldApartByTheirCodes) {
                                        QStringLiteral("\n(Melding van de database: engine text)"));
             EXPECT_EQ(QString::fromUtf8(fout.what()), fout.text());
         }
+    }
+}
+
+// A file the engine may read but not write is no matter of rights in the database. A
+// read-only file stops the engine also where the process may write anything.
+TEST(FbError, AFileThatCannotBeWrittenIsToldAsSuch) {
+    QTemporaryDir dir;
+    const QString pad = dir.filePath(QStringLiteral("alleenlezen.kdb"));
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), pad));
+    ASSERT_TRUE(QFile::setPermissions(pad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    fb::Attachment verbinding;
+    try {
+        verbinding.connect({pad, QStringLiteral("SYSDBA"), {}, {}});
+        FAIL() << "verbonden met een alleen-lezen bestand";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::NoPermission) << e.message().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral(
+            "Het databestand kan niet worden beschreven: het bestand is alleen-lezen")))
+            << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("toegangsrechten")))
+            << e.text().toStdString();
+        EXPECT_FALSE(e.isPermissionDenied());
     }
 }
 

@@ -119,4 +119,21 @@ TEST(Server, WrongPasswordIsRefused) {
     EXPECT_FALSE(attachment.isConnected());
 }
 
+// The name reaches the server as the user typed it: one it does not know is refused as an
+// unknown log-in, in Dutch, not by the client library as a character it cannot convert.
+TEST(Server, AUserNameWithLettersBeyondAsciiIsAskedForAsTyped) {
+    testutils::FirebirdServer server;
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+    fb::Attachment attachment;
+    try {
+        attachment.connect(login(server, file, QStringLiteral("Zoë"), QStringLiteral("geheim")));
+        FAIL() << "log-on accepted";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::Login) << e.message().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("De gebruikersnaam of het wachtwoord")))
+            << e.text().toStdString();
+    }
+    EXPECT_FALSE(attachment.isConnected());
+}
+
 } // namespace

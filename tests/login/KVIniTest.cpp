@@ -13,7 +13,7 @@ protected:
 };
 
 TEST_F(KVIniTest, AnOverlongValueIsRefusedByNameAndTheDialogFollows) {
-    const QByteArray lang(20 * 1024 * 1024, 'x');
+    const QByteArray lang(100 * 1024, 'x');
     writeIni("[Firebird]\nDatabase=/" + lang + "\nAutoLogon=1\n");
     EXPECT_FALSE(logOn(attachment)); // the dialog is cancelled
     EXPECT_EQ(login.shown.size(), 1u);
@@ -26,7 +26,8 @@ TEST_F(KVIniTest, AnOverlongValueIsRefusedByNameAndTheDialogFollows) {
 
 TEST_F(KVIniTest, AUserNumberOutsideTheSafeRangeIsRefused) {
     testutils::TestDatabase db;
-    for (const char* nummer : {"-3", "-1", "1000000", "2147483647"}) {
+    for (const char* nummer :
+         {"-3", "-1", "1000000", "2147483647", "99999999999999999999", "abc", "1,5"}) {
         SCOPED_TRACE(nummer);
         dialogs.clear();
         writeIni("[Firebird]\nDatabase=" + db.path().toUtf8() +
@@ -34,7 +35,10 @@ TEST_F(KVIniTest, AUserNumberOutsideTheSafeRangeIsRefused) {
         ASSERT_TRUE(logOn(attachment));
         EXPECT_EQ(Gebruikersnummer, 0);
         ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Gebruikersnummer")));
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  QStringLiteral("Gebruikersnummer %1 in KV.ini ligt niet tussen 1 en 999999 en "
+                                 "wordt niet gebruikt.")
+                      .arg(QLatin1String(nummer)));
         attachment.disconnect();
     }
     dialogs.clear();
@@ -43,6 +47,17 @@ TEST_F(KVIniTest, AUserNumberOutsideTheSafeRangeIsRefused) {
     ASSERT_TRUE(logOn(attachment));
     EXPECT_EQ(Gebruikersnummer, 999999);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(KVIniTest, AnOversizedKvIniIsRefusedAndTheDialogFollows) {
+    testutils::TestDatabase db;
+    writeIni("[Firebird]\nDatabase=" + db.path().toUtf8() + "\nAutoLogon=1\n" +
+             QByteArray(2 * 1024 * 1024, ';') + "\n");
+    EXPECT_FALSE(logOn(attachment)); // no automatic log-on; the dialog is cancelled
+    EXPECT_EQ(login.shown.size(), 1u);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("groter dan 1 MB")))
+        << dialogs.shown()[0].text.toStdString();
 }
 
 TEST_F(KVIniTest, AFailedAutomaticLogOnSaysWhyInDutchBelowItsHeadline) {

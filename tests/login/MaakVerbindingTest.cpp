@@ -2,6 +2,8 @@
 
 #include "core/basis/IBDBnameUtils.h"
 #include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "system/DelimitedText.h"
 #include "testutils/TestDatabase.h"
 
@@ -192,6 +194,88 @@ TEST_F(MaakVerbindingTest, FailedLogOnShowsTheServerTextAndAsksAgain) {
     EXPECT_FALSE(attachment.isConnected());
     EXPECT_EQ(Databasebestand, demo());
     EXPECT_FALSE(hasSetting("Kervamo gebruiker"));
+}
+
+TEST_F(MaakVerbindingTest, ANameThatIsNoFullPathIsToldInOneCleanSentence) {
+    const struct {
+        const char* naam;
+        const char* reden;
+    } gevallen[] = {
+        {"ok.kdb", "\"ok.kdb\" is geen volledige naam van een databestand. Geef het volledige pad "
+                   "van het databestand, bijvoorbeeld /home/gebruiker/KV.kdb, of "
+                   "server:/pad/KV.kdb voor een databaseserver."},
+        // Copied with its quotes: the quotes are shown once.
+        {"\"/home/anna/ok.kdb\"", "\"/home/anna/ok.kdb\" is geen volledige naam van een "
+                                  "databestand. Geef de naam zonder de aanhalingstekens eromheen."},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        dialogs.clear();
+        login.choose(QString::fromUtf8(g.naam));
+        EXPECT_FALSE(logOn(attachment));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  QStringLiteral("Kervamo databestand ") + QString::fromUtf8(g.naam) +
+                      QStringLiteral(" kon niet geopend worden.\n\r") + QString::fromUtf8(g.reden));
+    }
+}
+
+// A user name either logs on as itself or is refused in Dutch before anything is connected;
+// never a connection that fails on its first use of the name.
+TEST_F(MaakVerbindingTest, AUserNameLogsOnAsItselfOrIsRefusedInDutch) {
+    const struct {
+        QString naam;
+        QString alsGebruiker; // CURRENT_USER after the log-on; empty: refused
+        const char* reden;
+    } gevallen[] = {
+        {QStringLiteral("Zoë"), QStringLiteral("Zoë"), ""},
+        {QStringLiteral("o'brien"), QStringLiteral("o'brien"), ""},
+        {QStringLiteral("\"Anna\""), QStringLiteral("Anna"), ""},
+        {QString(31, QLatin1Char('a')), QString(31, QLatin1Char('A')), ""},
+        {QStringLiteral("ÅØÆ名前"), {}, "de database kan het teken '名' niet opslaan."},
+        {QStringLiteral("'anna"), {}, "het aanhalingsteken aan het begin wordt niet afgesloten."},
+        {QStringLiteral("\"anna"), {}, "het aanhalingsteken aan het begin wordt niet afgesloten."},
+        {QString(32, QLatin1Char('a')), {}, "hij is langer dan 31 tekens"},
+        {QString(30, QLatin1Char('a')) + QStringLiteral("ë"), {}, "hij is langer dan 31 tekens"},
+        {QStringLiteral("a\tb"), {}, "hij bevat een stuurteken."},
+        // Only the server knows its roles: its refusal is told in Dutch, its text below.
+        {QStringLiteral("RDB$ADMIN"),
+         {},
+         "De gebruikersnaam is de naam van een rol in de database"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam.toStdString());
+        dialogs.clear();
+        const QString naam = g.naam;
+        login.then([&](TLoginInvoer& in) {
+            in.Naam = db.path();
+            in.Gebruiker = naam;
+            return true;
+        });
+        const bool verbonden = logOn(attachment);
+        if (!g.alsGebruiker.isEmpty()) {
+            ASSERT_TRUE(verbonden);
+            EXPECT_TRUE(dialogs.shown().empty());
+            fb::Transaction tx(attachment);
+            EXPECT_EQ(fb::selectRow(tx, QStringLiteral("select CURRENT_USER from RDB$DATABASE"))
+                          .at(0)
+                          .toString()
+                          .trimmed(),
+                      g.alsGebruiker);
+            tx.commit();
+            attachment.disconnect();
+            continue;
+        }
+        EXPECT_FALSE(verbonden);
+        EXPECT_FALSE(attachment.isConnected());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const QString tekst = dialogs.shown()[0].text;
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Kervamo databestand ") + db.path() +
+                                     QStringLiteral(" kon niet geopend worden.\n\rDe ")))
+            << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(g.reden))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.endsWith(QStringLiteral(".."))) << tekst.toStdString();
+    }
 }
 
 TEST_F(MaakVerbindingTest, EmptyUserBoxShowsTheDialogAgainWithoutAMessage) {

@@ -510,6 +510,34 @@ TEST_F(ParadoxTableTest, DatesOutsideTheYearsOneTo9999AreADutchError) {
     }
 }
 
+TEST_F(ParadoxTableTest, ATimeOfDayThatCannotBeIsCalledImpossible) {
+    const struct {
+        const char* bytes; // the stored long, its sign bit flipped
+        const char* time;
+    } cases[] = {
+        {"\x85\x26\x5C\x00", "24:00"},    // 86400000 ms
+        {"\x85\x5D\x4A\x80", "25:00"},    // 90000000 ms
+        {"\x7F\xFF\xFC\x18", "-0:00:01"}, // -1000 ms
+    };
+    for (const auto& c : cases) {
+        {
+            paradox::Writer w(pad("tijd.db"), {{"Tijd", FieldType::Time, 0, 0}});
+            w.append({fb::Value::time(0.5)});
+        }
+        Patch(pad("tijd.db"), HeaderSize(pad("tijd.db")) + 6, QByteArray(c.bytes, 4));
+        const paradox::Table t(dir.path(), "tijd.db");
+        try {
+            t.value(0, 0);
+            ADD_FAILURE() << "geen fout voor " << c.time;
+        } catch (const paradox::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Veld \"Tijd\" van tabel tijd.db heeft in rij 1 "
+                                                  "een onmogelijke tijd (%1); een tijd van de dag "
+                                                  "ligt van 0:00 tot 24:00.")
+                                       .arg(QLatin1String(c.time)));
+        }
+    }
+}
+
 TEST_F(ParadoxTableTest, BcdFieldsOfEveryPrecisionRead) {
     const struct {
         int decimals;

@@ -71,7 +71,7 @@ TEST_F(IniFileTest, ReadsUtf8AndWindowsWesternText) {
 }
 
 TEST_F(IniFileTest, AnOverlongValueIsRefusedByName) {
-    const QByteArray lang(20 * 1024 * 1024, 'x');
+    const QByteArray lang(100 * 1024, 'x');
     const sys::IniFile ini(write("[Firebird]\nDatabase=/" + lang + "\nUser=anna\n"));
     EXPECT_TRUE(ini.problem().isEmpty());
     EXPECT_EQ(ini.readString("Firebird", "Database", "standaard"), QStringLiteral("standaard"));
@@ -102,6 +102,20 @@ TEST_F(IniFileTest, Utf16IsReadWithOrWithoutAByteOrderMark) {
             EXPECT_EQ(ini.readInteger("firebird", "autologon", 0), 1);
         }
     }
+}
+
+TEST_F(IniFileTest, AFileLargerThanASettingsFileIsToldAndReadsAsEmpty) {
+    const QByteArray kop("[Firebird]\nUser=anna\n");
+    const QByteArray groot = kop + QByteArray(sys::IniFile::kMaxFileSize - kop.size() + 1, ';');
+    const sys::IniFile ini(write(groot));
+    EXPECT_TRUE(ini.exists());
+    EXPECT_TRUE(ini.problem().contains(QStringLiteral("KV.ini is groter dan 1 MB")))
+        << ini.problem().toStdString();
+    EXPECT_EQ(ini.readString("Firebird", "User", "standaard"), QStringLiteral("standaard"));
+    // The largest file still read.
+    const sys::IniFile net(write(groot.chopped(1)));
+    EXPECT_TRUE(net.problem().isEmpty()) << net.problem().toStdString();
+    EXPECT_EQ(net.readString("Firebird", "User", "standaard"), QStringLiteral("anna"));
 }
 
 TEST_F(IniFileTest, AFileThatIsNoTextIsToldAndReadsAsEmpty) {

@@ -10,4 +10,8 @@ namespace sys {
 // length with "..." after it, so that a message stays readable whatever it quotes.
 QString quotedText(QStringView text, qsizetype maxLength = 200);
 
+// A message's text as a message box shows it: the messages write a line break as "\n\r" (or
+// "\r\n"), which is one break, not two.
+QString shownText(const QString& text);
+
 } // namespace sys

@@ -2,6 +2,7 @@
 
 #include "core/rooster/Roosterlogica.h"
 #include "system/Help.h"
+#include "system/WidgetDialogs.h"
 #include "ui/FormRooster.h"
 #include "ui/Hulp.h"
 
@@ -62,6 +63,8 @@ TFKopieRoosterweek::TFKopieRoosterweek(TFRooster& rooster, QWidget* parent)
     vorm->addWidget(GroupBox1);
     vorm->addWidget(GroupBox2);
     vorm->addWidget(Panel1);
+    vorm->addItem(
+        new QSpacerItem(sys::captionWidth(*this), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     vorm->setSizeConstraint(QLayout::SetFixedSize);
     FormShow();
 }

@@ -1,8 +1,8 @@
 #include "ui/DOptie.h"
 
-#include "core/gegevens/CDU_SA.h"
-#include "core/dagen/Feestdagen.h"
 #include "core/basis/HoofdvensterKoppeling.h"
+#include "core/dagen/Feestdagen.h"
+#include "core/gegevens/CDU_SA.h"
 #include "data/Error.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
@@ -13,6 +13,7 @@
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
 #include "widgets/Make.h"
+#include "widgets/TimeEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -186,9 +187,8 @@ void TDOpties::BouwRoosterenDagInfoGroep() {
         "CBDefBegintijd", QStringLiteral("Automatisch invullen &standaard"), GBRoosterenDagInfo);
     LDefBegintijd =
         widgets::label("LDefBegintijd", QStringLiteral("&begintijd"), GBRoosterenDagInfo);
-    DTPDefBegintijd = widgets::named(new QTimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
-    // Times of day are shown and stored as hours and minutes throughout the program.
-    DTPDefBegintijd->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Times of day are shown, typed and stored as hours and minutes throughout the program.
+    DTPDefBegintijd = widgets::named(new widgets::TimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
     LDefBegintijd->setBuddy(DTPDefBegintijd);
     {
         auto* l = new QVBoxLayout(GBRoosterenDagInfo);

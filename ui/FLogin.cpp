@@ -52,9 +52,11 @@ TFLogin::TFLogin(QWidget* parent)
     grid->addWidget(Label1, 0, 1, 1, 3);
     grid->addWidget(ENieuweDirnaam, 1, 0, 1, 3);
     grid->addWidget(BBrowse, 1, 3);
+    // The user and password (two rows, when shown), then the buttons in a row of their own.
     Inlogvelden.Plaats(*grid, 2);
-    grid->addWidget(OKBtn, 3, 2);
-    grid->addWidget(CancelBtn, 3, 3);
+    grid->setRowMinimumHeight(4, 4);
+    grid->addWidget(OKBtn, 5, 2);
+    grid->addWidget(CancelBtn, 5, 3);
     resize(430, 123);
 
     setTabOrder(LEGebruiker, LEWachtwoord);

@@ -63,6 +63,10 @@ TFVrijedagenRoostering::TFVrijedagenRoostering(const TWerknemerJaar& jaar, QWidg
     for (const auto& [object, naam] : namen) {
         object->setObjectName(QString::fromLatin1(naam));
     }
+    // The date being typed shows as "dd-mm-yyyy": the other date shows the same way.
+    for (TRoosterdatumKiezer* kiezer : {DTPVan, DTPTot}) {
+        kiezer->setDisplayFormat(widgets::DateEdit::Format::Short);
+    }
     const double vandaag = fb::dateToSerial(sys::today());
     DTPVan->setDateTime(vandaag);
     DTPTot->setDateTime(vandaag);

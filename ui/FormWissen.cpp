@@ -1,8 +1,8 @@
 #include "ui/FormWissen.h"
 
-#include "core/kalender/Kalenderopdrachten.h"
 #include "core/dagen/Periodefuncties.h"
 #include "core/gegevens/WerknemerJaar.h"
+#include "core/kalender/Kalenderopdrachten.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Help.h"
@@ -39,6 +39,10 @@ TFWissen::TFWissen(const TWerknemerJaar& jaar, QWidget* parent)
     GBPeriode->setObjectName(QStringLiteral("GBPeriode"));
     DTPvan->setObjectName(QStringLiteral("DTPvan"));
     DTPtotenmet->setObjectName(QStringLiteral("DTPtotenmet"));
+    // The date being typed shows as "dd-mm-yyyy": the other date shows the same way.
+    for (TRoosterdatumKiezer* kiezer : {DTPvan, DTPtotenmet}) {
+        kiezer->setDisplayFormat(widgets::DateEdit::Format::Short);
+    }
     GBTijdsoorten->setObjectName(QStringLiteral("GBTijdsoorten"));
     BOk->setObjectName(QStringLiteral("BOk"));
     BOk->setToolTip(QStringLiteral("Voer wisopdracht uit en sluit venster"));

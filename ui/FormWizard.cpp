@@ -3,9 +3,9 @@
 #include "core/rapporten/CDMRapporten.h"
 #include "core/rapporten/FormRapGen2.h"
 
-#include "core/gegevens/CDU_SA.h"
 #include "core/cao/CaoBeheer.h"
 #include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
 #include "data/DataSet.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
@@ -161,7 +161,6 @@ TFWizardForm::TFWizardForm(QWidget* parent)
     auto* hoofd = new QVBoxLayout(this);
     hoofd->addWidget(Panel1, 1);
     hoofd->addWidget(Panel2);
-    resize(std::max(508, minimumSizeHint().width()), 471);
 
     connect(BVolgende, &QPushButton::clicked, this,
             [this] { widgets::runGuarded([this] { BVolgendeClick(); }); });
@@ -179,6 +178,12 @@ TFWizardForm::TFWizardForm(QWidget* parent)
         }
     }
     ZetBeginstand();
+    // Tall enough for the tallest page as it starts: at its own size no page scrolls. A
+    // smaller window (the user's choice) scrolls.
+    Panel1->setMinimumHeight(PC->minimumSizeHint().height() + 2 * Panel1->frameWidth());
+    const int hoogte = minimumSizeHint().height();
+    Panel1->setMinimumHeight(0);
+    resize(std::max(508, minimumSizeHint().width()), std::max(471, hoogte));
     CentreerOpScherm(*this);
 }
 

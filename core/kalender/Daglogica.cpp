@@ -136,7 +136,7 @@ const TDaggridRij& Daggridrij(int rij) {
 }
 
 std::optional<int> TijdtekstMinuten(const QString& tekst) {
-    static const QRegularExpression patroon(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})\\s*$"));
+    static const QRegularExpression patroon(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
     const auto treffer = patroon.match(tekst);
     if (!treffer.hasMatch()) {
         return std::nullopt;

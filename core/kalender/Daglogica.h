@@ -67,8 +67,8 @@ struct TDagInvoer {
     }
 };
 
-// A time text of hours 0..23 and minutes 0..59 ("8:05", "08:05") in minutes; nothing for a
-// text that is no time.
+// A time text of hours 0..23 and two digits of minutes 0..59 ("8:05", "08:05") in minutes;
+// nothing for a text that is no time as written ("8:5").
 std::optional<int> TijdtekstMinuten(const QString& tekst);
 // A minute count as a time of day, "HH:mm" (see TijdTekst).
 QString MinutenTijdTekst(int minuten);

@@ -262,7 +262,7 @@ std::optional<double> LeesRoostertijd(const QString& tekst) {
         return 0.0;
     }
     static const QRegularExpression patroon(
-        QStringLiteral("^\\s*(\\d{0,2})\\s*:\\s*(\\d{1,2})\\s*$"));
+        QStringLiteral("^\\s*(\\d{0,2})\\s*:\\s*(\\d{2})\\s*$"));
     const auto treffer = patroon.match(tekst);
     if (!treffer.hasMatch()) {
         return std::nullopt;

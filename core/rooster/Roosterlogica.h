@@ -58,10 +58,11 @@ struct TRoostertabel {
     }
 };
 
-// A time text of hours 0..23 and minutes 0..59 as a fraction of a day. A cell without any
-// digit (cleared) reads as 00:00; any other text that is no time gives nothing.
+// A time text of hours 0..23 and two digits of minutes 0..59 as a fraction of a day. A cell
+// without any digit (cleared) reads as 00:00; any other text that is no time as written gives
+// nothing ("7:5" may have meant 7.5 hours: it is no time, not 07:05).
 std::optional<double> LeesRoostertijd(const QString& tekst);
-// A typed time cell as the cells show times: "9:5" becomes "09:05", a cell without digits
+// A typed time cell as the cells show times: "9:05" becomes "09:05", a cell without digits
 // "00:00". A text that is no time stays as it is, to be refused where the cells are read.
 QString NormaleTijdtekst(const QString& tekst);
 

@@ -229,52 +229,62 @@ QStringList textLines(const QString& text, int width, bool wrap) {
             out << paragraph.left(width);
             continue;
         }
+        // Lines break between words only: a word wider than the box (the grid could not be
+        // made fine enough for it) is cut at the box's edge, never continued on the next line.
         QString current;
         for (const QString& word : paragraph.split(u' ')) {
             if (!current.isEmpty() && current.size() + 1 + word.size() > width) {
                 out << current;
                 current.clear();
             }
-            QString rest = word;
-            while (rest.size() > width) {
-                if (!current.isEmpty())
-                    out << current;
-                out << rest.left(width);
-                current.clear();
-                rest = rest.mid(width);
-            }
-            current = current.isEmpty() ? rest : current + u' ' + rest;
+            current = current.isEmpty() ? word.left(width) : current + u' ' + word;
         }
         out << current;
     }
     return out;
 }
 
-// An amount or a time ("8,00", "-12,5", "8:30") is never broken over two lines.
+// An amount, a time or a date ("8,00", "-12,5", "8:30", "donderdag 01-01-2026") is never
+// broken over two lines.
 bool isAmount(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^-?\\d+([,:.]\\d+)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(-?\\d+([,:.]\\d+)?|(\\w+ )?\\d{1,2}-\\d{1,2}-\\d{4})$"));
     return re.match(text).hasMatch();
 }
 
+// The characters a line of a box needs on one line of the grid: an amount or a date whole,
+// of other text (which breaks between words) its longest word.
+qsizetype widthNeeded(const QString& line, bool wrap) {
+    const QString t = line.trimmed();
+    if (isAmount(t))
+        return t.size();
+    if (!wrap)
+        return 0; // cut at the box's edge
+    qsizetype longest = 0;
+    for (const QString& word : t.split(u' ', Qt::SkipEmptyParts))
+        longest = std::max(longest, word.size());
+    return longest;
+}
+
 // The width of one character of the grid: the usual 2 mm, narrower where a page has a box
-// too narrow for an amount it shows (the columns of a cross-tab), so that every amount keeps
-// its place whole, with one blank column beside it.
-double charWidthMm(const Page& page) {
+// too narrow for an amount, a date or a word it shows (the columns of a cross-tab, a column
+// header), so that each keeps its place whole, with one blank column beside it.
+double charWidthMm(const PreparedReport& report, const Page& page) {
     double mm = kCharMm;
     for (const Box& box : page.boxes) {
         if (box.picture >= 0)
             continue;
+        const bool wrap = report.styles[box.style].wordWrap;
         for (const QString& line : box.text.split(u'\n')) {
-            const QString t = line.trimmed();
-            if (!t.isEmpty() && isAmount(t))
-                mm = std::min(mm, box.rectMm.width() / static_cast<double>(t.size() + 1));
+            if (const qsizetype n = widthNeeded(line, wrap); n > 0)
+                mm = std::min(mm, box.rectMm.width() / static_cast<double>(n + 1));
         }
     }
     return std::max(mm, 0.5);
 }
 
 QStringList pageText(const PreparedReport& report, const Page& page, bool framed) {
-    const double charMm = charWidthMm(page);
+    const double charMm = charWidthMm(report, page);
     const double left = report.page.leftMm;
     const double top = report.page.topMm;
     const auto byTop = rowsOf(page);

@@ -27,4 +27,17 @@ QString withFullStop(const QString& text) {
     return ended ? text : text + QLatin1Char('.');
 }
 
+QString shownText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = i + 1 < text.size() && ((c == u'\n' && text[i + 1] == u'\r') ||
+                                                  (c == u'\r' && text[i + 1] == u'\n'));
+        out += pair ? QChar(u'\n') : c;
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
 } // namespace sys

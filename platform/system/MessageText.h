@@ -13,4 +13,8 @@ QString quotedText(QStringView text, qsizetype maxLength = 200);
 // The text as a sentence: a full stop after it, unless it already ends a sentence.
 QString withFullStop(const QString& text);
 
+// A message's text as a message box shows it: the messages write a line break as "\n\r" (or
+// "\r\n"), which is one break, not two.
+QString shownText(const QString& text);
+
 } // namespace sys

@@ -1,12 +1,17 @@
 #include "WidgetDialogs.h"
 
 #include "Help.h"
+#include "MessageText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace sys {
 namespace {
@@ -52,21 +57,46 @@ QString captionOf(MessageKind kind) {
 }
 
 // A message box sizes itself to its text; a longer caption would be cut off in the title
-// bar. The box is made at least as wide as the caption with room for the title bar's buttons.
+// bar. The box is made at least as wide as the caption needs.
 void fitCaption(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr) {
         return;
     }
-    const int titleBarButtons = 120;
-    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + titleBarButtons;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+    grid->addItem(new QSpacerItem(captionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// The file list of a file dialog with its dates of change as the program writes dates and
+// times ("dd-mm-yyyy HH:mm"), whatever the machine's locale, and wide enough to show them.
+class DutchDates final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files != nullptr && index.column() == dateColumn && role == Qt::DisplayRole) {
+            return files->lastModified(mapToSource(index))
+                .toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    static constexpr int dateColumn = 3;
+};
+
+// Every file dialog is Qt's own, so that it shows the dates as the program does.
+void showDutchDates(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new DutchDates(&dialog));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); list != nullptr) {
+        list->header()->setSectionResizeMode(DutchDates::dateColumn, QHeaderView::ResizeToContents);
+    }
 }
 
 Button run(const QString& text, const QString& caption, Buttons buttons, MessageKind kind,
            int helpContext = 0) {
-    QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton,
+    QMessageBox box(iconOf(kind), caption, shownText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("Bericht"));
     fitCaption(box);
@@ -100,6 +130,11 @@ Button run(const QString& text, const QString& caption, Buttons buttons, Message
 
 } // namespace
 
+int captionWidth(const QWidget& window) {
+    const int titleBarButtons = 120;
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + titleBarButtons;
+}
+
 Button WidgetDialogs::messageDlg(const QString& text, MessageKind kind, Buttons buttons,
                                  int helpContext) {
     return run(text, captionOf(kind), buttons, kind, helpContext);
@@ -120,9 +155,9 @@ std::optional<QString> WidgetDialogs::openFileName(const QString& caption, const
     dialog.setObjectName(QStringLiteral("Openen"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    showDutchDates(dialog);
     if (helpContext != 0) {
-        // Qt's own dialog, whose button row takes a Help button.
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        // Qt's own dialog's button row takes a Help button.
         if (auto* knoppen = dialog.findChild<QDialogButtonBox*>(); knoppen != nullptr) {
             knoppen->addButton(QDialogButtonBox::Help);
             QObject::connect(knoppen, &QDialogButtonBox::helpRequested, &dialog,
@@ -143,6 +178,7 @@ std::optional<QString> WidgetDialogs::saveFileName(const QString& caption, const
     dialog.setObjectName(QStringLiteral("Opslaan"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    showDutchDates(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::DontAsk);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -159,6 +195,7 @@ std::optional<QString> WidgetDialogs::chooseFolder(const QString& caption, const
     QFileDialog dialog(QApplication::activeWindow(), caption, dir);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    showDutchDates(dialog);
     // Read-only: the chooser offers no "new folder".
     dialog.setOption(QFileDialog::ReadOnly, !allowCreate);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -2,7 +2,13 @@
 
 #include "Dialogs.h"
 
+class QWidget;
+
 namespace sys {
+
+// The width a window needs to show its whole caption in the title bar, the title bar's buttons
+// beside it. A window that sizes itself to its contents is made at least this wide.
+int captionWidth(const QWidget& window);
 
 // The dialogs as the user sees them, with Qt's message box and file dialog.
 class WidgetDialogs final : public Dialogs {

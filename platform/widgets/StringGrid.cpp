@@ -390,6 +390,9 @@ bool StringGrid::showEditor() {
     if (!editorMode()) {
         editor_->setInputMask(editMask_ ? editMask_(col_, row_) : QString());
         editor_->setText(cell(col_, row_));
+        // What is typed next replaces the cell's text; the arrows and Home/End still reach
+        // one character of it.
+        editor_->selectAll();
         placeEditor();
         editor_->show();
     }
@@ -657,7 +660,6 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         Q_EMIT keyPressed(text.front());
         if (editing_ && showEditor()) {
             // The first key replaces what the cell held.
-            editor_->selectAll();
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
             QApplication::sendEvent(editor_, &copy);
         }

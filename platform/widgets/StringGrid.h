@@ -17,8 +17,9 @@ namespace widgets {
 // handler, which may refuse it and move the cell elsewhere itself, and is then reported by
 // clicked(). A form may paint the cells itself (the draw-cell handler) and may let the user
 // edit them: typing, F2, Enter or a click on the current cell opens an editor over it with
-// the cell's edit mask; moving away, Enter or commitEdit() writes the editor's text into
-// the cell, Esc drops it. Code that reads cells calls commitEdit() first.
+// the cell's edit mask and its text selected, so that what is typed replaces it; moving away, Enter
+// or commitEdit() writes the editor's text into the cell, Esc drops it. Code that reads cells calls
+// commitEdit() first.
 class StringGrid : public QWidget {
     Q_OBJECT
 public:

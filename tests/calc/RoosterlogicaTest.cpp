@@ -65,6 +65,10 @@ TEST(Roosterlogica, GridTextsReadBackAndABadCellIsNamed) {
     EXPECT_EQ(rij, 10);
     EXPECT_EQ(fout, QStringLiteral("\"25:00\" is geen geldige tijd (woensdag 2, WO Begintijd)."));
     EXPECT_EQ(terug[2][3][rsWerkonderbreking].Eind, voor[2][3][rsWerkonderbreking].Eind);
+    // One digit of minutes is no time as written ("7.5" typed may mean seven and a half hours).
+    tabel.Cel(7, 10) = QStringLiteral("7:5");
+    EXPECT_FALSE(RoosterUitTabel(tabel, terug, kolom, rij, fout));
+    EXPECT_EQ(fout, QStringLiteral("\"7:5\" is geen geldige tijd (woensdag 2, WO Begintijd)."));
 }
 
 std::vector<int> Reeks(int van, int tot, std::vector<int> meer = {}) {

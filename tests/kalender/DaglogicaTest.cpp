@@ -57,7 +57,8 @@ TEST(TijdtekstMinuten, ReadsHoursAndMinutesAndRefusesWhatIsNoTime) {
         {" 7:00", 420},
         {"23:59", 1439},
         {"00:00", 0},
-        {"12:3", 723},
+        {"12:3", std::nullopt}, // no time as written: 12:03 or 12:30?
+        {"7:5", std::nullopt},
         {"24:00", std::nullopt},
         {"12:60", std::nullopt},
         {":", std::nullopt},

@@ -95,6 +95,42 @@ TEST(FLogin, UserAndPasswordBoxesShowOnlyWhenAsked) {
     }
 }
 
+// With and without the user and password every control has a place of its own, and the
+// buttons stand in a row below the fields.
+TEST(FLogin, EveryControlHasItsOwnPlace) {
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        TFLogin f;
+        TLoginInvoer in = sample();
+        in.ToonGebruiker = show;
+        f.Vul(in);
+        f.show();
+        QApplication::processEvents();
+        QList<QWidget*> zichtbaar;
+        for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible()) {
+                zichtbaar << w;
+            }
+        }
+        for (qsizetype i = 0; i < zichtbaar.size(); ++i) {
+            EXPECT_TRUE(f.rect().contains(zichtbaar[i]->geometry()))
+                << zichtbaar[i]->objectName().toStdString();
+            for (qsizetype j = i + 1; j < zichtbaar.size(); ++j) {
+                EXPECT_FALSE(zichtbaar[i]->geometry().intersects(zichtbaar[j]->geometry()))
+                    << zichtbaar[i]->objectName().toStdString() << " and "
+                    << zichtbaar[j]->objectName().toStdString();
+            }
+        }
+        const QWidget* onderste = show ? static_cast<QWidget*>(f.LEWachtwoord) : f.ENieuweDirnaam;
+        for (const QPushButton* knop : {f.OKBtn, f.CancelBtn}) {
+            EXPECT_GT(knop->geometry().top(), onderste->geometry().bottom());
+            EXPECT_GT(knop->geometry().top(), f.LEGebruiker->isVisible()
+                                                  ? f.LEGebruiker->geometry().bottom()
+                                                  : f.BBrowse->geometry().bottom());
+        }
+    }
+}
+
 TEST(FLogin, OkAcceptsAndCancelRejectsWithTheEntries) {
     TFLogin f;
     f.Vul(sample());

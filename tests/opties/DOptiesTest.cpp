@@ -9,12 +9,16 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <vector>
 
@@ -307,6 +311,63 @@ TEST_F(DOptiesTest, StartUpRunsTheSortCommandOfTheStoredOrder) {
         f.FormCreate(); // nobody logged on: the record stays as it is
         EXPECT_EQ(venster.gesorteerd,
                   g.item != nullptr ? QStringList{QString::fromUtf8(g.item)} : QStringList{});
+    }
+}
+
+// The default begin time takes a time typed whole, however the field was entered.
+TEST_F(DOptiesTest, TheDefaultBeginTimeTakesATypedTime) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PCOpties->setCurrentWidget(f.TSRoosteren);
+    QTimeEdit* tijd = f.DTPDefBegintijd;
+    auto* edit = tijd->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const auto klik = [&](int x) {
+        f.CBDefBegintijd->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    };
+    const struct {
+        const char* hoe;
+        std::function<void()> binnen;
+        const char* reeks;
+        QTime tijd;
+    } gevallen[] = {
+        {"click on the minutes", [&] { klik(edit->width() - 4); }, "08:30", QTime(8, 30)},
+        {"click on the hours", [&] { klik(2); }, "0830", QTime(8, 30)},
+        {"click", [&] { klik(edit->width() / 2); }, "8.30", QTime(8, 30)},
+        {"click and a typo", [&] { klik(2); }, "x08:30", QTime(8, 30)},
+        {"Ctrl+A",
+         [&] {
+             klik(edit->width() - 4);
+             QTest::keyClick(tijd, Qt::Key_Down);
+             QTest::keyClick(tijd, Qt::Key_A, Qt::ControlModifier);
+         },
+         "9:15", QTime(9, 15)},
+        {"Home",
+         [&] {
+             klik(edit->width() - 4);
+             QTest::keyClick(tijd, Qt::Key_Down);
+             QTest::keyClick(tijd, Qt::Key_Home);
+         },
+         "0830", QTime(8, 30)},
+        {"Tab",
+         [&] {
+             f.CBDefBegintijd->setFocus();
+             QTest::keyClick(f.CBDefBegintijd, Qt::Key_Tab);
+         },
+         "7:45", QTime(7, 45)},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.hoe);
+        tijd->setTime(QTime(7, 0));
+        g.binnen();
+        ASSERT_TRUE(tijd->hasFocus());
+        for (const char* c = g.reeks; *c != 0; ++c) {
+            QTest::keyClick(tijd, *c, *c == ':' ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        f.CBDefBegintijd->setFocus();
+        EXPECT_EQ(tijd->time(), g.tijd);
     }
 }
 

@@ -135,6 +135,35 @@ TEST(ReportExport, TextKeepsAmountsOfNarrowColumnsWhole) {
     }
 }
 
+TEST(ReportExport, TextBreaksNoWordOrDateOverTwoLines) {
+    // Column headers and dates in narrow columns, as on the roster and sickness overviews:
+    // each stays whole on one line; a text breaks between its words only.
+    report::Report report;
+    const auto prepared = prepareXml(report, QStringLiteral(R"(<report name="Lijst">
+  <page width="120" height="40" left="5" top="5" right="5" bottom="5"/>
+  <title height="9">
+    <memo x="0" y="0" width="16" height="9" frame="all">Onderbreking</memo>
+    <memo x="16" y="0" width="16" height="9" frame="all">Ouderschap verlof</memo>
+    <memo x="32" y="0" width="20" height="9" frame="all">donderdag 01-01-2026</memo>
+    <memo x="52" y="0" width="30" height="9" frame="all">Wit, J.</memo>
+  </title>
+</report>)"));
+    for (const ExportFormat format : {ExportFormat::Text, ExportFormat::FramedText}) {
+        const QString text = QString::fromUtf8(report::exportToBytes(prepared, format));
+        for (const char* heel : {"Onderbreking", "Ouderschap", "verlof", "donderdag 01-01-2026"})
+            EXPECT_TRUE(text.contains(QLatin1String(heel))) << heel << "\n" << text.toStdString();
+    }
+    // A word too wide for the finest grid is cut at the box's edge, its rest not carried over.
+    const auto smal = prepareXml(report, QStringLiteral(R"(<report name="Smal">
+  <page width="120" height="40" left="5" top="5" right="5" bottom="5"/>
+  <title height="9">
+    <memo x="0" y="0" width="3" height="9">Onderbreking</memo>
+  </title>
+</report>)"));
+    const QString text = QString::fromUtf8(report::exportToBytes(smal, ExportFormat::Text));
+    EXPECT_EQ(text, QStringLiteral("Onder\n"));
+}
+
 TEST(ReportExport, CsvFieldsAreQuotedAndFormulasNeutralised) {
     const struct {
         const char* text;

@@ -3,16 +3,16 @@
 // typos, lone modifier and function keys, and the editing and moving keys. Every sequence ends
 // in the expected text or in a Dutch refusal, never in a crash.
 
+#include "core/basis/Datumfuncties.h"
+#include "core/berekening/WerknemerData.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/dagen/Werkjaar.h"
 #include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/DagRecord.h"
-#include "core/kalender/Daglogica.h"
-#include "core/basis/Datumfuncties.h"
-#include "core/dagen/JaarDagen.h"
 #include "core/gegevens/OptiesRecord.h"
-#include "core/rooster/Roosterlogica.h"
-#include "core/dagen/Werkjaar.h"
-#include "core/berekening/WerknemerData.h"
 #include "core/gegevens/WerknemerJaar.h"
+#include "core/kalender/Daglogica.h"
+#include "core/rooster/Roosterlogica.h"
 #include "system/ModalDialogs.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/FormRooster.h"
@@ -35,14 +35,15 @@ namespace {
 
 // Types a sequence into the widget that has the focus. Characters are typed as themselves,
 // ":" with Shift held as on a keyboard; a name in braces is one key alone: {Shift}, {Ctrl},
-// {Alt}, {F5}, {F12}, {BS}, {Del}, {Esc}, {Ret}, {Tab}, {Left}, {Right}, {Home}, {End}.
+// {Alt}, {F2}, {F5}, {F12}, {BS}, {Del}, {Esc}, {Ret}, {Tab}, {Left}, {Right}, {Home}, {End};
+// {Click} is a click on the current cell of the grid that has the focus.
 void Typ(const QString& reeks) {
     static const std::pair<const char*, Qt::Key> kToetsen[] = {
-        {"Shift", Qt::Key_Shift}, {"Ctrl", Qt::Key_Control}, {"Alt", Qt::Key_Alt},
-        {"F5", Qt::Key_F5},       {"F12", Qt::Key_F12},      {"BS", Qt::Key_Backspace},
-        {"Del", Qt::Key_Delete},  {"Esc", Qt::Key_Escape},   {"Ret", Qt::Key_Return},
-        {"Tab", Qt::Key_Tab},     {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
-        {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
+        {"Shift", Qt::Key_Shift},  {"Ctrl", Qt::Key_Control}, {"Alt", Qt::Key_Alt},
+        {"F2", Qt::Key_F2},        {"F5", Qt::Key_F5},        {"F12", Qt::Key_F12},
+        {"BS", Qt::Key_Backspace}, {"Del", Qt::Key_Delete},   {"Esc", Qt::Key_Escape},
+        {"Ret", Qt::Key_Return},   {"Tab", Qt::Key_Tab},      {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right},  {"Home", Qt::Key_Home},    {"End", Qt::Key_End},
     };
     for (qsizetype i = 0; i < reeks.size(); ++i) {
         QWidget* doel = QApplication::focusWidget();
@@ -52,6 +53,12 @@ void Typ(const QString& reeks) {
             const qsizetype eind = reeks.indexOf(u'}', i);
             const QString naam = reeks.mid(i + 1, eind - i - 1);
             i = eind;
+            if (auto* grid = qobject_cast<widgets::StringGrid*>(doel); naam == u"Click") {
+                ASSERT_NE(grid, nullptr) << "a click goes to a grid";
+                QTest::mouseClick(grid, Qt::LeftButton, {},
+                                  grid->cellRect(grid->col(), grid->row()).center());
+                continue;
+            }
             bool gevonden = false;
             for (const auto& [n, toets] : kToetsen) {
                 if (naam == QLatin1String(n)) {
@@ -95,6 +102,15 @@ const Geval kTijdcellen[] = {
     {"1{Home}{Del}{Del}{Ret}", "00:00"},
     {"9999{Ret}", "99:99"}, // no time: refused in Dutch where the cells are read
     {"12{Left}{Right}:45{Ret}", "12:45"},
+    {"7.5{Ret}", "7:5"}, // minutes of one digit: no time as written, refused where read
+    // The editor opened on the cell that is already current: what is typed replaces its
+    // text, and the arrows and Home still reach one digit.
+    {"{Click}0930{Ret}", "09:30"},
+    {"{Click}9:30{Tab}", "09:30"},
+    {"{F2}0930{Ret}", "09:30"},
+    {"{Ret}9.30{Ret}", "09:30"},
+    {"{F2}{Home}{Right}9{Ret}", "09:00"},
+    {"{Click}{End}{Left}3{Ret}", "08:03"},
 };
 
 class Toetsen : public ::testing::Test {
@@ -138,6 +154,12 @@ TEST_F(Toetsen, TheRosterEditorsTimeCellsTakeWhatPeopleType) {
         EXPECT_EQ(f.SGRooster->cell(1, rij), QString::fromLatin1(g.tekst));
     }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    // The same on the cell that "Bestaand rooster opvragen" leaves current (it says that the
+    // empty roster it finds has too few hours).
+    f.MIBestaandroosteropvragen->trigger();
+    f.SGRooster->setFocus();
+    Typ(QStringLiteral("{Click}0930{Ret}"));
+    EXPECT_EQ(f.SGRooster->cell(f.SGRooster->col(), f.SGRooster->row()), QStringLiteral("09:30"));
 }
 
 TEST_F(Toetsen, TheDayEditorsTimeCellsTakeWhatPeopleType) {
@@ -201,6 +223,13 @@ TEST_F(Toetsen, TheCalendarDialogsDateFieldsTakeWhatPeopleType) {
                 const QString verwacht =
                     *g.datum ? QString::fromLatin1(g.datum) : KorteDatumTekst(begin);
                 EXPECT_EQ(KorteDatumTekst(veld->dateTime()), verwacht);
+                // Where one date is being typed, both show "dd-mm-yyyy".
+                if (dialoog != &ziek) {
+                    for (const TRoosterdatumKiezer* d : velden) {
+                        EXPECT_EQ(d->displayText(), KorteDatumTekst(d->dateTime()))
+                            << d->objectName().toStdString();
+                    }
+                }
             }
         }
         dialoog->hide();

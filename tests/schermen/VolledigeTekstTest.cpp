@@ -3,6 +3,7 @@
 #include "core/berekening/CheckCao.h"
 #include "core/gegevens/ULogin.h"
 #include "system/Translations.h"
+#include "system/WidgetDialogs.h"
 #include "ui/DNieuwDatabestand.h"
 #include "ui/DRapportWerknemer.h"
 #include "ui/FLogin.h"
@@ -262,6 +263,12 @@ protected:
             scherm.show();
         }
         QApplication::processEvents();
+        if (scherm.width() < sys::captionWidth(scherm)) {
+            gebreken.insert(QStringLiteral("%1: caption \"%2\" needs %3 px, has %4")
+                                .arg(scherm.objectName(), scherm.windowTitle())
+                                .arg(sys::captionWidth(scherm))
+                                .arg(scherm.width()));
+        }
         ControleerZichtbaar(scherm);
         for (auto* tabs : scherm.findChildren<QTabWidget*>()) {
             const int was = tabs->currentIndex();

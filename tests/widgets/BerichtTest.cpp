@@ -8,9 +8,13 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@ namespace {
 // What the message box showed before it was answered with its "No" button.
 struct Gezien {
     QString titel;
+    QString tekst;
     int breedte = 0;
     int titelbreedte = 0;
     QStringList knoppen;
@@ -33,6 +38,7 @@ Gezien ToonEnBeantwoord(const std::function<void()>& toon) {
             return;
         }
         gezien.titel = box->windowTitle();
+        gezien.tekst = box->text();
         gezien.breedte = box->width();
         gezien.titelbreedte = box->fontMetrics().horizontalAdvance(box->windowTitle());
         for (QAbstractButton* knop : box->buttons()) {
@@ -85,6 +91,27 @@ TEST(Bericht, ABoxIsAtLeastAsWideAsItsCaption) {
     EXPECT_GE(gezien.breedte, gezien.titelbreedte);
 }
 
+// A line break written as "\n\r" or "\r\n" shows as one break; two of them as two.
+TEST(Bericht, ALineBreakOfTwoCharactersShowsAsOne) {
+    sys::WidgetDialogs dialogen;
+    const struct {
+        const char* geschreven;
+        const char* getoond;
+    } gevallen[] = {
+        {"Een.\n\rTwee.", "Een.\nTwee."},
+        {"Een.\r\nTwee.", "Een.\nTwee."},
+        {"Een.\n\r\n\rTwee.\n", "Een.\n\nTwee.\n"},
+        {"Een.\n\nTwee.", "Een.\n\nTwee."},
+    };
+    for (const auto& g : gevallen) {
+        const Gezien gezien = ToonEnBeantwoord([&] {
+            dialogen.messageDlg(QString::fromLatin1(g.geschreven), sys::MessageKind::Information,
+                                sys::Button::Ok, 0);
+        });
+        EXPECT_EQ(gezien.tekst, QString::fromLatin1(g.getoond)) << g.geschreven;
+    }
+}
+
 // Help shows the message's topic and is no answer: the same question waits for Yes or No.
 TEST(Bericht, HelpShowsTheTopicAndTheQuestionWaitsForItsAnswer) {
     sys::WidgetDialogs dialogen;
@@ -134,6 +161,66 @@ TEST(Bericht, ASaveDialogAsksBeforeOverwritingOnlyWhenItShould) {
                                            QStringLiteral("txt"), overschrijven));
         EXPECT_TRUE(gezien);
         EXPECT_EQ(vraagt, overschrijven == sys::Overwrite::Ask);
+    }
+}
+
+// Whatever the machine's locale, the file dialogs show a file's date of change as the program
+// writes dates, in a column wide enough for it.
+TEST(Bericht, FileDialogsShowDutchDatesInFull) {
+    QTemporaryDir map;
+    ASSERT_TRUE(map.isValid());
+    QFile bestand(map.filePath(QStringLiteral("kopie.kdb")));
+    ASSERT_TRUE(bestand.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(bestand.setFileTime(QDateTime(QDate(2026, 9, 30), QTime(16, 44)),
+                                    QFileDevice::FileModificationTime));
+    bestand.close();
+    sys::WidgetDialogs dialogen;
+    const std::function<void()> dialogenLijst[] = {
+        [&] { dialogen.openFileName(QString(), map.path(), QStringLiteral("Alles|*.*"), 0); },
+        [&] {
+            dialogen.saveFileName(QString(), map.path(), QStringLiteral("Alles|*.*"),
+                                  QStringLiteral("kdb"), sys::Overwrite::Ask);
+        },
+    };
+    for (const auto& toon : dialogenLijst) {
+        QString datum;
+        int kolom = 0;
+        int nodig = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialoog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialoog == nullptr) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            dialoog->setViewMode(QFileDialog::Detail);
+            auto* lijst = dialoog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (lijst == nullptr) {
+                ADD_FAILURE() << "no detailed list";
+                dialoog->reject();
+                return;
+            }
+            // The file system is read in the background.
+            QModelIndex rij;
+            for (int i = 0; i < 500 && !rij.isValid(); ++i) {
+                QTest::qWait(10);
+                const QModelIndex wortel = lijst->rootIndex();
+                for (int r = 0; r < lijst->model()->rowCount(wortel); ++r) {
+                    const QModelIndex naam = lijst->model()->index(r, 0, wortel);
+                    if (naam.data().toString() == QLatin1String("kopie.kdb")) {
+                        rij = naam.siblingAtColumn(3);
+                    }
+                }
+            }
+            if (rij.isValid()) {
+                datum = rij.data().toString();
+                kolom = lijst->header()->sectionSize(3);
+                nodig = lijst->fontMetrics().horizontalAdvance(datum);
+            }
+            dialoog->reject();
+        });
+        toon();
+        EXPECT_EQ(datum, QStringLiteral("30-09-2026 16:44"));
+        EXPECT_GT(kolom, nodig);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -333,6 +335,18 @@ protected:
                                   QLatin1String(naam) + QStringLiteral(".png")));
     }
 };
+
+// At the wizard's own size no page needs a scroll bar.
+TEST_F(WizardWandeling, GeenPaginaSchuiftOpDeEigenMaat) {
+    TFWizardForm f;
+    f.show();
+    for (int i = 0; i < f.PC->count(); ++i) {
+        f.PC->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_FALSE(f.Panel1->verticalScrollBar()->isVisible())
+            << f.PC->currentWidget()->objectName().toStdString();
+    }
+}
 
 TEST_F(WizardWandeling, NieuweRegelingToekennenControlerenExporterenImporterenVerwijderen) {
     const QString sjabloon = EersteRegeling();

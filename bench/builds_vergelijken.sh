@@ -1,9 +1,9 @@
 #!/bin/sh
 # Alternates two builds of a benchmark on the same arguments, a process a round (which build goes
-# first turns round), and prints for each of its "RESULT <what> <clock> <processor>" lines the
-# median clock and processor figure per build, with the ratio new/old as the median of the
-# rounds' own ratios and their least and most: a load that changes during the run moves both
-# builds of a round alike.
+# first turns round), and prints each process's output under its build and round, then for each
+# of its "RESULT <what> <clock> <processor>" lines the median clock and processor figure per
+# build, with the ratio new/old as the median of the rounds' own ratios and their least and most:
+# a load that changes during the run moves both builds of a round alike.
 #
 #   builds_vergelijken.sh <rounds> <old benchmark> <new benchmark> [arguments...]
 #
@@ -41,7 +41,7 @@ while [ "$r" -lt "$rounds" ]; do
     fi
     r=$((r + 1))
 done
-grep -v " RESULT " "$log" | cut -d' ' -f3- | sort -u
+grep -v "^[a-z]* [0-9]* RESULT " "$log" || true
 awk '$3 == "RESULT" {
     key = $1 SUBSEP $4 SUBSEP $2
     wall[key] += $5; cpu[key] += $6; n[key]++

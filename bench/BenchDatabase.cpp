@@ -7,13 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 BenchDatabase::BenchDatabase(int argc, char** argv) {
     const QString source =
@@ -44,55 +38,6 @@ int fixClockInLastYearWithDays(const fb::ConnectParams& params) {
     const int year = lastYearWithDays(attachment);
     sys::setFixedNow(QDateTime(QDate(year, 6, 15), QTime(12, 0)));
     return year;
-}
-
-double seconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-double peakMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-std::int64_t heapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
-}
-
-std::int64_t rssBytes() {
-    // The second field of /proc/self/statm: resident pages.
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-void printRow(const char* what, double floor, double ours, double target, const char* unit) {
-    std::printf("%-40s %9.3f %-2s %9.3f %-2s %7.2f", what, floor, unit, ours, unit,
-                floor > 0 ? ours / floor : 0.0);
-    if (target > 0) {
-        std::printf("   (target <= %.2f%s)", target, ours / floor <= target ? "" : ", missed");
-    }
-    std::printf("\n");
 }
 
 double rawDayFetch(fb::Attachment& attachment, const std::vector<std::int32_t>& employees,

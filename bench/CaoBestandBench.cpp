@@ -2,34 +2,25 @@
 // shapes: a whole export followed by lines that repeat its columns, lines of distinct unknown
 // columns without a value (each is read past, so the whole file is looked at), and an export
 // whose last line is cut. Beside each figure the floor for the same bytes: decoding them and
-// finding every line end. Prints the median of 5 runs with min and max, processor time, peak
-// memory and the ratio; never fails.
+// finding every line end. The two alternate; prints the median of 5 rounds with min and max,
+// processor time, peak memory and the ratio as the median of the rounds' own ratios with min and
+// max; never fails.
 //
 //   bench_caobestand
 
+#include "BenchFigures.h"
 #include "core/cao/CaoScherm.h"
 #include "core/cao/CaoUitwisseling.h"
 #include "fb/Win1252.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
-
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // The arrangement table's columns as the data module reports them.
 std::vector<CaoKolom> Kolommen() {
@@ -87,53 +78,35 @@ QByteArray Afgebroken(int regels) {
     return b;
 }
 
-struct Meting {
-    double klok = 0;
-    double cpu = 0;
-};
-
-Meting Meet(const std::function<void()>& werk) {
-    QElapsedTimer t;
-    const std::clock_t c = std::clock();
-    t.start();
+void Meet(Times& tijden, const std::function<void()>& werk) {
+    const Stopwatch t;
     werk();
-    return {static_cast<double>(t.nsecsElapsed()) / 1e6,
-            1000.0 * static_cast<double>(std::clock() - c) / CLOCKS_PER_SEC};
-}
-
-double Mediaan(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    tijden.add(t.wall() * 1000.0, t.cpu() * 1000.0);
 }
 
 void Geval(const char* naam, const QByteArray& bytes) {
     const std::vector<CaoKolom> kolommen = Kolommen();
-    std::vector<double> ons;
-    std::vector<double> onsCpu;
-    std::vector<double> vloer;
+    Times ons;
+    Times vloer;
     bool geweigerd = false;
     qsizetype einden = 0;
     for (int ronde = 0; ronde < 5; ++ronde) {
         // Alternating the two sides spreads the machine's noise over both.
-        const Meting m = Meet([&] {
+        Meet(ons, [&] {
             geweigerd = !LeesCaoBestand(bytes, QStringLiteral("bench.cao"), kolommen).inhoud;
         });
-        ons.push_back(m.klok);
-        onsCpu.push_back(m.cpu);
-        vloer.push_back(Meet([&] {
-                            const QString tekst = fb::decodeWin1252(bytes);
-                            einden = tekst.count(QLatin1Char('\n'));
-                        }).klok);
+        Meet(vloer, [&] {
+            const QString tekst = fb::decodeWin1252(bytes);
+            einden = tekst.count(QLatin1Char('\n'));
+        });
     }
-    const double mediaan = Mediaan(ons);
-    const double vloerMediaan = Mediaan(vloer);
+    const Spread klok = spread(ons.wall);
+    const Spread ratio = roundRatios(vloer.wall, ons.wall);
     std::printf("%-34s %7lld lines %8.2f ms (min %8.2f, max %8.2f, cpu %8.2f)   floor %7.2f ms   "
-                "ratio %6.1f   %s   peak %ld MB\n",
-                naam, static_cast<long long>(einden), mediaan,
-                *std::min_element(ons.begin(), ons.end()),
-                *std::max_element(ons.begin(), ons.end()), Mediaan(onsCpu), vloerMediaan,
-                vloerMediaan > 0 ? mediaan / vloerMediaan : 0.0,
-                geweigerd ? "refused " : "accepted", peakKb() / 1024);
+                "ratio %6.1f (%.1f-%.1f)   %s   peak %.0f MiB\n",
+                naam, static_cast<long long>(einden), klok.median, klok.min, klok.max,
+                median(ons.cpu), median(vloer.wall), ratio.median, ratio.min, ratio.max,
+                geweigerd ? "refused " : "accepted", peakMiB());
 }
 
 } // namespace

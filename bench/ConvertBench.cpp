@@ -2,11 +2,14 @@
 // address, leave, sickness and assignment rows, and two day rows for every working day of a
 // year), against the floor for the same rows: inserting them raw through the Firebird layer,
 // one prepared statement per table, in one transaction. Both write into a fresh copy of the
-// template with the embedded engine. Prints rows, times, rates and their ratio (target: the
-// conversion at least half the raw insert rate). Never fails.
+// template with the embedded engine. The two alternate, each round into fresh files, the side
+// that goes first turning round. Prints rows, the median times and rates of the rounds with
+// their least and most, and the ratio of the rates as the median of the rounds' own ratios with
+// their least and most (target: the conversion at least half the raw insert rate). Never fails.
 //
-//   bench_convert [employees]
+//   bench_convert [employees] [rounds]
 
+#include "BenchFigures.h"
 #include "convert/Conversie.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -19,7 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -28,10 +31,6 @@
 #include <vector>
 
 namespace {
-
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
 
 QString templateFile() {
     return QStringLiteral(KV_OUTPUT_DIR "/DATASTRUC/DATASTRUC_KV.kdb");
@@ -138,6 +137,7 @@ long long countRows(const QString& file) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     try {
         QTemporaryDir dir;
         testutils::ScriptedDialogs dialogs; // answers OK, shows nothing
@@ -154,50 +154,81 @@ int main(int argc, char** argv) {
         sys::setProgramFolder(program);
 
         const int year = 2009;
-        QElapsedTimer t;
-        t.start();
+        Stopwatch t;
         testutils::OudeGegevens g = testutils::GroteOudeGegevens(employees, year);
         const QString source = dir.filePath(QStringLiteral("oud"));
         g.schrijf(source);
-        const double writeTime = seconds(t);
+        const double writeTime = t.wall();
 
-        t.restart();
+        t.start();
         long long oldRows = 0;
         for (testutils::OudeTabel* table : g.tabellen()) {
             oldRows += paradox::Table(source, table->naam).rowCount();
         }
-        const double readTime = seconds(t);
+        const double readTime = t.wall();
 
-        t.restart();
-        TConversie conversion;
-        const bool ok =
-            conversion.Start(source, dir.filePath(QStringLiteral("nieuw")), AanmakenNieuw);
-        const double convertTime = seconds(t);
-        if (!ok) {
-            std::printf("The conversion failed: %s\n",
-                        qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
-            return 0;
+        Times conversions;
+        Times rawInserts;
+        std::vector<double> convertRates;
+        std::vector<double> rawRates;
+        long long converted = 0;
+        long long raw = 0;
+        const auto convert = [&](int round) {
+            const QString target = dir.filePath(QStringLiteral("nieuw%1").arg(round));
+            TConversie conversion;
+            const Stopwatch c;
+            if (!conversion.Start(source, target, AanmakenNieuw)) {
+                return false;
+            }
+            conversions.add(c);
+            converted = countRows(conversion.Doelbestand());
+            convertRates.push_back(static_cast<double>(converted) / conversions.wall.back());
+            QDir(target).removeRecursively();
+            return true;
+        };
+        const auto insertRaw = [&](int round) {
+            const QString rawFile = dir.filePath(QStringLiteral("raw%1.kdb").arg(round));
+            sys::copyFile(templateFile(), rawFile, sys::CopyMode::Overwrite);
+            const Stopwatch r;
+            raw = rawInsert(rawFile, g);
+            rawInserts.add(r);
+            rawRates.push_back(static_cast<double>(raw) / rawInserts.wall.back());
+            QFile::remove(rawFile);
+        };
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 1) {
+                insertRaw(round);
+            }
+            if (!convert(round)) {
+                std::printf("The conversion failed: %s\n",
+                            qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+                return 0;
+            }
+            if (round % 2 == 0) {
+                insertRaw(round);
+            }
         }
-        const long long converted = countRows(conversion.Doelbestand());
 
-        const QString rawFile = dir.filePath(QStringLiteral("raw.kdb"));
-        sys::copyFile(templateFile(), rawFile, sys::CopyMode::Overwrite);
-        t.restart();
-        const long long raw = rawInsert(rawFile, g);
-        const double rawTime = seconds(t);
-
-        const double convertRate = converted / convertTime;
-        const double rawRate = raw / rawTime;
-        std::printf("Older-edition set: %d employees, %lld rows in 9 tables (year %d)\n", employees,
-                    oldRows, year);
+        std::printf("Older-edition set: %d employees, %lld rows in 9 tables (year %d); median of "
+                    "%d alternating rounds (min-max)\n",
+                    employees, oldRows, year, rounds);
         std::printf("  writing the Paradox tables (pxlib)      %8.2f s\n", writeTime);
         std::printf("  reading them once (Paradox reader)      %8.2f s\n", readTime);
-        std::printf("Conversion into a new file                %8.2f s  %9lld rows  %9.0f rows/s\n",
-                    convertTime, converted, convertRate);
-        std::printf("Raw insert of the same rows (floor)       %8.2f s  %9lld rows  %9.0f rows/s\n",
-                    rawTime, raw, rawRate);
-        std::printf("Conversion rate / raw insert rate         %8.2f   (target: at least 0.5)\n",
-                    convertRate / rawRate);
+        const auto side = [](const char* what, const Times& times, long long rows,
+                             const std::vector<double>& rates) {
+            const Spread w = spread(times.wall);
+            const Spread r = spread(rates);
+            std::printf("%-40s %8.2f s (%.2f-%.2f) cpu %8.2f s  %9lld rows  %9.0f rows/s "
+                        "(%.0f-%.0f)\n",
+                        what, w.median, w.min, w.max, median(times.cpu), rows, r.median, r.min,
+                        r.max);
+        };
+        side("Conversion into a new file", conversions, converted, convertRates);
+        side("Raw insert of the same rows (floor)", rawInserts, raw, rawRates);
+        const Spread ratio = roundRatios(rawRates, convertRates);
+        std::printf("Conversion rate / raw insert rate         %8.2f (%.2f-%.2f)   (target: at "
+                    "least 0.5)\n",
+                    ratio.median, ratio.min, ratio.max);
     } catch (const fb::Error& e) {
         std::printf("Database error: %s\n", qPrintable(e.message()));
     } catch (const std::exception& e) {

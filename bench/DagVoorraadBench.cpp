@@ -15,7 +15,7 @@
 //   bench_dagvoorraad [database file] [week]
 //
 // Lines of the form "RESULT <what> <clock s> <processor s>" are for the script
-// that alternates two builds (bench/dagvoorraad_vergelijk.sh).
+// that alternates two builds (bench/builds_vergelijken.sh).
 
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
             outcome.Opgeslagen, staff.size(), static_cast<long long>(outcome.Mislukt.size()),
             periodDigest(CDU->IBDatabase1, jaar->WerkjaarBegin + first, jaar->WerkjaarBegin + last)
                 .constData());
-        std::printf("peak memory %.0f MB\n", peakMb());
+        std::printf("peak memory %.0f MiB\n", peakMiB());
         CDU.reset();
     } catch (const report::Error& e) {
         std::printf("report error: %s\n", qUtf8Printable(e.message()));

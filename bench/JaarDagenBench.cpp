@@ -6,7 +6,8 @@
 // run's reading of the day rows alone (one query per employee, as the run reads
 // them) against the same query per employee straight on the client library.
 // (Saving a year is measured by bench_jaaropslag.) Floor and ours alternate;
-// each figure is the median of the rounds. Never fails.
+// each figure is the median of the rounds, each ratio the median of the
+// rounds' own ratios with their least and most. Never fails.
 //
 //   bench_jaardagen [database file] [rounds]
 
@@ -66,15 +67,6 @@ int main(int argc, char** argv) {
         const std::int64_t iscBegin = fb::serialToIscDate(begin);
         const std::int64_t iscEnd = fb::serialToIscDate(end);
 
-        // Wall-clock and processor times of each round.
-        struct Times {
-            std::vector<double> wall;
-            std::vector<double> cpu;
-            void add(double w, double c) {
-                wall.push_back(w);
-                cpu.push_back(c);
-            }
-        };
         Times floorLoads;
         Times fillsAndLoads;
         Times employeeFloor;
@@ -90,7 +82,7 @@ int main(int argc, char** argv) {
             direct.start();
             yearRows->run({iscBegin, iscEnd}, &raw);
             direct.commit();
-            floorLoads.add(t.wall(), t.cpu());
+            floorLoads.add(t);
 
             const std::int64_t heapBefore = heapBytes();
             t.start();
@@ -101,7 +93,7 @@ int main(int argc, char** argv) {
                 }
                 cachedBytes = heapBytes() - heapBefore;
             }
-            fillsAndLoads.add(t.wall(), t.cpu());
+            fillsAndLoads.add(t);
 
             // Reading the rows alone, one employee at a time.
             t.start();
@@ -110,7 +102,7 @@ int main(int argc, char** argv) {
                 employeeRows->run({e, iscBegin, iscEnd});
             }
             direct.commit();
-            employeeFloor.add(t.wall(), t.cpu());
+            employeeFloor.add(t);
             t.start();
             {
                 const TDagVoorraad blocks(employees, begin, end);
@@ -118,26 +110,22 @@ int main(int argc, char** argv) {
                     DagVoorraad->Rijen(e, begin, end, held);
                 }
             }
-            employeeReads.add(t.wall(), t.cpu());
+            employeeReads.add(t);
         }
 
-        std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MB raw); "
+        std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MiB raw); "
                     "median of %d alternating rounds\n",
-                    year, employees.size(), static_cast<long long>(raw.rows),
-                    static_cast<double>(raw.bytes) / 1e6, rounds);
-        std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("loading every year in blocks (cpu)", median(floorLoads.cpu),
-                 median(fillsAndLoads.cpu), 1.4);
-        printRow("loading every year in blocks (clock)", median(floorLoads.wall),
-                 median(fillsAndLoads.wall), 1.4);
-        printRow("reading the rows per employee (cpu)", median(employeeFloor.cpu),
-                 median(employeeReads.cpu), 1.10);
-        printRow("reading the rows per employee (clock)", median(employeeFloor.wall),
-                 median(employeeReads.wall), 1.10);
-        printRow("day rows held by the run against the year's",
-                 static_cast<double>(raw.bytes) / 1e6, static_cast<double>(cachedBytes) / 1e6, 0,
-                 "MB");
-        std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
+                    year, employees.size(), static_cast<long long>(raw.rows), mib(raw.bytes),
+                    rounds);
+        printTableHead();
+        printRow("loading every year in blocks (cpu)", floorLoads.cpu, fillsAndLoads.cpu, 1.4);
+        printRow("loading every year in blocks (clock)", floorLoads.wall, fillsAndLoads.wall, 1.4);
+        printRow("reading the rows per employee (cpu)", employeeFloor.cpu, employeeReads.cpu, 1.10);
+        printRow("reading the rows per employee (clock)", employeeFloor.wall, employeeReads.wall,
+                 1.10);
+        printRow("day rows held by the run against the year's", {mib(raw.bytes)},
+                 {mib(cachedBytes)}, 0, "MiB");
+        std::printf("%-44s %9.1f MiB\n", "peak memory (process)", peakMiB());
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
         }

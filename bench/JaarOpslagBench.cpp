@@ -8,7 +8,7 @@
 // staff, each employee's save and the other sides run back to back, the side that goes first
 // turning round; a round sums them over the sample. The figures are per save: the median of the
 // rounds with their minimum and maximum, on the clock and in processor time, each against the
-// floor. Never fails.
+// floor as the median of the rounds' own ratios with their minimum and maximum. Never fails.
 //
 //   bench_jaaropslag [database file] [rounds] [employees in the sample]
 
@@ -78,12 +78,11 @@ std::optional<Target> loadTarget(TWerknemerJaar& jaar, std::int32_t employee, in
 struct Figures {
     std::vector<double> values;
     void print(const char* what, double per, const Figures& floor) const {
-        const double m = median(values) / per * 1000.0;
-        const double f = median(floor.values) / per * 1000.0;
-        std::printf("%-34s %8.3f ms (%7.3f - %7.3f)   ratio %5.2f\n", what, m,
-                    *std::min_element(values.begin(), values.end()) / per * 1000.0,
-                    *std::max_element(values.begin(), values.end()) / per * 1000.0,
-                    f > 0 ? m / f : 0.0);
+        const Spread m = spread(values);
+        const Spread r = roundRatios(floor.values, values);
+        std::printf("%-34s %8.3f ms (%7.3f - %7.3f)   ratio %5.2f (%.2f - %.2f)\n", what,
+                    m.median / per * 1000.0, m.min / per * 1000.0, m.max / per * 1000.0, r.median,
+                    r.min, r.max);
     }
 };
 

@@ -2,18 +2,21 @@
 // engine writing the same rows (the next year's day rows and leave rows) straight on the client
 // library, in the same number of transactions. Between rounds the next year's rows are removed
 // again, so that every round starts from the same data. Floor and ours alternate; each figure is
-// the median of the rounds. Also the longest time the run went without telling its progress.
-// Never fails.
+// the median of the rounds, each ratio the median of the rounds' own ratios with their least and
+// most. Also the longest time the run went without telling its progress. Never fails.
 //
 //   bench_jaarovergang [database file] [rounds]
+//
+// Each of our runs also prints "RESULT transition <clock ms> <processor ms>" per employee, for
+// the script that alternates two builds (bench/builds_vergelijken.sh).
 
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
-#include "core/gegevens/CDU_SA.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/beheer/Jaarovergang.h"
 #include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -123,14 +126,6 @@ int main(int argc, char** argv) {
             "matching (WERKNEMERNUMMER, JAAR)"));
         direct.commit();
 
-        struct Times {
-            std::vector<double> wall;
-            std::vector<double> cpu;
-            void add(double w, double c) {
-                wall.push_back(w);
-                cpu.push_back(c);
-            }
-        };
         Times floorRuns;
         Times ourRuns;
         std::vector<double> gaps;
@@ -167,7 +162,7 @@ int main(int argc, char** argv) {
                     last = now;
                     return true;
                 });
-            ourRuns.add(t.wall(), t.cpu());
+            ourRuns.add(t);
             if (seconds(clock) - last > longest) {
                 longest = seconds(clock) - last;
                 after = before + QStringLiteral(" -> (the end)");
@@ -177,6 +172,9 @@ int main(int argc, char** argv) {
             std::printf("ours: %.3f s clock, %.3f s cpu, %d of %d employees stored, longest "
                         "without progress %.3f s\n",
                         ourRuns.wall.back(), ourRuns.cpu.back(), u.Verwerkt, u.Totaal, longest);
+            const double perEmployee = 1000.0 / std::max(u.Totaal, 1);
+            std::printf("RESULT transition %.4f %.4f\n", ourRuns.wall.back() * perEmployee,
+                        ourRuns.cpu.back() * perEmployee);
             std::fflush(stdout);
             gaps.push_back(longest);
             firstReports.push_back(first);
@@ -210,7 +208,7 @@ int main(int argc, char** argv) {
                 insertDay->run({r.employee, r.day, r.kind, r.begin, r.end});
             }
             direct.commit();
-            floorRuns.add(t.wall(), t.cpu());
+            floorRuns.add(t);
             std::printf("floor: %.3f s clock, %.3f s cpu\n", floorRuns.wall.back(),
                         floorRuns.cpu.back());
             std::fflush(stdout);
@@ -231,18 +229,19 @@ int main(int argc, char** argv) {
                     "rows written, %d employees per transaction; median of %d alternating "
                     "rounds\n",
                     year, year + 1, employees, stored, days.size(), leave.size(), batch, rounds);
-        std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("year transition (clock)", median(floorRuns.wall), median(ourRuns.wall), 2.0);
-        printRow("year transition (cpu)", median(floorRuns.cpu), median(ourRuns.cpu), 0);
+        printTableHead();
+        printRow("year transition (clock)", floorRuns.wall, ourRuns.wall, 2.0);
+        printRow("year transition (cpu)", floorRuns.cpu, ourRuns.cpu, 0);
         const double n = std::max(employees, 1);
-        std::printf("%-40s %9.3f ms clock, %.3f ms cpu (floor %.3f ms clock)\n", "  per employee",
-                    median(ourRuns.wall) * 1000.0 / n, median(ourRuns.cpu) * 1000.0 / n,
-                    median(floorRuns.wall) * 1000.0 / n);
-        std::printf("%-40s %9.3f s (first after %.3f s; target 0.5 s)\n",
+        std::printf("%-44s %9.3f ms clock, %.3f ms cpu (floor %.3f ms clock, %.3f ms cpu)\n",
+                    "  per employee", median(ourRuns.wall) * 1000.0 / n,
+                    median(ourRuns.cpu) * 1000.0 / n, median(floorRuns.wall) * 1000.0 / n,
+                    median(floorRuns.cpu) * 1000.0 / n);
+        std::printf("%-44s %9.3f s (first after %.3f s; target 0.5 s)\n",
                     "  longest time without progress", *std::max_element(gaps.begin(), gaps.end()),
                     *std::max_element(firstReports.begin(), firstReports.end()));
-        std::printf("%-40s %s\n", "  the longest between", qUtf8Printable(longestBefore));
-        std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
+        std::printf("%-44s %s\n", "  the longest between", qUtf8Printable(longestBefore));
+        std::printf("%-44s %9.1f MiB\n", "peak memory (process)", peakMiB());
         if (!failed.isEmpty()) {
             std::printf("not stored: %s\n", qUtf8Printable(failed.mid(0, 5).join(u'|')));
         }

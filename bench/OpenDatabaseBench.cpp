@@ -7,18 +7,19 @@
 // the opening once read), and opening one employee's
 // calendar (the employee's rows read fresh and the year loaded from them)
 // against the direct SELECT of those rows. Floor and ours alternate; each
-// figure is the median of the rounds. Prints the times, the memory of the
-// cached rows against their raw size, the peak memory and the ratios. Never
+// figure is the median of the rounds, each ratio the median of the rounds' own
+// ratios with their least and most. Prints the times, the memory of the cached
+// rows against their raw size (in MiB), the peak memory and the ratios. Never
 // fails.
 //
 //   bench_opendatabase [database file] [rounds]
 
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
-#include "core/gegevens/CDU_SA.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/dagen/JaarDagen.h"
 #include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
@@ -162,8 +163,7 @@ int main(int argc, char** argv) {
             const std::int64_t before = heapBytes();
             ds->open();
             cachedBytes += heapBytes() - before;
-            perTable.append(
-                QString::number(static_cast<double>(heapBytes() - before) / 1e6, 'f', 2));
+            perTable.append(QString::number(mib(heapBytes() - before), 'f', 2));
         }
         const int employeeCount = CDU->TbWerknemer->recordCount();
         CDU->SluitDatabase();
@@ -223,31 +223,25 @@ int main(int argc, char** argv) {
         }
 
         std::printf("working year %d: %d employees, %lld day rows; %lld rows the opening reads, "
-                    "%.1f MB raw; median of %d alternating rounds\n",
+                    "%.1f MiB raw; median of %d alternating rounds\n",
                     year, employeeCount, static_cast<long long>(withDays.rows - allNested.rows),
-                    static_cast<long long>(raw.rows), static_cast<double>(raw.bytes) / 1e6, rounds);
-        std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
-        printRow("opening (cpu)", median(floorCpu), median(openCpu), 1.5);
-        printRow("  direct, every employee's nested rows (cpu)", median(floorCpu),
-                 median(perEmployeeCpu), 0);
-        printRow("  direct, with the year's day rows (cpu)", median(floorCpu), median(withDaysCpu),
-                 0);
-        printRow("opening (clock)", median(floorTimes), median(openTimes), 1.5);
-        printRow("  direct, every employee's nested rows (clock)", median(floorTimes),
-                 median(perEmployeeTimes), 0);
-        printRow("  direct, with the year's day rows (clock)", median(floorTimes),
-                 median(withDaysTimes), 0);
-        printRow("opening one employee's calendar (clock)", median(floorCalendar),
-                 median(calendarTimes), 0);
-        printRow("cached rows against their raw size", static_cast<double>(raw.bytes) / 1e6,
-                 static_cast<double>(cachedBytes) / 1e6, 1.5, "MB");
-        std::printf("%-40s %s MB\n", "  numbers, options, leave, employees",
+                    static_cast<long long>(raw.rows), mib(raw.bytes), rounds);
+        printTableHead();
+        printRow("opening (cpu)", floorCpu, openCpu, 1.5);
+        printRow("  direct, every employee's nested rows (cpu)", floorCpu, perEmployeeCpu, 0);
+        printRow("  direct, with the year's day rows (cpu)", floorCpu, withDaysCpu, 0);
+        printRow("opening (clock)", floorTimes, openTimes, 1.5);
+        printRow("  direct, every employee's nested rows (clock)", floorTimes, perEmployeeTimes, 0);
+        printRow("  direct, with the year's day rows (clock)", floorTimes, withDaysTimes, 0);
+        printRow("opening one employee's calendar (clock)", floorCalendar, calendarTimes, 0);
+        printRow("cached rows against their raw size", {mib(raw.bytes)}, {mib(cachedBytes)}, 1.5,
+                 "MiB");
+        std::printf("%-44s %s MiB\n", "  numbers, options, leave, employees",
                     qUtf8Printable(perTable.join(QStringLiteral(", "))));
-        std::printf("%-40s %9.1f MB   (statements and the engine's caches included)\n",
-                    "memory the opening keeps", static_cast<double>(openingBytes) / 1e6);
-        std::printf("%-40s %9.1f MB\n", "memory after opening (process)",
-                    static_cast<double>(memoryAfterOpening) / 1e6);
-        std::printf("%-40s %9.1f MB\n", "peak memory (process)", peakMb());
+        std::printf("%-44s %9.1f MiB   (statements and the engine's caches included)\n",
+                    "memory the opening keeps", mib(openingBytes));
+        std::printf("%-44s %9.1f MiB\n", "memory after opening (process)", mib(memoryAfterOpening));
+        std::printf("%-44s %9.1f MiB\n", "peak memory (process)", peakMiB());
         CDU.reset();
     } catch (const fb::Error& e) {
         std::printf("database error: %s\n", qUtf8Printable(e.message()));

@@ -3,10 +3,12 @@
 // median of 5 rounds of 20,000 operations on a fresh index, with min and max; the ratio to the
 // smallest size should stay near 1 (flat). Beside them the floor of a lookup: a binary search
 // over a plain sorted array of the same rows, comparing the same records; what it loses as the
-// rows outgrow the processor's caches, the index loses too. Never fails.
+// rows outgrow the processor's caches, the index loses too. The lookup against its floor is the
+// median of the rounds' own ratios, with min and max. Never fails.
 //
 //   bench_orderindex [largest size]
 
+#include "BenchFigures.h"
 #include "data/OrderIndex.h"
 #include "data/RowStore.h"
 #include "data/TableDef.h"
@@ -31,17 +33,6 @@ struct Figures {
     double findNs = 0;
     double floorNs = 0; // find in a plain sorted array
 };
-
-struct Spread {
-    double median = 0;
-    double min = 0;
-    double max = 0;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
 
 std::shared_ptr<data::TableDef> oneKeyTable() {
     auto def = std::make_shared<data::TableDef>();
@@ -140,6 +131,7 @@ int main(int argc, char** argv) {
         const Spread e = spread(era);
         const Spread f = spread(fnd);
         const Spread l = spread(flo);
+        const Spread againstFloor = roundRatios(flo, fnd);
         if (rows == 100'000) {
             first = {i.median, e.median, f.median, l.median};
         }
@@ -148,9 +140,10 @@ int main(int argc, char** argv) {
                     rows, i.median, i.min, i.max, e.median, e.min, e.max, f.median, f.min, f.max,
                     l.median, l.min, l.max);
         std::printf("%-12s ratio to 100,000: insert %.2f, erase %.2f, find %.2f, floor %.2f; "
-                    "find against the floor %.2f\n",
+                    "find against the floor %.2f (%.2f-%.2f)\n",
                     "", i.median / first.insertNs, e.median / first.eraseNs,
-                    f.median / first.findNs, l.median / first.floorNs, f.median / l.median);
+                    f.median / first.findNs, l.median / first.floorNs, againstFloor.median,
+                    againstFloor.min, againstFloor.max);
         std::fflush(stdout);
     }
     return 0;

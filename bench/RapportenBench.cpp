@@ -4,15 +4,17 @@
 // - leave cards (kind 3) prepared, against the same rows read straight on the
 //   client library's OO API (the employees, their leave rows and their day
 //   rows of the working year, one query per employee), values read in place;
-// - the leave cards exported to PDF, against a plain QPdfWriter drawing the
-//   same boxes (fills, frames and the lines of each text);
+// - the leave cards exported to PDF, against the least a PDF writer does for
+//   the same pages: the same boxes and texts written as compressed content
+//   streams with the same font subsets, without any layout (bench/PdfFloor.h);
 // - the leave cards exported to XLSX, CSV and text, and the availability
 //   report (kind 1) over the whole working year prepared and exported to PDF,
-//   against the plain QPdfWriter:
+//   against that floor:
 //   time and peak memory.
 // Floor and ours alternate; each pair is the median of the rounds with the
-// least and the most, processor time beside the clock. Prints figures; never
-// fails.
+// least and the most, processor time beside the clock, and the ratio is the
+// median of the rounds' own ratios with their least and most. Prints figures;
+// never fails.
 //
 //   bench_rapporten [database file] [rounds] [memory [kind]]
 //
@@ -22,17 +24,17 @@
 #include "BenchDataModule.h"
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
-#include "core/rapporten/CDMRapporten.h"
-#include "core/gegevens/CDU_SA.h"
-#include "core/rapporten/FormRapGen2.h"
+#include "PdfFloor.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/rapporten/FormRapGen2.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
 #include "report/Exports.h"
 #include "report/ReportError.h"
-#include "report/TextLayout.h"
 #include "system/Clock.h"
 #include "system/Folders.h"
 #include "testutils/ScriptedDialogs.h"
@@ -41,9 +43,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -56,41 +55,36 @@
 
 namespace {
 
-struct Figures {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
+using Figures = Times;
+
+// The reports' peak memory stays under 200 MB.
+constexpr double kPeakTargetMiB = 200e6 / kBytesPerMiB;
 
 void printPair(const char* what, const Figures& floor, const Figures& ours, double target) {
-    const auto span = [](const std::vector<double>& v) {
-        return std::pair(*std::min_element(v.begin(), v.end()),
-                         *std::max_element(v.begin(), v.end()));
-    };
-    const double f = median(floor.wall);
-    const double o = median(ours.wall);
-    const auto [fMin, fMax] = span(floor.wall);
-    const auto [oMin, oMax] = span(ours.wall);
+    const Spread f = spread(floor.wall);
+    const Spread o = spread(ours.wall);
+    const Spread r = roundRatios(floor.wall, ours.wall);
+    const Spread rCpu = roundRatios(floor.cpu, ours.cpu);
     std::printf("%-34s floor %8.3f s [%.3f-%.3f] cpu %8.3f   ours %8.3f s "
                 "[%.3f-%.3f] cpu %8.3f"
-                "   ratio %5.2f (cpu %5.2f)",
-                what, f, fMin, fMax, median(floor.cpu), o, oMin, oMax, median(ours.cpu), o / f,
-                median(ours.cpu) / median(floor.cpu));
+                "   ratio %5.2f [%.2f-%.2f] (cpu %5.2f [%.2f-%.2f])",
+                what, f.median, f.min, f.max, median(floor.cpu), o.median, o.min, o.max,
+                median(ours.cpu), r.median, r.min, r.max, rCpu.median, rCpu.min, rCpu.max);
     if (target > 0) {
-        std::printf("   (target <= %.2f%s)", target, o / f <= target ? "" : ", missed");
+        std::printf("   (target <= %.2f%s)", target, r.median <= target ? "" : ", missed");
     }
     std::printf("\n");
 }
 
 void printOne(const char* what, const Figures& ours, const char* extra = "") {
-    std::printf("%-34s %8.3f s cpu %8.3f   peak %6.0f MB   %s\n", what, median(ours.wall),
-                median(ours.cpu), peakMb(), extra);
+    std::printf("%-34s %8.3f s cpu %8.3f   peak %6.0f MiB   %s\n", what, median(ours.wall),
+                median(ours.cpu), peakMiB(), extra);
 }
 
 void time(Figures& figures, const std::function<void()>& work) {
     Stopwatch t;
     work();
-    figures.wall.push_back(t.wall());
-    figures.cpu.push_back(t.cpu());
+    figures.add(t);
 }
 
 // The rows a leave card reads, straight on the OO API.
@@ -106,50 +100,6 @@ void directLeaveCardRows(DirectConnection& c, const std::vector<std::int64_t>& e
         dagen->run({e, begin, end}, &t);
     }
     c.commit();
-}
-
-// The same boxes drawn with a plain QPdfWriter: fills, frames and each line of
-// a text at its place, in one font, without layout.
-void plainPdf(const report::PreparedReport& prepared, const QString& file) {
-    QPdfWriter writer(file);
-    writer.setResolution(1200);
-    const bool landscape = prepared.page.widthMm > prepared.page.heightMm;
-    writer.setPageLayout(
-        QPageLayout(QPageSize(landscape ? QSizeF(prepared.page.heightMm, prepared.page.widthMm)
-                                        : QSizeF(prepared.page.widthMm, prepared.page.heightMm),
-                              QPageSize::Millimeter),
-                    landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    constexpr double u = report::kUnitsPerMm;
-    painter.scale(1200 / 25.4 / u, 1200 / 25.4 / u);
-    const QFont font = report::makeFont(report::FontSpec{});
-    painter.setFont(font);
-    const double line = QFontMetricsF(font).lineSpacing();
-    for (int p = 0; p < prepared.pageCount(); ++p) {
-        if (p > 0) {
-            writer.newPage();
-        }
-        const report::Page page = prepared.pageAt(p);
-        for (const report::Box& box : page.boxes) {
-            const QRectF r(box.rectMm.x() * u, box.rectMm.y() * u, box.rectMm.width() * u,
-                           box.rectMm.height() * u);
-            const report::BoxStyle& style = prepared.styles[static_cast<size_t>(box.style)];
-            if (style.fill.isValid()) {
-                painter.fillRect(r, style.fill);
-            }
-            if (style.frame.sides) {
-                painter.drawRect(r);
-            }
-            double y = r.top() + line;
-            for (const QString& text : box.text.split(u'\n')) {
-                if (!text.isEmpty()) {
-                    painter.drawText(QPointF(r.left(), y), text);
-                }
-                y += line;
-            }
-        }
-    }
-    painter.end();
 }
 
 QByteArray digest(const QString& file) {
@@ -199,8 +149,8 @@ int main(int argc, char** argv) {
                 werknemer.fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger());
         }
         werknemer.first();
-        std::printf("working year %d, %zu employees; peak %.0f MB with the database open\n", year,
-                    employees.size(), peakMb());
+        std::printf("working year %d, %zu employees; peak %.0f MiB with the database open\n", year,
+                    employees.size(), peakMiB());
 
         std::optional<report::PreparedReport> shown;
         ToonRapportvoorbeeld = [&shown](report::PreparedReport r) {
@@ -226,10 +176,10 @@ int main(int argc, char** argv) {
                 time(f, [&] { r = make(kind); });
                 Figures e;
                 time(e, [&] { report::exportToFile(*r, report::ExportFormat::Pdf, pdfFile); });
-                std::printf("kind %d: %d pages, prepared %.3f s, PDF %.3f s (%lld kB), "
-                            "peak %.0f MB\n",
+                std::printf("kind %d: %d pages, prepared %.3f s, PDF %.3f s (%lld KiB), "
+                            "peak %.0f MiB\n",
                             kind, r->pageCount(), f.wall[0], e.wall[0],
-                            static_cast<long long>(QFileInfo(pdfFile).size() / 1024), peakMb());
+                            static_cast<long long>(QFileInfo(pdfFile).size() / 1024), peakMiB());
             }
             ToonRapportvoorbeeld = nullptr;
             DMRapporten.reset();
@@ -271,26 +221,24 @@ int main(int argc, char** argv) {
             CDU->OpenDagRijen(begin, end);
             time(b, [&] { cards = make(3); });
             if (round > 0) {
-                allRows.wall.push_back(a.wall[0]);
-                allRows.cpu.push_back(a.cpu[0]);
-                blocks.wall.push_back(b.wall[0]);
-                blocks.cpu.push_back(b.cpu[0]);
+                allRows.add(a.wall[0], a.cpu[0]);
+                blocks.add(b.wall[0], b.cpu[0]);
             }
         }
         printPair("leave cards: rows in blocks/at open", allRows, blocks, 1.10);
 
-        // ---- PDF, against a plain QPdfWriter drawing the same boxes
-        const QString plainFile = dir.filePath(QStringLiteral("plain.pdf"));
+        // ---- PDF, against the least a writer does for the same boxes
+        const QString floorFile = dir.filePath(QStringLiteral("floor.pdf"));
         Figures pdfFloor;
         Figures pdf;
         for (int round = 0; round < rounds; ++round) {
-            time(pdfFloor, [&] { plainPdf(*cards, plainFile); });
+            time(pdfFloor, [&] { writeFloorPdf(*cards, floorFile); });
             time(pdf, [&] { report::exportToFile(*cards, report::ExportFormat::Pdf, pdfFile); });
         }
         printPair("leave cards: PDF", pdfFloor, pdf, 1.25);
-        std::printf("   PDF %lld kB, plain %lld kB\n",
+        std::printf("   PDF %lld KiB, floor %lld KiB\n",
                     static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
-                    static_cast<long long>(QFileInfo(plainFile).size() / 1024));
+                    static_cast<long long>(QFileInfo(floorFile).size() / 1024));
 
         // ---- the other exports, once each; the digests show that the output
         // stays the same from one build to the next
@@ -306,7 +254,8 @@ int main(int argc, char** argv) {
                 format == report::ExportFormat::Xlsx ? QByteArray("-") : digest(file);
             printOne(name, f, sum.constData());
         }
-        std::printf("peak after the leave cards %.0f MB   (target <= 200 MB)\n", peakMb());
+        std::printf("peak after the leave cards %.0f MiB   (target <= %.0f MiB)\n", peakMiB(),
+                    kPeakTargetMiB);
         cards.reset();
 
         // ---- the availability report over the whole year. It walks the days and, within each
@@ -319,16 +268,16 @@ int main(int argc, char** argv) {
         Figures availabilityFloor;
         Figures availabilityPdf;
         for (int round = 0; round < std::min(rounds, 3); ++round) {
-            time(availabilityFloor, [&] { plainPdf(*availability, plainFile); });
+            time(availabilityFloor, [&] { writeFloorPdf(*availability, floorFile); });
             time(availabilityPdf,
                  [&] { report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile); });
         }
         printPair("availability: PDF", availabilityFloor, availabilityPdf, 1.25);
         // The time goal holds for 1,000 employees; larger databases only show the time.
         const bool timeGoal = employees.size() <= 1000;
-        std::printf("   PDF %lld kB, plain %lld kB   (target <= 10 s at 1,000 employees%s)\n",
+        std::printf("   PDF %lld KiB, floor %lld KiB   (target <= 10 s at 1,000 employees%s)\n",
                     static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
-                    static_cast<long long>(QFileInfo(plainFile).size() / 1024),
+                    static_cast<long long>(QFileInfo(floorFile).size() / 1024),
                     !timeGoal                              ? ""
                     : median(availabilityPdf.wall) <= 10.0 ? ", met"
                                                            : ", missed");
@@ -336,7 +285,7 @@ int main(int argc, char** argv) {
         Figures csv;
         time(csv, [&] { report::exportToFile(*availability, report::ExportFormat::Csv, csvFile); });
         printOne("availability: CSV", csv, digest(csvFile).constData());
-        std::printf("peak memory %.0f MB   (target <= 200 MB)\n", peakMb());
+        std::printf("peak memory %.0f MiB   (target <= %.0f MiB)\n", peakMiB(), kPeakTargetMiB);
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
         }

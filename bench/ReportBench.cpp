@@ -1,38 +1,30 @@
 // Report engine benchmark: a leave card per employee (13 rows of 31 day cells,
 // with totals) for 1,000 employees, prepared and exported to PDF and XLSX.
-// Beside each figure it measures the floor for the same output: the same
-// texts drawn straight into a PDF, the same cells written straight into a
-// workbook. Prints figures; never fails.
+// Beside each export it measures the floor for the same output: the same
+// boxes and texts written into a PDF without any layout (bench/PdfFloor.h),
+// the same cells written straight into a workbook. Floor and ours alternate;
+// each figure is the median of the rounds, the ratio the median of the
+// rounds' own ratios with their least and most. Prints figures; never fails.
 //
-//   bench_report [employees]
+//   bench_report [employees] [rounds]
 
+#include "BenchFigures.h"
+#include "PdfFloor.h"
 #include "report/DataSource.h"
 #include "report/Exports.h"
-#include "report/PageRenderer.h"
 #include "report/Report.h"
 #include "report/TemplateReader.h"
-#include "report/TextLayout.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
-
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 const char* kTemplate = R"(<report name="Verlofkaart">
   <page size="A4" orientation="landscape" left="10" top="10" right="10" bottom="10"/>
@@ -63,46 +55,29 @@ const char* kTemplate = R"(<report name="Verlofkaart">
   </master>
 </report>)";
 
-double seconds(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e9;
-}
-
-void line(const char* what, double ours, double floor, int pages) {
-    std::printf("%-22s %9.3f s  %8.3f ms/page", what, ours, 1000 * ours / pages);
-    if (floor > 0)
-        std::printf("   floor %8.3f s  %8.3f ms/page   ratio %5.2f", floor, 1000 * floor / pages,
-                    ours / floor);
-    std::printf("   peak %ld MB\n", peakKb() / 1024);
-}
-
-// The same texts drawn at their places without the engine's styles, wrapping
-// or frames.
-double pdfFloor(const report::PreparedReport& prepared, const QString& file) {
-    QElapsedTimer t;
-    t.start();
-    QPdfWriter writer(file);
-    writer.setResolution(1200);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    QPainter painter(&writer);
-    painter.scale(1200 / 25.4 / report::kUnitsPerMm, 1200 / 25.4 / report::kUnitsPerMm);
-    painter.setFont(report::makeFont(report::FontSpec{}));
-    for (int p = 0; p < prepared.pageCount(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        for (const report::Box& box : prepared.pageAt(p).boxes)
-            painter.drawText(QPointF(box.rectMm.left() * report::kUnitsPerMm,
-                                     box.rectMm.bottom() * report::kUnitsPerMm),
-                             box.text);
+// A figure's median per page, and against its floor (none: empty) per round.
+void line(const char* what, const std::vector<double>& ours, const std::vector<double>& floor,
+          int pages) {
+    const double o = median(ours);
+    std::printf("%-22s %9.3f s  %8.3f ms/page", what, o, 1000 * o / pages);
+    if (!floor.empty()) {
+        const double f = median(floor);
+        const Spread r = roundRatios(floor, ours);
+        std::printf("   floor %8.3f s  %8.3f ms/page   ratio %5.2f (%.2f-%.2f)", f,
+                    1000 * f / pages, r.median, r.min, r.max);
     }
-    painter.end();
-    return seconds(t);
+    std::printf("   peak %.0f MiB\n", peakMiB());
+}
+
+// Adds the time of a piece of work to a side's figures.
+void time(std::vector<double>& figures, const std::function<void()>& work) {
+    const Stopwatch t;
+    work();
+    figures.push_back(t.wall());
 }
 
 // The same cells written straight into a workbook, one row per box row.
-double xlsxFloor(const report::PreparedReport& prepared, const QString& file) {
-    QElapsedTimer t;
-    t.start();
+void xlsxFloor(const report::PreparedReport& prepared, const QString& file) {
     lxw_workbook* workbook = workbook_new(file.toUtf8().constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Rapport");
     lxw_row_t row = 0;
@@ -123,7 +98,6 @@ double xlsxFloor(const report::PreparedReport& prepared, const QString& file) {
         }
     }
     workbook_close(workbook);
-    return seconds(t);
 }
 
 } // namespace
@@ -132,6 +106,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     int employee = 0;
     int row = 0;
@@ -179,35 +154,42 @@ int main(int argc, char** argv) {
     });
     report.setTemplate(report::parseTemplate(kTemplate, QStringLiteral("bench.frf")));
 
-    std::printf("Report engine: %d employees, a 13 x 31 cross-tab each\n", employees);
-    QElapsedTimer t;
-    t.start();
+    std::printf("Report engine: %d employees, a 13 x 31 cross-tab each; median of %d rounds\n",
+                employees, rounds);
+    const Stopwatch t;
     const report::PreparedReport prepared = report.prepare();
-    const double prepareSeconds = seconds(t);
+    const double prepareSeconds = t.wall();
     const int pages = prepared.pageCount();
     size_t boxes = 0;
     for (int p = 0; p < pages; ++p)
         boxes += prepared.pageAt(p).boxes.size();
     std::printf("%d pages, %zu boxes, %ld value-handler calls\n", pages, boxes, handlerCalls);
-    line("prepare", prepareSeconds, 0, pages);
+    line("prepare", {prepareSeconds}, {}, pages);
 
     QTemporaryDir dir;
-    t.restart();
-    report::exportToFile(prepared, report::ExportFormat::Pdf,
-                         dir.filePath(QStringLiteral("a.pdf")));
-    const double pdf = seconds(t);
-    line("export PDF", pdf, pdfFloor(prepared, dir.filePath(QStringLiteral("floor.pdf"))), pages);
-
-    t.restart();
-    report::exportToFile(prepared, report::ExportFormat::Xlsx,
-                         dir.filePath(QStringLiteral("a.xlsx")));
-    const double xlsx = seconds(t);
-    line("export XLSX", xlsx, xlsxFloor(prepared, dir.filePath(QStringLiteral("floor.xlsx"))),
-         pages);
-
-    t.restart();
-    report::exportToFile(prepared, report::ExportFormat::Csv,
-                         dir.filePath(QStringLiteral("a.csv")));
-    line("export CSV", seconds(t), 0, pages);
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    const QString xlsx = dir.filePath(QStringLiteral("a.xlsx"));
+    const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
+    const QString floorXlsx = dir.filePath(QStringLiteral("floor.xlsx"));
+    std::vector<double> ours;
+    std::vector<double> floor;
+    for (int round = 0; round < rounds; ++round) {
+        time(ours, [&] { report::exportToFile(prepared, report::ExportFormat::Pdf, pdf); });
+        time(floor, [&] { writeFloorPdf(prepared, floorPdf); });
+    }
+    line("export PDF", ours, floor, pages);
+    ours.clear();
+    floor.clear();
+    for (int round = 0; round < rounds; ++round) {
+        time(ours, [&] { report::exportToFile(prepared, report::ExportFormat::Xlsx, xlsx); });
+        time(floor, [&] { xlsxFloor(prepared, floorXlsx); });
+    }
+    line("export XLSX", ours, floor, pages);
+    ours.clear();
+    time(ours, [&] {
+        report::exportToFile(prepared, report::ExportFormat::Csv,
+                             dir.filePath(QStringLiteral("a.csv")));
+    });
+    line("export CSV", ours, {}, pages);
     return 0;
 }

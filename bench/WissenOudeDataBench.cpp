@@ -4,7 +4,8 @@
 //
 // The employees are cut into ten slices; our purge and the floor take turns on them (which side
 // goes first alternates), so each side deletes five slices of the same database. Printed per
-// side: the median time per deleted row on the clock and in processor time, and for ours the
+// side: the median time per deleted row on the clock and in processor time, the ratio as the
+// median of the rounds' own ratios with their least and most, and for ours the
 // longest time between two progress reports (from the start to the first and from the last to
 // the end included). Never fails.
 //
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
         for (const Meting& m : ms) {
             v.push_back(m.rows > 0 ? m.*field / static_cast<double>(m.rows) * 1e6 : 0.0);
         }
-        return median(v);
+        return v;
     };
     long long rowsOurs = 0, rowsFloor = 0;
     double gap = 0.0;
@@ -146,13 +147,13 @@ int main(int argc, char** argv) {
         rowsFloor += m.rows;
     }
     std::printf("rows deleted: ours %lld, floor %lld\n", rowsOurs, rowsFloor);
-    std::printf("%-40s %12s %12s %7s\n", "", "floor", "ours", "ratio");
+    printTableHead();
     printRow("time per deleted row (clock)", perRow(floor, &Meting::wall),
              perRow(ours, &Meting::wall), 0.0, "us");
     printRow("time per deleted row (processor)", perRow(floor, &Meting::cpu),
              perRow(ours, &Meting::cpu), 0.0, "us");
     std::printf("longest time without a progress report: %.1f ms (target <= 500 ms)\n",
                 gap * 1000.0);
-    std::printf("peak memory: %.0f MB\n", peakMb());
+    std::printf("peak memory: %.0f MiB\n", peakMiB());
     return 0;
 }

@@ -215,6 +215,15 @@ TWerknemerOvergang BerekenWerknemer(TWerknemerJaar& jaar, std::int32_t werknemer
     return o;
 }
 
+// The rows of one date out of an employee's rows sorted on day and kind.
+std::vector<TDagRij> RijenOp(const std::vector<TDagRij>& rijen, double datum) {
+    const auto van = std::lower_bound(rijen.begin(), rijen.end(), datum,
+                                      [](const TDagRij& r, double d) { return r.Dag < d; });
+    const auto tot = std::upper_bound(van, rijen.end(), datum,
+                                      [](double d, const TDagRij& r) { return d < r.Dag; });
+    return {van, tot};
+}
+
 // Writes the transition's rows in the batch's transaction: an employee at a time inside a
 // savepoint, so that one that fails is taken back alone and the others of the batch stay.
 class TPartijSchrijver {
@@ -287,6 +296,19 @@ public:
         }
     }
 
+    // Writes the days of the year buffer that differ from its loaded copy, compared with the
+    // employee's rows as the database holds them (`bestaand`, sorted on day and kind). The list
+    // of changes keeps its room from one employee to the next.
+    void JaarDagen(TWerknemerJaar& jaar, double stempel, const std::vector<TDagRij>& bestaand) {
+        wijzigingen_.clear();
+        if (JaarDagenWijzigingen(
+                jaar, stempel,
+                [&bestaand](std::int32_t, double datum) { return RijenOp(bestaand, datum); },
+                wijzigingen_, nullptr)) {
+            Dagen(wijzigingen_);
+        }
+    }
+
     void WisDagen(std::int32_t werknemer, double eerste, double laatste) {
         wisJaar_.execute({werknemer, fb::Value::date(eerste), fb::Value::date(laatste)});
     }
@@ -313,16 +335,8 @@ private:
     fb::Statement wisJaar_;
     fb::Statement slot_;
     fb::Statement lees_;
+    std::vector<TDagRijWijziging> wijzigingen_;
 };
-
-// The rows of one date out of an employee's rows sorted on day and kind.
-std::vector<TDagRij> RijenOp(const std::vector<TDagRij>& rijen, double datum) {
-    const auto van = std::lower_bound(rijen.begin(), rijen.end(), datum,
-                                      [](const TDagRij& r, double d) { return r.Dag < d; });
-    const auto tot = std::upper_bound(van, rijen.end(), datum,
-                                      [](double d, const TDagRij& r) { return d < r.Dag; });
-    return {van, tot};
-}
 
 // Writes one employee's year Y + 1 (the working year now) in the batch's transaction, inside
 // the savepoint the caller set: the employee's lock first, as every save of day rows takes it,
@@ -359,13 +373,7 @@ void SchrijfWerknemer(TWerknemerJaar& jaar, const TWerknemerOvergang& o,
             throw data::Error(fout);
         }
     }
-    const std::optional<TJaarDagenOpslag> opslag =
-        BewaarJaarDagenWijzigingen(jaar, stempel, [&bestaand](std::int32_t, double datum) {
-            return RijenOp(bestaand, datum);
-        });
-    if (opslag) {
-        schrijver.Dagen(opslag->Wijzigingen);
-    }
+    schrijver.JaarDagen(jaar, stempel, bestaand);
 }
 
 QString Naam(const data::DataSet& w) {

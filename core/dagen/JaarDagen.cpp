@@ -156,14 +156,13 @@ bool JaarDagenGewijzigd(TWerknemerJaar& jaar) {
     return jaar.JaarDagen != jaar.JaarDagenOrigineel;
 }
 
-std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(TWerknemerJaar& jaar, double stempel,
-                                                           const TBestaandeDagRijen& bestaand) {
+bool JaarDagenWijzigingen(TWerknemerJaar& jaar, double stempel, const TBestaandeDagRijen& bestaand,
+                          std::vector<TDagRijWijziging>& wijzigingen,
+                          std::vector<std::pair<int, TDagRecord>>* dagen) {
     if (jaar.JaarDagenHouder.Jaar != jaar.Werkjaar) {
-        return std::nullopt;
+        return false;
     }
-    TJaarDagenOpslag opslag;
-    opslag.Werknemernummer = jaar.JaarDagenHouder.Werknemernummer;
-    opslag.Tijdstempel = stempel;
+    const std::int32_t werknemer = jaar.JaarDagenHouder.Werknemernummer;
     for (int d = 0; d <= jaar.LaatsteDagnummer(); ++d) {
         const auto i = static_cast<std::size_t>(d);
         if (jaar.JaarDagen[i] == jaar.JaarDagenOrigineel[i]) {
@@ -171,12 +170,25 @@ std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(TWerknemerJaar& jaar,
         }
         const double datum = jaar.WerkjaarBegin + d;
         jaar.DagKladRecord = jaar.JaarDagen[i];
-        TDagRecord gestempeld = jaar.JaarDagen[i];
-        const auto rijen = bestaand(opslag.Werknemernummer, datum);
-        auto wijzigingen = SchrijfDagRijen(jaar.DagKladRecord, opslag.Werknemernummer, datum,
-                                           stempel, rijen, &gestempeld);
-        opslag.Wijzigingen.insert(opslag.Wijzigingen.end(), wijzigingen.begin(), wijzigingen.end());
-        opslag.Dagen.emplace_back(d, gestempeld);
+        TDagRecord* gestempeld = nullptr;
+        if (dagen != nullptr) {
+            gestempeld = &dagen->emplace_back(d, jaar.JaarDagen[i]).second;
+        }
+        const auto rijen = bestaand(werknemer, datum);
+        const auto dag =
+            SchrijfDagRijen(jaar.DagKladRecord, werknemer, datum, stempel, rijen, gestempeld);
+        wijzigingen.insert(wijzigingen.end(), dag.begin(), dag.end());
+    }
+    return true;
+}
+
+std::optional<TJaarDagenOpslag> BewaarJaarDagenWijzigingen(TWerknemerJaar& jaar, double stempel,
+                                                           const TBestaandeDagRijen& bestaand) {
+    TJaarDagenOpslag opslag;
+    opslag.Werknemernummer = jaar.JaarDagenHouder.Werknemernummer;
+    opslag.Tijdstempel = stempel;
+    if (!JaarDagenWijzigingen(jaar, stempel, bestaand, opslag.Wijzigingen, &opslag.Dagen)) {
+        return std::nullopt;
     }
     return opslag;
 }

@@ -62,6 +62,14 @@ struct TJaarDagenOpslag {
 // The existing rows of one employee and date.
 using TBestaandeDagRijen = std::function<std::vector<TDagRij>(std::int32_t, double)>;
 
+// The row changes that store the days of the year buffer that differ from its loaded copy, all
+// with one stamp, appended to `wijzigingen`; with `dagen`, also those days as they stand once the
+// rows are stored. False when the buffer holds no employee's working year. JaarDagen itself is
+// not changed.
+bool JaarDagenWijzigingen(TWerknemerJaar& jaar, double stempel, const TBestaandeDagRijen& bestaand,
+                          std::vector<TDagRijWijziging>& wijzigingen,
+                          std::vector<std::pair<int, TDagRecord>>* dagen);
+
 // Prepares a save of the year buffer. Nothing when the buffer holds no
 // employee's working year. JaarDagen itself is not changed, so a save that
 // fails leaves the user's days exactly as they were.

@@ -212,6 +212,33 @@ TEST_F(JaarDagenTest, SavingWritesOnlyTheChangedDaysWithOneStamp) {
     EXPECT_EQ(jaar->JaarDagen, bewaard);
 }
 
+// A run over many employees keeps one list of changes: each employee's are added to it, the
+// same as a save of that year writes.
+TEST_F(JaarDagenTest, TheChangesAloneGoIntoTheCallersList) {
+    Laad();
+    const auto bestaand = [this](std::int32_t w, double datum) {
+        return Bestaand(w, datum);
+    };
+    jaar->JaarDagen[Dag(D(2008, 3, 10))].Verlof.Eind = T(12, 30);
+    jaar->JaarDagen[Dag(D(2008, 6, 2))].Zet(tsZiekte);
+    const auto gebruikersDagen = jaar->JaarDagen;
+    const auto bewaar = BewaarJaarDagenWijzigingen(*jaar, kStempel, bestaand);
+    ASSERT_TRUE(bewaar);
+    ASSERT_EQ(bewaar->Wijzigingen.size(), 2u);
+
+    const TDagRijWijziging vorige{TSoort::Verwijderen, {8, D(2008, 3, 11), 1, 0, 0, 1.0}};
+    std::vector<TDagRijWijziging> lijst{vorige};
+    ASSERT_TRUE(JaarDagenWijzigingen(*jaar, kStempel, bestaand, lijst, nullptr));
+    std::vector<TDagRijWijziging> verwacht{vorige};
+    verwacht.insert(verwacht.end(), bewaar->Wijzigingen.begin(), bewaar->Wijzigingen.end());
+    EXPECT_EQ(lijst, verwacht);
+    EXPECT_EQ(jaar->JaarDagen, gebruikersDagen);
+
+    jaar->JaarDagenHouder = {};
+    EXPECT_FALSE(JaarDagenWijzigingen(*jaar, kStempel, bestaand, lijst, nullptr));
+    EXPECT_EQ(lijst, verwacht);
+}
+
 TEST_F(JaarDagenTest, SavingWritesUnderTheEmployeeAndYearThatWereLoaded) {
     Laad();
     jaar->JaarDagenHouder.Verlopen = true; // as the calendar does when it is shown

@@ -17,9 +17,11 @@ void TDBDateTimePicker::showFieldValue() {
 }
 
 // A new record or a changed field. While the user edits an existing record the picker
-// keeps what the user picked.
+// keeps what the user picked. Without a field (the data set closed) it shows no date, as the
+// other controls show no text.
 void TDBDateTimePicker::DataChange() {
     if (link_.field() == nullptr) {
+        setDateTime(0.0);
         return;
     }
     if (!link_.isEditing() || link_.dataSet()->state() == data::DataSetState::Insert) {

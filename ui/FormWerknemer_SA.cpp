@@ -1090,9 +1090,8 @@ bool TFWerknemer::DBNWerknemerBeforeAction(NavKnop knop) {
     case NavKnop::Prior:
     case NavKnop::Next:
     case NavKnop::Last:
-        if (w->state() == data::DataSetState::Edit || w->state() == data::DataSetState::Insert) {
-            w->post();
-        }
+        // What every page holds is posted first: a row that cannot be posted stops the move.
+        w->checkBrowseMode();
         if (w->changeCount() > 0) {
             ReconcileMelding =
                 QStringLiteral("Wijzigingen aan het vorige record konden niet doorgevoerd worden");
@@ -1124,7 +1123,7 @@ void TFWerknemer::DBNWerknemerClick(NavKnop knop) {
     if (w == nullptr || !w->isActive()) {
         return;
     }
-    if (knop == NavKnop::Post && w->changeCount() > 0) {
+    if (knop == NavKnop::Post && CDU->WerknemersGewijzigd()) {
         ReconcileMelding = StandaardReconcileMelding();
         CDU->BewaarWerknemers(0);
     } else if (knop == NavKnop::Cancel) {
@@ -1771,4 +1770,10 @@ void TFWerknemer::ZetLabeltekst(const QString& label, const QString& tekst) {
     if (auto* l = findChild<QLabel*>(label)) {
         l->setText(tekst);
     }
+}
+
+// A new employee counts as stored once its save committed, which no move of the data set
+// announces.
+void TFWerknemer::WerknemersOpgeslagen() {
+    WerkOpdrachtenBij();
 }

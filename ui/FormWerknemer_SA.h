@@ -130,6 +130,7 @@ public:
     void Sorteer(const QString& sorteeritem) override;
     void ZetTitel(const QString& titel) override;
     void ZetLabeltekst(const QString& label, const QString& tekst) override;
+    void WerknemersOpgeslagen() override;
 
     // ---- Data sources (one per data set of the data module) ---------------------------
     widgets::DataSource* DSWerknemer;

@@ -39,6 +39,9 @@ public:
     // "MISorterenOpLabel", ...), as if the user chose it; the options ask for the
     // user's start-up sort order.
     virtual void Sorteer(const QString& /*sorteeritem*/) {}
+
+    // A save of the employee tree ended: the commands that wait for a stored employee follow.
+    virtual void WerknemersOpgeslagen() {}
 };
 
 // The main window while it exists; null before it is created (and in tests

@@ -52,15 +52,13 @@ bool IsDatabasebestand(const QString& pad) {
 // The current employee when the tool opened: reconnecting goes back to it.
 std::optional<int> gWerknemerVoorBeheer;
 
-// Posts a pending edit and saves one data set's changes through the save policy, which tells
-// the user what it could not store. False when changes stay unsaved.
+// Posts what is being edited in a data set's tree and saves its changes through the save
+// policy, which tells the user what it could not store. False when changes stay unsaved.
 bool BewaarVoorBeheer(data::DataSet* ds, const std::function<TOpslagResultaat()>& bewaar) {
     if (ds == nullptr || !ds->isActive()) {
         return true;
     }
-    if (ds->state() != data::DataSetState::Browse) {
-        ds->post();
-    }
+    ds->checkBrowseMode();
     if (ds->changeCount() == 0) {
         return true;
     }

@@ -416,7 +416,7 @@ TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgan
         return uitkomst;
     }
     // The transition writes the database itself; the user's own changes go first.
-    if (w.changeCount() > 0) {
+    if (CDU->WerknemersGewijzigd()) {
         const TOpslagResultaat r = CDU->BewaarWerknemersZonderMelding(-1);
         if (!r.Opgeslagen()) {
             uitkomst.Mislukt << QStringLiteral(

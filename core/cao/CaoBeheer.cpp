@@ -193,7 +193,7 @@ bool VerwijderCaoRegeling() {
     }
     const std::int32_t n = cao.fieldByName(kCaoNummer).asInteger();
     // What the user changed before goes first, so the caches can be read again afterwards.
-    if ((w.changeCount() > 0 && !PasToe(w)) || (cao.changeCount() > 0 && !PasToe(cao))) {
+    if ((CDU->WerknemersGewijzigd() && !PasToe(w)) || (cao.changeCount() > 0 && !PasToe(cao))) {
         return false;
     }
     // The assignments of every employee, also those outside the user's view, and the

@@ -410,7 +410,7 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
 }
 
 void TCDU::SluitDatabase() {
-    if (TbWerknemer->isActive() && TbWerknemer->changeCount() > 0) {
+    if (WerknemersGewijzigd()) {
         // What the database refuses was reported; it goes with the connection.
         BewaarWerknemers(-1);
     }
@@ -448,26 +448,26 @@ TOpslagResultaat TCDU::BewaarWerknemersZonderMelding(int maxFouten) {
     opdracht.Gegevens = QStringLiteral("de werknemergegevens");
     opdracht.MaxFouten = maxFouten;
     opdracht.ConflictMelding = ReconcileMelding;
-    return BewaarWijzigingen(opdracht);
+    const TOpslagResultaat resultaat = BewaarWijzigingen(opdracht);
+    if (HoofdvensterKoppeling != nullptr) {
+        HoofdvensterKoppeling->WerknemersOpgeslagen();
+    }
+    return resultaat;
+}
+
+bool TCDU::WerknemersGewijzigd() const {
+    return TbWerknemer && TbWerknemer->isActive() &&
+           (TbWerknemer->changeCount() > 0 || TbWerknemer->isEditing());
 }
 
 void TCDU::BewaarWerknemersBijAfsluiten() {
-    if (!TbWerknemer || !TbWerknemer->isActive()) {
+    if (!WerknemersGewijzigd()) {
         return;
     }
-    try {
-        if (TbWerknemer->state() != data::DataSetState::Browse) {
-            TbWerknemer->post();
-        }
-    } catch (const std::exception& e) {
-        sys::showException(e);
-    }
-    // What the database accepts is committed; what it refuses is reported and goes with the
-    // program.
-    if (TbWerknemer->changeCount() > 0) {
-        BewaarWerknemers(-1);
-    }
-    if (TbWerknemer->changeCount() > 0) {
+    // What the database accepts is committed; what cannot be stored is reported and goes with
+    // the program.
+    BewaarWerknemers(-1);
+    if (WerknemersGewijzigd()) {
         TbWerknemer->cancelUpdates();
     }
 }
@@ -869,8 +869,12 @@ void TCDU::VoegAfdelingToe(const QString& afdeling) {
 
 data::ReconcileAction TCDU::WerknemerReconcile(const data::ReconcileError& fout) {
     if (!fout.conflict) {
-        // Not another user: the change stays in the cache for the user to put right.
-        return data::ReconcileAction::Skip;
+        // A change the user has no right to make is refused again at every save: once told,
+        // it is undone and the row shows what the database holds. Another refusal stays in
+        // the cache for the user to put right.
+        const bool geenRecht =
+            fout.databaseError && fout.databaseError->cause() == fb::Cause::NoRight;
+        return geenRecht ? data::ReconcileAction::Refresh : data::ReconcileAction::Skip;
     }
     // The first conflict since the last post shows the other user's row; later ones are
     // dropped. The save that met them tells the user once.
@@ -1222,6 +1226,9 @@ void ZetWerkjaar(std::uint16_t jaar) {
 }
 
 bool KiesWerkjaar(std::uint16_t jaar) {
+    if (CDU && CDU->WerknemersGewijzigd()) {
+        CDU->BewaarWerknemers(-1);
+    }
     data::DataSet* dag = CDU ? CDU->TbDag.get() : nullptr;
     if (dag != nullptr && dag->isActive() && dag->changeCount() > 0 &&
         CDU->BewaarDagen().Uitkomst == TOpslagUitkomst::Mislukt) {

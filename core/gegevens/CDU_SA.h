@@ -108,14 +108,19 @@ public:
     // reported and goes), closes the data and the connection.
     void SluitDatabase();
 
-    // The employee tree through the save policy (Opslaan.h): what the database accepts is
-    // committed; conflicts show ReconcileMelding once and take the other user's row; other
-    // refusals stay in the cache and are reported. maxFouten: -1 no limit, 0 stop at the first.
+    // Whether the employee tree holds anything to save: changes not yet applied, or a row of
+    // one of its data sets still being edited or inserted (what a page of the window holds).
+    bool WerknemersGewijzigd() const;
+    // The employee tree through the save policy (Opslaan.h), rows still being edited in any of
+    // its data sets included: what the database accepts is committed; conflicts show
+    // ReconcileMelding once and take the other user's row; a change the user has no right to
+    // make is undone to the database's row; other refusals stay in the cache and are
+    // reported. maxFouten: -1 no limit, 0 stop at the first.
     TOpslagResultaat BewaarWerknemers(int maxFouten);
     // The same without showing the outcome: for work that reports it its own way.
     TOpslagResultaat BewaarWerknemersZonderMelding(int maxFouten);
-    // At the end of the session: posts an edit in progress (an error is shown) and saves the
-    // pending employee changes; what the database refuses is reported and dropped.
+    // At the end of the session: saves what the employee tree holds, edits in progress in any
+    // of its data sets included; what cannot be stored is reported and dropped.
     void BewaarWerknemersBijAfsluiten();
     // The leave arrangements, whole or not at all.
     TOpslagResultaat BewaarCao();
@@ -293,7 +298,9 @@ void ZetWerkjaar(std::uint16_t jaar);
 // The reports module renews its data sets here while it exists (ZetWerkjaar).
 inline std::function<void()> KoppelDatasetsRapporten;
 
-// Makes `jaar` the working year. Pending day changes are saved first, whole or not at all; when
-// that fails the year stays (false), so that they are neither lost nor written into another year
-// (the user was told why). Once logged on, the day rows are opened anew for the new year.
+// Makes `jaar` the working year. What the employee tree holds is saved first (the leave rows
+// of the old year go out of view); what is refused was told. Pending day changes are saved
+// then, whole or not at all; when that fails the year stays (false), so that they are neither
+// lost nor written into another year (the user was told why). Once logged on, the day rows are
+// opened anew for the new year.
 bool KiesWerkjaar(std::uint16_t jaar);

@@ -8,6 +8,7 @@
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -94,6 +95,10 @@ TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht) {
     std::vector<data::Refusal> refusals;
     int fouten = 0;
     try {
+        // What the controls hold in any data set of the tree is part of the save.
+        if (dataset->isActive()) {
+            dataset->checkBrowseMode();
+        }
         transactie.ensureStarted();
         if (opdracht.Voorbereid) {
             opdracht.Voorbereid();
@@ -139,11 +144,11 @@ TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht) {
     if (fouten == 0) {
         return {};
     }
-    // Conflicts alone took the other user's version; any other refusal is still in the cache.
-    bool alleenConflicten = true;
-    for (const data::Refusal& r : refusals) {
-        alleenConflicten = alleenConflicten && r.error.conflict;
-    }
-    return Meld(alleenConflicten ? TOpslagUitkomst::Herladen : TOpslagUitkomst::Mislukt,
+    // Conflicts took the other user's version, and a refusal the reconcile policy undid shows
+    // the database's row again: then nothing refused is left in the cache.
+    const bool nietsOver = std::all_of(refusals.begin(), refusals.end(), [](const auto& r) {
+        return r.error.conflict || r.action != data::ReconcileAction::Skip;
+    });
+    return Meld(nietsOver ? TOpslagUitkomst::Herladen : TOpslagUitkomst::Mislukt,
                 RefusalMelding(opdracht, refusals), fouten);
 }

@@ -30,12 +30,14 @@ class Transaction;
 //   if (r.Uitkomst == TOpslagUitkomst::Mislukt) { /* stay where the user is */ }
 //
 // What it does:
-// 1. Starts the transaction, runs Voorbereid inside it (it may write the changes into the
-//    change log now, and fetch a server time stamp in the same transaction), then applies the
-//    change log of the data set's tree with the error limit MaxFouten.
+// 1. Posts every row of the data set's tree that is still being edited or inserted (what the
+//    window's controls hold), starts the transaction, runs Voorbereid inside it (it may write
+//    the changes into the change log now, and fetch a server time stamp in the same
+//    transaction), then applies the change log of the tree with the error limit MaxFouten.
 // 2. Every change the database refuses goes through the data set's reconcile policy (set by
 //    the data module: a conflict with another user takes that user's version or is dropped;
-//    another refusal stays in the cache for the user to put right).
+//    a change the user has no right to make is undone to the database's row; another refusal
+//    stays in the cache for the user to put right).
 // 3. Not whole (the default): what the database accepted is committed; refused changes are
 //    reported once. Whole (Geheel): one refusal rolls everything back; after a conflict
 //    Herlaad loads the other user's version (the cached changes are cancelled first), else the
@@ -50,9 +52,10 @@ class Transaction;
 enum class TOpslagUitkomst {
     // Everything was stored and committed (or there was nothing to store).
     Opgeslagen,
-    // Another user changed the same rows first: the user was told, and the other user's
-    // version was taken (whole saves: rolled back and reloaded). What the database accepted
-    // besides was committed (not whole) or rolled back with the rest (whole).
+    // Another user changed the same rows first, or a change was refused for want of rights:
+    // the user was told, and the database's version was taken (whole saves after a conflict:
+    // rolled back and reloaded). What the database accepted besides was committed (not whole)
+    // or rolled back with the rest (whole). Nothing refused is left in the cache.
     Herladen,
     // Something was refused for another reason, or the save failed: the user was told why.
     // Whole saves stored nothing; otherwise what the database accepted was committed. The

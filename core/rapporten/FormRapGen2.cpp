@@ -53,11 +53,9 @@ private:
 // Pending employee changes are saved before a report reads them; rows the
 // database refuses stay in the cache and were reported by the save policy.
 void BewaarWerknemers() {
-    data::DataSet* w = CDU ? CDU->TbWerknemer.get() : nullptr;
-    if (w == nullptr || !w->isActive() || w->changeCount() == 0) {
-        return;
+    if (CDU && CDU->WerknemersGewijzigd()) {
+        CDU->BewaarWerknemers(-1);
     }
-    CDU->BewaarWerknemers(-1);
 }
 
 QString DatumTekst(double datum) {

@@ -825,6 +825,12 @@ void DataSet::moveToIndex(std::size_t index, bool bof) {
     moveTo(row, bof, false);
 }
 
+bool DataSet::isEditing() const {
+    return state_ == DataSetState::Edit || state_ == DataSetState::Insert ||
+           std::any_of(details_.begin(), details_.end(),
+                       [](const DataSet* d) { return d->isEditing(); });
+}
+
 void DataSet::checkBrowseMode() {
     for (DataSet* d : std::vector<DataSet*>(details_)) {
         d->checkBrowseMode();

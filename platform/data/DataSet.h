@@ -119,6 +119,12 @@ public:
     void post();
     void cancel();
     void remove();
+    // Whether a row of this data set, or of one nested in it, is being edited or inserted.
+    bool isEditing() const;
+    // Posts the row being edited or inserted in the nested data sets and then in this one, as
+    // a move does (what the controls hold is written first; a row nobody changed is cancelled).
+    // Throws, leaving the row in edit, when it cannot be posted.
+    void checkBrowseMode();
 
     // ---- Order, range, filter -----------------------------------------------------------
     // Sort keys, ";"-separated ("Werknemernummer;Dag;Tijdsoort"); empty is the order read.
@@ -241,7 +247,6 @@ private:
                   LocateOptions options) const;
 
     void moveTo(RowId row, bool bof, bool eof);
-    void checkBrowseMode();
     void postOrCancelForDetail();
     void initInsert();
 

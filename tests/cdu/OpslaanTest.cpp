@@ -3,6 +3,8 @@
 #include "core/gegevens/Opslaan.h"
 #include "data/Error.h"
 
+#include <functional>
+
 namespace {
 
 using cdutest::CduTest;
@@ -154,6 +156,40 @@ TEST_F(OpslaanTest, AWholeSaveReloadsAfterAConflictAndAnErrorOnTheWayKeepsTheCha
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Een ander was eerder."));
     EXPECT_EQ(CachedNaam(1), QStringLiteral("Jansen-B"));
+}
+
+// Rows still being edited in the nested data sets (what a page of the window holds) are part
+// of every save of the employee tree, and of the one at the end of the session.
+TEST_F(OpslaanTest, RowsStillBeingEditedInTheTreeAreSaved) {
+    const struct {
+        const char* adres;
+        std::function<void()> bewaar;
+    } gevallen[] = {
+        {"Dorpsstraat 1a",
+         [] {
+             CDU->BewaarWerknemers(-1);
+         }},
+        {"Dorpsstraat 1b",
+         [] {
+             CDU->BewaarWerknemersBijAfsluiten();
+         }},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.adres);
+        const QString adres = QString::fromLatin1(g.adres);
+        ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {1}));
+        CDU->TbNAW->edit();
+        CDU->TbNAW->fieldByName(QStringLiteral("ADRES")).setAsString(adres);
+        ASSERT_EQ(CDU->TbWerknemer->changeCount(), 0);
+        EXPECT_TRUE(CDU->WerknemersGewijzigd());
+
+        g.bewaar();
+
+        EXPECT_EQ(Waarde(db, QStringLiteral("select ADRES from NAW where WERKNEMERNUMMER = 1")),
+                  fb::Value(adres));
+        EXPECT_FALSE(CDU->WerknemersGewijzigd());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    }
 }
 
 // Closing saves what the database accepts; only what it refuses is reported and dropped.

@@ -1,11 +1,11 @@
 #include "CduFixture.h"
 
-#include "core/gegevens/DagRecord.h"
-#include "core/gegevens/DagRijen.h"
 #include "core/basis/Datumfuncties.h"
 #include "core/dagen/JaarDagen.h"
-#include "core/kalender/Kalenderopdrachten.h"
+#include "core/gegevens/DagRecord.h"
+#include "core/gegevens/DagRijen.h"
 #include "core/gegevens/WerknemerJaar.h"
+#include "core/kalender/Kalenderopdrachten.h"
 
 #include <functional>
 
@@ -466,7 +466,8 @@ TEST_F(DemoRollen, EveryRoleOpensItsDataAndSavesWhatItMayChange) {
 }
 
 // The program shows a planner only the employees of its departments; moving one of them
-// elsewhere is refused by the database, in the program's words.
+// elsewhere is refused by the database, in the program's words. The refusal would come again
+// at every save: once told, the change is undone to what the database holds.
 TEST_F(DemoRollen, MovingAnEmployeeOutOfTheUsersDepartmentsIsRefusedInDutch) {
     ASSERT_TRUE(OpenAls(QStringLiteral("ROOSTER"))) << dialogs.texts().join('|').toStdString();
     ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {QStringLiteral("Visser")}));
@@ -477,7 +478,10 @@ TEST_F(DemoRollen, MovingAnEmployeeOutOfTheUsersDepartmentsIsRefusedInDutch) {
 
     const TOpslagResultaat r = CDU->BewaarWerknemers(-1);
 
-    EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
+    EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Herladen);
+    EXPECT_EQ(CDU->TbWerknemer->changeCount(), 0);
+    EXPECT_EQ(CDU->TbWerknemer->fieldByName(QStringLiteral("AFDELING")).asString(),
+              QStringLiteral("Magazijn"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
         QStringLiteral("Uw wijzigingen aan de werknemergegevens zijn niet opgeslagen.\r\nU heeft "

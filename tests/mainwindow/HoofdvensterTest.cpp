@@ -1,11 +1,13 @@
 #include "HoofdvensterFixture.h"
-#include "core/beheer/AdminTool.h"
 #include "core/basis/Datumfuncties.h"
+#include "core/beheer/AdminTool.h"
 
-#include "core/dagen/JaarDagen.h"
 #include "core/berekening/WerknemerData.h"
+#include "core/dagen/JaarDagen.h"
 #include "data/Field.h"
+#include "system/Dialogs.h"
 #include "ui/DBDateTimePicker.h"
+#include "ui/KVSA.h"
 #include "ui/frmAdminToolU.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
@@ -677,6 +679,171 @@ TEST_F(HoofdvensterTest, ClosingKeepsWhatTheDatabaseAcceptedNextToAConflict) {
               QStringLiteral("Epe"));
 }
 
+// ---- What the pages hold when the window lets go of its data ----------------------------------
+
+// One page's typing, left in edit in its data set of the employee tree (Tab writes the field,
+// nothing posts the row), and the query that counts 1 once it is stored (parameters: the
+// employee's number; %1 is the working year).
+struct PaginaInvoer {
+    const char* naam;
+    std::function<void(TFWerknemer&)> typ;
+    const char* opgeslagen;
+};
+
+enum class Einde { Afsluiten, Signaal };
+
+void TypEnTab(widgets::DBLineEdit* veld, const QString& tekst, bool vervang) {
+    veld->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(veld, vervang ? Qt::Key_A : Qt::Key_End,
+                    vervang ? Qt::ControlModifier : Qt::NoModifier);
+    QTest::keyClicks(veld, tekst);
+    QTest::keyClick(veld, Qt::Key_Tab);
+}
+
+const PaginaInvoer kPaginaInvoer[] = {
+    {"Werknemer", [](TFWerknemer& v) { TypEnTab(v.ENaam, QStringLiteral(" bis"), false); },
+     "select count(*) from WERKNEMER where WERKNEMERNUMMER = ? and NAAM = 'Bakker bis'"},
+    {"NAW",
+     [](TFWerknemer& v) {
+         v.PCAanstellingen->setCurrentWidget(v.TSNAW);
+         TypEnTab(v.DBEAdres, QStringLiteral(" bis"), false);
+     },
+     "select count(*) from NAW where WERKNEMERNUMMER = ? and ADRES like '% bis'"},
+    {"Verlof",
+     [](TFWerknemer& v) {
+         v.PCAanstellingen->setCurrentWidget(v.TSVerlof);
+         TypEnTab(v.EUitbetaaldverlof, QStringLiteral("4"), true);
+     },
+     "select count(*) from VERLOF where WERKNEMERNUMMER = ? and JAAR = %1 and "
+     "UITBETAALDVERLOF = 4"},
+    {"Ziektegegevens",
+     [](TFWerknemer& v) {
+         v.PCAanstellingen->setCurrentWidget(v.TSZiektegegevens);
+         TypEnTab(v.EZiektedagen1jan, QStringLiteral("7"), true);
+     },
+     "select count(*) from VERLOF where WERKNEMERNUMMER = ? and JAAR = %1 and "
+     "ZIEKTEDAGENTOT1JAN = 7"},
+    {"Aanstellingen",
+     [](TFWerknemer& v) {
+         v.PCAanstellingen->setCurrentWidget(v.TSAanstellingen);
+         auto* grid = v.DBGAanstellingsgegevens;
+         ASSERT_GT(grid->model()->rowCount(), 0);
+         grid->setFocus(Qt::TabFocusReason);
+         grid->setCurrentIndex(grid->model()->index(0, 3)); // Contracturen
+         QTest::keyClick(grid, Qt::Key_F2);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31"));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         QApplication::processEvents();
+     },
+     "select count(*) from AANSTELLINGEN where WERKNEMERNUMMER = ? and CONTRACTUREN = 31"},
+};
+
+class PaginaBewaardTest : public HoofdvensterTest,
+                          public ::testing::WithParamInterface<std::tuple<int, Einde>> {
+protected:
+    void TearDown() override {
+        sys::setUnattended(false); // a signal makes the program answer nothing
+        HoofdvensterTest::TearDown();
+    }
+};
+
+// Closing the window, from the menu or by a termination signal, stores what a page still
+// holds in edit in any data set of the employee tree, without a question.
+TEST_P(PaginaBewaardTest, ClosingStoresWhatThePageHolds) {
+    const auto [index, einde] = GetParam();
+    const PaginaInvoer& invoer = kPaginaInvoer[index];
+    const int nummer = Nummer();
+    const int werkjaar = CDU->Werkjaar;
+    invoer.typ(*venster);
+    ASSERT_TRUE(CDU->WerknemersGewijzigd());
+    if (einde == Einde::Afsluiten) {
+        venster->MIAfsluiten->trigger();
+    } else {
+        KVSAEindigtOpSignaal();
+    }
+    EXPECT_FALSE(venster->isVisible());
+    EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+    const QString opgeslagen = QString::fromUtf8(invoer.opgeslagen)
+                                   .replace(QStringLiteral("%1"), QString::number(werkjaar));
+    EXPECT_EQ(Waarde(opgeslagen, {nummer}).toInt(), 1);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paginas, PaginaBewaardTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPaginaInvoer))),
+                       ::testing::Values(Einde::Afsluiten, Einde::Signaal)),
+    [](const ::testing::TestParamInfo<PaginaBewaardTest::ParamType>& p) {
+        return std::string(kPaginaInvoer[std::get<0>(p.param)].naam) +
+               (std::get<1>(p.param) == Einde::Afsluiten ? "Afsluiten" : "Signaal");
+    });
+
+// The year choice and the administration tool let go of the data too: what the leave page
+// holds is stored first.
+TEST_F(HoofdvensterTest, TheYearChoiceAndTheToolStoreWhatTheLeavePageHolds) {
+    frmAdminTool = new TfrmAdminTool(venster);
+    const int nummer = Nummer();
+    const int werkjaar = CDU->Werkjaar;
+    const QString opgeslagen = QStringLiteral(
+        "select UITBETAALDVERLOF from VERLOF where WERKNEMERNUMMER = ? and JAAR = %1");
+    venster->PCAanstellingen->setCurrentWidget(venster->TSVerlof);
+    const struct {
+        QAction* commando;
+        const char* uren;
+    } gevallen[] = {{venster->MIJaarkeuze, "5"}, {venster->Backupmaken1, "6"}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.uren);
+        opDialoog = [&](QDialog& d) {
+            if (&d == frmAdminTool) {
+                EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+                return int(QDialog::Rejected);
+            }
+            return int(QDialog::Accepted); // the year choice keeps the year
+        };
+        TypEnTab(venster->EUitbetaaldverlof, QString::fromLatin1(g.uren), true);
+        g.commando->trigger();
+        EXPECT_EQ(Waarde(opgeslagen.arg(werkjaar), {nummer}).toDouble(),
+                  QString::fromLatin1(g.uren).toDouble());
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    delete frmAdminTool;
+}
+
+// While the tool holds the database the window shows no employee: no text, no date, no row.
+TEST_F(HoofdvensterTest, WhileTheToolHoldsTheDatabaseTheWindowShowsNoEmployee) {
+    frmAdminTool = new TfrmAdminTool(venster);
+    ASSERT_FALSE(venster->DBDateTimePicker1->text().isEmpty());
+    ASSERT_FALSE(venster->EGeboortedatum->text().isEmpty());
+    QStringList gevuld;
+    opDialoog = [&](QDialog&) {
+        for (QWidget* pagina : {venster->TSAanstellingen, venster->TSNAW, venster->TSVerlof,
+                                venster->TSZiektegegevens}) {
+            venster->PCAanstellingen->setCurrentWidget(pagina);
+            QApplication::processEvents();
+        }
+        for (const auto* e : venster->centralWidget()->findChildren<QLineEdit*>()) {
+            if (!e->text().isEmpty()) {
+                gevuld << e->parentWidget()->objectName() + QLatin1Char('/') + e->objectName() +
+                              QLatin1Char('=') + e->text();
+            }
+        }
+        for (const auto* g : venster->centralWidget()->findChildren<widgets::DBGrid*>()) {
+            if (g->model()->rowCount() > 0) {
+                gevuld << g->objectName();
+            }
+        }
+        return int(QDialog::Rejected);
+    };
+    venster->Backupmaken1->trigger();
+    EXPECT_TRUE(gevuld.isEmpty()) << gevuld.join(QLatin1Char('|')).toStdString();
+    // Back with the data, every control shows the employee again.
+    EXPECT_FALSE(venster->DBDateTimePicker1->text().isEmpty());
+    EXPECT_FALSE(venster->EGeboortedatum->text().isEmpty());
+    delete frmAdminTool;
+}
+
 // ---- A role that may only read ---------------------------------------------------------------
 
 class AlleenLezenTest : public HoofdvensterTest {
@@ -752,6 +919,40 @@ TEST_F(AlleenLezenTest, NoControlAndNoNavigatorButtonChangesAnything) {
     EXPECT_FALSE(venster->MIZiektegegevens->isVisible());
     EXPECT_FALSE(venster->MIInroostering->isVisible());
     EXPECT_TRUE(venster->BDagenadministratie->isVisible());
+}
+
+// ---- A role the database refuses a change -----------------------------------------------------
+
+class RoosterTest : public HoofdvensterTest {
+protected:
+    QString Gebruiker() const override { return QStringLiteral("ROOSTER"); }
+};
+
+// A change the user has no right to make is told once; then the window shows what the database
+// holds, and neither the next moves nor closing tell it again.
+TEST_F(RoosterTest, ARefusedChangeIsToldOnceAndUndone) {
+    ASSERT_TRUE(Werknemers().locate(QStringLiteral("NAAM"), {QStringLiteral("Visser")}));
+    const int nummer = Nummer();
+    ASSERT_EQ(venster->DBEAfdeling->currentText(), QStringLiteral("Magazijn"));
+    Focus(venster->DBEAfdeling);
+    QTest::keyClick(venster->DBEAfdeling, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(venster->DBEAfdeling, QStringLiteral("Verkoop"));
+    Druk(Nav::First);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("U heeft geen rechten")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(Werknemers().changeCount(), 0);
+
+    Druk(Nav::Last);
+    EXPECT_EQ(Nummer(), nummer);
+    EXPECT_EQ(venster->DBEAfdeling->currentText(), QStringLiteral("Magazijn"));
+    Druk(Nav::First);
+    venster->MIAfsluiten->trigger();
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(
+        Waarde(QStringLiteral("select AFDELING from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
+            .toString(),
+        QStringLiteral("Magazijn"));
 }
 
 class EigenGegevensTest : public HoofdvensterTest {

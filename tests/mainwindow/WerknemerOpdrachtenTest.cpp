@@ -1,6 +1,7 @@
 #include "HoofdvensterFixture.h"
 
 #include "core/berekening/WerknemerData.h"
+#include "ui/FormAanstelling.h"
 #include "ui/RadioGroep.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLineEdit.h"
@@ -97,6 +98,37 @@ TEST_F(HoofdvensterTest, TheDaysOfANewEmployeeWaitTillItIsStored) {
     EXPECT_TRUE(venster->BDagenadministratie->isEnabled());
     venster->BDagenadministratie->click();
     EXPECT_EQ(kalender.getoond, 1);
+}
+
+// The day administration opens as soon as a new employee is stored, and stays open while its
+// first appointment is entered and stored.
+TEST_F(HoofdvensterTest, TheDaysOfANewEmployeeOpenOnceItIsStored) {
+    NepKalender kalender(*venster);
+    Druk(Nav::Insert);
+    Focus(venster->ENaam);
+    QTest::keyClicks(venster->ENaam, QStringLiteral("Nieuwkomer"));
+    Druk(Nav::Post);
+    ASSERT_EQ(Werknemers().changeCount(), 0);
+    EXPECT_TRUE(venster->BDagenadministratie->isEnabled());
+
+    opDialoog = [](QDialog& d) {
+        auto* a = dynamic_cast<TFAanstelling*>(&d);
+        EXPECT_NE(a, nullptr);
+        if (a != nullptr) {
+            a->DBEWerktijd->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(a->DBEWerktijd, QStringLiteral("32"));
+            QTest::mouseClick(a->BSluiten, Qt::LeftButton);
+        }
+        return d.result();
+    };
+    venster->Aanstellingsrecordtoevoegen1->trigger();
+    EXPECT_EQ(venster->DBGAanstellingsgegevens->model()->rowCount(), 1);
+    EXPECT_TRUE(venster->BDagenadministratie->isEnabled());
+    Druk(Nav::Post);
+    EXPECT_TRUE(venster->BDagenadministratie->isEnabled());
+    venster->BDagenadministratie->click();
+    EXPECT_EQ(kalender.getoond, 1);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
 // The demo database without a single employee.

@@ -1,11 +1,12 @@
 #include "HoofdvensterFixture.h"
-#include "core/beheer/AdminTool.h"
 #include "core/basis/Datumfuncties.h"
+#include "core/beheer/AdminTool.h"
 
-#include "core/dagen/JaarDagen.h"
 #include "core/berekening/WerknemerData.h"
+#include "core/dagen/JaarDagen.h"
 #include "data/Field.h"
 #include "ui/DBDateTimePicker.h"
+#include "ui/JaarOvergang.h"
 #include "ui/frmAdminToolU.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
@@ -752,6 +753,37 @@ TEST_F(AlleenLezenTest, NoControlAndNoNavigatorButtonChangesAnything) {
     EXPECT_FALSE(venster->MIZiektegegevens->isVisible());
     EXPECT_FALSE(venster->MIInroostering->isVisible());
     EXPECT_TRUE(venster->BDagenadministratie->isVisible());
+}
+
+// The year transition needs rights on every employee and a role that changes the leave and the
+// days: for a reporting role the command is disabled, and reached another way it is refused with
+// what the role lacks.
+TEST_F(AlleenLezenTest, TheYearTransitionIsRefusedWithTheRightsTheRoleLacks) {
+    EXPECT_FALSE(venster->MIJaarovergang->isEnabled());
+    MIJaarovergangClick(venster);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("U mag de jaarovergang niet uitvoeren.\nUw rol mag de "
+                             "verlofgegevens niet wijzigen.\nUw rol mag de dagenadministratie "
+                             "niet wijzigen."));
+    EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
+    EXPECT_EQ(CDU->Werkjaar, jaar);
+}
+
+// Personnel affairs ("Administrateur Aanstellingsgegevens", every employee) may run it: the
+// command is there and asks its questions.
+class PersoneelszakenTest : public HoofdvensterTest {
+protected:
+    QString Gebruiker() const override { return QStringLiteral("PERSONEELSZAKEN"); }
+};
+
+TEST_F(PersoneelszakenTest, TheYearTransitionIsOfferedAndAsksItsQuestions) {
+    ASSERT_TRUE(venster->MIJaarovergang->isEnabled());
+    dialogs.answer(sys::Button::Yes); // a backup has been made
+    dialogs.answer(sys::Button::No);
+    venster->MIJaarovergang->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QStringLiteral("Jaarovergang van ")));
 }
 
 class EigenGegevensTest : public HoofdvensterTest {

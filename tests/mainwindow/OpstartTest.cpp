@@ -155,11 +155,21 @@ protected:
                 NaStart(open, opSignaal);
                 return;
             }
-            QTimer::singleShot(300, [opSignaal] {
-                opSignaal();
-                KVSAEindigtOpSignaal();
-            });
+            InHetVenster(opSignaal, 0);
             open();
+        });
+    }
+    // Runs `opSignaal` and sends the signal once the window `open` opened waits in its own loop,
+    // however long it takes to open; after two minutes of waiting anyway (opSignaal then finds
+    // no window and fails the test).
+    static void InHetVenster(std::function<void()> opSignaal, int pogingen) {
+        QTimer::singleShot(20, [opSignaal, pogingen] {
+            if (QApplication::activeModalWidget() == nullptr && pogingen < 6000) {
+                InHetVenster(opSignaal, pogingen + 1);
+                return;
+            }
+            opSignaal();
+            KVSAEindigtOpSignaal();
         });
     }
 

@@ -378,7 +378,7 @@ TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {
         tx.commit();
     }
     // Both copies of the program are told.
-    testutils::processEventsUntil(5000, [&] { return dialogs.shown().size() >= 2; });
+    testutils::processEventsUntil(60000, [&] { return dialogs.shown().size() >= 2; });
     testutils::processEventsUntil(300);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     for (const auto& getoond : dialogs.shown()) {

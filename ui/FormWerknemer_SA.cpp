@@ -4,6 +4,7 @@
 #include "core/basis/Datumfuncties.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/basis/Werknemerselectie.h"
+#include "core/beheer/Jaarovergang.h"
 #include "core/beheer/UNieuwDatabestand.h"
 #include "core/berekening/WerknemerControles.h"
 #include "core/berekening/WerknemerData.h"
@@ -986,7 +987,7 @@ void TFWerknemer::KoppelGegevens() {
     for (QAction* a : {Backupmaken1, Backupterugzetten1, ValideerRepareer1, Kengetallen1}) {
         a->setEnabled(MagNieuwLeegDatabestand());
     }
-    MIJaarovergang->setEnabled(IsDatabasebeheerder() && CDU->TbDag && CDU->TbVerlof);
+    MIJaarovergang->setEnabled(JaarovergangOntbrekendeRechten().isEmpty());
     const auto open = [](const std::unique_ptr<data::DataSet>& ds) {
         return ds && ds->isActive();
     };

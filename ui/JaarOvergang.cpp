@@ -1,8 +1,8 @@
 #include "ui/JaarOvergang.h"
 
-#include "core/gegevens/CDU_SA.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/beheer/Jaarovergang.h"
+#include "core/gegevens/CDU_SA.h"
 #include "system/BusyCursor.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
@@ -20,9 +20,8 @@ const QString kKervamo = QStringLiteral("Kervamo");
 
 void MIJaarovergangClick(QWidget* parent) {
     sys::Dialogs& d = sys::dialogs();
-    if (!IsDatabasebeheerder()) {
-        d.messageBox(QStringLiteral("Alleen een databasebeheerder kan de jaarovergang uitvoeren."),
-                     kKervamo, sys::Button::Ok, sys::MessageKind::Error);
+    if (const QString rechten = JaarovergangOntbrekendeRechten(); !rechten.isEmpty()) {
+        d.messageBox(rechten, kKervamo, sys::Button::Ok, sys::MessageKind::Error);
         return;
     }
     if (!Servernaam.isEmpty()) {

@@ -397,15 +397,56 @@ void RolTerug(fb::Transaction& t) noexcept {
 
 } // namespace
 
+QString JaarovergangOntbrekendeRechten(std::int32_t bereik, std::uint16_t lees,
+                                       std::uint16_t schrijf) {
+    struct TNodig {
+        std::uint16_t Masker;
+        std::uint16_t Bit;
+        const char* Tekst;
+    };
+    const TNodig nodig[] = {
+        {lees, LeesrechtAanstellingen, "Uw rol mag de aanstellingen niet inzien."},
+        {lees, LeesrechtVerlof, "Uw rol mag de verlofgegevens niet inzien."},
+        {lees, LeesrechtDagen, "Uw rol mag de dagenadministratie niet inzien."},
+        {schrijf, SchrijfVerlof, "Uw rol mag de verlofgegevens niet wijzigen."},
+        {schrijf, SchrijfDagen, "Uw rol mag de dagenadministratie niet wijzigen."},
+    };
+    QStringList ontbreekt;
+    if (bereik != 2) {
+        ontbreekt << QStringLiteral("Uw toegangsrechten gelden niet voor alle werknemers.");
+    }
+    for (const TNodig& n : nodig) {
+        if ((n.Masker & n.Bit) == 0) {
+            ontbreekt << QString::fromUtf8(n.Tekst);
+        }
+    }
+    if (ontbreekt.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("U mag de jaarovergang niet uitvoeren.\n") + ontbreekt.join(u'\n');
+}
+
+QString JaarovergangOntbrekendeRechten() {
+    if (!Ingelogd || !CDU) {
+        return QStringLiteral("U mag de jaarovergang niet uitvoeren: u bent niet aangemeld.");
+    }
+    const QString rechten =
+        JaarovergangOntbrekendeRechten(Gegevenstoegang, CDU->Leesrechten, CDU->Schrijfrechten);
+    if (!rechten.isEmpty() ||
+        (CDU->TbWerknemer && CDU->TbDag && CDU->TbVerlof && CDU->TbAanstellingen && CDU->TranDag)) {
+        return rechten;
+    }
+    return QStringLiteral("U mag de jaarovergang niet uitvoeren: de gegevens van de werknemers "
+                          "zijn niet geopend.");
+}
+
 TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang) {
     TJaarovergangUitkomst uitkomst;
-    const int Y = CDU ? CDU->Werkjaar : 0;
-    if (!IsDatabasebeheerder() || !CDU || !CDU->TbWerknemer || !CDU->TbDag || !CDU->TbVerlof ||
-        !CDU->TbAanstellingen || !CDU->TranDag) {
-        uitkomst.Mislukt << QStringLiteral("Alleen een databasebeheerder kan de jaarovergang "
-                                           "uitvoeren.");
+    if (const QString rechten = JaarovergangOntbrekendeRechten(); !rechten.isEmpty()) {
+        uitkomst.Mislukt << rechten;
         return uitkomst;
     }
+    const int Y = CDU->Werkjaar;
     data::DataSet& w = *CDU->TbWerknemer;
     uitkomst.Totaal = w.recordCount();
     const auto meld = [&](int n, const QString& tekst) {

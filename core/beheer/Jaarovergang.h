@@ -82,13 +82,23 @@ struct TJaarovergangUitkomst {
 // held from other users for long and a crash takes back little work.
 inline int JaarovergangPartij = 64;
 
+// What keeps a user from running the transition, one reason a line; empty when nothing does.
+// The transition writes the leave rows and the days of every employee: it needs rights on all
+// employees (scope 2), a role that reads the appointments, the leave and the day
+// administration, and a write mask that allows changing the leave and the days.
+QString JaarovergangOntbrekendeRechten(std::int32_t bereik, std::uint16_t lees,
+                                       std::uint16_t schrijf);
+// The same for the logged-on user; also when nobody is logged on or the data are not open.
+QString JaarovergangOntbrekendeRechten();
+
 // Carries every employee of the working year Y into Y + 1: the leave row of Y + 1 and the days
 // of Y + 1 (rolled forward from the last full roster cycle of Y, or removed when no appointment
 // runs on 31 December). The employees are stored in batches of JaarovergangPartij per
 // transaction, each employee whole or not at all: one that fails is taken back alone, listed
-// with the reason, and the batch goes on. Only for a database administrator (the caller asks
-// the questions). Afterwards the working year is Y + 1 when every employee was stored, else Y;
-// while the run goes (and whenever it tells its progress) the working year is Y.
+// with the reason, and the batch goes on. A user JaarovergangOntbrekendeRechten refuses gets its
+// reasons and nothing is written (the caller asks the questions). Afterwards the working year is Y
+// + 1 when every employee was stored, else Y; while the run goes (and whenever it tells its
+// progress) the working year is Y.
 TJaarovergangUitkomst VoerJaarovergangUit(const TJaarovergangVoortgang& voortgang);
 
 // The new leave row of one employee, as the transition stores it.

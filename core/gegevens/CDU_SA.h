@@ -27,7 +27,8 @@ inline std::uint8_t Verbindingsprotocol = 0;
 // Access values, set when the database opens (TCDU::PasToegangToe).
 inline QString Gebruikersrol;
 // The role "Databasebeheerder" (the built-in administrators get it too): only it may run the
-// year transition, the purge, backup and restore and make a new database file.
+// purge, backup and restore and make a new database file (the year transition asks for rights
+// instead: JaarovergangOntbrekendeRechten).
 inline bool IsDatabasebeheerder() {
     return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
 }

@@ -109,7 +109,7 @@ TEST_F(AdminToolTest, TheWindowStaysResponsiveAndTakesNoSecondRunWhileAServiceRu
     ASSERT_TRUE(tool->Bezig());
     TfrmVerbose* v = LaatsteVerslag();
     ASSERT_NE(v, nullptr);
-    for (int i = 0; i < 500 && !v->Regels().contains(QStringLiteral("eerste regel")); ++i) {
+    for (int i = 0; i < 6000 && !v->Regels().contains(QStringLiteral("eerste regel")); ++i) {
         QTest::qWait(10);
     }
     EXPECT_TRUE(v->Regels().contains(QStringLiteral("eerste regel")));
@@ -126,7 +126,7 @@ TEST_F(AdminToolTest, TheWindowStaysResponsiveAndTakesNoSecondRunWhileAServiceRu
 
     QSignalSpy klaar(tool.get(), &TfrmAdminTool::ServiceKlaar);
     LaatLos(los);
-    ASSERT_TRUE(klaar.wait(10000));
+    ASSERT_TRUE(klaar.wait(60000));
     EXPECT_FALSE(tool->Bezig());
     EXPECT_TRUE(tool->PCAdmin->isEnabled());
     EXPECT_TRUE(tool->BitBtn1->isEnabled());

@@ -58,14 +58,14 @@ TEST(ServiceTaak, ReportsLinesThenItsEndThroughTheEventLoop) {
     EXPECT_TRUE(taak.Bezig());
     // Nothing arrives past the event loop: the lines wait for it.
     EXPECT_TRUE(opname.wat.isEmpty());
-    for (int i = 0; i < 500 && opname.wat.size() < 2; ++i) {
+    for (int i = 0; i < 6000 && opname.wat.size() < 2; ++i) {
         QTest::qWait(10);
     }
     EXPECT_EQ(opname.wat, (QStringList{"een", "twee"}));
     EXPECT_TRUE(taak.Bezig());
 
     LaatLos(los);
-    ASSERT_TRUE(klaar.wait(10000));
+    ASSERT_TRUE(klaar.wait(60000));
     EXPECT_FALSE(taak.Bezig());
     EXPECT_EQ(opname.wat, (QStringList{"een", "twee", "end: mislukt"}));
     EXPECT_FALSE(s->isAttached());

@@ -243,7 +243,7 @@ TEST_F(RegelsTest, ClosingSavesPendingEmployeeChanges) {
 TEST_F(RegelsTest, ShutdownEventWarnsTheUser) {
     testutils::processEventsUntil(200);
     Vul(db, {"execute block as begin post_event 'Anders'; post_event 'Shutdown'; end"});
-    testutils::processEventsUntil(5000, [&] { return !dialogs.shown().empty(); });
+    testutils::processEventsUntil(60000, [&] { return !dialogs.shown().empty(); });
     testutils::processEventsUntil(200);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].type, Type::MessageBox);

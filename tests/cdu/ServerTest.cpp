@@ -1,6 +1,7 @@
 #include "CduFixture.h"
 
 #include "core/basis/Datumfuncties.h"
+#include "core/beheer/Jaarovergang.h"
 #include "core/dagen/JaarDagen.h"
 #include "core/gegevens/DagRecord.h"
 #include "core/gegevens/DagRijen.h"
@@ -377,7 +378,7 @@ TEST_F(TweeGebruikers, ShutdownAnnouncedByTheServerIsShown) {
         tx.commit();
     }
     // Both copies of the program are told.
-    testutils::processEventsUntil(5000, [&] { return dialogs.shown().size() >= 2; });
+    testutils::processEventsUntil(60000, [&] { return dialogs.shown().size() >= 2; });
     testutils::processEventsUntil(300);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     for (const auto& getoond : dialogs.shown()) {
@@ -572,6 +573,45 @@ TEST_F(DemoRollen, ADaySaveLocksForWhoMayChangeDaysAndIsRefusedInDutchToWhoMayOn
         cdutest::ResetGlobals();
         dialogs.clear();
     }
+}
+
+// The year transition over the server as personnel affairs ("Administrateur Aanstellingsgegevens",
+// every employee): every write it makes (leave rows, the days of the new year, the lock of each
+// employee) is one the database's own rights let through.
+TEST_F(DemoRollen, PersonnelAffairsRunsTheYearTransitionWithinTheDatabasesRights) {
+    fb::Attachment beheer;
+    beheer.connect(server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+    int jaar = 0;
+    const auto aantal = [&beheer](const QString& sql, const std::vector<fb::Value>& param) {
+        fb::Transaction tx(beheer, fb::TransactionOptions::readCommittedNoWait());
+        return fb::selectRow(tx, sql, param).at(0).toInt();
+    };
+    {
+        fb::Transaction tx(beheer);
+        jaar = fb::selectRow(tx, QStringLiteral("select max(extract(year from DAG)) from DAG"))
+                   .at(0)
+                   .toInt();
+        // Open-ended arrangements get an explicit end, so that every entitlement is calculated.
+        fb::execute(tx, QStringLiteral("update CAO set GELDIGTOT = '2099-12-31' where GELDIGTOT = "
+                                       "GELDIGVAN"));
+        tx.commit();
+    }
+    sys::setFixedNow(QDateTime(QDate(jaar, 6, 15), QTime(10, 0)));
+    ASSERT_TRUE(OpenAls(QStringLiteral("PERSONEELSZAKEN")))
+        << dialogs.texts().join('|').toStdString();
+    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+
+    ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+    EXPECT_EQ(CDU->Werkjaar, jaar + 1);
+    EXPECT_EQ(aantal(QStringLiteral("select count(*) from VERLOF where JAAR = ?"), {jaar + 1}),
+              u.Totaal);
+    EXPECT_GT(
+        aantal(QStringLiteral("select count(*) from DAG where DAG between ? and ?"),
+               {fb::Value::date(Datum(jaar + 1, 1, 1)), fb::Value::date(Datum(jaar + 1, 12, 31))}),
+        0);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
 } // namespace

@@ -322,7 +322,7 @@ TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp
     // A conversion in a process of its own, killed (kill -9) in the middle of its day rows.
     QProcess kind;
     kind.setProgram(QStringLiteral(KV_CONVERSIE_KIND));
-    kind.setArguments({programma(), bron(), doel(), map.filePath("kind.conf")});
+    kind.setArguments({programma(), bron(), doel(), map.filePath("kind.conf"), "20"});
     kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     kind.start();
     ASSERT_TRUE(kind.waitForStarted());

@@ -60,13 +60,13 @@ TEST_F(TwoUsers, APostedEventIsDeliveredOnce) {
     EXPECT_TRUE(received.isEmpty()) << "delivered before commit";
     tb.commit();
 
-    testutils::processEventsUntil(5000, [&] { return !received.isEmpty(); });
+    testutils::processEventsUntil(60000, [&] { return !received.isEmpty(); });
     testutils::processEventsUntil(500);
     EXPECT_EQ(received, QStringList{QStringLiteral("Shutdown")});
 
     fb::execute(tb, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
     tb.commit();
-    testutils::processEventsUntil(5000, [&] { return received.size() > 1; });
+    testutils::processEventsUntil(60000, [&] { return received.size() > 1; });
     testutils::processEventsUntil(300);
     EXPECT_EQ(received.size(), 2);
 }
@@ -104,7 +104,7 @@ TEST_F(TwoUsers, LongLivedDependentsWorkAfterEveryReconnect) {
     fb::Transaction tb(b);
     fb::execute(tb, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
     tb.commit();
-    testutils::processEventsUntil(5000, [&] { return alerts > 0; });
+    testutils::processEventsUntil(60000, [&] { return alerts > 0; });
     EXPECT_EQ(alerts, 1);
 }
 

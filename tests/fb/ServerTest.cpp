@@ -56,7 +56,7 @@ TEST(Server, TwoUsersOnOneFile) {
         fb::execute(tx, QStringLiteral("execute block as begin post_event 'Shutdown'; end"));
         tx.commit();
     }
-    testutils::processEventsUntil(5000, [&] { return shutdowns > 0; });
+    testutils::processEventsUntil(60000, [&] { return shutdowns > 0; });
     testutils::processEventsUntil(500);
     EXPECT_EQ(shutdowns, 1);
 

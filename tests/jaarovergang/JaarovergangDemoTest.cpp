@@ -246,14 +246,65 @@ TEST_F(JaarovergangDemo, StoppenTussenWerknemers) {
     EXPECT_EQ(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).size(), 3u);
 }
 
-TEST_F(JaarovergangDemo, EenRapporteurMagHetNiet) {
-    CDU.reset();
-    ASSERT_TRUE(Open(db, QStringLiteral("RAPPORT")));
-    const int voor = static_cast<int>(Rijen(QStringLiteral("select * from VERLOF")).size());
-    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
-    EXPECT_FALSE(u.Gelukt());
-    EXPECT_EQ(u.Verwerkt, 0);
-    EXPECT_EQ(static_cast<int>(Rijen(QStringLiteral("select * from VERLOF")).size()), voor);
+// Users whose rights do not reach every employee, or whose role may not change the leave and
+// the days, are refused with the rights they lack; nothing is written.
+TEST_F(JaarovergangDemo, WieDeRechtenMistWordtGeweigerdMetWatOntbreekt) {
+    const struct {
+        const char* gebruiker;
+        const char* ontbreekt;
+    } gebruikers[] = {
+        {"RAPPORT", "Uw rol mag de verlofgegevens niet wijzigen.\nUw rol mag de "
+                    "dagenadministratie niet wijzigen."},
+        {"ROOSTER", "Uw toegangsrechten gelden niet voor alle werknemers."},
+    };
+    const auto aantal = [this](const char* tabel) {
+        return Rijen(QStringLiteral("select * from %1").arg(QLatin1String(tabel))).size();
+    };
+    const std::size_t verlof = aantal("VERLOF");
+    const std::size_t dagen = aantal("DAG");
+    for (const auto& g : gebruikers) {
+        SCOPED_TRACE(g.gebruiker);
+        CDU.reset();
+        ASSERT_TRUE(Open(db, QString::fromUtf8(g.gebruiker)));
+        ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+        const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+        EXPECT_FALSE(u.Gelukt());
+        EXPECT_EQ(u.Verwerkt, 0);
+        EXPECT_EQ(u.Mislukt, QStringList{QStringLiteral("U mag de jaarovergang niet uitvoeren.\n") +
+                                         QString::fromUtf8(g.ontbreekt)});
+        EXPECT_EQ(CDU->Werkjaar, jaar);
+    }
+    EXPECT_EQ(aantal("VERLOF"), verlof);
+    EXPECT_EQ(aantal("DAG"), dagen);
+}
+
+// Users of personnel affairs ("Administrateur Aanstellingsgegevens") and of the leave
+// administration ("Administrateur Verlofdagen", which reads no sickness), both with every
+// employee, carry the year over within the rights the database holds itself: the leave rows and
+// the rolled days. Each run starts without days of the new year; the second changes the first
+// one's leave rows.
+TEST_F(JaarovergangDemo, PersoneelszakenEnVerlofDoenHetBinnenDeRechtenVanDeDatabase) {
+    const std::int32_t wekelijks = MetAanstelling(1).at(0);
+    for (const char* gebruiker : {"PERSONEELSZAKEN", "VERLOF"}) {
+        SCOPED_TRACE(gebruiker);
+        AndereGebruiker(QStringLiteral("delete from DAG where DAG > ?"),
+                        {fb::Value::date(Datum(jaar, 12, 31))});
+        CDU.reset();
+        ASSERT_TRUE(Open(db, QString::fromUtf8(gebruiker)))
+            << dialogs.texts().join('|').toStdString();
+        ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+        const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+        ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+        EXPECT_EQ(CDU->Werkjaar, jaar + 1);
+        EXPECT_EQ(Rijen(QStringLiteral("select * from VERLOF where JAAR = ?"), {jaar + 1}).size(),
+                  static_cast<std::size_t>(u.Totaal));
+        EXPECT_FALSE(Rijen(QStringLiteral("select * from DAG where WERKNEMERNUMMER = ? and DAG "
+                                          "between ? and ?"),
+                           {wekelijks, fb::Value::date(Datum(jaar + 1, 1, 1)),
+                            fb::Value::date(Datum(jaar + 1, 12, 31))})
+                         .empty());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+    }
 }
 
 // The demo's own database administrator (a TOEGANG row with the role "Databasebeheerder", not

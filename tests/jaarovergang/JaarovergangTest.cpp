@@ -120,4 +120,38 @@ TEST_F(Jaarovergang, Teksten) {
               QStringLiteral("Jaarovergang naar 2027\nsuccesvol afgerond."));
 }
 
+// Who may run the transition: rights on every employee, the appointments, leave and days to
+// read, the leave and the days to change; each missing right is named.
+TEST_F(Jaarovergang, RechtenDieDeJaarovergangVraagt) {
+    const QString kop = QStringLiteral("U mag de jaarovergang niet uitvoeren.\n");
+    const QString bereik = QStringLiteral("Uw toegangsrechten gelden niet voor alle werknemers.");
+    const QString verlof = QStringLiteral("Uw rol mag de verlofgegevens niet wijzigen.");
+    const QString dagen = QStringLiteral("Uw rol mag de dagenadministratie niet wijzigen.");
+    const struct {
+        std::int32_t bereik;
+        std::uint16_t lees, schrijf;
+        QString verwacht;
+    } gevallen[] = {
+        {2, 31, 31, {}}, // "Databasebeheerder", "Administrateur Aanstellingsgegevens"
+        {2, 23, 11, {}}, // "Administrateur Verlofdagen": no sickness, that is not needed
+        {2, 31, 15, {}}, // "Administrateur Ziektedagen"
+        {3, 31, 15, kop + bereik},
+        {0, 31, 31, kop + bereik},
+        {2, 23, 0, kop + verlof + u'\n' + dagen}, // "Rapporteur Verlofdagen"
+        {2, 31, 2 | 16, kop + dagen},
+        {2, 31, 8, kop + verlof},
+        {2, 31 - 16, 31, kop + QStringLiteral("Uw rol mag de dagenadministratie niet inzien.")},
+        {1, 1, 1,
+         kop + bereik +
+             QStringLiteral("\nUw rol mag de aanstellingen niet inzien.\nUw rol mag de "
+                            "verlofgegevens niet inzien.\nUw rol mag de "
+                            "dagenadministratie niet inzien.\n") +
+             verlof + u'\n' + dagen},
+    };
+    for (const auto& g : gevallen) {
+        EXPECT_EQ(JaarovergangOntbrekendeRechten(g.bereik, g.lees, g.schrijf), g.verwacht)
+            << g.bereik << " / " << g.lees << " / " << g.schrijf;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/beheer/WissenOudeData.h"
 #include "data/DataSet.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -71,6 +72,11 @@ TEST_F(OpschonenDemo, StoppenLaatKlareWerknemersGewistEnDeAnderenHeel) {
     EXPECT_EQ(u.Totaal, 4);
     EXPECT_EQ(u.Verwerkt, 2);
     EXPECT_EQ(u.Rijen, voor[0] + voor[1]);
+    // Each employee is told once it is done; while a commit is written the progress is told
+    // again as it stands (how often depends on how long the commit takes), so the counts never
+    // go down and end where the stop left them.
+    const auto naDeStop = std::unique(gemeld.begin(), gemeld.end());
+    gemeld.erase(naDeStop, gemeld.end());
     const std::vector<std::pair<int, std::int64_t>> verwacht{
         {0, 0}, {1, voor[0]}, {2, voor[0] + voor[1]}};
     EXPECT_EQ(gemeld, verwacht);

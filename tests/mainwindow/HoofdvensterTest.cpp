@@ -8,6 +8,7 @@
 #include "system/Dialogs.h"
 #include "ui/DBDateTimePicker.h"
 #include "ui/KVSA.h"
+#include "ui/JaarOvergang.h"
 #include "ui/frmAdminToolU.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
@@ -953,6 +954,37 @@ TEST_F(RoosterTest, ARefusedChangeIsToldOnceAndUndone) {
         Waarde(QStringLiteral("select AFDELING from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
             .toString(),
         QStringLiteral("Magazijn"));
+}
+
+// The year transition needs rights on every employee and a role that changes the leave and the
+// days: for a reporting role the command is disabled, and reached another way it is refused with
+// what the role lacks.
+TEST_F(AlleenLezenTest, TheYearTransitionIsRefusedWithTheRightsTheRoleLacks) {
+    EXPECT_FALSE(venster->MIJaarovergang->isEnabled());
+    MIJaarovergangClick(venster);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("U mag de jaarovergang niet uitvoeren.\nUw rol mag de "
+                             "verlofgegevens niet wijzigen.\nUw rol mag de dagenadministratie "
+                             "niet wijzigen."));
+    EXPECT_EQ(dialogs.shown()[0].kind, sys::MessageKind::Error);
+    EXPECT_EQ(CDU->Werkjaar, jaar);
+}
+
+// Personnel affairs ("Administrateur Aanstellingsgegevens", every employee) may run it: the
+// command is there and asks its questions.
+class PersoneelszakenTest : public HoofdvensterTest {
+protected:
+    QString Gebruiker() const override { return QStringLiteral("PERSONEELSZAKEN"); }
+};
+
+TEST_F(PersoneelszakenTest, TheYearTransitionIsOfferedAndAsksItsQuestions) {
+    ASSERT_TRUE(venster->MIJaarovergang->isEnabled());
+    dialogs.answer(sys::Button::Yes); // a backup has been made
+    dialogs.answer(sys::Button::No);
+    venster->MIJaarovergang->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QStringLiteral("Jaarovergang van ")));
 }
 
 class EigenGegevensTest : public HoofdvensterTest {

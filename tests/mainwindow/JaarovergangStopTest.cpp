@@ -4,6 +4,7 @@
 #include "system/UserSettings.h"
 #include "ui/KVSA.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -22,12 +25,40 @@ namespace {
 
 const char* const kKindDatabase = "KV_JAAROVERGANG_KIND_DATABASE";
 const char* const kKindPartij = "KV_JAAROVERGANG_KIND_PARTIJ";
+const char* const kKindStop = "KV_JAAROVERGANG_KIND_STOP";
+
+// Follows the transition's progress dialog from the moment it shows: `opWaarde` gets each value
+// of its bar, that is the number of the employee the run begins with, less one.
+class Voortgangsvolger final : public QObject {
+public:
+    explicit Voortgangsvolger(std::function<void(QProgressDialog&, int)> opWaarde)
+        : opWaarde_(std::move(opWaarde)) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* dialoog = qobject_cast<QProgressDialog*>(object);
+        if (!gekoppeld_ && event->type() == QEvent::Show && dialoog != nullptr &&
+            dialoog->objectName() == QStringLiteral("Jaarovergangvoortgang")) {
+            if (auto* balk = dialoog->findChild<QProgressBar*>()) {
+                gekoppeld_ = true;
+                connect(balk, &QProgressBar::valueChanged, this,
+                        [this, dialoog](int waarde) { opWaarde_(*dialoog, waarde); });
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QProgressDialog&, int)> opWaarde_;
+    bool gekoppeld_ = false;
+};
 
 // Started by the test below as a process of its own: the program's main block on the given
 // database, logged on as the demo's database administrator, which starts the year transition
 // from the menu as a user does and answers its questions with Yes. Tells each employee the
-// run begins on its output ("werknemer n") and takes a moment over each, so that the parent
-// can stop it where it wants.
+// run begins with on its output ("werknemer n"); at the employee the parent stops it at, it
+// halts itself (SIGSTOP) before the employee is carried, so that the parent's signal arrives
+// there however fast either process runs. A SIGTERM (with SIGCONT) is then taken in before the
+// run goes on.
 TEST(JaarovergangKind, RunsTheTransitionUntilStopped) {
     const QString pad = qEnvironmentVariable(kKindDatabase);
     if (pad.isEmpty()) {
@@ -48,36 +79,55 @@ TEST(JaarovergangKind, RunsTheTransitionUntilStopped) {
     sys::setFixedNow(QDateTime(
         QDate(qEnvironmentVariableIntValue("KV_JAAROVERGANG_KIND_JAAR"), 3, 15), QTime(10, 0)));
     JaarovergangPartij = qEnvironmentVariableIntValue(kKindPartij);
+    const int stop = qEnvironmentVariableIntValue(kKindStop);
     testutils::ScriptedDialogs dialogs;
     dialogs.answer(sys::Button::Yes); // a backup has been made
     dialogs.answer(sys::Button::Yes); // go on
 
+    Voortgangsvolger volger([stop](QProgressDialog& dialoog, int waarde) {
+        const int werknemer = waarde + 1;
+        std::cout << "werknemer " << werknemer << std::endl;
+        if (werknemer != stop) {
+            return;
+        }
+        ::raise(SIGSTOP);
+        // Resumed: the signal the parent sent first closes the dialog, which stops the run.
+        QDeadlineTimer vangnet(std::chrono::minutes(2)); // only against a hang
+        while (!dialoog.wasCanceled() && !vangnet.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    });
+    qApp->installEventFilter(&volger);
     bool gestart = false;
-    int gemeld = 0;
     QTimer kijker;
     kijker.setInterval(5);
     QObject::connect(&kijker, &QTimer::timeout, [&] {
-        if (FWerknemer == nullptr || !FWerknemer->isVisible()) {
-            return;
-        }
-        if (!gestart) {
+        if (!gestart && FWerknemer != nullptr && FWerknemer->isVisible()) {
             gestart = true;
             QTimer::singleShot(0, [] { FWerknemer->MIJaarovergang->trigger(); });
-            return;
-        }
-        // Runs in the transition's own event handling, between employees.
-        auto* voortgang =
-            FWerknemer->findChild<QProgressDialog*>(QStringLiteral("Jaarovergangvoortgang"));
-        auto* balk = voortgang == nullptr ? nullptr : voortgang->findChild<QProgressBar*>();
-        if (balk != nullptr && balk->value() + 1 > gemeld) {
-            gemeld = balk->value() + 1;
-            std::cout << "werknemer " << gemeld << std::endl;
-            QThread::msleep(100);
         }
     });
     kijker.start();
     EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
+    qApp->removeEventFilter(&volger);
     std::cout << "einde" << std::endl;
+}
+
+// True once the process is halted (SIGSTOP); false when it is gone.
+bool WachtTotGestopt(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QDeadlineTimer vangnet(std::chrono::minutes(2)); // only against a hang
+    while (!vangnet.hasExpired() && stat.open(QIODevice::ReadOnly)) {
+        const QByteArray regel = stat.readAll();
+        stat.close();
+        // "pid (name) state ...": the state follows the name's closing bracket.
+        const qsizetype na = regel.lastIndexOf(')');
+        if (na >= 0 && regel.size() > na + 2 && regel.at(na + 2) == 'T') {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 using TStand = std::map<std::int32_t, QString>;
@@ -192,6 +242,7 @@ TEST(JaarovergangStop, AStoppedTransitionLeavesEveryEmployeeWholeAndTheYear) {
         QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
         omgeving.insert(QString::fromLatin1(kKindDatabase), db.path());
         omgeving.insert(QString::fromLatin1(kKindPartij), QStringLiteral("4"));
+        omgeving.insert(QString::fromLatin1(kKindStop), QString::number(geval.werknemer));
         omgeving.insert(QStringLiteral("KV_JAAROVERGANG_KIND_JAAR"), QString::number(jaar));
         kind.setProcessEnvironment(omgeving);
         kind.start(
@@ -204,7 +255,9 @@ TEST(JaarovergangStop, AStoppedTransitionLeavesEveryEmployeeWholeAndTheYear) {
             uitvoer += kind.readAllStandardOutput();
         }
         ASSERT_TRUE(uitvoer.contains(teken)) << uitvoer.toStdString();
+        ASSERT_TRUE(WachtTotGestopt(kind.processId())) << uitvoer.toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), geval.signaal), 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), SIGCONT), 0);
         ASSERT_TRUE(kind.waitForFinished(60000));
         uitvoer += kind.readAllStandardOutput();
         if (geval.signaal == SIGTERM) {

@@ -147,19 +147,32 @@ protected:
         sys::setFixedNow({});
         OpstartTest::TearDown();
     }
-    // Once the main window shows, runs `open` (which opens a window); `opSignaal` runs in that
-    // window's own loop, then the signal comes.
+    // Once the main window shows, runs `open` (which opens a window of type TVenster);
+    // `opSignaal` runs in that window's own loop, then the signal comes.
+    template <typename TVenster>
     void NaStart(std::function<void()> open, std::function<void()> opSignaal) {
         QTimer::singleShot(20, [this, open, opSignaal] {
             if (FWerknemer == nullptr || !FWerknemer->isVisible()) {
-                NaStart(open, opSignaal);
+                NaStart<TVenster>(open, opSignaal);
                 return;
             }
-            QTimer::singleShot(300, [opSignaal] {
-                opSignaal();
-                KVSAEindigtOpSignaal();
-            });
+            InHetVenster<TVenster>(opSignaal, 0);
             open();
+        });
+    }
+    // Runs `opSignaal` and sends the signal once the window `open` opened waits in its own loop,
+    // however long it takes to open; after two minutes of waiting anyway (opSignaal then finds
+    // no window and fails the test).
+    template <typename TVenster>
+    static void InHetVenster(std::function<void()> opSignaal, int pogingen) {
+        QTimer::singleShot(20, [opSignaal, pogingen] {
+            if (qobject_cast<TVenster*>(QApplication::activeModalWidget()) == nullptr &&
+                pogingen < 6000) {
+                InHetVenster<TVenster>(opSignaal, pogingen + 1);
+                return;
+            }
+            opSignaal();
+            KVSAEindigtOpSignaal();
         });
     }
 
@@ -174,7 +187,7 @@ TEST_F(SignaalOpstartTest, UnsavedCalendarChangesAreSavedWithoutAQuestion) {
     double jaarbegin = 0.0;
     int dag = -1;
     double eind = 0.0;
-    NaStart(
+    NaStart<TFDagenkalender>(
         [] {
             // An employee with working days in the demo's year.
             CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {QStringLiteral("Jansen")});
@@ -220,7 +233,7 @@ TEST_F(SignaalOpstartTest, UnsavedCalendarChangesAreSavedWithoutAQuestion) {
 TEST_F(SignaalOpstartTest, WithTheAdministrationToolOpenTheProgramEnds) {
     SchrijfIni(QStringLiteral("SYSDBA"));
     bool open = false;
-    NaStart(
+    NaStart<TfrmAdminTool>(
         [] { ToonBeheerInstrument(TBeheerPagina::Backup); },
         [&] { open = qobject_cast<TfrmAdminTool*>(QApplication::activeModalWidget()) != nullptr; });
     EXPECT_EQ(KVSAHoofdblok(*qApp), 0);

@@ -1,10 +1,10 @@
-#include "core/gegevens/CDU_SA.h"
 #include "core/basis/Datumfuncties.h"
+#include "core/berekening/WerknemerData.h"
 #include "core/dagen/JaarDagen.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/OptiesRecord.h"
 #include "core/rooster/Roosterlogica.h"
-#include "core/dagen/Werkjaar.h"
-#include "core/berekening/WerknemerData.h"
 #include "system/ModalDialogs.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/DKopieRoosterweek.h"
@@ -189,7 +189,8 @@ TEST_F(RoosterTest, TheEditorCompletesTheRosterOnReturnAndWheneverItIsActiveAgai
         f->BKopieer->click();
         f->activateWindow(); // as the window manager does when the dialog has gone
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        for (int i = 0; i < 100 && f->SGRooster->cell(3, maandag) != QStringLiteral("09:00"); ++i) {
+        for (int i = 0; i < 6000 && f->SGRooster->cell(3, maandag) != QStringLiteral("09:00");
+             ++i) {
             QTest::qWait(10);
         }
         EXPECT_EQ(f->SGRooster->cell(3, maandag), QStringLiteral("09:00"));

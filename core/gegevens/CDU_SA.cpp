@@ -934,9 +934,15 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
 
     // The user's own row. Log-in names are not case sensitive on the server, so neither is
     // the lookup. The nested access rows keep this query: each employee holds the user's row.
-    tbPToegang->setSql(
-        QStringLiteral("select * from TOEGANG where upper(GEBRUIKERSNAAM) = upper(?)"),
-        {Gebruikersnaam});
+    // A file with the current rights gives each user only that row; an older one, until its
+    // owner connects, still lets the table be read.
+    if (HeeftEigenToegang(IBTransaction1)) {
+        tbPToegang->setSql(QStringLiteral("select * from KV_EIGEN_TOEGANG"));
+    } else {
+        tbPToegang->setSql(
+            QStringLiteral("select * from TOEGANG where upper(GEBRUIKERSNAAM) = upper(?)"),
+            {Gebruikersnaam});
+    }
     struct TRij {
         bool Gevonden = false;
         std::int32_t Toegang = 0;

@@ -345,13 +345,17 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
         if (!IBDatabase1.isConnected()) {
             IBDatabase1.connect(IBDatabase1.params());
         }
+        WeigerOnderhoudsstand(IBDatabase1);
         WerkSchemaBij(IBTransaction1);
         if (!IBEventAlerter1.isRegistered()) {
             IBEventAlerter1.registerEvents();
         }
     } catch (const std::exception& e) {
-        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                       sys::errorText(e));
+        // A file in maintenance shutdown lets in no user but its owner.
+        const auto* fout = dynamic_cast<const fb::Error*>(&e);
+        sys::showError(
+            QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+            (fout != nullptr && fout->isShutdown() ? OnderhoudsstandTekst() : sys::errorText(e)));
         return false;
     }
     try {

@@ -48,6 +48,14 @@ constexpr bool IsGeldigGebruikersnummer(int nummer) {
     return nummer >= 0 && nummer <= kHoogsteGebruikersnummer;
 }
 
+// Why a database in maintenance shutdown is not opened: an interrupted restore leaves its file
+// so, incomplete.
+QString OnderhoudsstandTekst();
+
+// Throws that reason (and lets go of the database) when the connected database is in
+// maintenance shutdown.
+void WeigerOnderhoudsstand(fb::Attachment& verbinding);
+
 // The delimited recent-files text offered in the dialog. Copies the demo
 // database to the user's data folder the first time (never over a file).
 QString StandaardDatabestanden();

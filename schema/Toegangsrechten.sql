@@ -7,7 +7,9 @@
      program applies. A user without a TOEGANG row changes nothing.
    - Reads: SELECT on the personal tables is granted per user, following the
      read mask of the role, and kept in step when TOEGANG changes.
-   - TOEGANG is changed by the owner and SYSDBA only.
+   - TOEGANG is changed by the owner and SYSDBA only, and read whole by them
+     and the administrators; every other user reads only the own row, through
+     KV_EIGEN_TOEGANG.
    The file is run by isql for the template and, statement by statement, by
    the programs when the owner connects to an older file: every statement can
    run again. Statements end with ";" at the end of a line, those between
@@ -16,6 +18,19 @@
 CREATE OR ALTER EXCEPTION KV_GEEN_RECHT 'U heeft geen rechten om deze gegevens te wijzigen.';
 
 SET TERM ^ ;
+
+/* The arrangements deleted in the current transaction, noted by the write
+   check of CAO (no user writes here himself): their assignments go along
+   for everybody. */
+EXECUTE BLOCK AS
+BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS
+                    WHERE RDB$RELATION_NAME = 'KV_CAO_VERWIJDERD')) THEN
+        EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE KV_CAO_VERWIJDERD '
+            || '(CAONUMMER INTEGER) ON COMMIT DELETE ROWS';
+END^
+
+COMMIT^
 
 /* The owner, SYSDBA or a server administrator: everything is allowed,
    TOEGANG included. */
@@ -71,6 +86,36 @@ CREATE OR ALTER FUNCTION KV_WERKNEMER_BESTAAT (NUMMER INTEGER) RETURNS BOOLEAN
 AS
 BEGIN
     RETURN EXISTS (SELECT 1 FROM WERKNEMER WHERE WERKNEMERNUMMER = :NUMMER);
+END^
+
+/* True while the arrangement NUMMER is being deleted in this transaction:
+   the write check of CAO notes it. */
+CREATE OR ALTER FUNCTION KV_CAO_WORDT_VERWIJDERD (NUMMER INTEGER) RETURNS BOOLEAN
+AS
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM KV_CAO_VERWIJDERD WHERE CAONUMMER = :NUMMER);
+END^
+
+/* The user's own access row, the one the program needs before it knows the
+   user's rights. */
+CREATE OR ALTER PROCEDURE KV_EIGEN_TOEGANG
+RETURNS (
+    GEBRUIKERSNAAM TYPE OF COLUMN TOEGANG.GEBRUIKERSNAAM,
+    EERSTEWACHTWOORD TYPE OF COLUMN TOEGANG.EERSTEWACHTWOORD,
+    WERKNEMERNUMMER TYPE OF COLUMN TOEGANG.WERKNEMERNUMMER,
+    GEGEVENSTOEGANG TYPE OF COLUMN TOEGANG.GEGEVENSTOEGANG,
+    LEESTAKEN TYPE OF COLUMN TOEGANG.LEESTAKEN,
+    SCHRIJFTAKEN TYPE OF COLUMN TOEGANG.SCHRIJFTAKEN,
+    ROL TYPE OF COLUMN TOEGANG.ROL,
+    AFDELINGEN TYPE OF COLUMN TOEGANG.AFDELINGEN)
+AS
+BEGIN
+    FOR SELECT GEBRUIKERSNAAM, EERSTEWACHTWOORD, WERKNEMERNUMMER, GEGEVENSTOEGANG,
+               LEESTAKEN, SCHRIJFTAKEN, ROL, AFDELINGEN
+        FROM TOEGANG WHERE UPPER(GEBRUIKERSNAAM) = UPPER(CURRENT_USER)
+        INTO :GEBRUIKERSNAAM, :EERSTEWACHTWOORD, :WERKNEMERNUMMER, :GEGEVENSTOEGANG,
+             :LEESTAKEN, :SCHRIJFTAKEN, :ROL, :AFDELINGEN DO
+        SUSPEND;
 END^
 
 /* Refuses a write unless the user may make it.
@@ -158,7 +203,8 @@ END^
 
 /* SELECT on the personal tables for one user, after the read mask of the
    user's role; without a TOEGANG row nothing. The employee records, names
-   and addresses and assigned arrangements are read by every role. */
+   and addresses and assigned arrangements are read by every role, the whole
+   of TOEGANG by the role "Databasebeheerder" only. */
 CREATE OR ALTER PROCEDURE KV_ZET_LEESRECHTEN (GEBRUIKER VARCHAR(63))
 AS
 DECLARE NAAM VARCHAR(130);
@@ -182,14 +228,16 @@ BEGIN
             UNION ALL SELECT 'AANSTELLINGEN', 2 FROM RDB$DATABASE
             UNION ALL SELECT 'VERLOF', 4 FROM RDB$DATABASE
             UNION ALL SELECT 'ZIEK', 8 FROM RDB$DATABASE
-            UNION ALL SELECT 'DAG', 16 FROM RDB$DATABASE)
+            UNION ALL SELECT 'DAG', 16 FROM RDB$DATABASE
+            UNION ALL SELECT 'TOEGANG', -1 FROM RDB$DATABASE)
         INTO :TABEL, :NODIG DO
     BEGIN
         TABEL = TRIM(TABEL);
         HEEFT = EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES
                         WHERE RDB$USER = :GEBRUIKER AND RDB$USER_TYPE = 8
                           AND RDB$RELATION_NAME = :TABEL AND RDB$PRIVILEGE = 'S');
-        IF (LEES >= 0 AND (NODIG = 0 OR BIN_AND(LEES, NODIG) <> 0)) THEN
+        IF (LEES >= 0 AND (NODIG = 0 OR (NODIG > 0 AND BIN_AND(LEES, NODIG) <> 0)
+                           OR (NODIG < 0 AND ROL || '|' = 'Databasebeheerder|'))) THEN
         BEGIN
             IF (NOT HEEFT) THEN
                 EXECUTE STATEMENT 'GRANT SELECT ON ' || TABEL || ' TO USER ' || NAAM;
@@ -210,7 +258,7 @@ BEGIN
         SELECT DISTINCT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES
         WHERE RDB$USER_TYPE = 8 AND RDB$PRIVILEGE = 'S'
           AND RDB$RELATION_NAME IN ('WERKNEMER', 'NAW', 'CAOLIJST', 'AANSTELLINGEN',
-                                    'VERLOF', 'ZIEK', 'DAG')
+                                    'VERLOF', 'ZIEK', 'DAG', 'TOEGANG')
         INTO :GEBRUIKER DO
         EXECUTE PROCEDURE KV_ZET_LEESRECHTEN(GEBRUIKER);
 END^
@@ -250,7 +298,9 @@ BEGIN
 END^
 
 /* Deleting an arrangement removes its assignments from every employee, also
-   those outside the user's view: a delete needs the write right only. */
+   those outside the user's view: in the transaction that deletes the
+   arrangement, deleting its assignments needs the write right only. Any other
+   delete of an assignment stays within the user's employees. */
 CREATE OR ALTER TRIGGER KV_RECHT_CAOLIJST FOR CAOLIJST
 ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10
 AS
@@ -258,7 +308,10 @@ BEGIN
     IF (DELETING) THEN
     BEGIN
         IF (NOT KV_WERKNEMER_BESTAAT(OLD.WERKNEMERNUMMER)) THEN EXIT;
-        EXECUTE PROCEDURE KV_CONTROLEER_SCHRIJVEN('CAOLIJST', 2, 0, OLD.WERKNEMERNUMMER, NULL, 0);
+        IF (KV_CAO_WORDT_VERWIJDERD(OLD.CAONUMMER)) THEN
+            EXECUTE PROCEDURE KV_CONTROLEER_SCHRIJVEN('CAOLIJST', 2, 0, OLD.WERKNEMERNUMMER, NULL, 0);
+        ELSE
+            EXECUTE PROCEDURE KV_CONTROLEER_SCHRIJVEN('CAOLIJST', 2, 1, OLD.WERKNEMERNUMMER, NULL, 0);
         EXIT;
     END
     IF (UPDATING) THEN
@@ -274,6 +327,8 @@ ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10
 AS
 BEGIN
     EXECUTE PROCEDURE KV_CONTROLEER_SCHRIJVEN('CAO', 2, 0, NULL, NULL, 0);
+    IF (DELETING) THEN
+        INSERT INTO KV_CAO_VERWIJDERD (CAONUMMER) VALUES (OLD.CAONUMMER);
 END^
 
 CREATE OR ALTER TRIGGER KV_RECHT_ZIEK FOR ZIEK
@@ -348,6 +403,9 @@ SET TERM ; ^
 
 /* The checks read what the user may not read. */
 GRANT SELECT ON WERKNEMER TO FUNCTION KV_WERKNEMER_BESTAAT;
+GRANT SELECT ON KV_CAO_VERWIJDERD TO FUNCTION KV_CAO_WORDT_VERWIJDERD;
+GRANT INSERT ON KV_CAO_VERWIJDERD TO TRIGGER KV_RECHT_CAO;
+GRANT SELECT ON TOEGANG TO PROCEDURE KV_EIGEN_TOEGANG;
 GRANT SELECT ON WERKNEMER TO PROCEDURE KV_CONTROLEER_SCHRIJVEN;
 GRANT SELECT ON TOEGANG TO PROCEDURE KV_CONTROLEER_SCHRIJVEN;
 GRANT USAGE ON EXCEPTION KV_GEEN_RECHT TO PROCEDURE KV_CONTROLEER_SCHRIJVEN;
@@ -357,13 +415,16 @@ GRANT EXECUTE ON FUNCTION KV_IS_EIGENAAR TO PUBLIC;
 GRANT EXECUTE ON FUNCTION KV_LEESMASKER TO PUBLIC;
 GRANT EXECUTE ON FUNCTION KV_SCHRIJFMASKER TO PUBLIC;
 GRANT EXECUTE ON FUNCTION KV_WERKNEMER_BESTAAT TO PUBLIC;
+GRANT EXECUTE ON FUNCTION KV_CAO_WORDT_VERWIJDERD TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE KV_EIGEN_TOEGANG TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_SCHRIJVEN TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_DETAIL TO PUBLIC;
 
-/* Reading the personal tables is granted per user (KV_ZET_LEESRECHTEN);
-   arrangements, numbers, options and the access rows stay readable to all
-   (the program reads them before it knows the user's rights). Writing is
-   guarded by the triggers. */
+/* Reading the personal tables and the whole of TOEGANG is granted per user
+   (KV_ZET_LEESRECHTEN); arrangements, numbers and options stay readable to
+   all, and every user reads the own access row through KV_EIGEN_TOEGANG (the
+   program reads them before it knows the user's rights). Writing is guarded
+   by the triggers. */
 REVOKE SELECT ON WERKNEMER FROM PUBLIC;
 REVOKE SELECT ON NAW FROM PUBLIC;
 REVOKE SELECT ON CAOLIJST FROM PUBLIC;
@@ -371,7 +432,7 @@ REVOKE SELECT ON AANSTELLINGEN FROM PUBLIC;
 REVOKE SELECT ON VERLOF FROM PUBLIC;
 REVOKE SELECT ON ZIEK FROM PUBLIC;
 REVOKE SELECT ON DAG FROM PUBLIC;
-REVOKE INSERT, UPDATE, DELETE ON TOEGANG FROM PUBLIC;
+REVOKE SELECT, INSERT, UPDATE, DELETE ON TOEGANG FROM PUBLIC;
 GRANT SELECT ON WERKNEMER TO USER DBADMIN;
 GRANT SELECT ON NAW TO USER DBADMIN;
 GRANT SELECT ON CAOLIJST TO USER DBADMIN;
@@ -379,6 +440,7 @@ GRANT SELECT ON AANSTELLINGEN TO USER DBADMIN;
 GRANT SELECT ON VERLOF TO USER DBADMIN;
 GRANT SELECT ON ZIEK TO USER DBADMIN;
 GRANT SELECT ON DAG TO USER DBADMIN;
+GRANT SELECT ON TOEGANG TO USER DBADMIN;
 EXECUTE PROCEDURE KV_ZET_ALLE_LEESRECHTEN;
 
-COMMENT ON EXCEPTION KV_GEEN_RECHT IS 'Toegangsrechten 1';
+COMMENT ON EXCEPTION KV_GEEN_RECHT IS 'Toegangsrechten 2';

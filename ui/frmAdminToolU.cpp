@@ -1,9 +1,9 @@
 #include "ui/frmAdminToolU.h"
 
 #include "core/basis/AdminOpties.h"
+#include "core/basis/Inlogwaarden.h"
 #include "core/beheer/AdminTool.h"
 #include "core/gegevens/CDU_SA.h"
-#include "core/basis/Inlogwaarden.h"
 #include "fb/FbError.h"
 #include "fb/ServiceManager.h"
 #include "system/BusyCursor.h"
@@ -578,9 +578,20 @@ void TfrmAdminTool::RestoreExecute() {
     opdracht.Backup = backup;
     opdracht.Doel = doel;
     opdracht.Opties = RestoreOpties;
+    opdracht.Login = AdminServiceLogin();
+    // What an interrupted restore left under the name is no database: offered for replacing.
+    if (!opdracht.Opties.testFlag(fb::RestoreOption::Replace) &&
+        IsOnvoltooidTerugzetbestand(opdracht.Login, doel)) {
+        if (sys::dialogs().messageBox(OnvoltooidVervangenVraag(doel), QStringLiteral("Kervamo"),
+                                      sys::Button::Yes | sys::Button::No,
+                                      sys::MessageKind::Warning) != sys::Button::Yes) {
+            return;
+        }
+        opdracht.Opties.setFlag(fb::RestoreOption::CreateNewDB, false);
+        opdracht.Opties.setFlag(fb::RestoreOption::Replace, true);
+    }
     opdracht.Paginagrootte = RestorePaginagrootte;
     opdracht.Verslag = RestoreVerslag;
-    opdracht.Login = AdminServiceLogin();
     QPointer<TfrmVerbose> verslag;
     if (RestoreVerslag) {
         verslag = NieuwVerslag(QStringLiteral("Verslag terugzetten databastand"),

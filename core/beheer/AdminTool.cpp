@@ -12,6 +12,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "system/Dialogs.h"
+#include "system/QuietConsole.h"
 #include "system/ShowException.h"
 
 #include <QDir>
@@ -261,6 +262,12 @@ bool IsOnline(const fb::ServiceLogin& login, const QString& pad) {
     return modus == 0;
 }
 
+QString OnvoltooidTekst(const QString& pad) {
+    return QStringLiteral("Het bestand ") + pad +
+           QStringLiteral(" is achtergelaten door een terugzetten dat niet is voltooid: het is "
+                          "onvolledig en mag niet worden gebruikt.");
+}
+
 // Why the existing database `pad` cannot be replaced now; empty when it can.
 QString BezwaarTegenVervangen(const fb::ServiceLogin& login, const QString& pad) {
     try {
@@ -288,11 +295,22 @@ constexpr std::chrono::milliseconds kOpnieuw{100};
 // Removes a database that this restore made; empty when nothing of it is left, otherwise why
 // not. Through a server the server drops it. The server may hold it a moment after the
 // restore ended (the service lets go of it as it winds down): while the server says so, the
-// drop is tried again, for a limited time. A file that no server can open (not a database, or
-// none at all) is only removed where it is this computer's.
+// drop is tried again, for a limited time. Any other refusal (the connection broke, say) is
+// tried once more on a new connection. What the server cannot take for a database is removed
+// where this computer sees it.
 QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
-    if (!login.server.isEmpty()) {
-        const auto grens = std::chrono::steady_clock::now() + kVerwijderen;
+    const auto verwijderHier = [&pad]() -> QString {
+        if (QFileInfo::exists(pad) && !QFile::remove(pad)) {
+            return QStringLiteral("De rechten op het bestand of de map staan het niet toe.");
+        }
+        return {};
+    };
+    if (login.server.isEmpty()) {
+        return verwijderHier();
+    }
+    const auto grens = std::chrono::steady_clock::now() + kVerwijderen;
+    QString waarom;
+    for (int poging = 0; poging < 2; ++poging) {
         for (;;) {
             try {
                 fb::Attachment a;
@@ -300,23 +318,25 @@ QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
                 a.drop();
                 return {};
             } catch (const fb::Error& e) {
-                if (!e.isDatabaseInUse()) {
-                    return {}; // nothing the server can open: nothing of its own to drop
+                if (NietTeOpenen(e) || e.cause() == fb::Cause::NotADatabase) {
+                    return verwijderHier();
                 }
-                if (std::chrono::steady_clock::now() >= grens) {
-                    return QStringLiteral("De databaseserver houdt het nog in gebruik.\n") +
-                           sys::errorText(e);
+                if (e.isDatabaseInUse() && std::chrono::steady_clock::now() < grens) {
+                    std::this_thread::sleep_for(kOpnieuw);
+                    continue;
                 }
-            } catch (const std::exception&) {
-                return {};
+                waarom = (e.isDatabaseInUse()
+                              ? QStringLiteral("De databaseserver houdt het nog in gebruik.\n")
+                              : QString()) +
+                         sys::errorText(e);
+            } catch (const std::exception& e) {
+                waarom = sys::errorText(e);
             }
-            std::this_thread::sleep_for(kOpnieuw);
+            break;
         }
+        std::this_thread::sleep_for(kOpnieuw);
     }
-    if (QFileInfo::exists(pad) && !QFile::remove(pad)) {
-        return QStringLiteral("De rechten op het bestand of de map staan het niet toe.");
-    }
-    return {};
+    return waarom;
 }
 
 // Removes what a failed restore into `pad` made, then throws the failure `reden`, telling
@@ -327,8 +347,9 @@ QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
     if (waarom.isEmpty()) {
         TerugzettenMislukt(reden);
     }
-    TerugzettenMislukt(reden + QStringLiteral("\nHet onvolledig teruggezette bestand ") + pad +
-                       QStringLiteral(" kon niet worden verwijderd; verwijder het zelf. ") +
+    TerugzettenMislukt(reden + QStringLiteral("\nHet bestand ") + pad +
+                       QStringLiteral(" is onvolledig teruggezet en mag niet worden gebruikt. Het "
+                                      "kon niet worden verwijderd; verwijder het zelf.\n") +
                        waarom);
 }
 
@@ -345,16 +366,54 @@ bool IsOvergeslagen(const QString& regel) {
     return false;
 }
 
+// The engine's question for the next volume of a backup that ended early, and its answer to
+// an empty reply: not for the user, who is told that the backup is incomplete.
+bool IsVolumevraag(const QString& regel) {
+    static const char* const tekens[] = {"Done with volume", "Press return to reopen",
+                                         "followed by return to open", "Backup incomplete"};
+    const QString r = regel.trimmed();
+    if (r == QStringLiteral("Name:")) {
+        return true;
+    }
+    for (const char* t : tekens) {
+        if (r.contains(QLatin1String(t), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why the restore of `backup` failed, in Dutch where the engine says that the file is no
+// backup it can read.
+QString HerstelFout(const std::exception& e, const QString& backup) {
+    const QString tekst = QString::fromUtf8(e.what());
+    if (tekst.contains(QLatin1String("expected backup description record"), Qt::CaseInsensitive) ||
+        tekst.contains(QLatin1String("unexpected end of file on backup"), Qt::CaseInsensitive)) {
+        return QStringLiteral("Het bestand ") + backup +
+               QStringLiteral(" is geen backup van een databestand, of geen volledige.");
+    }
+    return sys::errorText(e);
+}
+
 // One restore into `pad`. Empty when it completed; otherwise why not.
 QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const QString& pad,
                   fb::RestoreOptions opties, const TRegelOntvanger& regel) {
     QStringList laatste; // the last lines of the output: what the server said at the end
     QString overgeslagen;
     try {
+        // The engine in this process asks on the console for a next volume when the backup
+        // ends early, and waits for the answer there: it gets none, and nothing shows.
+        std::optional<sys::QuietConsole> stil;
+        if (opdracht.Login.server.isEmpty()) {
+            stil.emplace();
+        }
         // Always with every step reported: the output shows what the restore passed over.
         service.start(fb::ServiceRequest::restore(opdracht.Backup, pad, opties,
                                                   opdracht.Paginagrootte, true));
         LeesTotEinde(service, [&](const QString& r) {
+            if (IsVolumevraag(r)) {
+                return;
+            }
             if (opdracht.Verslag) {
                 regel(r);
             }
@@ -369,7 +428,7 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
             }
         });
     } catch (const std::exception& e) {
-        return sys::errorText(e);
+        return HerstelFout(e, opdracht.Backup);
     }
     if (!overgeslagen.isEmpty()) {
         return QStringLiteral("De backup is beschadigd: niet alle gegevens konden worden "
@@ -409,6 +468,20 @@ void RuimWerkbestandOp(const fb::ServiceLogin& login, const QString& werk) {
 }
 
 } // namespace
+
+bool IsOnvoltooidTerugzetbestand(const fb::ServiceLogin& login, const QString& pad) {
+    try {
+        return !IsOnline(login, pad);
+    } catch (const fb::Error& e) {
+        return e.isShutdown(); // a shutdown that lets in not even this login
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString OnvoltooidVervangenVraag(const QString& pad) {
+    return OnvoltooidTekst(pad) + QStringLiteral(" Wilt u het vervangen door de backup?");
+}
 
 void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
               const TRegelOntvanger& regel) {

@@ -91,6 +91,14 @@ struct TTerugzetOpdracht {
     fb::ServiceLogin Login; // an empty server: the engine in this process
 };
 
+// Whether `pad` is a database that a restore did not finish: it stays in maintenance
+// shutdown, where a completed restore brings its database online. Such a file is incomplete;
+// the next restore to its name may replace it.
+bool IsOnvoltooidTerugzetbestand(const fb::ServiceLogin& login, const QString& pad);
+
+// The question whether such a file is to be replaced by the restore.
+QString OnvoltooidVervangenVraag(const QString& pad);
+
 // A restore that did not complete; its text says so in Dutch, and why.
 class TTerugzetFout : public std::runtime_error {
 public:

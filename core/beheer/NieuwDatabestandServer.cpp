@@ -56,8 +56,6 @@ void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, co
     daar.feed(gegevens, [](const QString&) {});
 }
 
-namespace {
-
 // The file could not be opened or created at all: a missing file or folder, or no access.
 // Through a server the system's own reason does not come along, so the error's codes tell.
 bool NietTeOpenen(const fb::Error& e) {
@@ -65,8 +63,6 @@ bool NietTeOpenen(const fb::Error& e) {
            (e.hasCode(isc_io_error) &&
             (e.hasCode(isc_io_open_err) || e.hasCode(isc_io_create_err)));
 }
-
-} // namespace
 
 bool BestaatOpServer(const QString& server, const QString& pad, const QString& gebruiker,
                      const QString& wachtwoord) {

@@ -4,6 +4,10 @@
 
 #include <exception>
 
+namespace fb {
+class Error;
+}
+
 // A new, empty database file for a database that is reached through a server. A copy made
 // by this program would belong to the user and be closed to the server (which runs as its
 // own user); so the template is backed up by the engine in this process and restored by
@@ -14,6 +18,9 @@
 // the server did not remove itself.
 void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, const QString& pad,
                               const QString& gebruiker, const QString& wachtwoord, bool vervang);
+
+// The file could not be opened or created at all: a missing file or folder, or no access.
+bool NietTeOpenen(const fb::Error& e);
 
 // Whether that server finds a file at `pad` on its computer (a database or another file).
 bool BestaatOpServer(const QString& server, const QString& pad, const QString& gebruiker,

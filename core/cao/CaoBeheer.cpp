@@ -197,13 +197,14 @@ bool VerwijderCaoRegeling() {
         return false;
     }
     // The assignments of every employee, also those outside the user's view, and the
-    // arrangement go together or not at all.
+    // arrangement go together or not at all. The arrangement goes first: while it is being
+    // deleted, the database lets its assignments go for everybody.
     fb::Transaction& t = CDU->TranCao;
     try {
         t.ensureStarted();
+        fb::execute(t, QStringLiteral("delete from CAO where CAONUMMER = ?"), {data::Value(n)});
         fb::execute(t, QStringLiteral("delete from CAOLIJST where CAONUMMER = ?"),
                     {data::Value(n)});
-        fb::execute(t, QStringLiteral("delete from CAO where CAONUMMER = ?"), {data::Value(n)});
         t.commit();
     } catch (const fb::Error& e) {
         if (t.inTransaction()) {

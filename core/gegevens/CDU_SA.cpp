@@ -126,8 +126,7 @@ QString DagConflictMelding() {
            kCrLf + QStringLiteral("U kunt het later opnieuw proberen.");
 }
 
-QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen) {
-    const QString crLf = QStringLiteral("\r\n");
+QString WerknemerAanduiding(std::int32_t werknemer) {
     QString naam;
     if (CDU && CDU->TbWerknemer && CDU->TbWerknemer->isActive()) {
         const QString nr = QStringLiteral("WERKNEMERNUMMER");
@@ -137,9 +136,30 @@ QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<doubl
             CDU->TbWerknemer->lookup(nr, {werknemer}, QStringLiteral("NAAM")).toString();
         naam = QString(voornaam + QLatin1Char(' ') + achternaam).trimmed();
     }
+    if (naam.isEmpty() && CDU && CDU->IBDatabase1.isConnected()) {
+        // No longer among the user's employees (moved meanwhile): the database still knows it.
+        try {
+            fb::Transaction lees(CDU->IBDatabase1, fb::TransactionOptions::readCommittedNoWait());
+            const auto rij = fb::selectRow(lees,
+                                           QStringLiteral("select VOORNAAM, NAAM from WERKNEMER "
+                                                          "where WERKNEMERNUMMER = ?"),
+                                           {werknemer});
+            if (!rij.empty()) {
+                naam = QString(rij[0].toString() + QLatin1Char(' ') + rij[1].toString()).trimmed();
+            }
+            lees.commit();
+        } catch (const std::exception&) {
+            // The number alone names it.
+        }
+    }
+    return (naam.isEmpty() ? QString() : naam + QLatin1Char(' ')) +
+           QStringLiteral("(nummer %1)").arg(werknemer);
+}
+
+QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen) {
+    const QString crLf = QStringLiteral("\r\n");
     QString tekst = DagConflictMelding() + crLf + QStringLiteral("Werknemer: ") +
-                    (naam.isEmpty() ? QString() : naam + QLatin1Char(' ')) +
-                    QStringLiteral("(nummer %1)").arg(werknemer);
+                    WerknemerAanduiding(werknemer);
     if (!dagen.empty()) {
         constexpr std::size_t kGenoemd = 10;
         QStringList lijst;
@@ -156,10 +176,20 @@ QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<doubl
 }
 
 QString ApplyFoutmelding(const data::ReconcileError& fout) {
-    // The database's refusal in the words every database error is told in.
-    return QStringLiteral("Uw wijzigingen aan ") + TabelOmschrijving(fout.tableName) +
-           QStringLiteral(" zijn niet opgeslagen.") + kCrLf +
-           (fout.databaseError ? fout.databaseError->text() : fout.message);
+    // The database's refusal in the words every database error is told in; a refusal by the
+    // rights names the employee whose data it was.
+    QString tekst = QStringLiteral("Uw wijzigingen aan ") + TabelOmschrijving(fout.tableName) +
+                    QStringLiteral(" zijn niet opgeslagen.") + kCrLf +
+                    (fout.databaseError ? fout.databaseError->text() : fout.message);
+    if (fout.databaseError && fout.databaseError->isPermissionDenied()) {
+        const QString nr = QStringLiteral("WERKNEMERNUMMER");
+        const data::Value werknemer =
+            fout.newValues.empty() ? fout.oldValue(nr) : fout.newValue(nr);
+        if (!werknemer.isNull()) {
+            tekst += kCrLf + QStringLiteral("Werknemer: ") + WerknemerAanduiding(werknemer.toInt());
+        }
+    }
+    return tekst;
 }
 
 // ---- Construction -------------------------------------------------------------------------
@@ -345,13 +375,17 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
         if (!IBDatabase1.isConnected()) {
             IBDatabase1.connect(IBDatabase1.params());
         }
+        WeigerOnderhoudsstand(IBDatabase1);
         WerkSchemaBij(IBTransaction1);
         if (!IBEventAlerter1.isRegistered()) {
             IBEventAlerter1.registerEvents();
         }
     } catch (const std::exception& e) {
-        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-                       sys::errorText(e));
+        // A file in maintenance shutdown lets in no user but its owner.
+        const auto* fout = dynamic_cast<const fb::Error*>(&e);
+        sys::showError(
+            QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+            (fout != nullptr && fout->isShutdown() ? OnderhoudsstandTekst() : sys::errorText(e)));
         return false;
     }
     try {
@@ -938,9 +972,15 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
 
     // The user's own row. Log-in names are not case sensitive on the server, so neither is
     // the lookup. The nested access rows keep this query: each employee holds the user's row.
-    tbPToegang->setSql(
-        QStringLiteral("select * from TOEGANG where upper(GEBRUIKERSNAAM) = upper(?)"),
-        {Gebruikersnaam});
+    // A file with the current rights gives each user only that row; an older one, until its
+    // owner connects, still lets the table be read.
+    if (HeeftEigenToegang(IBTransaction1)) {
+        tbPToegang->setSql(QStringLiteral("select * from KV_EIGEN_TOEGANG"));
+    } else {
+        tbPToegang->setSql(
+            QStringLiteral("select * from TOEGANG where upper(GEBRUIKERSNAAM) = upper(?)"),
+            {Gebruikersnaam});
+    }
     struct TRij {
         bool Gevonden = false;
         std::int32_t Toegang = 0;

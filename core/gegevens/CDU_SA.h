@@ -65,6 +65,9 @@ inline std::int32_t DagConflicten = 0;
 
 QString StandaardReconcileMelding();
 QString DagConflictMelding();
+// How messages name an employee: "Jan Visser (nummer 12)", the number alone when the name is
+// not known.
+QString WerknemerAanduiding(std::int32_t werknemer);
 // The message of a save that another user's changes stopped: the day administration's conflict
 // text, the employee and the days.
 QString JaarDagenConflictMelding(std::int32_t werknemer, const std::vector<double>& dagen);

@@ -80,6 +80,16 @@ QStringList SchemaUpgradeStatements() {
     return statements;
 }
 
+bool HeeftEigenToegang(fb::Transaction& transaction) {
+    fb::TransactionScope scope(transaction);
+    const bool heeft =
+        !fb::selectRow(transaction, QStringLiteral("select 1 from RDB$PROCEDURES where "
+                                                   "RDB$PROCEDURE_NAME = 'KV_EIGEN_TOEGANG'"))
+             .empty();
+    scope.commit();
+    return heeft;
+}
+
 QStringList ToegangsrechtenStatements() {
     // Comments go first; the script holds none inside a string.
     QString tekst = QString::fromUtf8(kToegangsrechtenSql);
@@ -139,7 +149,8 @@ void WerkToegangsrechtenBij(fb::Transaction& transaction) {
                      "select first 1 1 from RDB$USER_PRIVILEGES p where p.RDB$USER_TYPE = 8 "
                      "and p.RDB$PRIVILEGE = 'S' and p.RDB$USER not in ('DBADMIN', 'SYSDBA') "
                      "and p.RDB$RELATION_NAME in ('WERKNEMER', 'NAW', 'CAOLIJST', "
-                     "'AANSTELLINGEN', 'VERLOF', 'ZIEK', 'DAG') and not exists (select 1 from "
+                     "'AANSTELLINGEN', 'VERLOF', 'ZIEK', 'DAG', 'TOEGANG') and not exists "
+                     "(select 1 from "
                      "TOEGANG t where upper(t.GEBRUIKERSNAAM) = p.RDB$USER)"))
                  .empty();
         scope.commit();

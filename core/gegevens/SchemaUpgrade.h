@@ -25,6 +25,10 @@ void WerkSchemaBij(fb::Transaction& transaction);
 // are taken back on the same occasion.
 void WerkToegangsrechtenBij(fb::Transaction& transaction);
 
+// Whether the file gives each user its own access row (KV_EIGEN_TOEGANG); files whose rights
+// predate it let the table be read.
+bool HeeftEigenToegang(fb::Transaction& transaction);
+
 // The statements of the access rights, in order, without terminators.
 QStringList ToegangsrechtenStatements();
 

@@ -5,6 +5,8 @@
 #include "core/basis/KVRegistry.h"
 #include "fb/Attachment.h"
 #include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "fb/Win1252.h"
 #include "system/DelimitedText.h"
 #include "system/Dialogs.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -61,7 +64,15 @@ void Verbind(fb::Attachment& verbinding, const QString& naam, const QString& geb
     params.role = rol;
     params.charset = QStringLiteral("WIN1252");
     params.dialect = 3;
-    verbinding.connect(params);
+    try {
+        verbinding.connect(params);
+    } catch (const fb::Error& e) {
+        if (e.isShutdown()) {
+            throw TOnbereikbaar(OnderhoudsstandTekst()); // it lets in no user but the owner
+        }
+        throw;
+    }
+    WeigerOnderhoudsstand(verbinding);
 }
 
 QString MapVan(const QString& naam) {
@@ -99,6 +110,28 @@ QString GebruikersnaamFout(const QString& naam) {
                         .arg(kMaxBytes));
     }
     return {};
+}
+
+QString OnderhoudsstandTekst() {
+    return QStringLiteral("Het databestand staat in onderhoudsstand en wordt niet geopend. Zo "
+                          "blijft een bestand achter als het terugzetten van een backup niet is "
+                          "voltooid: dan is het onvolledig en mag het niet worden gebruikt. Zet "
+                          "de backup opnieuw terug.");
+}
+
+void WeigerOnderhoudsstand(fb::Attachment& verbinding) {
+    int modus = 0;
+    {
+        fb::Transaction tx(verbinding, fb::TransactionOptions::readCommittedNoWait());
+        const auto rij =
+            fb::selectRow(tx, QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE"));
+        modus = rij.empty() ? 0 : rij.front().toInt();
+        tx.commit();
+    }
+    if (modus != 0) {
+        verbinding.disconnect();
+        throw std::runtime_error(OnderhoudsstandTekst().toStdString());
+    }
 }
 
 void ZetLoginScherm(TLoginScherm* scherm) {

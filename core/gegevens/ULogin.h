@@ -53,6 +53,14 @@ constexpr bool IsGeldigGebruikersnummer(int nummer) {
 // a quote it opens with, and fit in 31 bytes of UTF-8.
 QString GebruikersnaamFout(const QString& naam);
 
+// Why a database in maintenance shutdown is not opened: an interrupted restore leaves its file
+// so, incomplete.
+QString OnderhoudsstandTekst();
+
+// Throws that reason (and lets go of the database) when the connected database is in
+// maintenance shutdown.
+void WeigerOnderhoudsstand(fb::Attachment& verbinding);
+
 // The delimited recent-files text offered in the dialog. Copies the demo
 // database to the user's data folder the first time (never over a file).
 QString StandaardDatabestanden();

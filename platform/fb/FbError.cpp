@@ -190,6 +190,10 @@ bool Error::isDatabaseInUse() const {
     return hasCode(isc_shutdown) || hasCode(isc_obj_in_use) || hasCode(isc_lock_timeout);
 }
 
+bool Error::isShutdown() const {
+    return hasCode(isc_shutdown);
+}
+
 bool Error::isValidationSummary() const {
     // The validation utility's message 24, "Summary of validation errors"; the
     // client headers name no constant for it.

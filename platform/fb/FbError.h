@@ -58,6 +58,8 @@ public:
     // The database is held by another attachment or shut down for maintenance while one
     // holds it: it may be free a moment later (a service that ended still lets go of it).
     bool isDatabaseInUse() const;
+    // The database is in maintenance shutdown (also: was shut down under the connection).
+    bool isShutdown() const;
     bool isPermissionDenied() const;
     // A validation or repair service ended with its "Summary of validation
     // errors": the findings, not a failure of the service.

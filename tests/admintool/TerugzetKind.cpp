@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
@@ -22,24 +24,32 @@ int main(int argc, char** argv) {
     opdracht.Doel = QString::fromLocal8Bit(argv[2]);
     opdracht.Opties = fb::RestoreOption::CreateNewDB;
     opdracht.Login = fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()};
+    // The restore keeps the process's own console quiet while it runs: the lines go to the
+    // parent through a descriptor of their own.
+    std::FILE* uit = fdopen(dup(fileno(stdout)), "w");
+    if (uit == nullptr) {
+        return 2;
+    }
     try {
         fb::ServiceManager service;
         service.attach(opdracht.Login);
         ZetTerug(service, opdracht, [&](const QString& regel) {
-            std::printf("%s\n", regel.toUtf8().constData());
+            std::fprintf(uit, "%s\n", regel.toUtf8().constData());
             if (regel.contains(merk)) {
-                std::printf("STOP\n");
-                std::fflush(stdout);
+                std::fprintf(uit, "STOP\n");
+                std::fflush(uit);
                 for (;;) {
                     std::this_thread::sleep_for(std::chrono::hours(1));
                 }
             }
-            std::fflush(stdout);
+            std::fflush(uit);
         });
     } catch (const std::exception& e) {
-        std::printf("FOUT %s\n", e.what());
+        std::fprintf(uit, "FOUT %s\n", e.what());
+        std::fflush(uit);
         return 1;
     }
-    std::printf("KLAAR\n");
+    std::fprintf(uit, "KLAAR\n");
+    std::fflush(uit);
     return 0;
 }

@@ -1,13 +1,18 @@
+#include "FakeService.h"
 #include "Terugzetgevallen.h"
 #include "core/beheer/AdminTool.h"
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestDatabase.h"
 #include "testutils/TestPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -91,6 +96,63 @@ TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
             EXPECT_FALSE(fout2.isEmpty());
             EXPECT_EQ(terugzetten::AantalWerknemers(p), voor);
         }
+    }
+}
+
+// What a failed restore through the server left under the target's name and the server
+// cannot drop: removed where this computer sees it; when it still stays, the user is told
+// its name and that it is incomplete and must not be used.
+TEST(AdminToolServerTerugzetten, AHalfFileTheServerCannotDropIsRemovedOrNamedAsIncomplete) {
+    testutils::FirebirdServer server;
+    const QString map =
+        QFileInfo(server.copyDatabase(testutils::templateFile(), QStringLiteral("x.kdb"))).path();
+    const struct {
+        const char* Naam;
+        bool Blijft; // the half file is one this computer cannot remove either
+    } gevallen[] = {{"removable", false}, {"stays", true}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.Naam);
+        const QString doel = map + QStringLiteral("/half-%1.kdb").arg(QString::fromUtf8(g.Naam));
+        auto script = std::make_shared<FakeScript>();
+        script->lines = {QStringLiteral("gbak: restoring domain RDB$1")};
+        script->error = fb::Error(QStringLiteral("Error reading data from the connection."));
+        std::promise<void> los;
+        script->holdAfterLines = los.get_future().share();
+        FakeService service(script);
+        TTerugzetOpdracht o;
+        o.Backup = map + QStringLiteral("/kv.gbk");
+        o.Doel = doel;
+        o.Opties = fb::RestoreOption::CreateNewDB;
+        o.Login = fb::ServiceLogin{QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"),
+                                   server.adminPassword()};
+        std::promise<void> bezig;
+        QString fout;
+        std::thread terug([&] {
+            try {
+                ZetTerug(service, o, [&](const QString&) { LaatLos(bezig); });
+            } catch (const TTerugzetFout& e) {
+                fout = e.Melding();
+            }
+        });
+        // While the restore runs, the start of its file appears: not yet a database.
+        bezig.get_future().wait();
+        if (g.Blijft) {
+            ASSERT_TRUE(QDir().mkpath(doel + QStringLiteral("/deel")));
+        } else {
+            QFile half(doel);
+            ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+            half.write(QByteArray(1024, '\x01'));
+        }
+        LaatLos(los);
+        terug.join();
+
+        EXPECT_TRUE(fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.")))
+            << fout.toStdString();
+        EXPECT_EQ(QFileInfo::exists(doel), g.Blijft);
+        EXPECT_EQ(fout.contains(doel + QStringLiteral(" is onvolledig teruggezet en mag niet "
+                                                      "worden gebruikt.")),
+                  g.Blijft)
+            << fout.toStdString();
     }
 }
 

@@ -2,6 +2,8 @@
 #include "Wachten.h"
 #include "core/basis/UGetShareInfo.h"
 #include "core/beheer/AdminTool.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/ULogin.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestDatabase.h"
 #include "ui/frmAdminToolU.h"
@@ -14,8 +16,15 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +206,146 @@ TEST_F(AdminToolDbTerugzetten, TheToolTellsAFailedRestore) {
     ASSERT_FALSE(verslag->Foutregels().isEmpty());
     EXPECT_EQ(verslag->Foutregels().first(),
               QStringLiteral("Het terugzetten van de backup is mislukt."));
+    AdminDatabaseName.clear();
+    AdminDatabaseFile.clear();
+}
+
+// Runs `werk` with this process's standard output caught in a file and standard input
+// empty, as when the program runs without a console; what reached the output.
+QByteArray Console(const std::function<void()>& werk) {
+    QTemporaryFile vang;
+    EXPECT_TRUE(vang.open());
+    std::fflush(stdout);
+    const int uit = dup(STDOUT_FILENO);
+    const int in = dup(STDIN_FILENO);
+    const int leeg = ::open("/dev/null", O_RDONLY);
+    dup2(vang.handle(), STDOUT_FILENO);
+    dup2(leeg, STDIN_FILENO);
+    ::close(leeg);
+    werk();
+    std::fflush(stdout);
+    dup2(uit, STDOUT_FILENO);
+    dup2(in, STDIN_FILENO);
+    ::close(uit);
+    ::close(in);
+    std::clearerr(stdin);
+    vang.seek(0);
+    return vang.readAll();
+}
+
+// A file that is no backup, or no complete one, is told in Dutch; the engine's questions for
+// a next volume reach neither the console nor the report.
+TEST_F(AdminToolDbTerugzetten, AFileThatIsNoCompleteBackupIsToldInDutchAndNothingAsksForMore) {
+    const QString rommel = map.dir() + QStringLiteral("/rommel.gbk");
+    const QString leeg = map.dir() + QStringLiteral("/leeg.gbk");
+    {
+        QFile f(rommel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 4096; ++i) {
+            f.putChar(static_cast<char>((i * 7919 + 13) % 251));
+        }
+        QFile g(leeg);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    }
+    const auto geenBackup = [](const QString& pad) -> QString {
+        return QStringLiteral("Het bestand ") + pad +
+               QStringLiteral(" is geen backup van een databestand, of geen volledige.");
+    };
+    const struct {
+        const char* Naam;
+        QString Backup;
+        QString Verwacht;
+    } gevallen[] = {
+        {"garbage", rommel, geenBackup(rommel)},
+        {"empty", leeg, geenBackup(leeg)},
+        {"database file", map.path(), geenBackup(map.path())},
+        {"cut backup", Backup(Schade::HalfAfgebroken),
+         QStringLiteral("De backup is onvolledig of beschadigd")},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.Naam);
+        const QString doel = map.dir() + QStringLiteral("/uit-%1.kdb").arg(g.Naam);
+        TTerugzetOpdracht o;
+        o.Backup = g.Backup;
+        o.Doel = doel;
+        o.Opties = fb::RestoreOption::CreateNewDB;
+        o.Login = fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()};
+        QStringList verslag;
+        QString fout;
+        const QByteArray console = Console([&] {
+            fb::ServiceManager s;
+            s.attach(o.Login);
+            try {
+                ZetTerug(s, o, [&](const QString& r) { verslag << r; });
+            } catch (const TTerugzetFout& e) {
+                fout = e.Melding();
+            }
+        });
+        EXPECT_TRUE(fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.\n") +
+                                    g.Verwacht))
+            << fout.toStdString();
+        EXPECT_FALSE(fout.contains(QStringLiteral("expected backup"))) << fout.toStdString();
+        EXPECT_FALSE(console.contains("Press return")) << console.toStdString();
+        EXPECT_FALSE(console.contains("Name:")) << console.toStdString();
+        const QString alles = verslag.join(QLatin1Char('\n')) + fout;
+        EXPECT_FALSE(alles.contains(QStringLiteral("Press return"))) << alles.toStdString();
+        EXPECT_FALSE(alles.contains(QStringLiteral("Name:"))) << alles.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(doel));
+    }
+}
+
+// A restore stopped by a backup that ends early, left behind as the engine leaves it when
+// nobody cleans up (a client killed while the server went on): in maintenance shutdown under
+// the target's name. The program does not open it, and the tool's next restore to that name
+// offers to replace it.
+TEST_F(AdminToolDbTerugzetten, AFileAnInterruptedRestoreLeftIsNotOpenedAndIsOfferedForReplacing) {
+    const QString doel = map.dir() + QStringLiteral("/achtergelaten.kdb");
+    Console([&] {
+        fb::ServiceManager s;
+        s.attach(fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()});
+        s.start(fb::ServiceRequest::restore(Backup(Schade::HalfAfgebroken), doel,
+                                            fb::RestoreOption::CreateNewDB, 4096, false));
+        try {
+            WachtTotKlaar(s);
+        } catch (const fb::Error&) {
+            // the end of the backup stops it
+        }
+    });
+    ASSERT_TRUE(QFileInfo::exists(doel));
+    const fb::ServiceLogin lokaal{QString(), QStringLiteral("SYSDBA"), QString()};
+    EXPECT_TRUE(IsOnvoltooidTerugzetbestand(lokaal, doel));
+    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, map.path()));
+
+    testutils::ScriptedDialogs dialogs;
+    {
+        TCDU cdu;
+        cdu.IBDatabase1.connect(Op(doel)); // the owner still gets in
+        EXPECT_FALSE(cdu.OpenDatabase());
+        ASSERT_EQ(dialogs.shown().size(), 1U);
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(OnderhoudsstandTekst()))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_FALSE(cdu.IBDatabase1.isConnected());
+    }
+    dialogs.clear();
+
+    AdminDatabaseName = map.path();
+    AdminDatabaseFile = map.path();
+    AdminServerName = Computernaam();
+    AdminUserName = QStringLiteral("SYSDBA");
+    AdminPassword.clear();
+    AdminServiceServer.clear();
+    {
+        TfrmAdminTool tool;
+        tool.EBackupnaamRestore->setText(Backup(Schade::Geen));
+        tool.ERestoreNaam->setText(doel);
+        dialogs.answer(sys::Button::Yes);
+        KlikEnWacht(tool, tool.BTerugzetten);
+    }
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown()[0].text, OnvoltooidVervangenVraag(doel));
+    EXPECT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, doel));
+    EXPECT_EQ(terugzetten::AantalWerknemers(Op(doel)), kWerknemers);
     AdminDatabaseName.clear();
     AdminDatabaseFile.clear();
 }

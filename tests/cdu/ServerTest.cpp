@@ -614,4 +614,94 @@ TEST_F(DemoRollen, PersonnelAffairsRunsTheYearTransitionWithinTheDatabasesRights
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
 }
 
+// An employee moved out of a planner's departments by someone else while the planner works on
+// its days: the database refuses the planner's save by its rights, and the planner is told so,
+// with the employee's name, on both ways days are saved; nothing is written.
+TEST_F(DemoRollen, ADaySaveRefusedByTheRightsIsToldAsSuchNamingTheEmployee) {
+    int jaar = 0;
+    std::int32_t werknemer = 0;
+    const auto sysdba = [this] {
+        return server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword());
+    };
+    {
+        fb::Attachment beheer;
+        beheer.connect(sysdba());
+        fb::Transaction tx(beheer);
+        werknemer = fb::selectRow(tx, QStringLiteral("select WERKNEMERNUMMER from WERKNEMER "
+                                                     "where NAAM = 'Visser'"))
+                        .at(0)
+                        .toInt();
+        jaar = fb::selectRow(tx,
+                             QStringLiteral("select max(extract(year from DAG)) from DAG "
+                                            "where WERKNEMERNUMMER = ?"),
+                             {werknemer})
+                   .at(0)
+                   .toInt();
+    }
+    const auto verplaats = [&](const char* afdeling) {
+        fb::Attachment beheer;
+        beheer.connect(sysdba());
+        fb::Transaction tx(beheer);
+        fb::execute(tx,
+                    QStringLiteral("update WERKNEMER set AFDELING = ? where WERKNEMERNUMMER = ?"),
+                    {QString::fromUtf8(afdeling), werknemer});
+        tx.commit();
+    };
+    const auto aantalDagen = [&] {
+        fb::Attachment beheer;
+        beheer.connect(sysdba());
+        fb::Transaction tx(beheer);
+        return fb::selectRow(tx,
+                             QStringLiteral("select count(*) || ':' || coalesce(sum(datediff("
+                                            "minute from time '00:00' to EINDTIJD)), 0) from "
+                                            "DAG where WERKNEMERNUMMER = ?"),
+                             {werknemer})
+            .at(0)
+            .toString();
+    };
+    sys::setFixedNow(QDateTime(QDate(jaar, 6, 15), QTime(10, 0)));
+    const QString geweigerd = QStringLiteral("U heeft geen rechten om deze gegevens te wijzigen.");
+    for (const bool jaarbuffer : {true, false}) {
+        SCOPED_TRACE(jaarbuffer ? "year buffer" : "day rows");
+        verplaats("Magazijn");
+        ASSERT_TRUE(OpenAls(QStringLiteral("ROOSTER"))) << dialogs.texts().join('|').toStdString();
+        ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+        ASSERT_TRUE(CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {werknemer}));
+        CDU->LaadDagRijen(werknemer, true);
+        auto eigenJaar = std::make_unique<TWerknemerJaar>(static_cast<std::uint16_t>(jaar));
+        TWerknemerJaar& wj = *eigenJaar;
+        LaadJaarDagen(wj, werknemer, jaar, wj.JaarDagen);
+        const QString voor = aantalDagen();
+        verplaats("Verkoop");
+
+        TOpslagResultaat r;
+        if (jaarbuffer) {
+            TDagRecord& dag = wj.JaarDagen[static_cast<std::size_t>(cdutest::Datum(jaar, 6, 10) -
+                                                                    wj.WerkjaarBegin)];
+            dag.Zet(tsWerk);
+            dag.Werk = {Uur(6, 1), Uur(14, 59), 0.0};
+            r = BewaarJaarDagen(wj);
+        } else {
+            ASSERT_FALSE(CDU->TbDag->isEmpty());
+            CDU->TbDag->first();
+            CDU->TbDag->edit();
+            CDU->TbDag->fieldByName(QStringLiteral("EINDTIJD"))
+                .setAsString(QStringLiteral("23:59"));
+            CDU->TbDag->post();
+            r = CDU->BewaarDagen();
+        }
+
+        EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const QString tekst = dialogs.shown()[0].text;
+        EXPECT_TRUE(tekst.contains(geweigerd)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Visser"))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral("andere gebruiker"))) << tekst.toStdString();
+        EXPECT_EQ(aantalDagen(), voor);
+        CDU->SluitDatabase();
+        cdutest::ResetGlobals();
+        dialogs.clear();
+    }
+}
+
 } // namespace

@@ -455,6 +455,7 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         EXPECT_NO_THROW(WerkSchemaBij(aux));
     }
     EXPECT_TRUE(leest("ZIEK"));
+    EXPECT_TRUE(leest("TOEGANG"));
 
     {
         fb::Attachment a;
@@ -465,6 +466,8 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
     EXPECT_FALSE(leest("ZIEK"));
     EXPECT_TRUE(leest("AANSTELLINGEN"));
     EXPECT_TRUE(leest("WERKNEMER"));
+    EXPECT_FALSE(leest("TOEGANG"));
+    EXPECT_TRUE(leest("KV_EIGEN_TOEGANG"));
     {
         fb::Attachment a;
         a.connect(als("MARIEKE"));
@@ -488,6 +491,31 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         tx.commit();
     }
     EXPECT_FALSE(leest("WERKNEMER"));
+
+    // Rights of an earlier version, when every user still read the whole of TOEGANG, are
+    // brought up to date at the owner's next connection.
+    {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction tx(a);
+        for (const char* sql : {
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('MARIEKE', 1, 2, 'Rapporteur Aanstellingen')",
+                 "grant select on TOEGANG to public",
+                 "comment on exception KV_GEEN_RECHT is 'Toegangsrechten 0'",
+             }) {
+            fb::execute(tx, QString::fromUtf8(sql));
+            tx.commit();
+        }
+    }
+    EXPECT_TRUE(leest("TOEGANG"));
+    {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction aux(a);
+        WerkSchemaBij(aux);
+    }
+    EXPECT_FALSE(leest("TOEGANG"));
 }
 
 } // namespace

@@ -32,18 +32,19 @@ struct Rol {
 // The role table: read mask 1 employee records and addresses, 2 appointments, 4 leave,
 // 8 sickness, 16 days; write mask 1 employee records and addresses, 2 leave and
 // arrangements, 4 sickness, 8 days, 16 appointments. Every user reads arrangements,
-// options, numbers and access rows and the assigned arrangements, writes its own options;
-// numbers are changed by administrators, access rows by the owner only.
+// options and numbers and the assigned arrangements, writes its own options; numbers are
+// changed by administrators, access rows by the owner only, and only administrators read
+// the access rows of all users.
 //                    W N C A V Z D C O N T
 const Rol kRollen[] = {
     {"BEHEERDER", "Jansen", "", "LLLLLLLLLLL", "SSSSSSSSSS-"},        // Databasebeheerder
-    {"PERSONEELSZAKEN", "Jansen", "", "LLLLLLLLLLL", "SSSSSSSSS--"},  // Adm. Aanstellingsgeg.
-    {"VERLOF", "Jansen", "", "LLLLL-LLLLL", "SSS-S-SSS--"},           // Adm. Verlofdagen
-    {"ROOSTER", "Visser", "Jansen", "LLLLLLLLLLL", "SSS-SSSSS--"},    // Adm. Inroostering
-    {"ZIEKTE", "Jansen", "", "LLLLLLLLLLL", "SSS-SSSSS--"},           // Adm. Ziektedagen
-    {"RAPPORT", "Jansen", "", "LLLLL-LLLLL", "--------S--"},          // Rapp. Verlofdagen
-    {"VERKOOP", "Bakker", "Jansen", "LLLL---LLLL", "--------S--"},    // Rapp. Aanstellingen
-    {"MEDEWERKER", "Bakker", "Jansen", "LLL----LLLL", "--------S--"}, // Rapp. NAW, own record
+    {"PERSONEELSZAKEN", "Jansen", "", "LLLLLLLLLL-", "SSSSSSSSS--"},  // Adm. Aanstellingsgeg.
+    {"VERLOF", "Jansen", "", "LLLLL-LLLL-", "SSS-S-SSS--"},           // Adm. Verlofdagen
+    {"ROOSTER", "Visser", "Jansen", "LLLLLLLLLL-", "SSS-SSSSS--"},    // Adm. Inroostering
+    {"ZIEKTE", "Jansen", "", "LLLLLLLLLL-", "SSS-SSSSS--"},           // Adm. Ziektedagen
+    {"RAPPORT", "Jansen", "", "LLLLL-LLLL-", "--------S--"},          // Rapp. Verlofdagen
+    {"VERKOOP", "Bakker", "Jansen", "LLLL---LLL-", "--------S--"},    // Rapp. Aanstellingen
+    {"MEDEWERKER", "Bakker", "Jansen", "LLL----LLL-", "--------S--"}, // Rapp. NAW, own record
 };
 
 enum class Uitkomst { Toegestaan, Geweigerd, AndereFout };
@@ -297,15 +298,13 @@ TEST_F(ToegangOpDeServer, EveryDemoRoleReadsAndChangesWhatItsRightsAllowAndNothi
                     {Q("delete"), s.verwijderen, {binnen}, verwacht},
                 };
                 if (heeftBuiten) {
-                    // Outside the user's employees nothing is changed; only the assignments
-                    // of an arrangement go for everybody when it is deleted.
-                    const Uitkomst weg =
-                        tabel == QStringLiteral("CAOLIJST") ? verwacht : Uitkomst::Geweigerd;
+                    // Outside the user's employees nothing is changed.
                     pogingen.push_back(
                         {Q("insert outside"), s.invoegen, invoeg(buiten), Uitkomst::Geweigerd});
                     pogingen.push_back(
                         {Q("update outside"), s.wijzigen, {buiten}, Uitkomst::Geweigerd});
-                    pogingen.push_back({Q("delete outside"), s.verwijderen, {buiten}, weg});
+                    pogingen.push_back(
+                        {Q("delete outside"), s.verwijderen, {buiten}, Uitkomst::Geweigerd});
                 }
             }
             for (const Poging& p : pogingen) {
@@ -315,6 +314,89 @@ TEST_F(ToegangOpDeServer, EveryDemoRoleReadsAndChangesWhatItsRightsAllowAndNothi
                     << melding.toStdString();
             }
         }
+    }
+}
+
+// The case in isql: a user limited to departments deletes the assignments of an
+// arrangement that exists for employees outside them. Refused; deleting the arrangement
+// itself, as the program does (the arrangement first, then its assignments, in one
+// transaction), still takes the assignments of everybody along.
+TEST_F(ToegangOpDeServer, AssignmentsOutsideTheUsersEmployeesGoOnlyWithTheirArrangement) {
+    const int binnen = nummers.at("Visser");
+    const int buiten = nummers.at("Jansen");
+    {
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        fb::execute(tx, QStringLiteral("insert into CAO (CAONUMMER, CAONAAM) values (99997, "
+                                       "'Test')"));
+        for (const int n : {binnen, buiten}) {
+            fb::execute(tx, QStringLiteral("insert into CAOLIJST values (?, 99997)"), {n});
+        }
+        tx.commit();
+    }
+    server.addUser(QStringLiteral("ROOSTER"), QStringLiteral("demo2026"));
+    fb::Attachment a;
+    a.connect(Inlog(QStringLiteral("ROOSTER"), QStringLiteral("demo2026")));
+    QString fout;
+    EXPECT_EQ(
+        Probeer(a, QStringLiteral("delete from CAOLIJST where CAONUMMER = 99997"), {}, true, fout),
+        Uitkomst::Geweigerd)
+        << fout.toStdString();
+    EXPECT_EQ(Probeer(a,
+                      QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER in (select "
+                                     "WERKNEMERNUMMER from WERKNEMER where AFDELING = (select "
+                                     "AFDELING from WERKNEMER where WERKNEMERNUMMER = ?))"),
+                      {buiten}, true, fout),
+              Uitkomst::Geweigerd)
+        << fout.toStdString();
+    // Its own employee's assignment is the user's to delete.
+    EXPECT_EQ(Probeer(a,
+                      QStringLiteral("delete from CAOLIJST where CAONUMMER = 99997 and "
+                                     "WERKNEMERNUMMER = ?"),
+                      {binnen}, true, fout),
+              Uitkomst::Toegestaan)
+        << fout.toStdString();
+
+    fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+    EXPECT_EQ(fb::execute(tx, QStringLiteral("delete from CAO where CAONUMMER = 99997")), 1);
+    EXPECT_EQ(fb::execute(tx, QStringLiteral("delete from CAOLIJST where CAONUMMER = 99997")), 2);
+    tx.commit();
+    fb::Attachment beheer;
+    beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+    fb::Transaction lees(beheer);
+    EXPECT_EQ(fb::selectRow(lees, QStringLiteral("select count(*) from CAOLIJST where "
+                                                 "CAONUMMER = 99997"))
+                  .at(0)
+                  .toInt(),
+              0);
+}
+
+// Every login reads its own access row through the procedure and no other; only the
+// administrators read the table, and a login without a row reads nothing of it.
+TEST_F(ToegangOpDeServer, AUserReadsOnlyItsOwnAccessRow) {
+    for (const char* gebruiker : {"ROOSTER", "MEDEWERKER", "BEHEERDER", "VREEMDE"}) {
+        SCOPED_TRACE(gebruiker);
+        const QString naam = QString::fromUtf8(gebruiker);
+        server.addUser(naam, QStringLiteral("demo2026"));
+        fb::Attachment a;
+        a.connect(Inlog(naam, QStringLiteral("demo2026")));
+        fb::Transaction tx(a);
+        fb::Statement eigen(tx, QStringLiteral("select GEBRUIKERSNAAM, EERSTEWACHTWOORD, ROL "
+                                               "from KV_EIGEN_TOEGANG"));
+        eigen.execute();
+        QStringList namen;
+        while (eigen.fetch()) {
+            namen << eigen.value(0).toString();
+        }
+        EXPECT_EQ(namen, naam == QStringLiteral("VREEMDE") ? QStringList() : QStringList{naam});
+
+        QString fout;
+        const bool beheerder = naam == QStringLiteral("BEHEERDER");
+        EXPECT_EQ(Probeer(a, QStringLiteral("select count(EERSTEWACHTWOORD) from TOEGANG"), {},
+                          false, fout),
+                  beheerder ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
+            << fout.toStdString();
     }
 }
 

@@ -382,12 +382,12 @@ TEST_F(ToegangOpDeServer, AUserReadsOnlyItsOwnAccessRow) {
         fb::Attachment a;
         a.connect(Inlog(naam, QStringLiteral("demo2026")));
         fb::Transaction tx(a);
-        fb::Statement eigen(tx, QStringLiteral("select GEBRUIKERSNAAM, EERSTEWACHTWOORD, ROL "
-                                               "from KV_EIGEN_TOEGANG"));
-        eigen.execute();
+        fb::Statement eigenRij(tx, QStringLiteral("select GEBRUIKERSNAAM, EERSTEWACHTWOORD, ROL "
+                                                  "from KV_EIGEN_TOEGANG"));
+        eigenRij.execute();
         QStringList namen;
-        while (eigen.fetch()) {
-            namen << eigen.value(0).toString();
+        while (eigenRij.fetch()) {
+            namen << eigenRij.value(0).toString();
         }
         EXPECT_EQ(namen, naam == QStringLiteral("VREEMDE") ? QStringList() : QStringList{naam});
 

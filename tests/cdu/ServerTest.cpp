@@ -5,8 +5,12 @@
 #include "core/dagen/JaarDagen.h"
 #include "core/gegevens/DagRecord.h"
 #include "core/gegevens/DagRijen.h"
+#include "core/gegevens/ULogin.h"
 #include "core/gegevens/WerknemerJaar.h"
 #include "core/kalender/Kalenderopdrachten.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -436,6 +440,43 @@ protected:
     testutils::FirebirdServer server;
     QString bestand;
 };
+
+// A file that an interrupted restore left behind stays in maintenance shutdown. Over the server
+// it is not taken for a database: a user is refused at the connection as by a shutdown (which the
+// log-in tells in Dutch), and the owner, who still gets in, is told why the file is not opened.
+TEST_F(DemoRollen, AFileInMaintenanceShutdownIsNotOpenedOverTheServer) {
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    ASSERT_FALSE(gfix.isEmpty()) << "gfix (firebird3.0-utils) is missing";
+    QProcess shut;
+    shut.setProcessChannelMode(QProcess::MergedChannels);
+    shut.start(gfix,
+               {QStringLiteral("-shut"), QStringLiteral("multi"), QStringLiteral("-force"),
+                QStringLiteral("0"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                QStringLiteral("-password"), server.adminPassword(), server.databaseName(bestand)});
+    ASSERT_TRUE(shut.waitForFinished(60000));
+    ASSERT_EQ(shut.exitCode(), 0) << shut.readAll().toStdString();
+
+    server.addUser(QStringLiteral("ROOSTER"), QStringLiteral("demo2026"));
+    fb::Attachment gebruiker;
+    try {
+        gebruiker.connect(
+            server.params(bestand, QStringLiteral("ROOSTER"), QStringLiteral("demo2026")));
+        FAIL() << "a user got into a file in maintenance shutdown";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isShutdown()) << e.message().toStdString();
+    }
+
+    CDU = std::make_unique<TCDU>();
+    CDU->IBDatabase1.connect(
+        server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+    Gebruikersnaam = QStringLiteral("SYSDBA");
+    Ingelogd = true;
+    EXPECT_FALSE(CDU->OpenDatabase());
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(OnderhoudsstandTekst()))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_FALSE(CDU->IBDatabase1.isConnected());
+}
 
 TEST_F(DemoRollen, EveryRoleOpensItsDataAndSavesWhatItMayChange) {
     const struct {

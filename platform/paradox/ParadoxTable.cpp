@@ -24,10 +24,6 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 // The days the database can store: 1 January 1 to 31 December 9999.
 constexpr long kFirstDay = 1;
 constexpr long kLastDay = 3652059;
-// A data block starts with the numbers of the next and previous block and the size of its data.
-constexpr qint64 kBlockHeader = 6;
-// How many blocks are read between two polls.
-constexpr int kBlocksPerPoll = 64;
 // How many rows are put in order between two polls.
 constexpr std::size_t kRowsPerPoll = 8192;
 // A BCD field holds 32 digits, of which up to all may be decimals.

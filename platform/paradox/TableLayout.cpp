@@ -11,15 +11,10 @@ namespace {
 // The fixed part of the header, and the part that follows it in the newer versions.
 constexpr qint64 kFixedHeader = 0x58;
 constexpr qint64 kDataHeader = 0x20;
-// A data block starts with the numbers of the next and previous block and the size of its
-// data (the offset of its last record).
-constexpr qint64 kBlockHeader = 6;
 // Paradox gives a field a name of at most 25 characters.
 constexpr int kLongestFieldName = 25;
 // Block numbers are words, and pxlib takes them as signed ones.
 constexpr int kLastBlockNumber = 0x7FFF;
-// How many blocks are walked between two polls.
-constexpr int kBlocksPerPoll = 64;
 
 enum FileType { kKeyed = 0, kUnkeyed = 2 };
 

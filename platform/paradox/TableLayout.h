@@ -9,6 +9,12 @@ class QFile;
 
 namespace paradox {
 
+// A data block starts with the numbers of the next and previous block and the size of its
+// data (the offset of its last record).
+inline constexpr qint64 kBlockHeader = 6;
+// How many blocks are walked or read between two polls for a stop.
+inline constexpr int kBlocksPerPoll = 64;
+
 // One data block in a table's chain: its number (block 1 follows the header) and how many
 // records it holds.
 struct DataBlock {

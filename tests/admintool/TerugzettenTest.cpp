@@ -79,6 +79,15 @@ protected:
     static QString Backup(Schade s) {
         return bron_->dir() + QStringLiteral("/kv%1.gbk").arg(static_cast<int>(s));
     }
+    // The tool works on the local engine as SYSDBA, its database the folder of the targets.
+    void ZetLoginVanDeTool() const {
+        AdminDatabaseName = map.path();
+        AdminDatabaseFile = map.path();
+        AdminServerName = Computernaam();
+        AdminUserName = QStringLiteral("SYSDBA");
+        AdminPassword.clear();
+        AdminServiceServer.clear();
+    }
 
     static std::unique_ptr<testutils::TestDatabase> bron_;
     testutils::TestDatabase map; // a folder for the targets, beside a database to replace
@@ -184,12 +193,7 @@ TEST_F(AdminToolDbTerugzetten, KilledHalfWayLeavesNoTargetAndTheNextRestoreClean
 // In the tool: a failed restore says so in Dutch and ends its report with the error.
 TEST_F(AdminToolDbTerugzetten, TheToolTellsAFailedRestore) {
     testutils::ScriptedDialogs dialogs;
-    AdminDatabaseName = map.path();
-    AdminDatabaseFile = map.path();
-    AdminServerName = Computernaam();
-    AdminUserName = QStringLiteral("SYSDBA");
-    AdminPassword.clear();
-    AdminServiceServer.clear();
+    ZetLoginVanDeTool();
     TfrmAdminTool tool;
     const QString doel = map.dir() + QStringLiteral("/terug.kdb");
     tool.EBackupnaamRestore->setText(Backup(Schade::HalfAfgebroken));
@@ -328,12 +332,7 @@ TEST_F(AdminToolDbTerugzetten, AFileAnInterruptedRestoreLeftIsNotOpenedAndIsOffe
     }
     dialogs.clear();
 
-    AdminDatabaseName = map.path();
-    AdminDatabaseFile = map.path();
-    AdminServerName = Computernaam();
-    AdminUserName = QStringLiteral("SYSDBA");
-    AdminPassword.clear();
-    AdminServiceServer.clear();
+    ZetLoginVanDeTool();
     {
         TfrmAdminTool tool;
         tool.EBackupnaamRestore->setText(Backup(Schade::Geen));

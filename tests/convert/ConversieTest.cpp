@@ -61,16 +61,20 @@ QStringList Teksten(const testutils::ScriptedDialogs& d) {
     return d.texts();
 }
 
-// Overwrites bytes of an old table at `offset` from the end of its header (where the first
-// data block starts with its next block's number).
-void PatchNaKop(const QString& tabel, qint64 offset, const QByteArray& bytes) {
+// Overwrites bytes of an old table at `offset` in its header, or from the end of its header
+// (where the first data block starts with its next block's number) when `naKop` is set.
+void PatchKop(const QString& tabel, qint64 offset, const QByteArray& bytes, bool naKop = false) {
     QFile f(tabel);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const QByteArray kop = f.read(4);
     const qint64 kopgrootte =
         static_cast<unsigned char>(kop[2]) | (static_cast<unsigned char>(kop[3]) << 8);
-    ASSERT_TRUE(f.seek(kopgrootte + offset));
+    ASSERT_TRUE(f.seek((naKop ? kopgrootte : 0) + offset));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void PatchNaKop(const QString& tabel, qint64 offset, const QByteArray& bytes) {
+    PatchKop(tabel, offset, bytes, true);
 }
 
 TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
@@ -474,6 +478,25 @@ TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
          [](const QString& tabellen) {
              // The first block's next block: itself.
              PatchNaKop(tabellen + "/verlof.db", 0, QByteArray("\x01\x00", 2));
+         }},
+        // A field list that does not fit its types, and a table protected with a password,
+        // are refused before anything is read from them.
+        {"Naam als getal", [](testutils::OudeGegevens&) {}, false,
+         "Werkneme.db is beschadigd: veld \"Naam\" van soort getal is 40 bytes lang; een veld "
+         "van die soort is 8 bytes lang.",
+         [](const QString& tabellen) {
+             // The type of the second field: 0x06, a number.
+             PatchKop(tabellen + "/Werkneme.db", 0x78 + 2 * 1, QByteArray(1, '\x06'));
+         }},
+        {"Tijdsoort van 1 byte", [](testutils::OudeGegevens&) {}, false,
+         "DAG.db is beschadigd: veld \"Tijdsoort\" van soort kort geheel getal is 1 bytes lang",
+         [](const QString& tabellen) {
+             PatchKop(tabellen + "/DAG.db", 0x78 + 2 * 2 + 1, QByteArray(1, '\x01'));
+         }},
+        {"verlof.db met een wachtwoord", [](testutils::OudeGegevens&) {}, false,
+         "verlof.db is met een wachtwoord beveiligd",
+         [](const QString& tabellen) {
+             PatchKop(tabellen + "/verlof.db", 0x25, QByteArray("\x78\x56\x34\x12", 4));
          }},
         {"alle tabellen leeg",
          [](testutils::OudeGegevens& g) {

@@ -161,6 +161,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 public Q_SLOTS:
     void done(int resultaat) override;
@@ -194,6 +195,7 @@ private:
     TWerknemerJaar& jaar_; // not owned
     TRoosterzicht zicht_;
     bool bezig_ = false; // the tabs and the grid follow each other without looping
+    TRoostertabel getoond_; // the grid as the editor showed it
 };
 
 // The roster editor while it is open; null otherwise.

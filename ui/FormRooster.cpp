@@ -1,14 +1,14 @@
 #include "ui/FormRooster.h"
 
-#include "core/berekening/BerekenWerknemer.h"
-#include "core/gegevens/CDU_SA.h"
 #include "core/basis/Datumfuncties.h"
-#include "core/rapporten/FormRapGen2.h"
-#include "core/dagen/JaarDagen.h"
-#include "core/kalender/Kalenderopdrachten.h"
-#include "core/gegevens/OptiesRecord.h"
-#include "core/dagen/Werkjaar.h"
+#include "core/berekening/BerekenWerknemer.h"
 #include "core/berekening/WerknemerData.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/OptiesRecord.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/rapporten/FormRapGen2.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Colours.h"
@@ -26,12 +26,12 @@
 #include "widgets/StringGrid.h"
 
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -960,7 +960,8 @@ void TFRooster::keyPressEvent(QKeyEvent* event) {
             QStringLiteral("Het ingevulde rooster is niet toegepast. Wilt u het roostervenster "
                            "sluiten?\r\nMet \"Laatste gebruikte rooster Terughalen\" haalt u "
                            "het terug."),
-            sys::MessageKind::Confirmation, sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
+            sys::MessageKind::Confirmation,
+            sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
         event->accept();
         return;
     }

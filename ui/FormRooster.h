@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/rooster/CheckRooster.h"
 #include "core/dagen/Periodefuncties.h"
+#include "core/rooster/CheckRooster.h"
 #include "core/rooster/Roosterlogica.h"
 #include "widgets/DateEdit.h"
 
@@ -194,7 +194,7 @@ private:
 
     TWerknemerJaar& jaar_; // not owned
     TRoosterzicht zicht_;
-    bool bezig_ = false; // the tabs and the grid follow each other without looping
+    bool bezig_ = false;    // the tabs and the grid follow each other without looping
     TRoostertabel getoond_; // the grid as the editor showed it
 };
 

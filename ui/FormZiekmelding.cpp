@@ -1,8 +1,8 @@
 #include "ui/FormZiekmelding.h"
 
-#include "core/kalender/Kalenderopdrachten.h"
 #include "core/dagen/Periodefuncties.h"
 #include "core/gegevens/WerknemerJaar.h"
+#include "core/kalender/Kalenderopdrachten.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "ui/FormRooster.h"

@@ -9,11 +9,11 @@
 #include "system/BusyCursor.h"
 #include "system/Clock.h"
 #include "system/Dialogs.h"
-#include "system/TerminationSignals.h"
 #include "system/Folders.h"
 #include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "system/TerminationSignals.h"
 #include "ui/Hulp.h"
 #include "ui/Vensterhulp.h"
 #include "ui/frmOpties.h"
@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -37,6 +36,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>

@@ -164,8 +164,8 @@ private:
     TFAdminOpties& Opties();
 
     bool bezig_ = false;
-    QTimer* stilte_;          // runs while a run is silent
-    bool vastgelopen_ = false; // the run has been silent for StilteGrens
+    QTimer* stilte_;                             // runs while a run is silent
+    bool vastgelopen_ = false;                   // the run has been silent for StilteGrens
     TServiceTaak* taak_ = nullptr;               // the run in progress (a child), or null
     std::unique_ptr<sys::BusyCursor> zandloper_; // while a run is in progress
     std::unique_ptr<TFAdminOpties> eigenOpties_; // when no shared dialog was made

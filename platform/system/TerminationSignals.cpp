@@ -9,8 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <csignal>
+#include <mutex>
+#include <cstdint>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <thread>
@@ -56,20 +57,28 @@ void bewaak() {
     }
 }
 
+// The loop turned: the watch, when a signal started it, waits afresh.
+void stempel() {
+    std::int64_t oud = g_laatstGedraaid.load();
+    if (oud != 0) {
+        g_laatstGedraaid.compare_exchange_strong(oud, nuMs());
+    }
+}
+
 // On the loop's thread, from the first signal on: the stamp follows the loop, also in the
 // loops of dialogs and until the application's loop has ended.
 void volgLus() {
     static bool gestart = false;
-    g_laatstGedraaid = nuMs();
+    stempel();
     if (gestart || QCoreApplication::instance() == nullptr) {
         return;
     }
     gestart = true;
     auto* pols = new QTimer(QCoreApplication::instance());
-    QObject::connect(pols, &QTimer::timeout, pols, [] { g_laatstGedraaid = nuMs(); });
+    QObject::connect(pols, &QTimer::timeout, pols, [] { stempel(); });
     // What follows the loop (freeing the windows, closing the client) gets the whole time too.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, pols,
-                     [] { g_laatstGedraaid = nuMs(); });
+                     [] { stempel(); });
     pols->start(kPols);
 }
 
@@ -99,7 +108,8 @@ void waitForSignals() {
                 if (g_laatstGedraaid.load() == 0) {
                     g_signaal = signal;
                     g_laatstGedraaid = nuMs();
-                    std::thread(bewaak).detach();
+                    static std::once_flag eenWacht;
+                    std::call_once(eenWacht, [] { std::thread(bewaak).detach(); });
                 }
                 noteSignal(signal);
             }
@@ -122,6 +132,8 @@ void readSignals() {
 
 void onTerminationSignal(std::function<void(int signal)> handler) {
     g_handler = std::move(handler);
+    // A new handler starts afresh: a signal an earlier one took is no longer being watched.
+    g_laatstGedraaid = 0;
     if (g_pipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
             return;
@@ -149,8 +161,8 @@ void endProcessNow(const QString& note, int exitCode) {
         return;
     }
     const QByteArray tekst = note.toUtf8() + '\n';
-    [[maybe_unused]] const ssize_t geschreven = ::write(STDERR_FILENO, tekst.constData(),
-                                                         static_cast<std::size_t>(tekst.size()));
+    [[maybe_unused]] const ssize_t geschreven =
+        ::write(STDERR_FILENO, tekst.constData(), static_cast<std::size_t>(tekst.size()));
     ::_exit(exitCode);
 }
 

@@ -119,15 +119,13 @@ private:
 // program had not committed.
 TEST(StilleServer, ASignalEndsAProgramWhoseCommitGetsNoAnswer) {
     testutils::FirebirdServer server;
-    const QString file =
-        server.copyDatabase(testutils::templateFile(), QStringLiteral("stil.kdb"));
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("stil.kdb"));
     // "host[/port]:file" as the server names it.
     const QString naam = server.databaseName(file);
     const QString plaats = naam.left(naam.indexOf(QStringLiteral(":/")));
     const QString host = plaats.section(QLatin1Char('/'), 0, 0);
-    const int poort = plaats.contains(QLatin1Char('/'))
-                          ? plaats.section(QLatin1Char('/'), 1, 1).toInt()
-                          : 3050;
+    const int poort =
+        plaats.contains(QLatin1Char('/')) ? plaats.section(QLatin1Char('/'), 1, 1).toInt() : 3050;
     Proxy proxy(host, poort);
 
     QProcess hulp;
@@ -156,7 +154,8 @@ TEST(StilleServer, ASignalEndsAProgramWhoseCommitGetsNoAnswer) {
     ASSERT_TRUE(hulp.waitForFinished(120000)) << "the program did not end on the signal";
     EXPECT_EQ(hulp.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(hulp.exitCode(), 128 + SIGTERM);
-    EXPECT_TRUE(QString::fromUtf8(hulp.readAllStandardError()).contains(QStringLiteral("database")));
+    EXPECT_TRUE(
+        QString::fromUtf8(hulp.readAllStandardError()).contains(QStringLiteral("database")));
 
     fb::Attachment a;
     a.connect(server.params(file, QStringLiteral("SYSDBA"), server.adminPassword()));

@@ -243,6 +243,39 @@ TEST_F(Toetsen, TheCalendarDialogsDateFieldsTakeWhatPeopleType) {
 
 namespace {
 
+// A program that ends on its own (a signal) registers what the user changed in the sickness
+// dialog as OK would, when it is valid; an untouched proposal or dates that do not fit
+// register nothing.
+TEST_F(Toetsen, TheSicknessDialogKeepsAValidChangeWhenTheProgramEnds) {
+    const double maart = DatumVanJMD(2008, 3, 10);
+    const struct {
+        const char* naam;
+        bool ziek;
+        bool beter;
+        double eind;
+        int uitkomst;
+    } gevallen[] = {
+        {"ticked", true, false, maart, QDialog::Accepted},
+        {"untouched", false, false, maart, QDialog::Rejected},
+        {"end before start", true, true, maart - 3, QDialog::Rejected},
+    };
+    sys::setUnattended(true);
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TFZiekmelding ziek(*jaar);
+        ziek.DTPZiekmelding->setDateTime(maart);
+        ziek.DTPBetermelding->setDateTime(maart);
+        Activeer(ziek);
+        ziek.CBZiekmelding->setChecked(g.ziek);
+        ziek.CBBetermelding->setChecked(g.beter);
+        ziek.DTPBetermelding->setDateTime(g.eind);
+        ziek.close();
+        EXPECT_EQ(ziek.result(), g.uitkomst);
+    }
+    sys::setUnattended(false);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
 // A roster typed with one time that is no time ("7.5" in Wednesday's end shows "7:5"): a stray
 // Escape on the grid asks first, and whichever way the editor closes, "Laatste gebruikte
 // rooster Terughalen" brings the cells back as typed, the refused one included.

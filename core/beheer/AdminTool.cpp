@@ -600,3 +600,19 @@ void OpenNaBeheer() {
     }
     gWerknemerVoorBeheer.reset();
 }
+
+QString DatabaseWerkmap() {
+    const QString gekozen = qEnvironmentVariable("FIREBIRD_LOCK");
+    return gekozen.isEmpty() ? QStringLiteral("/tmp/firebird") : gekozen;
+}
+
+QString VastgelopenTekst(int seconden) {
+    return QStringLiteral(
+               "De databaseprogrammatuur antwoordt al %1 seconden niet en is mogelijk "
+               "vastgelopen. Sluit alle programma's die de database gebruiken; helpt dat niet, "
+               "verwijder dan de werkmap %2 van de databaseprogrammatuur terwijl geen van die "
+               "programma's draait. U kunt dit programma nu sluiten; wat nog niet klaar was, "
+               "gaat verloren.")
+        .arg(seconden)
+        .arg(DatabaseWerkmap());
+}

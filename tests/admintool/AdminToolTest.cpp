@@ -5,6 +5,7 @@
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
 #include "system/PrintDialogs.h"
+#include "system/TerminationSignals.h"
 #include "testutils/RecordingHelp.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestPaths.h"
@@ -133,6 +134,51 @@ TEST_F(AdminToolTest, TheWindowStaysResponsiveAndTakesNoSecondRunWhileAServiceRu
     EXPECT_FALSE(v->pbBezig->isVisible());
     EXPECT_EQ(script->requests.size(), 1U);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A run that does not come back (the engine hangs on a stale lock) leaves the window
+// responsive: after a silence the tool says in Dutch that the database programs may be stuck
+// and what clears it, and closing it then ends the program, after a question.
+TEST_F(AdminToolTest, ARunThatNeverReturnsIsToldAndTheProgramCanBeClosed) {
+    std::promise<void> los;
+    script->holdAfterLines = los.get_future().share();
+    const auto altijdLos = qScopeGuard([&] { LaatLos(los); });
+    QStringList beeindigd;
+    sys::setProcessEnder([&](const QString& tekst, int) { beeindigd << tekst; });
+    const auto herstel = qScopeGuard([] { sys::setProcessEnder({}); });
+    qputenv("FIREBIRD_LOCK", map.filePath(QStringLiteral("slot")).toUtf8());
+    const auto zonderSlot = qScopeGuard([] { qunsetenv("FIREBIRD_LOCK"); });
+    tool->StilteGrens = std::chrono::milliseconds(300);
+    script->lines = {QStringLiteral("gbak: opening file")};
+    tool->show();
+    tool->BValideer->click();
+    ASSERT_TRUE(tool->Bezig());
+    for (int i = 0; i < 6000 && !tool->LVastgelopen->isVisible(); ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(tool->LVastgelopen->isVisible());
+    EXPECT_TRUE(tool->LVastgelopen->text().startsWith(
+        QStringLiteral("De databaseprogrammatuur antwoordt al")));
+    EXPECT_TRUE(tool->LVastgelopen->text().contains(map.filePath(QStringLiteral("slot"))));
+    ASSERT_TRUE(tool->BitBtn1->isEnabled());
+
+    // No: the tool waits on.
+    dialogs.answer(sys::Button::No);
+    tool->BitBtn1->click();
+    EXPECT_TRUE(beeindigd.isEmpty());
+    EXPECT_TRUE(tool->isVisible());
+    // Yes: the program ends with the note.
+    dialogs.answer(sys::Button::Yes);
+    tool->close();
+    ASSERT_EQ(beeindigd.size(), 1);
+    EXPECT_EQ(beeindigd[0], tool->LVastgelopen->text());
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+
+    // A run that ends after all takes the note away.
+    QSignalSpy klaar(tool.get(), &TfrmAdminTool::ServiceKlaar);
+    LaatLos(los);
+    ASSERT_TRUE(klaar.wait(60000));
+    EXPECT_FALSE(tool->LVastgelopen->isVisible());
 }
 
 TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {

@@ -913,8 +913,19 @@ void TfrmAdminTool::StatisticsExecute() {
 
 // ---- Opening from the main window ----------------------------------------------------------
 
+QString BeheerNietToegestaanTekst() {
+    return QStringLiteral("Backup, terugzetten, valideren en kengetallen van het databestand "
+                          "zijn voor de databasebeheerder; uw rol mag ze niet gebruiken.");
+}
+
 void ToonBeheerInstrument(TBeheerPagina pagina) {
     if (frmAdminTool == nullptr) {
+        return;
+    }
+    // Whichever command opens it: every page of the tool is the database administrator's.
+    if (!IsDatabasebeheerder()) {
+        sys::dialogs().messageDlg(BeheerNietToegestaanTekst(), sys::MessageKind::Error,
+                                  sys::Button::Ok);
         return;
     }
     TfrmAdminTool& tool = *frmAdminTool;

@@ -178,4 +178,7 @@ inline TfrmAdminTool* frmAdminTool = nullptr;
 // saved first and the main connection closed; after the tool closes the database and every
 // data set are opened again.
 enum class TBeheerPagina { Backup, Terugzetten, Valideren, Kengetallen };
+// Shows the tool on `pagina` for the database administrator; anyone else is told that the
+// tool is the administrator's (BeheerNietToegestaanTekst).
 void ToonBeheerInstrument(TBeheerPagina pagina);
+QString BeheerNietToegestaanTekst();

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -34,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <ibase.h>
+#include <iberror.h>
 
 namespace {
 
@@ -548,6 +551,70 @@ TEST_F(AdminToolTest, ScreenshotOfEachPage) {
     }
     KlikEnWacht(*tool, tool->BValideer);
     EXPECT_TRUE(LaatsteVerslag()->grab().save(uit + "/verslag.png"));
+}
+
+// Where the server names the backup's fault (its question for a next volume, its own words, a
+// record it could not restore), the user is told the backup's fault in Dutch, with the
+// server's lines inside "(Melding van de server: ...)": also when the connection to the
+// service broke as it ended, not "the connection is lost, start the program again".
+TEST(AdminToolTerugzetMeldingen, TheBackupsFaultIsToldWheneverTheServerNamesIt) {
+    const fb::Error verbroken(QStringLiteral("Error reading data from the connection."), -902,
+                              {isc_network_error, isc_net_read_err});
+    const struct {
+        const char* Naam;
+        QStringList Regels;
+        fb::Error Fout;
+        const char* Verwacht; // after "Het terugzetten van de backup is mislukt.\n"
+        const char* Server;   // in the server's words
+    } gevallen[] = {
+        {"cut, connection broke",
+         {QStringLiteral("gbak: restoring data for table DAG"),
+          QStringLiteral("Done with volume #1, \"/data/kv.gbk\""),
+          QStringLiteral("  Press return to reopen that file, or type a new")},
+         verbroken,
+         "Het bestand /data/kv.gbk is geen backup van een databestand, of geen volledige.",
+         "gbak: restoring data for table DAG"},
+        {"cut, said in the error",
+         {QStringLiteral("gbak: restoring data for table DAG")},
+         fb::Error(QStringLiteral("unexpected end of file on backup file /data/kv.gbk"), -902,
+                   {isc_random}),
+         "Het bestand /data/kv.gbk is geen backup van een databestand, of geen volledige.",
+         "unexpected end of file on backup file /data/kv.gbk"},
+        {"flipped bytes",
+         {QStringLiteral("gbak: restoring data for table WERKNEMER")},
+         fb::Error(QStringLiteral("validation error for column \"WERKNEMER\".\"NAAM\"\n-"
+                                  "record could not be restored\n-Exiting before completion due "
+                                  "to errors"),
+                   -902, {isc_random}),
+         "De backup is beschadigd: niet alle gegevens konden worden teruggezet.",
+         "-record could not be restored -Exiting before completion due to errors)"},
+    };
+    QTemporaryDir map;
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.Naam);
+        auto script = std::make_shared<FakeScript>();
+        script->lines = g.Regels;
+        script->error = g.Fout;
+        FakeService service(script);
+        TTerugzetOpdracht o;
+        o.Backup = QStringLiteral("/data/kv.gbk");
+        o.Doel = map.filePath(QStringLiteral("kv.kdb"));
+        o.Opties = fb::RestoreOption::CreateNewDB;
+        o.Login = fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()};
+        QString fout;
+        try {
+            ZetTerug(service, o, [](const QString&) {});
+        } catch (const TTerugzetFout& e) {
+            fout = e.Melding();
+        }
+        EXPECT_TRUE(fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.\n") +
+                                    QString::fromUtf8(g.Verwacht) +
+                                    QStringLiteral("\n(Melding van de server: ")))
+            << fout.toStdString();
+        EXPECT_TRUE(fout.contains(QString::fromUtf8(g.Server))) << fout.toStdString();
+        EXPECT_FALSE(fout.contains(QStringLiteral("verbroken"))) << fout.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(o.Doel));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/gegevens/ULogin.h"
 #include "fb/DateTimeSerial.h"
 #include "system/DelimitedText.h"
+#include "testutils/AnderProgramma.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -636,6 +637,27 @@ TEST_F(ConversieTest, AFailedLogInSaysWhyAndKeepsTheRecentFiles) {
     EXPECT_EQ(dialogs.shown()[1].caption, "Foutmelding");
     EXPECT_EQ(LaatsteVerbindingsnaam, doelbestand());
     EXPECT_EQ(sys::UserSettings::read("Kervamo database"), "/data/a.kdb;/data/b.kdb");
+}
+
+// A target that another program holds is in use, named; not damaged, and kept.
+TEST_F(ConversieTest, ATargetAnotherProgramHoldsIsToldAsInUse) {
+    testutils::LegeOudeGegevens().schrijf(bron());
+    QDir().mkpath(doel());
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), doelbestand()));
+    QFile::setPermissions(doelbestand(), QFile::ReadOwner | QFile::WriteOwner);
+    testutils::AnderProgramma ander(doelbestand());
+    ASSERT_TRUE(ander.open()) << ander.fout().toStdString();
+
+    EXPECT_FALSE(Converteer(AanmakenToevoegen));
+
+    ASSERT_FALSE(dialogs.shown().empty());
+    const QString tekst = dialogs.shown()[0].text;
+    EXPECT_TRUE(tekst.startsWith("Kervamo databestand " + doelbestand() +
+                                 " kon niet geopend worden.\n\rHet databestand " + doelbestand() +
+                                 " is in gebruik bij een ander programma"))
+        << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains("beschadigd")) << tekst.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(doelbestand()));
 }
 
 TEST_F(ConversieTest, AliasZmwinGivesTheStartFolder) {

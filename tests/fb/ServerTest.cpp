@@ -105,6 +105,52 @@ TEST(Server, ADatabaseInUseIsNotDroppedAndSaysSo) {
     }
 }
 
+// One file, two engines: the server's and the one in this process. Whichever holds it, the
+// other is told that the file is in use, naming it, never that it is damaged; a file missing
+// on the server is told as missing, although no system error number comes over the network.
+TEST(Server, AFileTheOtherEngineHoldsIsInUseAndAMissingOneIsMissing) {
+    testutils::FirebirdServer server;
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+    const fb::ConnectParams viaServer =
+        login(server, file, QStringLiteral("SYSDBA"), server.adminPassword());
+    const fb::ConnectParams hier{file, QStringLiteral("SYSDBA"), {}, {}};
+    const auto inGebruik = [&file](const fb::ConnectParams& p) {
+        fb::Attachment tweede;
+        try {
+            tweede.connect(p);
+            ADD_FAILURE() << "opened " << p.database.toStdString();
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.cause(), fb::Cause::InUse) << e.message().toStdString();
+            EXPECT_TRUE(e.text().contains(file)) << e.text().toStdString();
+            EXPECT_TRUE(e.isDatabaseInUse());
+        }
+    };
+    {
+        fb::Attachment eerste;
+        eerste.connect(viaServer);
+        inGebruik(hier);
+    }
+    {
+        fb::Attachment eerste;
+        eerste.connect(hier);
+        inGebruik(viaServer);
+    }
+    fb::Attachment weer;
+    weer.connect(viaServer); // nothing was damaged
+    weer.disconnect();
+
+    fb::Attachment ontbreekt;
+    try {
+        ontbreekt.connect(login(server, QStringLiteral("/nonexistent/map/x.kdb"),
+                                QStringLiteral("SYSDBA"), server.adminPassword()));
+        FAIL() << "opened a missing file";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::FileMissing) << e.message().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Het databestand bestaat niet")))
+            << e.text().toStdString();
+    }
+}
+
 TEST(Server, WrongPasswordIsRefused) {
     testutils::FirebirdServer server;
     const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));

@@ -1,9 +1,9 @@
 #include "ui/KVSA.h"
 
-#include "core/rapporten/CDMRapporten.h"
-#include "core/gegevens/CDU_SA.h"
-#include "core/rapporten/FormRapGen2.h"
 #include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/rapporten/CDMRapporten.h"
+#include "core/rapporten/FormRapGen2.h"
 #include "fb/Attachment.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
@@ -11,6 +11,7 @@
 #include "system/TerminationSignals.h"
 #include "system/Translations.h"
 #include "system/WidgetDialogs.h"
+#include "system/WidgetWaitNotice.h"
 #include "ui/CentralCommandUnit.h"
 #include "ui/DOptie.h"
 #include "ui/DSelectie.h"
@@ -154,13 +155,16 @@ int Hoofdblok() {
 
 TProgrammaSchermen::TProgrammaSchermen()
     : dialogen_(std::make_unique<sys::WidgetDialogs>())
+    , wachtmelding_(std::make_unique<sys::WidgetWaitNotice>())
     , login_(std::make_unique<TFLoginScherm>()) {
     sys::setStandardDialogs(dialogen_.get());
+    sys::setStandardWaitNotice(wachtmelding_.get());
     ZetLoginScherm(login_.get());
 }
 
 TProgrammaSchermen::~TProgrammaSchermen() {
     ZetLoginScherm(nullptr);
+    sys::setStandardWaitNotice(nullptr);
     sys::setStandardDialogs(nullptr);
 }
 

@@ -6,11 +6,13 @@ class QApplication;
 class TFLoginScherm;
 namespace sys {
 class WidgetDialogs;
+class WidgetWaitNotice;
 }
 
 // The windows through which the program asks the user (message boxes, file dialogs, the
-// log-in dialog), installed for the object's lifetime; the program makes one after its
-// application object. Tests install scripted ones instead.
+// log-in dialog, the notice while the database keeps its answer back), installed for the
+// object's lifetime; the program makes one after its application object. Tests install
+// scripted ones instead.
 class TProgrammaSchermen {
 public:
     TProgrammaSchermen();
@@ -20,6 +22,7 @@ public:
 
 private:
     std::unique_ptr<sys::WidgetDialogs> dialogen_;
+    std::unique_ptr<sys::WidgetWaitNotice> wachtmelding_;
     std::unique_ptr<TFLoginScherm> login_;
 };
 

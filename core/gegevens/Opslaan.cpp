@@ -3,8 +3,10 @@
 #include "core/gegevens/CDU_SA.h"
 #include "data/DataSet.h"
 #include "data/Error.h"
+#include "fb/ServiceManager.h"
 #include "fb/Transaction.h"
 #include "system/BusyCursor.h"
+#include "system/DatabaseWait.h"
 #include "system/Dialogs.h"
 #include "system/ShowException.h"
 
@@ -58,6 +60,12 @@ void RolTerug(fb::Transaction& transactie) noexcept {
     } catch (const std::exception&) {
         // The first error is the one to tell; the connection may be gone.
     }
+}
+
+// The machine the database's server runs on; empty for the engine in this program.
+QString ServerVan(const fb::Transaction& transactie) {
+    return fb::serverOfConnection(transactie.attachment().params().database)
+        .section(QLatin1Char('/'), 0, 0);
 }
 
 TOpslagResultaat Meld(TOpslagUitkomst uitkomst, QString melding, int geweigerd) {
@@ -119,8 +127,10 @@ TOpslagResultaat BewaarWijzigingen(const TOpslagOpdracht& opdracht) {
             }
             return Meld(TOpslagUitkomst::Mislukt, melding, fouten);
         }
-        // What the database accepted is committed, also next to what it refused.
-        transactie.commit();
+        // What the database accepted is committed, also next to what it refused. A server that
+        // keeps the answer back gets the waiting notice, which can end the program.
+        sys::DatabaseWait wacht(ServerVan(transactie));
+        transactie.commit([&wacht] { wacht(); });
     } catch (const TOpslagConflict& conflict) {
         RolTerug(transactie);
         if (opdracht.Herlaad) {

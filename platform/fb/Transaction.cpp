@@ -93,25 +93,20 @@ void Transaction::commit(const std::function<void()>& whileWaiting) {
     if (handle_ == nullptr) {
         return;
     }
+    // The client library takes the calls on one attachment one at a time, from any thread;
+    // this thread makes none while the helper commits.
     Firebird::ITransaction* handle = handle_;
     std::future<void> done = std::async(std::launch::async, [handle] {
         Status status;
-        handle->commitRetaining(&status);
+        handle->commit(&status);
         status.check();
     });
     while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
         whileWaiting();
     }
-    done.get(); // stored; a failure leaves the transaction active, as commit() does
-    try {
-        commit(); // nothing left to write: ends the transaction
-    } catch (const Error&) {
-        try {
-            rollback(); // ends it all the same; what it wrote was committed above
-        } catch (const Error&) {
-            // The connection may be gone; the work is stored.
-        }
-    }
+    done.get(); // a failed commit leaves the transaction active, as commit() does
+    handle_ = nullptr;
+    ended(true);
 }
 
 void Transaction::commitRetaining() {

@@ -39,9 +39,9 @@ public:
     void start();
     void commit();
     // Commits while `whileWaiting` is called on this thread about every tenth of a second: the
-    // engine's work (with forced writes, every changed page to disk) runs on a helper thread,
-    // so a window can stay responsive. The transaction is ended on this thread; when only
-    // ending it fails, what it wrote is committed all the same and no error is raised.
+    // engine's work (with forced writes, every changed page to disk; over a network, the wait
+    // for the server's answer) runs on a helper thread, so a window can stay responsive. Nothing
+    // else may use the attachment meanwhile.
     void commit(const std::function<void()>& whileWaiting);
     void commitRetaining();
     void rollback();

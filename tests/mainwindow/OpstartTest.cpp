@@ -7,11 +7,15 @@
 #include "system/WidgetDialogs.h"
 #include "ui/FormAanstelling.h"
 #include "ui/FormJaar.h"
+#include "ui/FormWizard.h"
 #include "ui/KVSA.h"
 #include "ui/frmAdminToolU.h"
 #include "widgets/DBLineEdit.h"
+#include "widgets/TypedEdit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStackedWidget>
 #include <QTimeEdit>
 
 #include <QDir>
@@ -311,6 +315,54 @@ TEST_F(SignaalOpstartTest, TheOptionsKeepTheBeginTimeTyped) {
     };
     EXPECT_EQ(waarde("Default Begintijd"), QStringLiteral("07:45"));
     EXPECT_EQ(waarde("DefaultBegintijdBool"), QStringLiteral("1"));
+}
+
+// The leave-arrangement wizard keeps a new arrangement on a signal only once the user reached
+// its save page, as "Opslaan" would; an arrangement entered in part stores nothing.
+class SignaalWizardTest : public SignaalOpstartTest {
+protected:
+    // Opens the wizard for a new arrangement on the demo's first one, names it `naam` and
+    // goes on to page `tot`; then the signal comes. The number of arrangements so named after.
+    int NaSignaalOpPagina(int tot, const QString& naam) {
+        SchrijfIni(QStringLiteral("SYSDBA"));
+        int bereikt = -1;
+        NaStart<TFWizardForm>(
+            [] { FWerknemer->MIInsertCAOClick(); },
+            [&] {
+                auto* f = qobject_cast<TFWizardForm*>(QApplication::activeModalWidget());
+                if (f == nullptr) {
+                    ADD_FAILURE() << "the wizard is not open";
+                    return;
+                }
+                f->BVolgende->click(); // a new arrangement
+                f->DBCBKiesCao->setCurrentIndex(0);
+                f->BVolgende->click();
+                f->EUniekeNaam->setText(naam);
+                while (f->PC->currentIndex() < tot && f->PC->currentIndex() != bereikt) {
+                    bereikt = f->PC->currentIndex();
+                    f->BVolgende->click();
+                }
+                bereikt = f->PC->currentIndex();
+            });
+        EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
+        EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";
+        EXPECT_EQ(bereikt, tot) << "the wizard did not reach the page";
+        fb::Attachment a;
+        a.connect(db.params());
+        fb::Transaction tx(a);
+        return fb::selectRow(tx, QStringLiteral("select count(*) from CAO where CAONAAM = ?"),
+                             {naam})
+            .at(0)
+            .toInt();
+    }
+};
+
+TEST_F(SignaalWizardTest, OnTheSavePageTheNewArrangementIsStored) {
+    EXPECT_EQ(NaSignaalOpPagina(wizard::tsOpslaan, QStringLiteral("Signaalregeling")), 1);
+}
+
+TEST_F(SignaalWizardTest, OnAnEarlierPageNothingIsStored) {
+    EXPECT_EQ(NaSignaalOpPagina(wizard::tsNaam + 1, QStringLiteral("Halfwegregeling")), 0);
 }
 
 // The built program itself, as a user starts it: in a folder of its own with a KV.ini that

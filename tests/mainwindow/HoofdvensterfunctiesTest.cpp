@@ -1,7 +1,7 @@
 #include "HoofdvensterFixture.h"
 
-#include "core/gegevens/Databronnen.h"
 #include "core/berekening/WerknemerControles.h"
+#include "core/gegevens/Databronnen.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "ui/DBDateTimePicker.h"
@@ -173,6 +173,16 @@ TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
         EXPECT_EQ(Paneel(0), teksten[0]) << g.naam;
         EXPECT_EQ(Paneel(1), teksten[1]) << g.naam;
         EXPECT_EQ(Paneel(0).contains(QStringLiteral("ATV-recht")), g.atv) << g.naam;
+        // Both panels lie inside the window and show their whole text.
+        venster->show();
+        QApplication::processEvents();
+        for (const QLabel* paneel : venster->StatusBar1) {
+            const QRect vlak(paneel->mapTo(venster, QPoint(0, 0)), paneel->size());
+            EXPECT_LE(vlak.right(), venster->width() - 1) << g.naam;
+            EXPECT_LE(paneel->fontMetrics().horizontalAdvance(paneel->text()),
+                      paneel->contentsRect().width())
+                << g.naam << " " << paneel->text().toStdString();
+        }
     }
 }
 

@@ -193,8 +193,9 @@ std::optional<QString> DecodeerBestand(const QByteArray& bytes, const QString& b
                    .arg(bestandsnaam);
         return std::nullopt;
     }
-    // Text holds no zero byte: a file with one is no text written as an arrangement file.
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
+    // An arrangement file begins with the text "CAONAAM": a zero byte there is no text (a zero
+    // byte further on is told as a control character at its line and column).
+    if (const qsizetype nul = bytes.left(2).indexOf('\0'); nul >= 0) {
         fout = QStringLiteral("Het bestand %1 is geen CAO-bestand of het is beschadigd: op "
                               "positie %2 staat een nul-byte, die in een tekstbestand niet "
                               "voorkomt.")

@@ -68,7 +68,7 @@ void TimeEdit::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool modifier =
         key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
-    if (passingOver_ && character) {
+    if (passingOver_ && (character || modifier)) {
         event->accept();
         return;
     }

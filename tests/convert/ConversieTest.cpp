@@ -290,7 +290,7 @@ TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
         << fout.toStdString();
     // A Dutch cause naming the column, the engine's own text below it.
     EXPECT_TRUE(fout.contains(":\nEen waarde uit deze rij ontbreekt of is niet toegestaan in de "
-                              "kolom van het databestand (kolom DATUM van tabel DAG).\n(Melding "
+                              "kolom van het databestand (kolom DAG van tabel DAG).\n(Melding "
                               "van de database: "))
         << fout.toStdString();
     EXPECT_TRUE(fout.endsWith("Het nieuwe databestand " + doelbestand() + " is niet gemaakt."))

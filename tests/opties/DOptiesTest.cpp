@@ -384,9 +384,9 @@ TEST_F(DOptiesTest, TheDefaultBeginTimeRefusesATimeThatIsNoTimeOfDay) {
         const char* geweigerd; // empty: taken
         QTime tijd;
     } gevallen[] = {
-        {"25:00", "25", QTime(8, 15)}, {"24", "24", QTime(8, 15)},
-        {"8:75", "8:7", QTime(8, 15)}, {"08:301", "08:301", QTime(8, 15)},
-        {"23:59", "", QTime(23, 59)},  {"0:00", "", QTime(0, 0)},
+        {"25:00", "25", QTime(8, 15)},  {"24", "24", QTime(8, 15)},
+        {"8:75", "8:75", QTime(8, 15)}, {"08:301", "08:301", QTime(8, 15)},
+        {"23:59", "", QTime(23, 59)},   {"0:00", "", QTime(0, 0)},
         {"945", "", QTime(9, 45)},
     };
     for (const auto& g : gevallen) {

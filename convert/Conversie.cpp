@@ -15,15 +15,19 @@
 #include "system/FileCopy.h"
 #include "system/FileRemove.h"
 #include "system/Folders.h"
+#include "system/MessageText.h"
 #include "system/ShowException.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <ibase.h>
+#include <iberror.h>
 #include <unordered_set>
 
 namespace {
@@ -53,6 +57,43 @@ QString Vraagtekens(qsizetype n) {
         tekens.append(QStringLiteral("?"));
     }
     return tekens.join(QStringLiteral(", "));
+}
+
+// Why the run stopped, for the user: a database error that the Firebird layer does not explain
+// (a value the target column refuses) gets a Dutch cause naming the column or value the
+// engine names, with the engine's own text below it.
+QString Oorzaak(const std::exception& e) {
+    const auto* fout = dynamic_cast<const fb::Error*>(&e);
+    if (fout == nullptr || fout->cause() != fb::Cause::Other) {
+        return sys::errorText(e);
+    }
+    QString oorzaak;
+    if (fout->hasCode(isc_convert_error)) {
+        oorzaak = QStringLiteral("Een waarde uit deze rij past niet bij het soort gegeven van de "
+                                 "kolom in het databestand");
+    } else if (fout->hasCode(isc_arith_except)) {
+        oorzaak = QStringLiteral("Een waarde uit deze rij is te groot of te lang voor de kolom in "
+                                 "het databestand");
+    } else if (fout->hasCode(isc_not_valid) || fout->hasCode(isc_check_constraint)) {
+        oorzaak = QStringLiteral("Een waarde uit deze rij ontbreekt of is niet toegestaan in de "
+                                 "kolom van het databestand");
+    } else {
+        oorzaak = QStringLiteral("Het databestand weigert de gegevens van deze rij");
+    }
+    const QString melding = fout->message()
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                .replaceInStrings(QStringLiteral("\r"), QString())
+                                .join(QLatin1Char(' '));
+    static const QRegularExpression kolom(
+        QStringLiteral("column \"?([A-Za-z0-9_$]+)\"?\\.\"?([A-Za-z0-9_$]+)\"?"));
+    static const QRegularExpression waarde(QStringLiteral("from string \"([^\"]*)\""));
+    if (const auto k = kolom.match(melding); k.hasMatch()) {
+        oorzaak += QStringLiteral(" (kolom %1 van tabel %2)").arg(k.captured(2), k.captured(1));
+    } else if (const auto w = waarde.match(melding); w.hasMatch()) {
+        oorzaak += QStringLiteral(" (de waarde %1)").arg(sys::quoted(w.captured(1), 80));
+    }
+    return oorzaak + QStringLiteral(".\n(Melding van de database: ") +
+           sys::quotedText(melding, 600) + QLatin1Char(')');
 }
 
 // A value read "as a date": an empty one is day 0 (30 December 1899).
@@ -132,7 +173,7 @@ bool TConversie::Start(const QString& bronmap, const QString& doelmap, int aanma
             OnthoudRecentBestand(doelbestand_);
         }
     } catch (const std::exception& e) {
-        const QString fout = sys::errorText(e);
+        const QString fout = Oorzaak(e);
         const QString waar = plaats_;
         const bool nieuw = nieuwGemaakt_;
         Herstel();

@@ -9,6 +9,7 @@
 #include "system/Clock.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
+#include "system/MessageText.h"
 #include "system/ShowException.h"
 #include "ui/Hulp.h"
 #include "ui/RadioGroep.h"
@@ -188,7 +189,16 @@ void TDOpties::BouwRoosterenDagInfoGroep() {
     LDefBegintijd =
         widgets::label("LDefBegintijd", QStringLiteral("&begintijd"), GBRoosterenDagInfo);
     // Times of day are shown, typed and stored as hours and minutes throughout the program.
-    DTPDefBegintijd = widgets::named(new widgets::TimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
+    auto* begintijd = widgets::named(new widgets::TimeEdit(GBRoosterenDagInfo), "DTPDefBegintijd");
+    // A time that is no time of day is refused as the day editor refuses one; the time that
+    // was there stays.
+    connect(begintijd, &widgets::TimeEdit::timeRefused, this, [](const QString& getypt) {
+        sys::dialogs().messageDlg(QStringLiteral("Onjuiste tijd %1 als standaard begintijd: een "
+                                                 "tijd loopt van 00:00 tot en met 23:59.")
+                                      .arg(sys::quoted(getypt, 20)),
+                                  sys::MessageKind::Error, sys::Button::Ok);
+    });
+    DTPDefBegintijd = begintijd;
     LDefBegintijd->setBuddy(DTPDefBegintijd);
     {
         auto* l = new QVBoxLayout(GBRoosterenDagInfo);

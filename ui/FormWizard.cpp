@@ -778,6 +778,21 @@ void TFWizardForm::ZetBeginstand() {
     NaPaginawissel();
 }
 
+void TFWizardForm::KiesToegestaan(TRadioGroep* groep) {
+    const int gekozen = groep->ItemIndex();
+    // Enabled as far as the rights go: the group itself is disabled while its choice is not.
+    if (gekozen >= 0 && groep->Knop(gekozen)->isEnabledTo(groep)) {
+        return;
+    }
+    int eerste = -1;
+    for (int i = 0; i < groep->Items().size() && eerste < 0; ++i) {
+        if (groep->Knop(i)->isEnabledTo(groep)) {
+            eerste = i;
+        }
+    }
+    groep->ZetItemIndex(eerste);
+}
+
 void TFWizardForm::ZetRechten() {
     // What the user's rights do not allow is not offered: the choices and buttons that write
     // arrangements or assignments are disabled, the first choice allowed is ready.
@@ -788,17 +803,10 @@ void TFWizardForm::ZetRechten() {
     const bool toekenningen = CDU && schrijfbaar(CDU->TbCaoLijst);
     const auto beperk = [](TRadioGroep* groep, std::initializer_list<bool> mag) {
         int i = 0;
-        int eerste = -1;
         for (const bool m : mag) {
-            groep->Knop(i)->setEnabled(m);
-            if (m && eerste < 0) {
-                eerste = i;
-            }
-            ++i;
+            groep->Knop(i++)->setEnabled(m);
         }
-        if (groep->ItemIndex() < 0 || !groep->Knop(groep->ItemIndex())->isEnabled()) {
-            groep->ZetItemIndex(eerste);
-        }
+        KiesToegestaan(groep);
     };
     beperk(RGCaobewerken, {regelingen, regelingen, regelingen && toekenningen, true});
     beperk(RGToekenningenbewerken, {toekenningen, toekenningen, true});
@@ -818,6 +826,9 @@ void TFWizardForm::ZetVoorinstelling(const WizardVoorinstelling& v) {
                          : v.groep == Groep::ExImport           ? RGExImport
                                                                 : RGCaobewerken;
     groep->ZetItemIndex(v.item);
+    // A command the user may not give ("Bewerk" for a user who may only read) opens the
+    // wizard on the first choice the user may make: viewing, not a greyed change.
+    KiesToegestaan(groep);
     VoorselectieWerknemer = v.voorselectieWerknemer;
     DBCBKiesCao->setCurrentIndex(v.caoNummer ? DBCBKiesCao->findData(*v.caoNummer) : -1);
 }

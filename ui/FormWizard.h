@@ -226,6 +226,8 @@ private:
     std::vector<std::int32_t> GeselecteerdeWerknemers() const;
     bool NaamIsUniek(const QString& naam, std::optional<std::int32_t> eigen) const;
     void ZetRechten();
+    // A choice the user may not make gives way to the first one the user may make.
+    static void KiesToegestaan(TRadioGroep* groep);
     void DrukAf(int rapportsoort, bool alleenDeze);
     void GeefWerknemersVrij();
 

@@ -155,6 +155,22 @@ std::vector<Regel> SplitsRegels(const QString& tekst, int& laatsteZonderEinde) {
     return regels;
 }
 
+// UTF-16 without its mark: the text begins with Latin letters ("CAONAAM"), so every other
+// byte is zero and the bytes between are not, from the first byte on.
+bool Utf16ZonderMarkering(const QByteArray& bytes) {
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 16);
+    if (n < 4 || n % 2 != 0) {
+        return false;
+    }
+    const bool nulEerst = bytes[0] == '\0';
+    for (qsizetype i = 0; i < n; ++i) {
+        if ((bytes[i] == '\0') != ((i % 2 == 0) == nulEerst)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The text of the file: UTF-8 with or without its byte-order mark, else Windows text. UTF-16
 // is refused: read as single bytes it would turn into a name and values full of NUL characters.
 std::optional<QString> DecodeerBestand(const QByteArray& bytes, const QString& bestandsnaam,
@@ -171,14 +187,21 @@ std::optional<QString> DecodeerBestand(const QByteArray& bytes, const QString& b
         }
         return true;
     };
-    // Without its mark UTF-16 shows as a zero byte beside the first letter of "CAONAAM".
-    const bool utf16 = begintMet({0xFF, 0xFE}) || begintMet({0xFE, 0xFF}) ||
-                       (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'));
-    if (utf16) {
+    if (begintMet({0xFF, 0xFE}) || begintMet({0xFE, 0xFF}) || Utf16ZonderMarkering(bytes)) {
         fout = QStringLiteral("Het bestand %1 is in UTF-16 (Unicode) opgeslagen. Een CAO-bestand "
                               "moet Windows-tekst (ANSI) of UTF-8 zijn: sla het bestand opnieuw "
                               "op als ANSI of UTF-8.")
                    .arg(bestandsnaam);
+        return std::nullopt;
+    }
+    // An arrangement file begins with the text "CAONAAM": a zero byte there is no text (a zero
+    // byte further on is told as a control character at its line and column).
+    if (const qsizetype nul = bytes.left(2).indexOf('\0'); nul >= 0) {
+        fout = QStringLiteral("Het bestand %1 is geen CAO-bestand of het is beschadigd: op "
+                              "positie %2 staat een nul-byte, die in een tekstbestand niet "
+                              "voorkomt.")
+                   .arg(bestandsnaam)
+                   .arg(nul + 1);
         return std::nullopt;
     }
     const bool bom = begintMet({0xEF, 0xBB, 0xBF});

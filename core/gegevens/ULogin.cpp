@@ -87,8 +87,8 @@ QString GebruikersnaamFout(const QString& naam) {
     // The server's limit, in bytes of UTF-8; quotes around a name are not part of it.
     constexpr qsizetype kMaxBytes = 31;
     const auto fout = [&](const QString& wat) -> QString {
-        return QStringLiteral("De gebruikersnaam \"") + sys::quotedText(naam, 40) +
-               QStringLiteral("\" kan niet worden gebruikt: ") + wat;
+        return QStringLiteral("De gebruikersnaam ") + sys::quoted(naam, 40) +
+               QStringLiteral(" kan niet worden gebruikt: ") + wat;
     };
     QChar onmogelijk;
     if (!fb::encodeWin1252(naam, &onmogelijk)) {
@@ -105,6 +105,9 @@ QString GebruikersnaamFout(const QString& naam) {
             return fout(QStringLiteral("het aanhalingsteken aan het begin wordt niet afgesloten."));
         }
         kern = naam.mid(1, naam.size() - 2);
+    }
+    if (kern.trimmed().isEmpty()) {
+        return fout(QStringLiteral("er staat geen naam in."));
     }
     if (kern.toUtf8().size() > kMaxBytes) {
         return fout(QStringLiteral("hij is langer dan %1 tekens (letters met een accent tellen "
@@ -254,12 +257,18 @@ bool MaakVerbinding(fb::Attachment& verbinding, QString& server, QString& databa
         }
         return ini.readString(kSectie, naam, standaard);
     };
+    // A switch that is no whole number ("ja", or one beyond any integer) is told, and is 0.
     const auto getal = [&](const char* sleutel) {
         const QString naam = QString::fromLatin1(sleutel);
-        if (const QString weigering = ini.refusal(kSectie, naam); !weigering.isEmpty()) {
-            meldingen << weigering;
+        const QString waarde = tekst(sleutel, QString()).trimmed();
+        bool ok = true;
+        const int gelezen = waarde.isEmpty() ? 0 : waarde.toInt(&ok, 10);
+        if (!ok) {
+            meldingen << QStringLiteral("%1 %2 in KV.ini is geen geheel getal en wordt niet "
+                                        "gebruikt; %1 is 0.")
+                             .arg(naam, sys::quoted(waarde, 40));
         }
-        return ini.readInteger(kSectie, naam, 0);
+        return ok ? gelezen : 0;
     };
     server = tekst("Server", QString());
     gebruikersnaam = tekst("User", kStandaardGebruiker);

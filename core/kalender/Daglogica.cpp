@@ -66,6 +66,12 @@ double Tijd(int minuten) {
     return minuten / 1440.0;
 }
 
+// The duration a row stores: a row counts only when its end is after its begin, so an end
+// before the begin (overtime until midnight typed as 00:00) stores nothing.
+int Rijduur(int begin, int eind) {
+    return eind > begin ? eind - begin : 0;
+}
+
 // Stores the row's times and sets its bit when the end is after the begin; else clears
 // both. True when the times were taken.
 bool ZetRij(TDagRecord& dag, const TMinuten& m, int rij, TTijdsoort soort) {
@@ -310,13 +316,15 @@ void VulTijdenAan(TDagInvoer& invoer, const TInvulOpties& opties) {
             const auto b = TijdtekstMinuten(invoer.Cel(kolBegin, r.Rij));
             const auto e = TijdtekstMinuten(invoer.Cel(kolEind, r.Rij));
             const auto d = TijdtekstMinuten(invoer.Cel(kolDuur, r.Rij));
-            if (!b || !e || !d || *e - *b == *d) {
+            if (!b || !e || !d) {
                 continue;
             }
             if (opties.Modus == 2) {
-                invoer.Cel(kolEind, r.Rij) = MinutenTijdTekst(*b + *d);
-            } else {
-                invoer.Cel(kolDuur, r.Rij) = MinutenTijdTekst(*e - *b);
+                if (*e - *b != *d) {
+                    invoer.Cel(kolEind, r.Rij) = MinutenTijdTekst(*b + *d);
+                }
+            } else if (const int duur = Rijduur(*b, *e); duur != *d) {
+                invoer.Cel(kolDuur, r.Rij) = MinutenTijdTekst(duur);
             }
         }
     }

@@ -100,6 +100,7 @@ struct TInvulOpties {
 
 // Completes the times per the options: the worked-out column of the entry mode, then the
 // default begin time (or the begin or end of the day's work and flex) in every empty row.
+// A worked-out duration is the one the row stores: 00:00 when the end is not after the begin.
 // Rows that hold a text that is no time are left as they are.
 void VulTijdenAan(TDagInvoer& invoer, const TInvulOpties& opties);
 

@@ -296,9 +296,13 @@ bool RoosterUitTabel(const TRoostertabel& tabel, TRoosterbuffer& buffer, int& ko
             if (!tijd) {
                 kolom = k;
                 rij = r;
+                // The column as the table's heading names it (" C & F Begintijd " in the
+                // automatic mode).
+                const QString kop = tabel.Cel(k, 0).trimmed();
                 fout = QStringLiteral("\"%1\" is geen geldige tijd (%2, %3).")
                            .arg(tabel.Cel(k, r).trimmed(), RoosterDaglabel(r),
-                                RoosterKolomkop(k, rmContractPlusFlex).trimmed());
+                                kop.isEmpty() ? RoosterKolomkop(k, rmContractPlusFlex).trimmed()
+                                              : kop);
                 return false;
             }
             TRoosterTijd& t = rd[static_cast<std::size_t>(SlotVanKolom(k))];

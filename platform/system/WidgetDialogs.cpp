@@ -96,7 +96,7 @@ void showDutchDates(QFileDialog& dialog) {
 
 Button run(const QString& text, const QString& caption, Buttons buttons, MessageKind kind,
            int helpContext = 0) {
-    QMessageBox box(iconOf(kind), caption, shownText(text), QMessageBox::NoButton,
+    QMessageBox box(iconOf(kind), caption, wrappableText(shownText(text)), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("Bericht"));
     fitCaption(box);

@@ -69,6 +69,13 @@ TEST(Roosterlogica, GridTextsReadBackAndABadCellIsNamed) {
     tabel.Cel(7, 10) = QStringLiteral("7:5");
     EXPECT_FALSE(RoosterUitTabel(tabel, terug, kolom, rij, fout));
     EXPECT_EQ(fout, QStringLiteral("\"7:5\" is geen geldige tijd (woensdag 2, WO Begintijd)."));
+
+    // The column is named as the table's heading names it: in the automatic mode the work
+    // columns are "C & F".
+    TRoostertabel automatisch = LegeRoostertabel(rmAutoContractFlex);
+    automatisch.Cel(1, 3) = QStringLiteral("7:5");
+    EXPECT_FALSE(RoosterUitTabel(automatisch, terug, kolom, rij, fout));
+    EXPECT_EQ(fout, QStringLiteral("\"7:5\" is geen geldige tijd (woensdag 1, C & F Begintijd)."));
 }
 
 std::vector<int> Reeks(int van, int tot, std::vector<int> meer = {}) {

@@ -293,7 +293,11 @@ TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
     const QString fout = Teksten(dialogs).back();
     EXPECT_TRUE(fout.startsWith("De conversie is afgebroken bij DAG.db, rij "))
         << fout.toStdString();
-    EXPECT_TRUE(fout.contains("DAG")) << fout.toStdString();
+    // A Dutch cause naming the column, the engine's own text below it.
+    EXPECT_TRUE(fout.contains(":\nEen waarde uit deze rij ontbreekt of is niet toegestaan in de "
+                              "kolom van het databestand (kolom DAG van tabel DAG).\n(Melding "
+                              "van de database: "))
+        << fout.toStdString();
     EXPECT_TRUE(fout.endsWith("Het nieuwe databestand " + doelbestand() + " is niet gemaakt."))
         << fout.toStdString();
     EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
@@ -312,6 +316,31 @@ TEST_F(ConversieTest, AFailedRunRemovesTheNewFileAndPutsTheRecentFilesBack) {
         << Teksten(dialogs).back().toStdString();
     ASSERT_TRUE(bestaand.open(QIODevice::ReadOnly));
     EXPECT_EQ(bestaand.readAll(), "oud");
+}
+
+// A value the target column cannot take is told in Dutch with the value, the engine's
+// English text only below it.
+TEST_F(ConversieTest, AValueTheColumnCannotTakeIsToldInDutch) {
+    testutils::OudeGegevens oud = testutils::VoorbeeldOudeGegevens();
+    const int soort = oud.dag.veld("Tijdsoort");
+    ASSERT_GE(soort, 0);
+    oud.dag.velden[static_cast<std::size_t>(soort)] = {"Tijdsoort", paradox::FieldType::Alpha, 5,
+                                                       0};
+    ASSERT_FALSE(oud.dag.rijen.empty());
+    for (auto& rij : oud.dag.rijen) {
+        rij[static_cast<std::size_t>(soort)] = QStringLiteral("x");
+    }
+    oud.schrijf(bron());
+
+    EXPECT_FALSE(Converteer(AanmakenNieuw));
+    const QString fout = Teksten(dialogs).back();
+    EXPECT_TRUE(fout.startsWith("De conversie is afgebroken bij DAG.db, rij "))
+        << fout.toStdString();
+    EXPECT_TRUE(fout.contains(":\nEen waarde uit deze rij past niet bij het soort gegeven van de "
+                              "kolom in het databestand (de waarde \"x\").\n(Melding van de "
+                              "database: "))
+        << fout.toStdString();
+    EXPECT_TRUE(fout.contains("conversion error")) << fout.toStdString();
 }
 
 TEST_F(ConversieTest, AConversionKilledHalfWayLeavesNoKvKdbAndTheNextRunCleansUp) {

@@ -405,6 +405,29 @@ TEST(CaoUitwisseling, TekensetVanHetBestand) {
         }
     }
     EXPECT_TRUE(Lees(utf16(utf8, true, false)).fout.contains(QStringLiteral("UTF-16")));
+    EXPECT_TRUE(Lees(utf16(utf8, false, false)).fout.contains(QStringLiteral("UTF-16")));
+
+    // A zero byte at the start where no UTF-16 is: the file is told as no arrangement file or
+    // a damaged one, at the place of the byte.
+    const struct {
+        QByteArray bytes;
+        const char* positie;
+    } beschadigd[] = {
+        {QByteArray(1, '\0') + utf8, "1"},
+        {QByteArray(2, '\0') + utf8, "1"},
+        {utf8.left(1) + QByteArray(1, '\0') + utf8.mid(1), "2"},
+        {QByteArray(1, '\0'), "1"},
+    };
+    for (const auto& b : beschadigd) {
+        SCOPED_TRACE(b.positie);
+        const CaoBestandLezing lezing = Lees(b.bytes);
+        EXPECT_FALSE(lezing.inhoud);
+        EXPECT_EQ(lezing.fout,
+                  QStringLiteral("Het bestand x.cao is geen CAO-bestand of het is beschadigd: op "
+                                 "positie %1 staat een nul-byte, die in een tekstbestand niet "
+                                 "voorkomt.")
+                      .arg(QLatin1String(b.positie)));
+    }
 }
 
 TEST(CaoUitwisseling, TweecijferigeJarenEnVierCijfers) {

@@ -358,6 +358,23 @@ TEST(VulTijdenAan, WorksOutTheColumnOfTheEntryMode) {
     EXPECT_EQ(invoer.Cel(kolDuur, rijWerk), QStringLiteral("04:00"));
 }
 
+// An end before the begin stores no time at all (the row counts only when its end is after
+// its begin), so the worked-out duration says 00:00 and the day passes the check as stored.
+TEST(VulTijdenAan, AnEndBeforeTheBeginShowsTheDurationThatIsStored) {
+    for (const char* begin : {"09:30", "08:45", "23:59"}) {
+        SCOPED_TRACE(begin);
+        TDagInvoer invoer =
+            Invoer({{rijWerk, "08:00", "17:00", "09:00"}, {rijOverwerk, begin, "00:00", "00:00"}});
+        VulTijdenAan(invoer, {1, false, 0});
+        EXPECT_EQ(invoer.Cel(kolDuur, rijOverwerk), QStringLiteral("00:00"));
+        TDagRecord dag;
+        QString fout;
+        EXPECT_TRUE(ControleerDaggegevens(invoer, dag, fout)) << fout.toStdString();
+        EXPECT_FALSE(dag.Heeft(tsOverwerk));
+        EXPECT_EQ(dag.Overwerk.Eind - dag.Overwerk.Begin, 0.0);
+    }
+}
+
 TEST(VulTijdenAan, FillsEmptyRowsFromTheDefaultBeginOrTheDaysWork) {
     struct Geval {
         const char* naam;

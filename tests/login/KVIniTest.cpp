@@ -49,6 +49,43 @@ TEST_F(KVIniTest, AUserNumberOutsideTheSafeRangeIsRefused) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A switch that is no whole number is told as a wrong user number is, and is 0: no
+// automatic log-on, no user and password boxes.
+TEST_F(KVIniTest, ASwitchThatIsNoWholeNumberIsToldAndIsZero) {
+    testutils::TestDatabase db;
+    const struct {
+        const char* regel;
+        const char* melding;
+    } gevallen[] = {
+        {"AutoLogon=ja", "AutoLogon \"ja\" in KV.ini is geen geheel getal en wordt niet "
+                         "gebruikt; AutoLogon is 0."},
+        {"AutoLogon=99999999999", "AutoLogon \"99999999999\" in KV.ini is geen geheel getal en "
+                                  "wordt niet gebruikt; AutoLogon is 0."},
+        {"LogonComplete=yes", "LogonComplete \"yes\" in KV.ini is geen geheel getal en wordt "
+                              "niet gebruikt; LogonComplete is 0."},
+        {"AutoLogon= 1 ", nullptr},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.regel);
+        dialogs.clear();
+        login.shown.clear();
+        writeIni("[Firebird]\nDatabase=" + db.path().toUtf8() + "\n" + g.regel + "\n");
+        const bool verbonden = logOn(attachment);
+        if (g.melding == nullptr) {
+            EXPECT_TRUE(verbonden);
+            EXPECT_TRUE(dialogs.shown().empty());
+            attachment.disconnect();
+            continue;
+        }
+        EXPECT_FALSE(verbonden); // the dialog came and was cancelled
+        EXPECT_EQ(login.shown.size(), 1u);
+        EXPECT_EQ(AutoLogon, 0);
+        EXPECT_EQ(LogonComplete, 0);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(g.melding));
+    }
+}
+
 TEST_F(KVIniTest, AnOversizedKvIniIsRefusedAndTheDialogFollows) {
     testutils::TestDatabase db;
     writeIni("[Firebird]\nDatabase=" + db.path().toUtf8() + "\nAutoLogon=1\n" +

@@ -299,7 +299,19 @@ TEST_F(MaakVerbindingTest, AUserNameLogsOnAsItselfOrIsRefusedInDutch) {
         {QString(31, QLatin1Char('a')), QString(31, QLatin1Char('A')), ""},
         {QStringLiteral("ÅØÆ名前"), {}, "de database kan het teken '名' niet opslaan."},
         {QStringLiteral("'anna"), {}, "het aanhalingsteken aan het begin wordt niet afgesloten."},
-        {QStringLiteral("\"anna"), {}, "het aanhalingsteken aan het begin wordt niet afgesloten."},
+        // A name that holds a quote is shown between quotes of the other kind.
+        {QStringLiteral("\"anna"),
+         {},
+         "De gebruikersnaam '\"anna' kan niet worden gebruikt: het aanhalingsteken aan het begin "
+         "wordt niet afgesloten."},
+        {QStringLiteral("\"\""),
+         {},
+         "De gebruikersnaam '\"\"' kan niet worden gebruikt: er staat geen naam in."},
+        {QStringLiteral(" "),
+         {},
+         "De gebruikersnaam \" \" kan niet worden gebruikt: er staat geen "
+         "naam in."},
+        {QStringLiteral("' '"), {}, "er staat geen naam in."},
         {QString(32, QLatin1Char('a')), {}, "hij is langer dan 31 tekens"},
         {QString(30, QLatin1Char('a')) + QStringLiteral("ë"), {}, "hij is langer dan 31 tekens"},
         {QStringLiteral("a\tb"), {}, "hij bevat een stuurteken."},

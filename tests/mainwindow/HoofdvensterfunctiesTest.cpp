@@ -1,7 +1,7 @@
 #include "HoofdvensterFixture.h"
 
-#include "core/gegevens/Databronnen.h"
 #include "core/berekening/WerknemerControles.h"
+#include "core/gegevens/Databronnen.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "ui/DBDateTimePicker.h"
@@ -173,6 +173,28 @@ TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
         EXPECT_EQ(Paneel(0), teksten[0]) << g.naam;
         EXPECT_EQ(Paneel(1), teksten[1]) << g.naam;
         EXPECT_EQ(Paneel(0).contains(QStringLiteral("ATV-recht")), g.atv) << g.naam;
+        // Both panels lie inside the window and show their whole text, also with the widest
+        // figures a year can give.
+        venster->show();
+        QApplication::processEvents();
+        TVerlofrechtRecord breed = r;
+        for (std::int32_t* minuten : {&breed.WettelijkVerlofMinuten, &breed.ATVMinuten,
+                                      &breed.TotaalVerlofMinuten, &breed.TotaalATVMinuten}) {
+            *minuten = 8784 * 60; // every hour of a leap year
+        }
+        breed.ATVMinuten = g.atv ? breed.ATVMinuten : 0;
+        const std::array<QString, 2> breedst = VerlofrechtStatusteksten(breed);
+        EXPECT_TRUE(breedst[1].contains(QStringLiteral("8784,00"))) << breedst[1].toStdString();
+        venster->StatusBar1[0]->setText(breedst[0]);
+        venster->StatusBar1[1]->setText(breedst[1]);
+        QApplication::processEvents();
+        for (const QLabel* paneel : venster->StatusBar1) {
+            const QRect vlak(paneel->mapTo(venster, QPoint(0, 0)), paneel->size());
+            EXPECT_LE(vlak.right(), venster->width() - 1) << g.naam;
+            EXPECT_LE(paneel->fontMetrics().horizontalAdvance(paneel->text()),
+                      paneel->contentsRect().width())
+                << g.naam << " " << paneel->text().toStdString();
+        }
     }
 }
 

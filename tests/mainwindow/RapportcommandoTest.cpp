@@ -144,6 +144,9 @@ TEST_F(RapportcommandoTest, TheAppointmentsReportAsksForItsDateAndWhom) {
         titel = dlg.windowTitle();
         EXPECT_EQ(dlg.DTPRapportDatum->date(), sys::today());
         EXPECT_EQ(DRapportWerknemers, &dlg);
+        // Dutch buttons, as in every other dialog.
+        EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("OK"));
+        EXPECT_EQ(dlg.CancelBtn->text(), QStringLiteral("Annuleren"));
         dlg.DTPRapportDatum->setDate(QDate(sys::today().year(), 3, 1));
         dlg.RadioButton2->setChecked(true);
         return int(QDialog::Accepted);

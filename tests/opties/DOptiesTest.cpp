@@ -371,6 +371,47 @@ TEST_F(DOptiesTest, TheDefaultBeginTimeTakesATypedTime) {
     }
 }
 
+// A typed time that is no time of day is refused in Dutch, as the day editor refuses one;
+// the time that was there stays and the rest of what was typed is passed over.
+TEST_F(DOptiesTest, TheDefaultBeginTimeRefusesATimeThatIsNoTimeOfDay) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PCOpties->setCurrentWidget(f.TSRoosteren);
+    QTimeEdit* tijd = f.DTPDefBegintijd;
+    const struct {
+        const char* reeks;
+        const char* geweigerd; // empty: taken
+        QTime tijd;
+    } gevallen[] = {
+        {"25:00", "25", QTime(8, 15)},  {"24", "24", QTime(8, 15)},
+        {"8:75", "8:75", QTime(8, 15)}, {"08:301", "08:301", QTime(8, 15)},
+        {"23:59", "", QTime(23, 59)},   {"0:00", "", QTime(0, 0)},
+        {"945", "", QTime(9, 45)},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.reeks);
+        dialogs.clear();
+        tijd->setTime(QTime(8, 15));
+        f.CBDefBegintijd->setFocus();
+        QTest::keyClick(f.CBDefBegintijd, Qt::Key_Tab);
+        ASSERT_TRUE(tijd->hasFocus());
+        for (const char* c = g.reeks; *c != 0; ++c) {
+            QTest::keyClick(tijd, *c, *c == ':' ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        f.CBDefBegintijd->setFocus();
+        EXPECT_EQ(tijd->time(), g.tijd);
+        if (*g.geweigerd == '\0') {
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Onjuiste tijd \"%1\" als standaard begintijd: "
+                                                 "een tijd loopt van 00:00 tot en met 23:59.")
+                                      .arg(QString::fromLatin1(g.geweigerd))});
+        }
+    }
+}
+
 TEST_F(DOptiesTest, Screenshots) {
     f.show();
     const char* tabs[] = {"Algemeen", "Roosteren", "Feestdagen", "Ziektedagen"};

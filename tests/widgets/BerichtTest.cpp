@@ -9,8 +9,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +111,55 @@ TEST(Bericht, ALineBreakOfTwoCharactersShowsAsOne) {
                                 sys::Button::Ok, 0);
         });
         EXPECT_EQ(gezien.tekst, QString::fromLatin1(g.getoond)) << g.geschreven;
+    }
+}
+
+// A path of thousands of characters breaks into lines the box holds, and a box that fits on
+// the screen shows its start and its end with a visible "…" between them.
+TEST(Bericht, AVeryLongPathStaysWithinTheBox) {
+    sys::WidgetDialogs dialogen;
+    QString pad;
+    while (pad.size() < 4000) {
+        pad += QStringLiteral("/map%1").arg(pad.size());
+    }
+    pad += QStringLiteral("/bestand.kdb");
+    const QString zonderMappen =
+        QStringLiteral("/") + QString(4000, QLatin1Char('x')) + QStringLiteral(".kdb");
+    for (const QString& naam : {pad, zonderMappen}) {
+        QRect scherm;
+        QRect tekstvlak;
+        int labelbreedte = 0;
+        QString getoond;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no message box";
+                return;
+            }
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label == nullptr) {
+                ADD_FAILURE() << "no label";
+                box->reject();
+                return;
+            }
+            scherm = box->screen()->availableGeometry();
+            getoond = label->text();
+            labelbreedte = label->width();
+            tekstvlak = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                          Qt::TextWordWrap, label->text());
+            box->reject();
+        });
+        dialogen.messageDlg(QStringLiteral("Kervamo databestand ") + naam +
+                                QStringLiteral(" kon niet geopend worden."),
+                            sys::MessageKind::Error, sys::Button::Ok, 0);
+        EXPECT_LE(tekstvlak.width(), labelbreedte);
+        EXPECT_LE(tekstvlak.height(), scherm.height());
+        EXPECT_TRUE(getoond.contains(QStringLiteral(" … "))) << getoond.size();
+        QString zichtbaar = getoond;
+        zichtbaar.remove(QChar(0x200B));
+        EXPECT_TRUE(zichtbaar.startsWith(QStringLiteral("Kervamo databestand ") + naam.left(40)));
+        EXPECT_TRUE(
+            zichtbaar.endsWith(naam.right(40) + QStringLiteral(" kon niet geopend worden.")));
     }
 }
 

@@ -67,6 +67,19 @@ TEST_P(WizardRechten, OpdrachtenVolgenDeRechtenOpVerlofregelingen) {
     // The choice ready at the start is one the user may make.
     EXPECT_TRUE(f.RGCaobewerken->Knop(f.RGCaobewerken->ItemIndex())->isEnabled());
 
+    // "Bewerk geselecteerde CAO" opens the wizard on changing the arrangement; a user who may
+    // only read gets viewing instead: its page at once, not ten pages of a greyed choice.
+    {
+        TFWizardForm w(venster);
+        w.ZetVoorinstelling({wizard::Groep::CaoBewerken, 1, EersteCao(), 0});
+        const int gekozen = w.RGCaobewerken->ItemIndex();
+        EXPECT_EQ(gekozen, rol.schrijven ? 1 : 3);
+        EXPECT_TRUE(w.RGCaobewerken->Knop(gekozen)->isEnabled());
+        w.BVolgende->click();
+        w.BVolgende->click();
+        EXPECT_EQ(w.PC->currentIndex(), rol.schrijven ? wizard::tsNaam : wizard::tsBekijken);
+    }
+
     // The delete page as the main window's "Verwijder CAO" opens it: for a user who may only
     // read, the button is disabled, so nothing is asked and nothing is deleted.
     const std::int32_t nummer = EersteCao();

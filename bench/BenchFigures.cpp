@@ -47,6 +47,20 @@ Spread roundRatios(const std::vector<double>& floor, const std::vector<double>& 
     return spread(ratios);
 }
 
+void alternate(int round, const std::function<void()>& first, const std::function<void()>& second) {
+    if (round % 2 == 0) {
+        first();
+        second();
+    } else {
+        second();
+        first();
+    }
+}
+
+const char* verdict(double figure, double target) {
+    return figure <= target ? "met" : "missed";
+}
+
 void printTableHead() {
     std::printf("%-44s %13s %13s   %s\n", "", "floor", "ours", "ratio (per round: median min-max)");
 }
@@ -57,7 +71,7 @@ void printRow(const char* what, const std::vector<double>& floor, const std::vec
     std::printf("%-44s %9.3f %-3s %9.3f %-3s %7.2f (%.2f-%.2f)", what, median(floor), unit,
                 median(ours), unit, r.median, r.min, r.max);
     if (target > 0) {
-        std::printf("   (target <= %.2f%s)", target, r.median <= target ? "" : ", missed");
+        std::printf("   (target <= %.2f, %s)", target, verdict(r.median, target));
     }
     std::printf("\n");
 }

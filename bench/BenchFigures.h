@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The figures every benchmark prints: times on the clock and of the processor, their medians
@@ -55,10 +56,18 @@ double median(std::vector<double> values);
 // not the medians of the two sides taken apart.
 Spread roundRatios(const std::vector<double>& floor, const std::vector<double>& ours);
 
+// Runs the two sides of a round, `first` first in even rounds and last in odd ones, so that
+// neither side always finds the caches as the other left them.
+void alternate(int round, const std::function<void()>& first, const std::function<void()>& second);
+
+// "met" when the figure is at most its target, "missed" otherwise.
+const char* verdict(double figure, double target);
+
 // The head of the table printRow fills.
 void printTableHead();
 // One line of the table: the median of the floor and of ours over the rounds, and the median of
-// the per-round ratios with their least and most; held against the target (0: none).
+// the per-round ratios with their least and most; the median ratio held against the target
+// (0: none), with "met" or "missed".
 void printRow(const char* what, const std::vector<double>& floor, const std::vector<double>& ours,
               double target, const char* unit = "s");
 

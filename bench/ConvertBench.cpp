@@ -227,8 +227,8 @@ int main(int argc, char** argv) {
         side("Raw insert of the same rows (floor)", rawInserts, raw, rawRates);
         const Spread ratio = roundRatios(rawRates, convertRates);
         std::printf("Conversion rate / raw insert rate         %8.2f (%.2f-%.2f)   (target: at "
-                    "least 0.5)\n",
-                    ratio.median, ratio.min, ratio.max);
+                    "least 0.5, %s)\n",
+                    ratio.median, ratio.min, ratio.max, ratio.median >= 0.5 ? "met" : "missed");
     } catch (const fb::Error& e) {
         std::printf("Database error: %s\n", qPrintable(e.message()));
     } catch (const std::exception& e) {

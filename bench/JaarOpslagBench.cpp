@@ -8,7 +8,9 @@
 // staff, each employee's save and the other sides run back to back, the side that goes first
 // turning round; a round sums them over the sample. The figures are per save: the median of the
 // rounds with their minimum and maximum, on the clock and in processor time, each against the
-// floor as the median of the rounds' own ratios with their minimum and maximum. Never fails.
+// floor as the median of the rounds' own ratios with their minimum and maximum. The goal, saving
+// one year within 1.30 times the floor on the clock and in processor time, is printed for each
+// with "met" or "missed". Never fails.
 //
 //   bench_jaaropslag [database file] [rounds] [employees in the sample]
 
@@ -37,6 +39,9 @@
 #include <vector>
 
 namespace {
+
+// Saving one year against the keyed UPDATE and commit, on the clock and in processor time.
+constexpr double kTargetRatio = 1.30;
 
 // A working day of the employee's year to change, spread over the year.
 int dayToChange(const TWerknemerJaar& jaar, std::int32_t employee) {
@@ -245,8 +250,15 @@ int main(int argc, char** argv) {
                     .print(label.constData(), per, clock ? floor.wall : floor.cpu);
             }
         }
-        std::printf("%d of %d saved in the last round; target: ratio <= 1.30 both ways\n", saved,
-                    measured);
+        std::printf("%d of %d saved in the last round\n", saved, measured);
+        for (const bool clock : {true, false}) {
+            const double ratio = roundRatios(clock ? floor.wall.values : floor.cpu.values,
+                                             clock ? ours.wall.values : ours.cpu.values)
+                                     .median;
+            std::printf("saving one year against the floor (%s): ratio %.2f   (target <= %.2f, "
+                        "%s)\n",
+                        clock ? "clock" : "cpu", ratio, kTargetRatio, verdict(ratio, kTargetRatio));
+        }
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
         }

@@ -3,7 +3,11 @@
 // library, in the same number of transactions. Between rounds the next year's rows are removed
 // again, so that every round starts from the same data. Floor and ours alternate; each figure is
 // the median of the rounds, each ratio the median of the rounds' own ratios with their least and
-// most. Also the longest time the run went without telling its progress. Never fails.
+// most. Also the longest time the run went without telling its progress, with the round it fell
+// in and the two reports around it, against its goal of 0.5 s, and the peak memory of the
+// program's own path (after our first run, before the benchmark reads back the rows written)
+// apart from the process's peak with the benchmark's own copy of those rows. Every goal is
+// printed with "met" or "missed". Never fails.
 //
 //   bench_jaarovergang [database file] [rounds]
 //
@@ -33,6 +37,18 @@
 #include <vector>
 
 namespace {
+
+// The transition against the floor on the clock, and the longest time without progress.
+constexpr double kTargetRatio = 2.0;
+constexpr double kTargetGapSeconds = 0.5;
+
+// The longest time one of our runs went without telling its progress.
+struct Gap {
+    double seconds = 0.0;
+    double first = 0.0; // the time to the first report
+    QString between;    // the reports before and after it
+    int round = 0;
+};
 
 struct DayRow {
     std::int64_t employee = 0;
@@ -128,9 +144,8 @@ int main(int argc, char** argv) {
 
         Times floorRuns;
         Times ourRuns;
-        std::vector<double> gaps;
-        QString longestBefore; // the report that came after the longest gap
-        std::vector<double> firstReports;
+        std::vector<Gap> gaps;
+        double programPeakMiB = 0.0; // after our first run, before the rows are read back
         std::vector<DayRow> days;
         std::vector<LeaveRow> leave;
         int employees = 0;
@@ -167,7 +182,9 @@ int main(int argc, char** argv) {
                 longest = seconds(clock) - last;
                 after = before + QStringLiteral(" -> (the end)");
             }
-            longestBefore = after;
+            if (gaps.empty()) {
+                programPeakMiB = peakMiB();
+            }
             // Each run as it ends: a large database takes long.
             std::printf("ours: %.3f s clock, %.3f s cpu, %d of %d employees stored, longest "
                         "without progress %.3f s\n",
@@ -176,8 +193,7 @@ int main(int argc, char** argv) {
             std::printf("RESULT transition %.4f %.4f\n", ourRuns.wall.back() * perEmployee,
                         ourRuns.cpu.back() * perEmployee);
             std::fflush(stdout);
-            gaps.push_back(longest);
-            firstReports.push_back(first);
+            gaps.push_back({longest, first, after, static_cast<int>(gaps.size()) + 1});
             employees = u.Totaal;
             stored = u.Verwerkt;
             failed = u.Mislukt;
@@ -216,13 +232,7 @@ int main(int argc, char** argv) {
         };
 
         for (int round = 0; round < rounds; ++round) {
-            if (round % 2 == 0) {
-                runOurs();
-                runFloor();
-            } else {
-                runFloor();
-                runOurs();
-            }
+            alternate(round, runOurs, runFloor); // the floor writes the rows ours wrote first
         }
 
         std::printf("working year %d -> %d: %d employees (%d stored), %zu day rows and %zu leave "
@@ -230,18 +240,29 @@ int main(int argc, char** argv) {
                     "rounds\n",
                     year, year + 1, employees, stored, days.size(), leave.size(), batch, rounds);
         printTableHead();
-        printRow("year transition (clock)", floorRuns.wall, ourRuns.wall, 2.0);
+        printRow("year transition (clock)", floorRuns.wall, ourRuns.wall, kTargetRatio);
         printRow("year transition (cpu)", floorRuns.cpu, ourRuns.cpu, 0);
         const double n = std::max(employees, 1);
         std::printf("%-44s %9.3f ms clock, %.3f ms cpu (floor %.3f ms clock, %.3f ms cpu)\n",
                     "  per employee", median(ourRuns.wall) * 1000.0 / n,
                     median(ourRuns.cpu) * 1000.0 / n, median(floorRuns.wall) * 1000.0 / n,
                     median(floorRuns.cpu) * 1000.0 / n);
-        std::printf("%-44s %9.3f s (first after %.3f s; target 0.5 s)\n",
-                    "  longest time without progress", *std::max_element(gaps.begin(), gaps.end()),
-                    *std::max_element(firstReports.begin(), firstReports.end()));
-        std::printf("%-44s %s\n", "  the longest between", qUtf8Printable(longestBefore));
-        std::printf("%-44s %9.1f MiB\n", "peak memory (process)", peakMiB());
+        const auto longest =
+            std::max_element(gaps.begin(), gaps.end(),
+                             [](const Gap& a, const Gap& b) { return a.seconds < b.seconds; });
+        if (longest != gaps.end()) {
+            std::printf("%-44s %9.3f s in round %d of ours (first report after %.3f s)   (target "
+                        "<= %.2f s, %s)\n",
+                        "  longest time without progress", longest->seconds, longest->round,
+                        longest->first, kTargetGapSeconds,
+                        verdict(longest->seconds, kTargetGapSeconds));
+            std::printf("%-44s %s\n", "  that gap lay between", qUtf8Printable(longest->between));
+        }
+        std::printf("%-44s %9.1f MiB\n", "peak memory, the program's path", programPeakMiB);
+        std::printf("%-44s %9.1f MiB\n", "peak memory with the benchmark's rows", peakMiB());
+        std::printf("   (the process's peak also holds the benchmark's own copy of the %zu day "
+                    "rows and %zu leave rows written, which the floor writes back)\n",
+                    days.size(), leave.size());
         if (!failed.isEmpty()) {
             std::printf("not stored: %s\n", qUtf8Printable(failed.mid(0, 5).join(u'|')));
         }

@@ -15,13 +15,14 @@ namespace {
 constexpr double kPtPerMm = 72.0 / 25.4;
 constexpr double kPtPerUnit = kPtPerMm / report::kUnitsPerMm;
 
-// A style's font in the document, and its lines already in glyphs.
+// A style's font in the document, and the texts already written in it: their lines in glyphs
+// (an empty line stays empty).
 struct FloorFont {
     int id = -1;
     double sizePt = 0;
     double linePt = 0;
     double ascentPt = 0;
-    QHash<QString, QByteArray> lines;
+    QHash<QString, std::vector<QByteArray>> texts;
 };
 
 FloorFont& fontOf(report::PdfWriter& pdf, const report::PreparedReport& prepared,
@@ -70,15 +71,19 @@ void writeFloorPdf(const report::PreparedReport& prepared, const QString& file) 
             } else if (!box.text.isEmpty()) {
                 FloorFont& font = fontOf(pdf, prepared, fonts, box.style);
                 content.setFillColor(style.font.color);
+                auto lines = font.texts.constFind(box.text);
+                if (lines == font.texts.constEnd()) {
+                    std::vector<QByteArray> encoded;
+                    for (const QString& line : box.text.split(u'\n')) {
+                        encoded.push_back(line.isEmpty() ? QByteArray()
+                                                         : pdf.encodeText(font.id, line));
+                    }
+                    lines = font.texts.insert(box.text, std::move(encoded));
+                }
                 double baseline = r.top() + font.ascentPt;
-                for (const QString& line : box.text.split(u'\n')) {
+                for (const QByteArray& line : *lines) {
                     if (!line.isEmpty()) {
-                        auto encoded = font.lines.constFind(line);
-                        if (encoded == font.lines.constEnd()) {
-                            encoded = font.lines.insert(line, pdf.encodeText(font.id, line));
-                        }
-                        content.drawText(font.id, font.sizePt, QPointF(r.left(), baseline),
-                                         *encoded);
+                        content.drawText(font.id, font.sizePt, QPointF(r.left(), baseline), line);
                     }
                     baseline += font.linePt;
                 }

@@ -4,17 +4,23 @@
 // - leave cards (kind 3) prepared, against the same rows read straight on the
 //   client library's OO API (the employees, their leave rows and their day
 //   rows of the working year, one query per employee), values read in place;
-// - the leave cards exported to PDF, against the least a PDF writer does for
-//   the same pages: the same boxes and texts written as compressed content
-//   streams with the same font subsets, without any layout (bench/PdfFloor.h);
+// - the leave cards exported to PDF, against the same boxes and texts written
+//   through our own PDF writer without any layout (bench/PdfFloor.h): that
+//   ratio is the cost of our layout, not how near our writer comes to the
+//   least a PDF writer must do;
 // - the leave cards exported to XLSX, CSV and text, and the availability
 //   report (kind 1) over the whole working year prepared and exported to PDF,
-//   against that floor:
-//   time and peak memory.
-// Floor and ours alternate; each pair is the median of the rounds with the
-// least and the most, processor time beside the clock, and the ratio is the
-// median of the rounds' own ratios with their least and most. Prints figures;
-// never fails.
+//   its export against that floor, and what a user waits for it (preparing and
+//   the export together) against its goal of 10 s at 1,000 employees;
+// - peak memory on the program's own path, against its goal;
+// - last, apart from the program's path: the leave cards with every day row of
+//   the year read at opening, a way only benchmarks and tests take, against the
+//   program's reads in blocks as the report goes, and the peak memory with it.
+// Floor and ours alternate, the side that goes first turning round each round;
+// each pair is the median of the rounds with the least and the most, processor
+// time beside the clock, and the ratio is the median of the rounds' own ratios
+// with their least and most. Every goal is printed with "met" or "missed".
+// Prints figures; never fails.
 //
 //   bench_rapporten [database file] [rounds] [memory [kind]]
 //
@@ -59,6 +65,14 @@ using Figures = Times;
 
 // The reports' peak memory stays under 200 MB.
 constexpr double kPeakTargetMiB = 200e6 / kBytesPerMiB;
+// The availability report over a year of 1,000 employees, prepared and exported, within 10 s.
+constexpr double kAvailabilityTargetSeconds = 10.0;
+constexpr std::size_t kAvailabilityTargetEmployees = 1000;
+
+// What the PDF floor's ratio tells, printed under it.
+constexpr const char* kPdfFloorNote =
+    "   (the floor writes the same boxes through our own PDF writer without layout: the ratio is "
+    "the cost of our layout, not of the writer)";
 
 void printPair(const char* what, const Figures& floor, const Figures& ours, double target) {
     const Spread f = spread(floor.wall);
@@ -71,9 +85,15 @@ void printPair(const char* what, const Figures& floor, const Figures& ours, doub
                 what, f.median, f.min, f.max, median(floor.cpu), o.median, o.min, o.max,
                 median(ours.cpu), r.median, r.min, r.max, rCpu.median, rCpu.min, rCpu.max);
     if (target > 0) {
-        std::printf("   (target <= %.2f%s)", target, r.median <= target ? "" : ", missed");
+        std::printf("   (target <= %.2f, %s)", target, verdict(r.median, target));
     }
     std::printf("\n");
+}
+
+void printPeak(const char* what) {
+    const double peak = peakMiB();
+    std::printf("%s %.0f MiB   (target <= %.0f MiB, %s)\n", what, peak, kPeakTargetMiB,
+                verdict(peak, kPeakTargetMiB));
 }
 
 void printOne(const char* what, const Figures& ours, const char* extra = "") {
@@ -176,10 +196,10 @@ int main(int argc, char** argv) {
                 time(f, [&] { r = make(kind); });
                 Figures e;
                 time(e, [&] { report::exportToFile(*r, report::ExportFormat::Pdf, pdfFile); });
-                std::printf("kind %d: %d pages, prepared %.3f s, PDF %.3f s (%lld KiB), "
-                            "peak %.0f MiB\n",
-                            kind, r->pageCount(), f.wall[0], e.wall[0],
-                            static_cast<long long>(QFileInfo(pdfFile).size() / 1024), peakMiB());
+                std::printf("kind %d: %d pages, prepared %.3f s, PDF %.3f s (%lld KiB), ", kind,
+                            r->pageCount(), f.wall[0], e.wall[0],
+                            static_cast<long long>(QFileInfo(pdfFile).size() / 1024));
+                printPeak("peak");
             }
             ToonRapportvoorbeeld = nullptr;
             DMRapporten.reset();
@@ -198,44 +218,37 @@ int main(int argc, char** argv) {
         Figures ours;
         std::optional<report::PreparedReport> cards;
         for (int round = 0; round < rounds; ++round) {
-            time(floor, [&] {
-                DirectConnection::Totals t;
-                directLeaveCardRows(direct, employees, iscBegin, iscEnd, t);
-            });
-            cards.reset();
-            time(ours, [&] { cards = make(3); });
+            alternate(
+                round,
+                [&] {
+                    time(floor, [&] {
+                        DirectConnection::Totals t;
+                        directLeaveCardRows(direct, employees, iscBegin, iscEnd, t);
+                    });
+                },
+                [&] {
+                    cards.reset();
+                    time(ours, [&] { cards = make(3); });
+                });
         }
         std::printf("leave cards: %d pages; the floor reads %lld rows\n", cards->pageCount(),
                     static_cast<long long>(rows.rows));
         printPair("leave cards: prepared", floor, ours, 0);
-
-        // ---- the day rows all read at opening, against read in blocks of employees as the
-        // report goes; the two alternate, the first round warms the caches
-        Figures allRows;
-        Figures blocks;
-        for (int round = 0; round <= rounds; ++round) {
-            Figures a;
-            Figures b;
-            CDU->LaadAlleDagRijen(begin, end);
-            time(a, [&] { cards = make(3); });
-            CDU->OpenDagRijen(begin, end);
-            time(b, [&] { cards = make(3); });
-            if (round > 0) {
-                allRows.add(a.wall[0], a.cpu[0]);
-                blocks.add(b.wall[0], b.cpu[0]);
-            }
-        }
-        printPair("leave cards: rows in blocks/at open", allRows, blocks, 1.10);
 
         // ---- PDF, against the least a writer does for the same boxes
         const QString floorFile = dir.filePath(QStringLiteral("floor.pdf"));
         Figures pdfFloor;
         Figures pdf;
         for (int round = 0; round < rounds; ++round) {
-            time(pdfFloor, [&] { writeFloorPdf(*cards, floorFile); });
-            time(pdf, [&] { report::exportToFile(*cards, report::ExportFormat::Pdf, pdfFile); });
+            alternate(
+                round, [&] { time(pdfFloor, [&] { writeFloorPdf(*cards, floorFile); }); },
+                [&] {
+                    time(pdf,
+                         [&] { report::exportToFile(*cards, report::ExportFormat::Pdf, pdfFile); });
+                });
         }
         printPair("leave cards: PDF", pdfFloor, pdf, 1.25);
+        std::printf("%s\n", kPdfFloorNote);
         std::printf("   PDF %lld KiB, floor %lld KiB\n",
                     static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
                     static_cast<long long>(QFileInfo(floorFile).size() / 1024));
@@ -254,8 +267,7 @@ int main(int argc, char** argv) {
                 format == report::ExportFormat::Xlsx ? QByteArray("-") : digest(file);
             printOne(name, f, sum.constData());
         }
-        std::printf("peak after the leave cards %.0f MiB   (target <= %.0f MiB)\n", peakMiB(),
-                    kPeakTargetMiB);
+        printPeak("peak after the leave cards");
         cards.reset();
 
         // ---- the availability report over the whole year. It walks the days and, within each
@@ -268,29 +280,73 @@ int main(int argc, char** argv) {
         Figures availabilityFloor;
         Figures availabilityPdf;
         for (int round = 0; round < std::min(rounds, 3); ++round) {
-            time(availabilityFloor, [&] { writeFloorPdf(*availability, floorFile); });
-            time(availabilityPdf,
-                 [&] { report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile); });
+            alternate(
+                round,
+                [&] { time(availabilityFloor, [&] { writeFloorPdf(*availability, floorFile); }); },
+                [&] {
+                    time(availabilityPdf, [&] {
+                        report::exportToFile(*availability, report::ExportFormat::Pdf, pdfFile);
+                    });
+                });
         }
         printPair("availability: PDF", availabilityFloor, availabilityPdf, 1.25);
-        // The time goal holds for 1,000 employees; larger databases only show the time.
-        const bool timeGoal = employees.size() <= 1000;
-        std::printf("   PDF %lld KiB, floor %lld KiB   (target <= 10 s at 1,000 employees%s)\n",
+        std::printf("%s\n", kPdfFloorNote);
+        std::printf("   PDF %lld KiB, floor %lld KiB\n",
                     static_cast<long long>(QFileInfo(pdfFile).size() / 1024),
-                    static_cast<long long>(QFileInfo(floorFile).size() / 1024),
-                    !timeGoal                              ? ""
-                    : median(availabilityPdf.wall) <= 10.0 ? ", met"
-                                                           : ", missed");
+                    static_cast<long long>(QFileInfo(floorFile).size() / 1024));
+        // What a user waits: the report prepared, then exported. The goal is set for 1,000
+        // employees; a larger staff only shows the time.
+        const double waited = prepared.wall[0] + median(availabilityPdf.wall);
+        std::printf("%-34s %8.3f s (prepared %.3f s + PDF %.3f s)   ",
+                    "availability: prepared and PDF", waited, prepared.wall[0],
+                    median(availabilityPdf.wall));
+        if (employees.size() <= kAvailabilityTargetEmployees) {
+            std::printf("(target <= %.0f s at 1,000 employees, %s)\n", kAvailabilityTargetSeconds,
+                        verdict(waited, kAvailabilityTargetSeconds));
+        } else {
+            std::printf("(target <= %.0f s at 1,000 employees: not held against %zu)\n",
+                        kAvailabilityTargetSeconds, employees.size());
+        }
         const QString csvFile = dir.filePath(QStringLiteral("availability.csv"));
         Figures csv;
         time(csv, [&] { report::exportToFile(*availability, report::ExportFormat::Csv, csvFile); });
         printOne("availability: CSV", csv, digest(csvFile).constData());
-        std::printf("peak memory %.0f MiB   (target <= %.0f MiB)\n", peakMiB(), kPeakTargetMiB);
+        printPeak("peak memory on the program's path");
+        availability.reset();
+
+        // ---- apart from the program's path: every day row of the year read at opening (a way
+        // only benchmarks and tests take), against the program's reads in blocks of employees as
+        // the report goes. The side that goes first turns round; the first round warms the caches.
+        Figures allRows;
+        Figures blocks;
+        for (int round = 0; round <= rounds; ++round) {
+            Figures a;
+            Figures b;
+            alternate(
+                round,
+                [&] {
+                    CDU->LaadAlleDagRijen(begin, end);
+                    time(a, [&] { cards = make(3); });
+                },
+                [&] {
+                    CDU->OpenDagRijen(begin, end);
+                    time(b, [&] { cards = make(3); });
+                });
+            if (round > 0) {
+                allRows.add(a.wall[0], a.cpu[0]);
+                blocks.add(b.wall[0], b.cpu[0]);
+            }
+        }
+        CDU->OpenDagRijen(begin, end);
+        cards.reset();
+        printPair("leave cards: rows in blocks/at open", allRows, blocks, 1.10);
+        std::printf("peak memory with every row read at opening (not the program's path) %.0f "
+                    "MiB\n",
+                    peakMiB());
         if (!dialogs.shown().empty()) {
             std::printf("messages: %s\n", qUtf8Printable(dialogs.texts().join(u'|')));
         }
         ToonRapportvoorbeeld = nullptr;
-        availability.reset();
         DMRapporten.reset();
         CDU.reset();
     } catch (const report::Error& e) {

@@ -1,10 +1,12 @@
 // Report engine benchmark: a leave card per employee (13 rows of 31 day cells,
 // with totals) for 1,000 employees, prepared and exported to PDF and XLSX.
 // Beside each export it measures the floor for the same output: the same
-// boxes and texts written into a PDF without any layout (bench/PdfFloor.h),
-// the same cells written straight into a workbook. Floor and ours alternate;
-// each figure is the median of the rounds, the ratio the median of the
-// rounds' own ratios with their least and most. Prints figures; never fails.
+// boxes and texts written through our own PDF writer without any layout
+// (bench/PdfFloor.h), so that ratio is the cost of our layout, not of the
+// writer; the same cells written straight into a workbook. Floor and ours
+// alternate, the side that goes first turning round each round; each figure is
+// the median of the rounds, the ratio the median of the rounds' own ratios with
+// their least and most. It names no goal. Prints figures; never fails.
 //
 //   bench_report [employees] [rounds]
 
@@ -174,15 +176,26 @@ int main(int argc, char** argv) {
     std::vector<double> ours;
     std::vector<double> floor;
     for (int round = 0; round < rounds; ++round) {
-        time(ours, [&] { report::exportToFile(prepared, report::ExportFormat::Pdf, pdf); });
-        time(floor, [&] { writeFloorPdf(prepared, floorPdf); });
+        alternate(
+            round,
+            [&] {
+                time(ours, [&] { report::exportToFile(prepared, report::ExportFormat::Pdf, pdf); });
+            },
+            [&] { time(floor, [&] { writeFloorPdf(prepared, floorPdf); }); });
     }
     line("export PDF", ours, floor, pages);
+    std::printf("   (the PDF floor writes the same boxes through our own PDF writer without "
+                "layout: the ratio is the cost of our layout, not of the writer)\n");
     ours.clear();
     floor.clear();
     for (int round = 0; round < rounds; ++round) {
-        time(ours, [&] { report::exportToFile(prepared, report::ExportFormat::Xlsx, xlsx); });
-        time(floor, [&] { xlsxFloor(prepared, floorXlsx); });
+        alternate(
+            round,
+            [&] {
+                time(ours,
+                     [&] { report::exportToFile(prepared, report::ExportFormat::Xlsx, xlsx); });
+            },
+            [&] { time(floor, [&] { xlsxFloor(prepared, floorXlsx); }); });
     }
     line("export XLSX", ours, floor, pages);
     ours.clear();

@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
              perRow(ours, &Meting::wall), 0.0, "us");
     printRow("time per deleted row (processor)", perRow(floor, &Meting::cpu),
              perRow(ours, &Meting::cpu), 0.0, "us");
-    std::printf("longest time without a progress report: %.1f ms (target <= 500 ms)\n",
-                gap * 1000.0);
+    std::printf("longest time without a progress report: %.1f ms (target <= 500 ms, %s)\n",
+                gap * 1000.0, verdict(gap, 0.5));
     std::printf("peak memory: %.0f MiB\n", peakMiB());
     return 0;
 }

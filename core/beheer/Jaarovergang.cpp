@@ -70,8 +70,9 @@ std::int32_t ZiektedagenTot1Jan(const TWerknemerJaar& jaar, std::int32_t vorigeZ
 
 TVerlofOverdracht BerekenOverdracht(double meegenomen, double verlofVoor1Juli, double verlofTotaal,
                                     std::int32_t wettelijkRecht, std::int32_t totaalRecht) {
-    // Leave charged to the year: what the leave before 1 July left of the carried statutory
-    // leave is gone; leave after 1 July always counts.
+    // Leave charged to the year: leave before 1 July is charged to the statutory leave carried
+    // into the year first, and what that leave left of it is gone; leave after 1 July always
+    // counts. The carried leave is not in the year's total, so it is not taken off that again.
     const double naJuli = verlofTotaal - verlofVoor1Juli;
     std::int64_t A = RondAf(verlofVoor1Juli - meegenomen);
     if (A < 0) {
@@ -79,7 +80,7 @@ TVerlofOverdracht BerekenOverdracht(double meegenomen, double verlofVoor1Juli, d
     } else {
         A += RondAf(naJuli);
     }
-    std::int64_t TV = totaalRecht - RondAf(meegenomen);
+    std::int64_t TV = totaalRecht;
     A -= wettelijkRecht;
     std::int64_t U = 0;
     if (A < 0) {

@@ -40,8 +40,9 @@ struct TVerlofOverdracht {
 
 // The carry-over of one employee: `meegenomen` the statutory leave carried into the year (W,
 // minutes), the leave taken before 1 July and in the whole year (minutes), and the year's
-// statutory and total entitlement. Statutory leave carried in is used first by leave before
-// 1 July; what it did not use lapses.
+// statutory and total entitlement (the total holds the year's own leave, not the carried
+// statutory leave). Statutory leave carried in is used first by leave before 1 July; what it
+// did not use lapses. Together the two results are the total less the leave charged to the year.
 TVerlofOverdracht BerekenOverdracht(double meegenomen, double verlofVoor1Juli, double verlofTotaal,
                                     std::int32_t wettelijkRecht, std::int32_t totaalRecht);
 

@@ -257,6 +257,10 @@ void SluitVerlofrechtAf(const TWerknemerJaar& jaar, int wijze, TVerlofrechtRecor
     }
 }
 
+double GedektDoorMeegenomenVerlof(double meegenomen, double verlofVoor1Juli) {
+    return std::max(0.0, std::min(meegenomen, verlofVoor1Juli));
+}
+
 void RondVerlofAf(std::int32_t& minuten, const TAfrondRegels& regels, std::int32_t weekminuten) {
     PasAfrondingToe(minuten, regels.Verlof1, regels.Verlof2, weekminuten);
 }

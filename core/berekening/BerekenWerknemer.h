@@ -100,6 +100,13 @@ void BerekenPeriodeVerlofrecht(const TWerknemerJaar& jaar, int geboortejaar, con
 void SluitVerlofrechtAf(const TWerknemerJaar& jaar, int wijze, TVerlofrechtRecord& R,
                         const TVerlofrechtBron& bron);
 
+// Leave taken before 1 July is charged first to the statutory leave carried into the year
+// (WET_VERLOFTEGOED), which the year's leave total does not hold; what that leave does not use
+// by 1 July lapses. The part of the leave before 1 July the carried leave covers, in the unit
+// of the arguments: the rest of a year is its total less the leave taken plus this part, and
+// that is what the year transition carries over.
+double GedektDoorMeegenomenVerlof(double meegenomen, double verlofVoor1Juli);
+
 // Rounds a leave or ATV total by the arrangement's rules: the first rule
 // whose window holds the weekly minutes is the only one tried.
 void RondVerlofAf(std::int32_t& minuten, const TAfrondRegels& regels, std::int32_t weekminuten);

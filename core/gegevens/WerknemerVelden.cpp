@@ -46,6 +46,10 @@ void LeesVerlofSaldi(const TVeldLezer& verlof, TVerlofSaldi& saldi) {
     saldi.UitbetaaldeATV = Getal(verlof, QStringLiteral("UitbetaaldeATV"));
 }
 
+double WettelijkVerlofTegoed(const TVeldLezer& verlof) {
+    return Getal(verlof, QStringLiteral("Wet_Verloftegoed"));
+}
+
 void LeesZiekteData(const TVeldLezer& ziek, TZiekteData& data) {
     data.Ziekmelding = Getal(ziek, QStringLiteral("Ziekmelding"));
     data.Betermelding = Getal(ziek, QStringLiteral("Betermelding"));
@@ -148,6 +152,10 @@ std::int32_t LeesGrondslag() {
 
 void LeesVerlofSaldi(TVerlofSaldi& saldi) {
     LeesVerlofSaldi(HuidigeRij(BronVerlof()), saldi);
+}
+
+double WettelijkVerlofTegoed() {
+    return WettelijkVerlofTegoed(HuidigeRij(BronVerlof()));
 }
 
 bool ZoekVerlofJaar(std::int32_t werknemer, int jaar) {

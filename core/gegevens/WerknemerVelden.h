@@ -59,6 +59,8 @@ double Geboortedatum(const TVeldLezer& werknemer);
 std::int32_t ZiektedagenTot1Jan(const TVeldLezer& verlof);
 std::int32_t LeesGrondslag(const TVeldLezer& verlof);
 void LeesVerlofSaldi(const TVeldLezer& verlof, TVerlofSaldi& saldi);
+// WET_VERLOFTEGOED: statutory leave hours carried into the year, valid until 1 July.
+double WettelijkVerlofTegoed(const TVeldLezer& verlof);
 
 // Sickness row.
 void LeesZiekteData(const TVeldLezer& ziek, TZiekteData& data);
@@ -99,6 +101,7 @@ double Geboortedatum();
 std::int32_t ZiektedagenTot1Jan();
 std::int32_t LeesGrondslag();
 void LeesVerlofSaldi(TVerlofSaldi& saldi);
+double WettelijkVerlofTegoed();
 // Positions BronVerlof on the row of the employee and year ("WerknemerNummer;Jaar",
 // exact); false when there is none.
 bool ZoekVerlofJaar(std::int32_t werknemer, int jaar);

@@ -209,6 +209,7 @@ TDMRapporten::TDMRapporten()
     , frDSCrossRow({[this] {
                         MaandVerlof = MaandATV = MaandBijzVerlof = 0.0;
                         KaartVerlof = KaartATV = KaartBijzVerlof = 0.0;
+                        KaartVerlofVoor1Juli = 0.0;
                         KruisRij = 0;
                     },
                     [this] { ++KruisRij; },
@@ -505,6 +506,7 @@ void TDMRapporten::VerlofWaardeVan(const QString& n, QVariant& waarde) {
                                                  Jaar->AantalWerkperioden, Berekeningswijze, true));
         TVerlofSaldi saldi;
         LeesVerlofSaldi(saldi);
+        WettelijkTegoed = WettelijkVerlofTegoed();
         ToonATV = saldi.UitbetaaldeATV != 0 || Verlofrecht.ATVMinuten != 0;
         EersteZiektedagen(*Jaar, Ziektestarts, ZiektedagenTot1Jan());
     } else if (n == QLatin1StringView("ATV")) {
@@ -527,7 +529,11 @@ void TDMRapporten::VerlofWaardeVan(const QString& n, QVariant& waarde) {
     } else if (totalen && n == QLatin1StringView("TOTVERLOF")) {
         waarde = F("%7.2f     ", KaartVerlof);
     } else if (totalen && n == QLatin1StringView("TOTRESTVERLOF")) {
-        waarde = F("%7.2f     ", Verlofrecht.TotaalVerlofMinuten / 60.0 - KaartVerlof);
+        // The leave of the months before July that the carried statutory leave covers is not
+        // charged to the year's total: the rest is what the year transition carries over.
+        waarde =
+            F("%7.2f     ", Verlofrecht.TotaalVerlofMinuten / 60.0 - KaartVerlof +
+                                GedektDoorMeegenomenVerlof(WettelijkTegoed, KaartVerlofVoor1Juli));
     } else if (totalen && n == QLatin1StringView("TOTBIJZVERLOF")) {
         waarde = F("%7.2f     ", KaartBijzVerlof);
     } else if (totalen && n == QLatin1StringView("TOTATV")) {
@@ -571,6 +577,9 @@ void TDMRapporten::VerlofkaartWaarde(const QString& naam, QVariant& waarde) {
             tekst = F("%3.2f\r\n ", L);
             MaandVerlof += L;
             KaartVerlof += L;
+            if (m < 7) {
+                KaartVerlofVoor1Juli += L;
+            }
         } else {
             tekst = QStringLiteral("\r\n");
         }
@@ -624,6 +633,7 @@ void TDMRapporten::VulVerlofSpecificatie(int wijze, TVerlofSpecificatie& S, bool
     DetailRegels.clear();
     std::int32_t c = ZiektedagenTot1Jan();
     const int laatste = LaatsteDagnummerWerkjaar(*Jaar);
+    const int juli = DagnummerVanDagMaand(Jaar->Werkjaar, 7, 1);
     for (int i = 0; i <= laatste; ++i) {
         const TDagRecord& r = Dag(*Jaar, i);
         const QString t = KorteDatumTekst(Datum(i));
@@ -662,6 +672,9 @@ void TDMRapporten::VulVerlofSpecificatie(int wijze, TVerlofSpecificatie& S, bool
             }
         }
         S.JaarOpgenomenVerlof += verlof;
+        if (i < juli) {
+            S.JaarOpgenomenVerlofVoor1Juli += verlof;
+        }
         S.JaarOpgenomenBijzVerlof += bijz;
         S.JaarOpgenomenATV += atv + coll;
     }
@@ -752,7 +765,11 @@ void TDMRapporten::VerlofoverzichtWaarde(const QString& naam, QVariant& waarde) 
         if (S.JaarOpgenomenATV != 0) {
             u << van(" totaal opgenomen ATV:   %7.2f uren.", 24 * S.PeriodeATV);
         }
-        const double rest = R.TotaalVerlofMinuten / 60.0 - 24 * S.JaarOpgenomenVerlof;
+        // As on the leave card: the leave before 1 July that the carried statutory leave covers
+        // is not charged to the year's total.
+        const double rest = R.TotaalVerlofMinuten / 60.0 - 24 * S.JaarOpgenomenVerlof +
+                            GedektDoorMeegenomenVerlof(WettelijkVerlofTegoed(),
+                                                       24 * S.JaarOpgenomenVerlofVoor1Juli);
         u << QString()
           << Komma(QString::asprintf(
                  "Dit jaar opgenomen verlof: %7.2f uren. Resterend verlof: %7.2f uren",

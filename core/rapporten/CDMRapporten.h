@@ -66,6 +66,7 @@ struct TVerlofSpecificatie {
     double JaarOpgenomenVerlof = 0.0;
     double JaarOpgenomenBijzVerlof = 0.0;
     double JaarOpgenomenATV = 0.0;
+    double JaarOpgenomenVerlofVoor1Juli = 0.0; // the part of JaarOpgenomenVerlof before 1 July
 };
 
 // The eight entitlement fields summed over the employees of a leave overview.
@@ -212,10 +213,12 @@ public:
     std::int16_t Berekeningswijze = 0;
     std::int16_t TweedeKeuze = 0;
     TVerlofrechtRecord Verlofrecht;
+    double WettelijkTegoed = 0.0; // hours: WET_VERLOFTEGOED of the employee's leave row
     bool ToonATV = false;
     TEersteZiektedagen Ziektestarts{-1, -1, -1, -1, -1};
     double MaandVerlof = 0.0, MaandATV = 0.0, MaandBijzVerlof = 0.0;
     double KaartVerlof = 0.0, KaartATV = 0.0, KaartBijzVerlof = 0.0;
+    double KaartVerlofVoor1Juli = 0.0; // the part of KaartVerlof in the months before July
     double WeekContracturen = 0.0, WeekFlexuren = 0.0;
     double OpgenomenVerlof = 0.0, OpgenomenBijzVerlof = 0.0, OpgenomenATV = 0.0;
     double RestVerlof = 0.0, RestATV = 0.0;

@@ -155,6 +155,59 @@ protected:
         CDU->TbWerknemer->refresh();
     }
 
+    // Leave booked on a date of the year: `uren` hours from 08:00.
+    struct TVerlofDag {
+        int maand, dag;
+        double uren;
+    };
+    // Makes the employee's year one whose leave figures are known exactly: an arrangement of
+    // its own with `wettelijk` statutory and `bovenwettelijk` above-statutory hours a year for
+    // 38 hours a week (no rounding, no sickness deduction, no age increment), one appointment of
+    // 38 hours a week on a weekly roster from 1 January on, a leave row of mode 0 without
+    // balances that carries `meegenomen` statutory hours, and leave on the given days only.
+    // The statutory and total entitlement are then `wettelijk` and `wettelijk` +
+    // `bovenwettelijk` hours. As another user; the central module reads it.
+    void MaakVerlofjaar(std::int32_t w, int cao, double wettelijk, double bovenwettelijk,
+                        double meegenomen, const std::vector<TVerlofDag>& verlof) {
+        AndereGebruiker(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM, GELDIGVAN, "
+                                       "GELDIGTOT, FULLTIMEUREN, WET_VERLOF, BASISURENVERLOF) "
+                                       "values (?, ?, ?, ?, 38, ?, ?)"),
+                        {cao, QStringLiteral("Regeling %1").arg(cao),
+                         fb::Value::date(Datum(jaar - 5, 1, 1)),
+                         fb::Value::date(Datum(2099, 12, 31)), wettelijk, bovenwettelijk});
+        AndereGebruiker(QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER = ?"), {w});
+        AndereGebruiker(
+            QStringLiteral("insert into CAOLIJST (WERKNEMERNUMMER, CAONUMMER) values (?, ?)"),
+            {w, cao});
+        AndereGebruiker(QStringLiteral("delete from AANSTELLINGEN where WERKNEMERNUMMER = ?"), {w});
+        AndereGebruiker(
+            QStringLiteral("insert into AANSTELLINGEN (WERKNEMERNUMMER, BEGINDATUM, "
+                           "EINDDATUM, SOORT, CONTRACTUREN, FLEXUREN, ROOSTERDUUR) "
+                           "values (?, ?, ?, 'Vast', 38, 0, 1)"),
+            {w, fb::Value::date(Datum(jaar, 1, 1)), fb::Value::date(Datum(jaar + 5, 12, 31))});
+        AndereGebruiker(
+            QStringLiteral("update or insert into VERLOF (WERKNEMERNUMMER, JAAR, "
+                           "TEGOEDVERLOFUREN, VERLOFTOESLAG, ZIEKTEDAGENTOT1JAN, UITBETAALDEATV, "
+                           "UITBETAALDVERLOF, GRONDSLAG, WET_VERLOFTEGOED) values (?, ?, 0, 0, 0, "
+                           "0, 0, 260, ?) matching (WERKNEMERNUMMER, JAAR)"),
+            {w, jaar, meegenomen});
+        AndereGebruiker(
+            QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and TIJDSOORT "
+                           "= 4 and DAG between ? and ?"),
+            {w, fb::Value::date(Datum(jaar, 1, 1)), fb::Value::date(Datum(jaar, 12, 31))});
+        for (const TVerlofDag& v : verlof) {
+            const double datum = Datum(jaar, v.maand, v.dag);
+            AndereGebruiker(QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG = ?"),
+                            {w, fb::Value::date(datum)});
+            AndereGebruiker(QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT, "
+                                           "BEGINTIJD, EINDTIJD) values (?, ?, 4, ?, ?)"),
+                            {w, fb::Value::date(datum), fb::Value::time(8 / 24.0),
+                             fb::Value::time((8 + v.uren) / 24.0)});
+        }
+        CDU->TbCao->refresh();
+        CDU->TbWerknemer->refresh();
+    }
+
     std::vector<int> GewoneWerkdagen(int maand, std::size_t aantal) {
         return databrontest::GewoneWerkdagen(wj(), maand, aantal);
     }

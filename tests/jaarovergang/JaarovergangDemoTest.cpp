@@ -114,6 +114,54 @@ TEST_F(JaarovergangDemo, VerlofrijenEnDoorgerolderoostersVanDrieWerknemers) {
     EXPECT_TRUE(CDU->TbVerlof->locate(QStringLiteral("JAAR"), {jaar + 1}));
 }
 
+// The statutory leave carried into the year (WET_VERLOFTEGOED) is charged once: leave before
+// 1 July uses it first, and it is not taken off the year's total again.
+TEST_F(JaarovergangDemo, MeegenomenWettelijkVerlofTeltEenKeer) {
+    const std::vector<std::int32_t> wekelijks = MetAanstelling(1);
+    ASSERT_GE(wekelijks.size(), 2u);
+    struct Geval {
+        std::int32_t werknemer;
+        double wettelijk, bovenwettelijk, meegenomen;
+        std::vector<TVerlofDag> verlof;
+        double wettelijkTegoed, tegoed; // the new year's leave row
+    };
+    const Geval gevallen[] = {
+        // 8 h carried, 12 h before 1 July and 25 h after, 10 h statutory, 150 h in all: the 8
+        // h come out of the 12, the 29 h charged to the year use the 10 statutory hours and 19
+        // of the 140 above-statutory hours.
+        {wekelijks[0],
+         10,
+         140,
+         8,
+         {{2, 10, 8}, {3, 10, 4}, {8, 4, 8}, {8, 5, 8}, {8, 6, 8}, {9, 9, 1}},
+         0.00,
+         121.00},
+        // 10.375 h carried cover the 10 h before 1 July (0.375 h lapse); the 20 h after leave
+        // 60 of the 80 statutory hours, the 120 above-statutory hours stay whole.
+        {wekelijks[1],
+         80,
+         120,
+         10.375,
+         {{2, 10, 8}, {3, 10, 2}, {8, 4, 8}, {8, 5, 8}, {9, 9, 4}},
+         60.00,
+         120.00},
+    };
+    int cao = 991;
+    for (const Geval& g : gevallen) {
+        MaakVerlofjaar(g.werknemer, cao++, g.wettelijk, g.bovenwettelijk, g.meegenomen, g.verlof);
+    }
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+    for (const Geval& g : gevallen) {
+        const auto rij = Verlof(g.werknemer, jaar + 1);
+        ASSERT_EQ(rij.size(), 1u) << g.werknemer;
+        EXPECT_NEAR(rij[0].value("WET_VERLOFTEGOED").toDouble(), g.wettelijkTegoed, 1e-9)
+            << g.werknemer;
+        EXPECT_NEAR(rij[0].value("TEGOEDVERLOFUREN").toDouble(), g.tegoed, 1e-9) << g.werknemer;
+    }
+}
+
 TEST_F(JaarovergangDemo, EenMislukteWerknemerWordtGenoemdDeAnderenGaanDoor) {
     JaarovergangPartij = 4;
     const std::int32_t geblokkeerd = MetAanstelling(1).at(0);

@@ -86,10 +86,14 @@ TEST_F(Jaarovergang, OverdrachtVanVerlof) {
         double meegenomen, voorJuli, totaal;
         std::int32_t wettelijk, bovenwettelijk;
     } gevallen[] = {
-        // 8 h carried, 10 h before and 20 h after 1 July: 78 h statutory left.
-        {8 * h, 10 * h, 30 * h, 78 * 60, TV - 8 * 60 - S},
+        // 8 h carried, 10 h before and 20 h after 1 July: 8 h of the 10 come from the carried
+        // leave, 22 h from this year's; 78 h statutory left, the carried leave charged once.
+        {8 * h, 10 * h, 30 * h, 78 * 60, TV - S},
         // Only 5 h before 1 July: the other 3 h carried lapse; 20 h after count.
-        {8 * h, 5 * h, 25 * h, 80 * 60, TV - 8 * 60 - S},
+        {8 * h, 5 * h, 25 * h, 80 * 60, TV - S},
+        // More leave than the carried and the statutory leave together: the rest comes off the
+        // above-statutory leave, the carried 8 h are not charged again.
+        {8 * h, 40 * h, 130 * h, 0, TV - S - 22 * 60},
         // More leave than the statutory right: the rest comes off the above-statutory leave.
         {0, 60 * h, 130 * h, 0, TV - S - 30 * 60},
         // Halves of a minute round to the even neighbour: 600.5 -> 600, 1.5 -> 2.

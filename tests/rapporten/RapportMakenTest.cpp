@@ -5,9 +5,10 @@
 #include "databron/DemoFixture.h"
 
 #include "DemoData.h"
-#include "core/rapporten/CDMRapporten.h"
+#include "core/beheer/Jaarovergang.h"
 #include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/DagRijen.h"
+#include "core/rapporten/CDMRapporten.h"
 #include "core/rapporten/FormRapGen2.h"
 #include "report/Exports.h"
 #include "report/PageRenderer.h"
@@ -131,6 +132,38 @@ TEST_F(Rapporten, ElkeSoortWordtVoorbereidEnGeexporteerd) {
         EXPECT_EQ(Databron, 0);
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     }
+}
+
+// With statutory leave carried into the year, the leave card's and the overview's rest charge
+// the leave before 1 July to the carried hours first: they show what the year transition
+// carries over, statutory and above-statutory together.
+TEST_F(Rapporten, RestVerlofIsWatDeJaarovergangMeeneemt) {
+    const std::int32_t w = Kies(kGoldenWerknemer);
+    // 10.375 h carried, 10 h before 1 July and 20 h after; 80 h statutory, 200 h in all.
+    MaakVerlofjaar(w, 991, 80, 120, 10.375,
+                   {{2, 10, 8}, {3, 10, 2}, {8, 4, 8}, {8, 5, 8}, {9, 9, 4}});
+    const TVerlofOverdracht over =
+        BerekenOverdracht(10.375 * 60, 10 * 60, 30 * 60, 80 * 60, 200 * 60);
+    const QString rest = QString::asprintf("%7.2f", (over.Wettelijk + over.Bovenwettelijk) / 60.0)
+                             .replace(QLatin1Char('.'), QLatin1Char(','));
+    ASSERT_EQ(rest, QStringLiteral(" 180,00"));
+
+    KiesNummer(w);
+    RapportMaken(0, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    const QString kaart = Csv(Laatste());
+    EXPECT_TRUE(kaart.contains(QStringLiteral("Opgenomen verlof:   30,00;")))
+        << kaart.toStdString();
+    EXPECT_TRUE(kaart.contains(QStringLiteral("Resterend verlof: ") + rest + QLatin1Char(';')))
+        << kaart.toStdString();
+
+    KiesNummer(w);
+    RapportMaken(0, 4, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+    const QString overzicht = Csv(Laatste());
+    EXPECT_TRUE(overzicht.contains(QStringLiteral("Dit jaar opgenomen verlof:   30,00 uren. "
+                                                  "Resterend verlof: ") +
+                                   rest + QStringLiteral(" uren")))
+        << overzicht.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 // A report over all employees opens no message per employee whose entitlement cannot be

@@ -127,6 +127,43 @@ TEST_F(Waarden, TotalenAntwoordenAlleenNaDeLussen) {
     }
 }
 
+// The carried statutory leave covers the leave of the months before July first: the rest counts
+// that part of it once, and leave from 1 July on never.
+TEST_F(Waarden, RestVerlofRekentVerlofVoorJuliEerstOpHetMeegenomenWettelijkVerlof) {
+    struct Geval {
+        double meegenomen;
+        QString rest;
+    };
+    const Geval gevallen[] = {
+        {0, QStringLiteral(" 182,00     ")},  // nothing carried: all 18 h count
+        {8, QStringLiteral(" 190,00     ")},  // 8 of the 10 h before July are covered
+        {12, QStringLiteral(" 192,00     ")}, // all 10 h are; 2 h carried lapse, 1 July counts
+    };
+    for (const Geval& g : gevallen) {
+        dm = std::make_unique<TDMRapporten>();
+        dm->Jaar = std::make_unique<TWerknemerJaar>(2009);
+        Boek(Dag(3, 2), tsVerlof, Tijd(8), Tijd(14));
+        Boek(Dag(6, 30), tsVerlof, Tijd(8), Tijd(12));
+        Boek(Dag(7, 1), tsVerlof, Tijd(8), Tijd(16));
+        dm->Verlofrecht.TotaalVerlofMinuten = 200 * 60;
+        dm->WettelijkTegoed = g.meegenomen;
+        for (int maand = 1; maand <= 12; ++maand) {
+            for (int kolom = 0; kolom < 31; ++kolom) {
+                dm->KruisRij = maand;
+                dm->KruisKolom = kolom;
+                Waarde(*dm, &TDMRapporten::VerlofkaartWaarde, QStringLiteral("CELL"));
+            }
+        }
+        dm->KruisRij = 13;
+        dm->KruisKolom = 31;
+        EXPECT_EQ(Waarde(*dm, &TDMRapporten::VerlofkaartWaarde, QStringLiteral("TOTVERLOF")),
+                  QStringLiteral("  18,00     "));
+        EXPECT_EQ(Waarde(*dm, &TDMRapporten::VerlofkaartWaarde, QStringLiteral("TOTRESTVERLOF")),
+                  g.rest)
+            << g.meegenomen;
+    }
+}
+
 TEST_F(Waarden, NietBestaandeDatumEnZiekmelding) {
     dm->Jaar->JaarDagen[static_cast<std::size_t>(DagnummerVanDagMaand(2009, 3, 1))].Zet(tsWeekend);
     dm->Ziektestarts = {DagnummerVanDagMaand(2009, 3, 1), -1, -1, -1, -1};

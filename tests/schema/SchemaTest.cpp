@@ -509,17 +509,27 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         params.user = QString::fromUtf8(gebruiker);
         return params;
     };
-    const auto leest = [&](const char* tabel) {
+    // Whether the user may run the query; a refusal is one of rights.
+    const auto mag = [&](const char* gebruiker, const QString& sql) {
         fb::Attachment a;
-        a.connect(als("MARIEKE"));
+        a.connect(als(gebruiker));
         fb::Transaction tx(a);
         try {
-            fb::selectRow(tx, QStringLiteral("select count(*) from ") + QString::fromUtf8(tabel));
+            fb::selectRow(tx, sql);
             return true;
         } catch (const fb::Error& e) {
             EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
             return false;
         }
+    };
+    const auto leest = [&](const char* tabel) {
+        return mag("MARIEKE", QStringLiteral("select count(*) from ") + QString::fromUtf8(tabel));
+    };
+    const auto eigenaarVerbindt = [&] {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction aux(a);
+        WerkSchemaBij(aux);
     };
     {
         // The columns as the owner brought them in before; the rights are not there yet.
@@ -540,12 +550,7 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
     EXPECT_TRUE(leest("ZIEK"));
     EXPECT_TRUE(leest("TOEGANG"));
 
-    {
-        fb::Attachment a;
-        a.connect(als("SYSDBA"));
-        fb::Transaction aux(a);
-        WerkSchemaBij(aux);
-    }
+    eigenaarVerbindt();
     EXPECT_FALSE(leest("ZIEK"));
     EXPECT_TRUE(leest("AANSTELLINGEN"));
     EXPECT_TRUE(leest("WERKNEMER"));
@@ -592,12 +597,7 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         }
     }
     EXPECT_TRUE(leest("TOEGANG"));
-    {
-        fb::Attachment a;
-        a.connect(als("SYSDBA"));
-        fb::Transaction aux(a);
-        WerkSchemaBij(aux);
-    }
+    eigenaarVerbindt();
     EXPECT_FALSE(leest("TOEGANG"));
 
     // The rights of the version before: a row 'Marieke' gave its read rights to the account
@@ -620,35 +620,15 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         }
     }
     const auto roept = [&](const char* gebruiker) {
-        fb::Attachment a;
-        a.connect(als(gebruiker));
-        fb::Transaction tx(a);
-        try {
-            fb::selectRow(tx, QStringLiteral("select KV_WERKNEMER_BESTAAT(1) from RDB$DATABASE"));
-            return true;
-        } catch (const fb::Error& e) {
-            EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
-            return false;
-        }
+        return mag(gebruiker, QStringLiteral("select KV_WERKNEMER_BESTAAT(1) from RDB$DATABASE"));
     };
     EXPECT_TRUE(leest("WERKNEMER"));
     EXPECT_TRUE(roept("MARIEKE"));
-    {
-        fb::Attachment a;
-        a.connect(als("SYSDBA"));
-        fb::Transaction aux(a);
-        WerkSchemaBij(aux);
-    }
+    eigenaarVerbindt();
     EXPECT_FALSE(leest("WERKNEMER"));
     EXPECT_FALSE(roept("MARIEKE"));
     EXPECT_FALSE(roept("\"Marieke\""));
-    params.user = QStringLiteral("\"Marieke\"");
-    {
-        fb::Attachment a;
-        a.connect(params);
-        fb::Transaction tx(a);
-        EXPECT_NO_THROW(fb::selectRow(tx, QStringLiteral("select count(*) from WERKNEMER")));
-    }
+    EXPECT_TRUE(mag("\"Marieke\"", QStringLiteral("select count(*) from WERKNEMER")));
 }
 
 } // namespace

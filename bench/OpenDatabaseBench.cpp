@@ -9,10 +9,14 @@
 // against the direct SELECT of those rows. Floor and ours alternate; each
 // figure is the median of the rounds, each ratio the median of the rounds' own
 // ratios with their least and most. Prints the times, the memory of the cached
-// rows against their raw size (in MiB), the peak memory and the ratios. Never
-// fails.
+// rows against their raw size (in MiB), the peak memory and the ratios.
+// Last, the owner's start: a fresh process that opens the file as the program
+// does, on a copy whose TOEGANG holds the demo's access rows against one whose
+// TOEGANG is empty (the engine's work for the rights check left to every start
+// shows here). Never fails.
 //
 //   bench_opendatabase [database file] [rounds]
+//   bench_opendatabase --start <database file>   (one start; the benchmark runs it)
 
 #include "BenchDatabase.h"
 #include "DirectFetch.h"
@@ -32,6 +36,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -103,9 +112,136 @@ public:
     void beep() override {}
 };
 
+// One start of the program's opening as the owner (SYSDBA, the embedded engine's user), in this
+// process: what a fresh start pays.
+int startOnce(const QString& file) {
+    fb::ConnectParams params;
+    params.database = file;
+    params.user = QStringLiteral("SYSDBA");
+    Gebruikersnaam = params.user;
+    Ingelogd = true;
+    CDU = std::make_unique<TCDU>();
+    CDU->IBDatabase1.connect(params);
+    const bool opened = CDU->OpenDatabase();
+    CDU->SluitDatabase();
+    CDU.reset();
+    return opened ? 0 : 1;
+}
+
+// `program --start file` in a process of its own: its clock and processor time (the child's
+// own, from wait4). False when it did not start or failed.
+bool timeStart(const char* program, const QString& file, double& wall, double& cpu) {
+    const QByteArray name = file.toLocal8Bit();
+    char start[] = "--start";
+    char* args[] = {const_cast<char*>(program), start, const_cast<char*>(name.constData()),
+                    nullptr};
+    Stopwatch t;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, args, environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        return false;
+    }
+    wall = t.wall();
+    const auto secs = [](const timeval& tv) {
+        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+    };
+    cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two copies of the database beside it: TOEGANG emptied, and TOEGANG with the demo's access
+// rows (mixed-case names among them) for the first employees.
+void makeStartCopies(const fb::ConnectParams& params, const QString& without, const QString& with) {
+    for (const QString& copy : {without, with}) {
+        QFile::remove(copy);
+        QFile::copy(params.database, copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const auto fill = [&params](const QString& file, bool rows) {
+        fb::ConnectParams p = params;
+        p.database = file;
+        fb::Attachment a;
+        a.connect(p);
+        fb::Transaction tx(a);
+        fb::execute(tx, QStringLiteral("delete from TOEGANG"));
+        if (rows) {
+            const char* const rollen[][2] = {
+                {"BEHEERDER", "Databasebeheerder"},
+                {"PERSONEELSZAKEN", "Administrateur Aanstellingsgegevens"},
+                {"Verlof", "Administrateur Verlofdagen"},
+                {"ROOSTER", "Administrateur Inroostering"},
+                {"Ziekte", "Administrateur Ziektedagen"},
+                {"RAPPORT", "Rapporteur Verlofdagen"},
+                {"VERKOOP", "Rapporteur Aanstellingen"},
+                {"MEDEWERKER", "Rapporteur NAW-gegevens"},
+            };
+            for (const auto& [naam, rol] : rollen) {
+                fb::execute(tx,
+                            QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                           "GEGEVENSTOEGANG, ROL) select first 1 ?, "
+                                           "WERKNEMERNUMMER, 2, ? from WERKNEMER where not exists "
+                                           "(select 1 from TOEGANG t where t.WERKNEMERNUMMER = "
+                                           "WERKNEMER.WERKNEMERNUMMER)"),
+                            {QString::fromUtf8(naam), QString::fromUtf8(rol)});
+            }
+        }
+        tx.commit();
+    };
+    fill(without, false);
+    fill(with, true);
+}
+
+// The owner's start on both copies, alternating, and its figures.
+void benchStart(const char* program, const fb::ConnectParams& params, int rounds) {
+    const QString without = params.database + QStringLiteral(".zonder-toegang.kdb");
+    const QString with = params.database + QStringLiteral(".met-toegang.kdb");
+    makeStartCopies(params, without, with);
+    Times withoutRows;
+    Times withRows;
+    for (int round = 0; round < rounds; ++round) {
+        double wall = 0.0;
+        double cpu = 0.0;
+        if (!timeStart(program, without, wall, cpu)) {
+            std::printf("the start without access rows failed\n");
+            return;
+        }
+        withoutRows.add(wall, cpu);
+        if (!timeStart(program, with, wall, cpu)) {
+            std::printf("the start with access rows failed\n");
+            return;
+        }
+        withRows.add(wall, cpu);
+    }
+    std::printf("the owner's start in a fresh process, TOEGANG with 8 rows (ours) against an "
+                "empty TOEGANG (floor); median of %d alternating rounds\n",
+                rounds);
+    printTableHead();
+    printRow("owner's start (cpu)", withoutRows.cpu, withRows.cpu, 1.1);
+    printRow("owner's start (clock)", withoutRows.wall, withRows.wall, 1.1);
+    QFile::remove(without);
+    QFile::remove(with);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && QByteArray(argv[1]) == "--start") {
+        QCoreApplication app(argc, argv);
+        PrintedDialogs dialogs;
+        sys::setDialogs(&dialogs);
+        int result = 1;
+        try {
+            result = startOnce(QString::fromLocal8Bit(argv[2]));
+        } catch (const std::exception& e) {
+            std::printf("error: %s\n", e.what());
+        }
+        sys::setDialogs(nullptr);
+        return result;
+    }
     QCoreApplication app(argc, argv);
     PrintedDialogs dialogs;
     sys::setDialogs(&dialogs);
@@ -243,6 +379,8 @@ int main(int argc, char** argv) {
         std::printf("%-44s %9.1f MiB\n", "memory after opening (process)", mib(memoryAfterOpening));
         std::printf("%-44s %9.1f MiB\n", "peak memory (process)", peakMiB());
         CDU.reset();
+        const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+        benchStart(self.constData(), params, rounds);
     } catch (const fb::Error& e) {
         std::printf("database error: %s\n", qUtf8Printable(e.message()));
     } catch (const std::exception& e) {

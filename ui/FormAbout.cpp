@@ -2,6 +2,7 @@
 
 #include "KVVersie.h"
 #include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/Rollen.h"
 #include "core/basis/Inlogwaarden.h"
 #include "system/Colours.h"
 #include "ui/Productbeeld.h"
@@ -179,7 +180,7 @@ QStringList ToegangsrechtenRegels(const QString& rol, int gegevenstoegang,
     if ((lees & LeesrechtZiekte) != 0) {
         regels << kZiekte;
     }
-    if ((lees & LeesrechtDagen) != 0 && rol == QStringLiteral("Rapporteur Inroostering")) {
+    if ((lees & LeesrechtDagen) != 0 && RolVan(rol).RapporteertInroostering) {
         regels << QStringLiteral("- Werknemergegevens over inroostering.");
     }
 
@@ -194,9 +195,7 @@ QStringList ToegangsrechtenRegels(const QString& rol, int gegevenstoegang,
         if ((schrijf & SchrijfZiekte) != 0) {
             regels << kZiekte;
         }
-        if ((schrijf & SchrijfDagen) != 0 &&
-            (rol == QStringLiteral("Administrateur Inroostering") ||
-             rol == QStringLiteral("Administrateur Aanstellingsgegevens"))) {
+        if ((schrijf & SchrijfDagen) != 0 && RolVan(rol).WijzigtInroostering) {
             regels << QStringLiteral("- De inroostering.");
         }
         if ((schrijf & SchrijfAanstellingen) != 0) {

@@ -154,7 +154,7 @@ QUrl MailadresHulp() {
 
 // A new database file is for the database administrator.
 bool MagNieuwLeegDatabestand() {
-    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
+    return IsDatabasebeheerder();
 }
 
 // ---- Construction ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/dagen/JaarDagen.h"
 #include "core/dagen/Kalenderdata.h"
 #include "core/gegevens/OptiesRecord.h"
+#include "core/gegevens/Rollen.h"
 #include "core/rooster/Roostercyclus.h"
 #include "core/rooster/Roosterlogica.h"
 #include "core/dagen/Werkjaar.h"
@@ -593,10 +594,13 @@ void TFDag::PasRolToe() {
         CBControleerRooster->hide();
         SGDag->setEditing(false);
     }
-    if (Gebruikersrol == QStringLiteral("Administrateur Verlofdagen")) {
+    // A role that changes the days of one part only fills that part's rows.
+    const TRol& rol = RolVan(Gebruikersrol);
+    const bool wijzigtDagen = (rol.Schrijf & SchrijfDagen) != 0;
+    if (wijzigtDagen && rol.Dagdeel == TDagdeel::Verlof) {
         Invulrijen = CelSet({rijVerlof, rijATV});
         CBWijzig->hide();
-    } else if (Gebruikersrol == QStringLiteral("Administrateur Ziektedagen")) {
+    } else if (wijzigtDagen && rol.Dagdeel == TDagdeel::Ziekte) {
         Invulrijen = CelSet({rijZiekte, rijBevalling, rijOuderschap});
         CBWijzig->hide();
     }

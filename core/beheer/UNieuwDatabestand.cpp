@@ -41,7 +41,7 @@ QString LokaalBestand(const QString& naam) {
 }
 
 bool MagNieuwDatabestandAanmaken() {
-    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
+    return IsDatabasebeheerder();
 }
 
 // Logs on to the new file as the dialog says. When that fails, the previous file is

@@ -4,6 +4,7 @@
 #include "core/basis/HoofdvensterKoppeling.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/gegevens/OptiesRecord.h"
+#include "core/gegevens/Rollen.h"
 #include "core/gegevens/SchemaUpgrade.h"
 #include "core/gegevens/ULogin.h"
 #include "core/gegevens/WerknemerJaar.h"
@@ -66,27 +67,20 @@ QString DagQuery(const QString& voorwaarde, const QString& keuze) {
            voorwaarde + QStringLiteral(")");
 }
 
-struct TRolRechten {
-    const char* Rol;
-    std::uint16_t Lees;
-    std::uint16_t Schrijf;
+// The server account the connection is logged on as, exactly as the engine names it (a name
+// given without quotes is the account in upper case), and its SQL role.
+struct TAccount {
+    QString Naam;
+    QString Rol;
 };
 
-// clang-format off
-constexpr TRolRechten kRollen[] = {
-    {"Rapporteur NAW-gegevens", 1, 0},
-    {"Rapporteur Aanstellingen", 3, 0},
-    {"Rapporteur Verlofdagen", 23, 0},
-    {"Rapporteur Ziektedagen", 31, 0},
-    {"Rapporteur Inroostering", 31, 0},
-    {"Administrateur NAW-gegevens", 1, 1},
-    {"Administrateur Verlofdagen", 23, 11},
-    {"Administrateur Ziektedagen", 31, 15},
-    {"Administrateur Inroostering", 31, 15},
-    {"Administrateur Aanstellingsgegevens", 31, 31},
-    {"Databasebeheerder", 31, 31},
-};
-// clang-format on
+TAccount Account(fb::Transaction& transaction) {
+    fb::TransactionScope scope(transaction);
+    const auto rij = fb::selectRow(
+        transaction, QStringLiteral("select CURRENT_USER, CURRENT_ROLE from RDB$DATABASE"));
+    scope.commit();
+    return {rij.at(0).toString().trimmed(), rij.at(1).toString().trimmed()};
+}
 
 QString TabelOmschrijving(const QString& tabel) {
     static const std::pair<const char*, const char*> kTabellen[] = {
@@ -939,15 +933,9 @@ void TCDU::IBEventAlerter1EventAlert(const QString& naam) {
 // ---- Access rights ------------------------------------------------------------------------
 
 void TCDU::RolNaarRechten(const QString& rol, std::uint16_t& lees, std::uint16_t& schrijf) {
-    lees = 0;
-    schrijf = 0;
-    for (const TRolRechten& r : kRollen) {
-        if (rol == QString::fromUtf8(r.Rol)) {
-            lees = r.Lees;
-            schrijf = r.Schrijf;
-            break;
-        }
-    }
+    const TRol& r = RolVan(rol);
+    lees = r.Lees;
+    schrijf = r.Schrijf;
     Leesrechten = lees;
     Schrijfrechten = schrijf;
 }
@@ -958,29 +946,33 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
     alleenEigen = false;
     lees = 0;
     schrijf = 0;
-    const QString gebruiker = Gebruikersnaam.toUpper();
-    if (gebruiker == QStringLiteral("SYSDBA") || gebruiker == QStringLiteral("DBADMIN")) {
+    // The account as the server knows it: the name typed without quotes is the account in upper
+    // case ("sysdba" is SYSDBA), one typed in quotes ("Zoë") is exactly that account.
+    const TAccount account = Account(IBTransaction1);
+    const bool sysdba = account.Naam == QStringLiteral("SYSDBA");
+    const bool dbadmin = account.Naam == QStringLiteral("DBADMIN");
+    if (sysdba || dbadmin || account.Rol == QStringLiteral("RDB$ADMIN")) {
         query = {kWerknemerSql, {}, {}};
-        Gebruikersrol = QStringLiteral("Databasebeheerder");
+        Gebruikersrol = BeheerdersRol();
         Gegevenstoegang = 2;
         RolNaarRechten(Gebruikersrol, lees, schrijf);
-        EigenWerknemernummer = gebruiker == QStringLiteral("SYSDBA") ? -1 : -2;
+        // -3: a server administrator logged on with the role RDB$ADMIN.
+        EigenWerknemernummer = sysdba ? -1 : dbadmin ? -2 : -3;
         if (Gebruikersnummer != 0) {
             EigenWerknemernummer = -Gebruikersnummer - 4;
         }
         return;
     }
 
-    // The user's own row. Log-in names are not case sensitive on the server, so neither is
-    // the lookup. The nested access rows keep this query: each employee holds the user's row.
-    // A file with the current rights gives each user only that row; an older one, until its
-    // owner connects, still lets the table be read.
+    // The user's own row: the row of exactly this account, as the database's own checks take
+    // it. The nested access rows keep this query: each employee holds the user's row. A file
+    // with the current rights gives each user only that row, and a login without a row may
+    // not even ask; an older one, until its owner connects, still lets the table be read.
     if (HeeftEigenToegang(IBTransaction1)) {
         tbPToegang->setSql(QStringLiteral("select * from KV_EIGEN_TOEGANG"));
     } else {
         tbPToegang->setSql(
-            QStringLiteral("select * from TOEGANG where upper(GEBRUIKERSNAAM) = upper(?)"),
-            {Gebruikersnaam});
+            QStringLiteral("select * from TOEGANG where GEBRUIKERSNAAM = CURRENT_USER"));
     }
     struct TRij {
         bool Gevonden = false;
@@ -991,28 +983,29 @@ void TCDU::BepaalToegang(bool& alleenEigen, TWerknemerQuery& query, std::uint16_
     } rij;
     try {
         auto lezer = tbPToegang->read({});
-        int naam = -1;
         int toegang = -1;
         int nummer = -1;
         int rol = -1;
         int afdelingen = -1;
         for (int c = 0; c < lezer->columnCount(); ++c) {
             const QString kolom = lezer->columnName(c).toUpper();
-            naam = kolom == QStringLiteral("GEBRUIKERSNAAM") ? c : naam;
             toegang = kolom == QStringLiteral("GEGEVENSTOEGANG") ? c : toegang;
             nummer = kolom == kNr ? c : nummer;
             rol = kolom == QStringLiteral("ROL") ? c : rol;
             afdelingen = kolom == QStringLiteral("AFDELINGEN") ? c : afdelingen;
         }
-        if (naam < 0 || toegang < 0 || nummer < 0 || rol < 0 || afdelingen < 0) {
+        if (toegang < 0 || nummer < 0 || rol < 0 || afdelingen < 0) {
             throw data::Error(QStringLiteral("De tabel TOEGANG mist kolommen."));
         }
-        while (!rij.Gevonden && lezer->next()) {
-            if (lezer->value(naam).toString().compare(Gebruikersnaam, Qt::CaseInsensitive) == 0) {
-                rij = {true, lezer->value(toegang).toInt(), lezer->value(nummer).toInt(),
-                       lezer->value(rol).toString(), lezer->value(afdelingen).toString()};
-            }
+        if (lezer->next()) {
+            rij = {true, lezer->value(toegang).toInt(), lezer->value(nummer).toInt(),
+                   lezer->value(rol).toString(), lezer->value(afdelingen).toString()};
         }
+    } catch (const fb::Error& e) {
+        if (e.cause() != fb::Cause::NoRight) {
+            throw;
+        }
+        return; // a login without a TOEGANG row may not read it: no rights
     } catch (const data::Error&) {
         sys::showError(
             QStringLiteral("Onbekende toegangsrechten. Neem contact op met uw databasebeheerder."));
@@ -1155,19 +1148,15 @@ void TCDU::PasToegangToe() {
         TranDag.reset();
         verberg({"BDagenadministratie", "MIInroostering", "MIBeschikbaarheid", "Verlofkaarten1",
                  "MIVerlof", "MIZiektegegevens", "MIRapportgenerator"});
-    } else if (rol == QStringLiteral("Rapporteur Verlofdagen") ||
-               rol == QStringLiteral("Administrateur Verlofdagen")) {
+    } else if (RolVan(rol).Dagdeel == TDagdeel::Verlof) {
         verberg({"MIScheid6", "MIInroostering", "MIBeschikbaarheid", "MIZiektegegevens"});
         VerbergRoosterrapporten = true;
         VerbergZiekterapporten = true;
-    } else if (rol == QStringLiteral("Rapporteur Ziektedagen") ||
-               rol == QStringLiteral("Administrateur Ziektedagen")) {
+    } else if (RolVan(rol).Dagdeel == TDagdeel::Ziekte) {
         verberg({"MIScheid6", "MIInroostering", "MIBeschikbaarheid", "Verlofkaarten1", "MIVerlof"});
         VerbergRoosterrapporten = true;
     }
-    AlleenLezen = rol == QStringLiteral("Rapporteur Verlofdagen") ||
-                  rol == QStringLiteral("Rapporteur Ziektedagen") ||
-                  rol == QStringLiteral("Rapporteur Inroostering");
+    AlleenLezen = RolVan(rol).KalenderAlleenLezen;
     if (r == 1 || r == 3) {
         verberg({"MIRapporten1", "sbRapGen"});
     }

@@ -2,6 +2,7 @@
 
 #include "core/gegevens/DagRijen.h"
 #include "core/gegevens/Opslaan.h"
+#include "core/gegevens/Rollen.h"
 #include "data/DataSet.h"
 #include "data/FbProvider.h"
 #include "fb/Attachment.h"
@@ -26,16 +27,17 @@ inline std::uint8_t Verbindingsprotocol = 0;
 
 // Access values, set when the database opens (TCDU::PasToegangToe).
 inline QString Gebruikersrol;
-// The role "Databasebeheerder" (the built-in administrators get it too): only it may run the
-// purge, backup and restore and make a new database file (the year transition asks for rights
-// instead: JaarovergangOntbrekendeRechten).
+// The administrator's role "Databasebeheerder" (the built-in administrators get it too): only it
+// may run the purge, backup and restore and make a new database file (the year transition asks
+// for rights instead: JaarovergangOntbrekendeRechten).
 inline bool IsDatabasebeheerder() {
-    return Ingelogd && Gebruikersrol == QStringLiteral("Databasebeheerder");
+    return Ingelogd && RolVan(Gebruikersrol).Beheerder;
 }
 inline std::int32_t Gegevenstoegang = 0; // scope: 1 first department, 2 all, 3 own + departments
 inline QString Afdelingen;               // one department per line
 // Owner key of the user's options: the own employee number, or negative for the
-// administrator accounts (-1 SYSDBA, -2 DBADMIN, -n-4 with Gebruikersnummer n).
+// administrator accounts (-1 SYSDBA, -2 DBADMIN, -3 a server administrator logged on with the
+// role RDB$ADMIN, -n-4 with Gebruikersnummer n).
 inline std::int32_t EigenWerknemernummer = 0;
 // Read by the year calendar (no changes for the reporting roles) and the report
 // generator (choices the role does not cover).

@@ -139,20 +139,13 @@ void WerkToegangsrechtenBij(fb::Transaction& transaction) {
                                                 "cast(RDB$DESCRIPTION as varchar(100)) = ?"),
                                  {RechtenVersie()})
                        .empty();
-        // A user whose TOEGANG row went with a deleted employee may still hold read rights
-        // that only the owner can take back.
+        // Read rights left unsettled by another user's change of TOEGANG (a row deleted along
+        // with its employee), which only the owner can take back. The database notes them, so
+        // an ordinary start looks at one small table and compares no names.
         achtergebleven =
-            actueel &&
-            !fb::selectRow(
-                 transaction,
-                 QStringLiteral(
-                     "select first 1 1 from RDB$USER_PRIVILEGES p where p.RDB$USER_TYPE = 8 "
-                     "and p.RDB$PRIVILEGE = 'S' and p.RDB$USER not in ('DBADMIN', 'SYSDBA') "
-                     "and p.RDB$RELATION_NAME in ('WERKNEMER', 'NAW', 'CAOLIJST', "
-                     "'AANSTELLINGEN', 'VERLOF', 'ZIEK', 'DAG', 'TOEGANG') and not exists "
-                     "(select 1 from "
-                     "TOEGANG t where upper(t.GEBRUIKERSNAAM) = p.RDB$USER)"))
-                 .empty();
+            actueel && !fb::selectRow(transaction, QStringLiteral("select first 1 1 from "
+                                                                  "KV_LEESRECHTEN_OPEN"))
+                            .empty();
         scope.commit();
     }
     const QStringList statements =

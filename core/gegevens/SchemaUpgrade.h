@@ -21,8 +21,9 @@ void WerkSchemaBij(fb::Transaction& transaction);
 // The database's own access rights (triggers on every data table, read rights
 // per user), set up when the owner, SYSDBA or a server administrator connects
 // to a file that lacks them or holds an older version; for other users
-// nothing is sent. Read rights left behind by a user whose TOEGANG row is gone
-// are taken back on the same occasion.
+// nothing is sent. Read rights left behind by a user whose TOEGANG row went
+// with another user's delete of the employee (the database notes them) are
+// taken back on the same occasion; otherwise a start costs two small lookups.
 void WerkToegangsrechtenBij(fb::Transaction& transaction);
 
 // Whether the file gives each user its own access row (KV_EIGEN_TOEGANG); files whose rights

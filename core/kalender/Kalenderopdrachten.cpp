@@ -4,6 +4,7 @@
 #include "core/dagen/Periodefuncties.h"
 #include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/OptiesRecord.h"
+#include "core/gegevens/Rollen.h"
 #include "core/kalender/Kalenderlogica.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -75,9 +76,11 @@ std::uint32_t WijzigbareTijdsoorten(const QString& rol, std::uint16_t schrijf, b
     if ((schrijf & SchrijfZiekte) == 0) {
         soorten &= ~ziekte;
     }
-    if (rol == QStringLiteral("Administrateur Verlofdagen")) {
+    // A role of one part of the day administration changes only that part's kinds.
+    const TDagdeel dagdeel = RolVan(rol).Dagdeel;
+    if (dagdeel == TDagdeel::Verlof) {
         soorten &= Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV);
-    } else if (rol == QStringLiteral("Administrateur Ziektedagen")) {
+    } else if (dagdeel == TDagdeel::Ziekte) {
         soorten &= ziekte;
     }
     return soorten;

@@ -2,6 +2,7 @@
 
 #include "core/basis/Datumfuncties.h"
 #include "core/beheer/Jaarovergang.h"
+#include "core/cao/CaoBeheer.h"
 #include "core/dagen/JaarDagen.h"
 #include "core/gegevens/DagRecord.h"
 #include "core/gegevens/DagRijen.h"
@@ -427,14 +428,31 @@ protected:
         bestand = server.copyDatabase(testutils::demoFile(), QStringLiteral("demo.kdb"));
     }
 
-    // Logs on as a demo user through the server and opens the data.
-    bool OpenAls(const QString& gebruiker) {
+    // Logs on as a demo user through the server and opens the data; the name as the user types
+    // it (in quotes for an account that is not upper case), with a SQL role.
+    bool OpenAls(const QString& gebruiker, const QString& sqlRol = {}) {
         server.addUser(gebruiker, QStringLiteral("demo2026"));
         CDU = std::make_unique<TCDU>();
-        CDU->IBDatabase1.connect(server.params(bestand, gebruiker, QStringLiteral("demo2026")));
+        fb::ConnectParams p = server.params(bestand, gebruiker, QStringLiteral("demo2026"));
+        p.role = sqlRol;
+        CDU->IBDatabase1.connect(p);
         Gebruikersnaam = gebruiker;
+        SqlRol = sqlRol;
         Ingelogd = true;
         return CDU->OpenDatabase();
+    }
+    void AlsEigenaar(const QString& sql, std::vector<fb::Value> param = {}) {
+        fb::Attachment beheer;
+        beheer.connect(server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        fb::execute(tx, sql, std::move(param));
+        tx.commit();
+    }
+    int Aantal(const QString& sql, std::vector<fb::Value> param = {}) {
+        fb::Attachment beheer;
+        beheer.connect(server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        return fb::selectRow(tx, sql, std::move(param)).at(0).toInt();
     }
 
     testutils::FirebirdServer server;
@@ -510,6 +528,91 @@ TEST_F(DemoRollen, EveryRoleOpensItsDataAndSavesWhatItMayChange) {
         cdutest::ResetGlobals();
         dialogs.clear();
     }
+}
+
+// The program and the database agree on who a user is: a name typed in quotes is exactly that
+// account and gets its own row, a lower-case twin of BEHEERDER gets nothing.
+TEST_F(DemoRollen, ANameTypedInQuotesIsExactlyThatAccountAndGetsItsOwnRow) {
+    const struct {
+        const char* typt;
+        const char* rij; // its TOEGANG row, none when empty
+        const char* rol;
+    } gevallen[] = {
+        {"\"Zoë\"", "Zoë", "Administrateur Verlofdagen"},
+        {"\"r2lower\"", "r2lower", "Administrateur NAW-gegevens"},
+        {"\"beheerder\"", "", ""},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.typt);
+        if (*g.rij != 0) {
+            AlsEigenaar(QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                       "GEGEVENSTOEGANG, ROL) select ?, min(WERKNEMERNUMMER), 2, ? "
+                                       "from WERKNEMER"),
+                        {QString::fromUtf8(g.rij), QString::fromUtf8(g.rol)});
+        }
+        const QString typt = QString::fromUtf8(g.typt);
+        if (*g.rij == 0) {
+            EXPECT_FALSE(OpenAls(typt));
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_TRUE(dialogs.shown()[0].text.contains(
+                QStringLiteral("Voor gebruiker \"beheerder\" zijn geen toegangsrechten gevonden.")))
+                << dialogs.shown()[0].text.toStdString();
+        } else {
+            ASSERT_TRUE(OpenAls(typt)) << dialogs.texts().join('|').toStdString();
+            EXPECT_EQ(Gebruikersrol, QString::fromUtf8(g.rol));
+            EXPECT_FALSE(CDU->TbZiek); // neither role reads sickness
+            // Both change names: a saved change reaches the database.
+            CDU->TbWerknemer->first();
+            const int nummer =
+                CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+            CDU->TbWerknemer->edit();
+            CDU->TbWerknemer->fieldByName(QStringLiteral("LABEL")).setAsString(typt);
+            CDU->TbWerknemer->post();
+            EXPECT_EQ(CDU->BewaarWerknemers(-1).Uitkomst, TOpslagUitkomst::Opgeslagen);
+            EXPECT_EQ(Aantal(QStringLiteral("select count(*) from WERKNEMER where LABEL = ? and "
+                                            "WERKNEMERNUMMER = ?"),
+                             {typt, nummer}),
+                      1);
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+            CDU->SluitDatabase();
+        }
+        cdutest::ResetGlobals();
+        dialogs.clear();
+    }
+}
+
+// A server administrator logged on with the role RDB$ADMIN, whom the database does not limit,
+// is not limited by the program either, without a TOEGANG row.
+TEST_F(DemoRollen, AServerAdministratorWithTheRoleRdbAdminOpensUnlimited) {
+    AlsEigenaar(QStringLiteral("grant RDB$ADMIN to user BAAS"));
+    ASSERT_TRUE(OpenAls(QStringLiteral("BAAS"), QStringLiteral("RDB$ADMIN")))
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Gebruikersrol, QStringLiteral("Databasebeheerder"));
+    EXPECT_TRUE(IsDatabasebeheerder());
+    EXPECT_EQ(Gegevenstoegang, 2);
+    EXPECT_EQ(EigenWerknemernummer, -3);
+    EXPECT_EQ(CDU->TbWerknemer->recordCount(), Aantal(QStringLiteral("select count(*) from "
+                                                                     "WERKNEMER")));
+    EXPECT_TRUE(CDU->TbZiek && CDU->TbDag && !CDU->TbWerknemer->isReadOnly());
+    CDU->SluitDatabase();
+    cdutest::ResetGlobals();
+    // Without the role the same account is nobody.
+    EXPECT_FALSE(OpenAls(QStringLiteral("BAAS")));
+}
+
+// The program's own delete of an arrangement takes every assignment along, also those of
+// employees outside the user's departments.
+TEST_F(DemoRollen, TheProgramsArrangementDeleteRemovesEveryAssignment) {
+    AlsEigenaar(QStringLiteral("insert into CAO (CAONUMMER, CAONAAM) values (99997, 'Test')"));
+    AlsEigenaar(QStringLiteral("insert into CAOLIJST select WERKNEMERNUMMER, 99997 from "
+                               "WERKNEMER"));
+    ASSERT_TRUE(OpenAls(QStringLiteral("ROOSTER"))) << dialogs.texts().join('|').toStdString();
+    ASSERT_LT(CDU->TbWerknemer->recordCount(),
+              Aantal(QStringLiteral("select count(*) from WERKNEMER")));
+    ASSERT_TRUE(CDU->TbCao->locate(QStringLiteral("CAONUMMER"), {99997}));
+    EXPECT_TRUE(VerwijderCaoRegeling()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Aantal(QStringLiteral("select count(*) from CAO where CAONUMMER = 99997")), 0);
+    EXPECT_EQ(Aantal(QStringLiteral("select count(*) from CAOLIJST where CAONUMMER = 99997")), 0);
 }
 
 // The program shows a planner only the employees of its departments; moving one of them

@@ -1,9 +1,11 @@
+#include "core/gegevens/Rollen.h"
 #include "core/gegevens/SchemaUpgrade.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
 #include "testutils/TestDatabase.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -290,7 +292,7 @@ TEST_F(Schema, TemplateOpensAsAPlainUser) {
         fb::Transaction tx(owner);
         fb::execute(tx, QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER) values (7)"));
         fb::execute(tx, QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
-                                       "GEGEVENSTOEGANG, ROL) values ('Marieke', 7, 0, "
+                                       "GEGEVENSTOEGANG, ROL) values ('MARIEKE', 7, 0, "
                                        "'Rapporteur NAW-gegevens')"));
         tx.commit();
     }
@@ -373,8 +375,10 @@ TEST_F(Schema, TheDatabaseLimitsWritesToTheEmployeesTheUserSees) {
         {"LIJST", verhuis, {QStringLiteral("X"), 1}, true},
         {"LIJST", verhuis, {QStringLiteral("B"), 1}, false},
         {"SPATIE", wijzig, {1}, false},
-        {"KLEIN", wijzig, {2}, true},
-        {"KLEIN", "insert into ZIEK (WERKNEMERNUMMER) values (2)", {}, false},
+        // The row 'klein' is the account "klein" (quoted), not KLEIN.
+        {"KLEIN", wijzig, {2}, false},
+        {"\"klein\"", wijzig, {2}, true},
+        {"\"klein\"", "insert into ZIEK (WERKNEMERNUMMER) values (2)", {}, false},
         {"NIEMAND", "insert into NAW (WERKNEMERNUMMER) values (1)", {}, false},
         {"BEHEER", wijzig, {2}, true},
         {"BEHEER", "insert into ZIEK (WERKNEMERNUMMER) values (2)", {}, true},
@@ -396,6 +400,85 @@ TEST_F(Schema, TheDatabaseLimitsWritesToTheEmployeesTheUserSees) {
             tx.rollback();
         }
     }
+}
+
+// The database's masks of every role are the role table's, and the role texts the rights
+// script names are the table's roles.
+TEST_F(Schema, TheDatabasesMasksAreTheRoleTables) {
+    upgrade();
+    fb::Transaction tx(attachment);
+    QStringList rollen;
+    for (const TRol& rol : Rollen()) {
+        rollen << QString::fromUtf8(rol.Naam);
+    }
+    ASSERT_EQ(rollen.size(), 11);
+    for (const QString& rol : rollen + QStringList{QStringLiteral("databasebeheerder"),
+                                                   QStringLiteral("Databasebeheerder "),
+                                                   QStringLiteral("Onbekend"), QString()}) {
+        SCOPED_TRACE(rol.toStdString());
+        const auto rij =
+            fb::selectRow(tx,
+                          QStringLiteral("select KV_LEESMASKER(?), KV_SCHRIJFMASKER(?) "
+                                         "from RDB$DATABASE"),
+                          {rol, rol});
+        EXPECT_EQ(rij.at(0).toInt(), RolVan(rol).Lees);
+        EXPECT_EQ(rij.at(1).toInt(), RolVan(rol).Schrijf);
+    }
+    static const QRegularExpression rolTekst(QStringLiteral("'([^'|]+)\\|'"));
+    for (const QString& sql : ToegangsrechtenStatements()) {
+        for (const auto& m : rolTekst.globalMatch(sql)) {
+            EXPECT_TRUE(rollen.contains(m.captured(1))) << m.captured(1).toStdString();
+            if (!sql.contains(QStringLiteral("MASKER"))) {
+                EXPECT_EQ(m.captured(1), BeheerdersRol()) << sql.left(60).toStdString();
+            }
+        }
+    }
+}
+
+// Only the owner grants and revokes: read rights of a user whose TOEGANG row went with an
+// employee another user deleted are taken back at the owner's next connection.
+TEST_F(Schema, ReadRightsLeftByAnotherUsersDeleteGoAtTheOwnersNextConnection) {
+    upgrade();
+    {
+        fb::Transaction tx(attachment);
+        for (const char* sql : {
+                 "insert into WERKNEMER (WERKNEMERNUMMER) values (1)",
+                 "insert into WERKNEMER (WERKNEMERNUMMER) values (2)",
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('PZ', 1, 2, 'Administrateur Aanstellingsgegevens')",
+                 "insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, GEGEVENSTOEGANG, ROL) "
+                 "values ('WEG', 2, 0, 'Rapporteur NAW-gegevens')",
+             }) {
+            fb::execute(tx, QString::fromUtf8(sql));
+        }
+        tx.commit();
+    }
+    const auto leest = [this] {
+        fb::Attachment a;
+        a.connect(db.params(QStringLiteral("WEG")));
+        fb::Transaction tx(a);
+        try {
+            fb::selectRow(tx, QStringLiteral("select count(*) from WERKNEMER"));
+            return true;
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
+            return false;
+        }
+    };
+    EXPECT_TRUE(leest());
+    {
+        fb::Attachment pz;
+        pz.connect(db.params(QStringLiteral("PZ")));
+        fb::Transaction tx(pz);
+        EXPECT_EQ(
+            fb::execute(tx, QStringLiteral("delete from WERKNEMER where WERKNEMERNUMMER = 2")), 1);
+        tx.commit();
+    }
+    EXPECT_TRUE(leest()); // not taken back yet
+    attachment.disconnect();
+    attachment.connect(db.params());
+    upgrade();
+    EXPECT_FALSE(leest());
 }
 
 // A file made before the database held access rights gets them when its owner connects,
@@ -426,17 +509,27 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         params.user = QString::fromUtf8(gebruiker);
         return params;
     };
-    const auto leest = [&](const char* tabel) {
+    // Whether the user may run the query; a refusal is one of rights.
+    const auto mag = [&](const char* gebruiker, const QString& sql) {
         fb::Attachment a;
-        a.connect(als("MARIEKE"));
+        a.connect(als(gebruiker));
         fb::Transaction tx(a);
         try {
-            fb::selectRow(tx, QStringLiteral("select count(*) from ") + QString::fromUtf8(tabel));
+            fb::selectRow(tx, sql);
             return true;
         } catch (const fb::Error& e) {
             EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
             return false;
         }
+    };
+    const auto leest = [&](const char* tabel) {
+        return mag("MARIEKE", QStringLiteral("select count(*) from ") + QString::fromUtf8(tabel));
+    };
+    const auto eigenaarVerbindt = [&] {
+        fb::Attachment a;
+        a.connect(als("SYSDBA"));
+        fb::Transaction aux(a);
+        WerkSchemaBij(aux);
     };
     {
         // The columns as the owner brought them in before; the rights are not there yet.
@@ -457,12 +550,7 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
     EXPECT_TRUE(leest("ZIEK"));
     EXPECT_TRUE(leest("TOEGANG"));
 
-    {
-        fb::Attachment a;
-        a.connect(als("SYSDBA"));
-        fb::Transaction aux(a);
-        WerkSchemaBij(aux);
-    }
+    eigenaarVerbindt();
     EXPECT_FALSE(leest("ZIEK"));
     EXPECT_TRUE(leest("AANSTELLINGEN"));
     EXPECT_TRUE(leest("WERKNEMER"));
@@ -509,13 +597,38 @@ TEST_F(Schema, AnOlderFileGetsTheAccessRightsWhenItsOwnerConnects) {
         }
     }
     EXPECT_TRUE(leest("TOEGANG"));
+    eigenaarVerbindt();
+    EXPECT_FALSE(leest("TOEGANG"));
+
+    // The rights of the version before: a row 'Marieke' gave its read rights to the account
+    // MARIEKE, and every login called the checks' functions and procedures. At the owner's next
+    // connection the rights go to the account "Marieke" alone, and no procedure is left to
+    // everybody.
     {
         fb::Attachment a;
         a.connect(als("SYSDBA"));
-        fb::Transaction aux(a);
-        WerkSchemaBij(aux);
+        fb::Transaction tx(a);
+        for (const char* sql : {
+                 "update TOEGANG set GEBRUIKERSNAAM = 'Marieke'",
+                 "revoke select on WERKNEMER from user \"Marieke\"",
+                 "grant select on WERKNEMER to user MARIEKE",
+                 "grant execute on function KV_WERKNEMER_BESTAAT to public",
+                 "comment on exception KV_GEEN_RECHT is 'Toegangsrechten 2'",
+             }) {
+            fb::execute(tx, QString::fromUtf8(sql));
+            tx.commit();
+        }
     }
-    EXPECT_FALSE(leest("TOEGANG"));
+    const auto roept = [&](const char* gebruiker) {
+        return mag(gebruiker, QStringLiteral("select KV_WERKNEMER_BESTAAT(1) from RDB$DATABASE"));
+    };
+    EXPECT_TRUE(leest("WERKNEMER"));
+    EXPECT_TRUE(roept("MARIEKE"));
+    eigenaarVerbindt();
+    EXPECT_FALSE(leest("WERKNEMER"));
+    EXPECT_FALSE(roept("MARIEKE"));
+    EXPECT_FALSE(roept("\"Marieke\""));
+    EXPECT_TRUE(mag("\"Marieke\"", QStringLiteral("select count(*) from WERKNEMER")));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // What each role of the demo database may read and change when its user bypasses the program
 // and works with plain SQL over the server.
 
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/Rollen.h"
 #include "fb/Attachment.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -128,6 +130,33 @@ protected:
 
     fb::ConnectParams Inlog(const QString& gebruiker, const QString& wachtwoord) const {
         return server.params(bestand, gebruiker, wachtwoord);
+    }
+
+    // Statements of the owner, committed.
+    void AlsEigenaar(std::initializer_list<QString> sql, std::vector<fb::Value> param = {}) {
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        for (const QString& s : sql) {
+            fb::execute(tx, s, s.count(QLatin1Char('?')) > 0 ? param : std::vector<fb::Value>{});
+        }
+        tx.commit();
+    }
+    int Aantal(const QString& sql) {
+        fb::Attachment beheer;
+        beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+        fb::Transaction tx(beheer);
+        return fb::selectRow(tx, sql).at(0).toInt();
+    }
+    // A new server account (name as written in SQL: in quotes when it is not upper case) with
+    // a TOEGANG row of its own, logged on.
+    void NieuweGebruiker(fb::Attachment& a, const QString& account, const QString& rij,
+                         const QString& rol, int werknemer) {
+        AlsEigenaar({QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                                    "GEGEVENSTOEGANG, ROL) values (?, ?, 2, ?)")},
+                    {rij, werknemer, rol});
+        server.addUser(account, QStringLiteral("demo2026"));
+        a.connect(Inlog(account, QStringLiteral("demo2026")));
     }
 
     // One statement in a transaction of its own, rolled back after.
@@ -372,8 +401,8 @@ TEST_F(ToegangOpDeServer, AssignmentsOutsideTheUsersEmployeesGoOnlyWithTheirArra
               0);
 }
 
-// Every login reads its own access row through the procedure and no other; only the
-// administrators read the table, and a login without a row reads nothing of it.
+// Every login with a row reads its own access row through the procedure and no other; only
+// the administrators read the table, and a login without a row may not even ask.
 TEST_F(ToegangOpDeServer, AUserReadsOnlyItsOwnAccessRow) {
     for (const char* gebruiker : {"ROOSTER", "MEDEWERKER", "BEHEERDER", "VREEMDE"}) {
         SCOPED_TRACE(gebruiker);
@@ -381,22 +410,230 @@ TEST_F(ToegangOpDeServer, AUserReadsOnlyItsOwnAccessRow) {
         server.addUser(naam, QStringLiteral("demo2026"));
         fb::Attachment a;
         a.connect(Inlog(naam, QStringLiteral("demo2026")));
-        fb::Transaction tx(a);
-        fb::Statement eigenRij(tx, QStringLiteral("select GEBRUIKERSNAAM, EERSTEWACHTWOORD, ROL "
-                                                  "from KV_EIGEN_TOEGANG"));
-        eigenRij.execute();
-        QStringList namen;
-        while (eigenRij.fetch()) {
-            namen << eigenRij.value(0).toString();
-        }
-        EXPECT_EQ(namen, naam == QStringLiteral("VREEMDE") ? QStringList() : QStringList{naam});
-
         QString fout;
+        if (naam == QStringLiteral("VREEMDE")) {
+            EXPECT_EQ(Probeer(a, QStringLiteral("select count(*) from KV_EIGEN_TOEGANG"), {}, false,
+                              fout),
+                      Uitkomst::Geweigerd)
+                << fout.toStdString();
+        } else {
+            fb::Transaction tx(a);
+            fb::Statement eigenRij(tx, QStringLiteral("select GEBRUIKERSNAAM, EERSTEWACHTWOORD, "
+                                                      "ROL from KV_EIGEN_TOEGANG"));
+            eigenRij.execute();
+            QStringList namen;
+            while (eigenRij.fetch()) {
+                namen << eigenRij.value(0).toString();
+            }
+            EXPECT_EQ(namen, QStringList{naam});
+        }
+
         const bool beheerder = naam == QStringLiteral("BEHEERDER");
         EXPECT_EQ(Probeer(a, QStringLiteral("select count(EERSTEWACHTWOORD) from TOEGANG"), {},
                           false, fout),
                   beheerder ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
             << fout.toStdString();
+    }
+}
+
+// A server account is one exact name: a quoted lower-case account is not BEHEERDER and gets
+// nothing of its rights; an account "Zoë" with its row reads and writes what its role gives.
+TEST_F(ToegangOpDeServer, AnAccountIsItsExactNameNeverACaseTwin) {
+    server.addUser(QStringLiteral("\"beheerder\""), QStringLiteral("demo2026"));
+    fb::Attachment tweeling;
+    tweeling.connect(Inlog(QStringLiteral("\"beheerder\""), QStringLiteral("demo2026")));
+    QString fout;
+    for (const char* sql : {"select count(*) from KV_EIGEN_TOEGANG", "select count(*) from DAG",
+                            "select count(*) from TOEGANG", "delete from DAG",
+                            "update WERKNEMER set SOFINUMMER = null",
+                            "update TOEGANG set ROL = 'Databasebeheerder'"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(Probeer(tweeling, QString::fromUtf8(sql), {}, false, fout), Uitkomst::Geweigerd)
+            << fout.toStdString();
+    }
+
+    // Leave administrator of everybody: reads the days, not the sickness; changes leave and
+    // names, not sickness.
+    fb::Attachment zoe;
+    const int jansen = nummers.at("Jansen");
+    NieuweGebruiker(zoe, QStringLiteral("\"Zoë\""), QStringLiteral("Zoë"),
+                    QStringLiteral("Administrateur Verlofdagen"), jansen);
+    fb::Transaction tx(zoe);
+    EXPECT_EQ(fb::selectRow(tx, QStringLiteral("select GEBRUIKERSNAAM from KV_EIGEN_TOEGANG"))
+                  .at(0)
+                  .toString(),
+              QStringLiteral("Zoë"));
+    tx.commit();
+    const struct {
+        const char* sql;
+        Uitkomst verwacht;
+    } gevallen[] = {
+        {"select count(*) from DAG", Uitkomst::Toegestaan},
+        {"select count(*) from ZIEK", Uitkomst::Geweigerd},
+        {"update VERLOF set WERKNEMERNUMMER = WERKNEMERNUMMER where WERKNEMERNUMMER = ?",
+         Uitkomst::Toegestaan},
+        {"update WERKNEMER set NAAM = NAAM where WERKNEMERNUMMER = ?", Uitkomst::Toegestaan},
+        {"update ZIEK set WERKNEMERNUMMER = WERKNEMERNUMMER where WERKNEMERNUMMER = ?",
+         Uitkomst::Geweigerd},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.sql);
+        const QString sql = QString::fromUtf8(g.sql);
+        EXPECT_EQ(Probeer(zoe, sql,
+                          sql.contains(QLatin1Char('?')) ? std::vector<fb::Value>{jansen}
+                                                         : std::vector<fb::Value>{},
+                          sql.startsWith(QStringLiteral("update")), fout),
+                  g.verwacht)
+            << fout.toStdString();
+    }
+}
+
+// Every role of the role table, tried at the database: it reads the tables its read mask
+// names and changes those its write mask names, and nothing else.
+TEST_F(ToegangOpDeServer, EveryRoleOfTheRoleTableGetsItsMasksAtTheDatabase) {
+    const int jansen = nummers.at("Jansen");
+    // The table, the read bit and the write bit it needs (0: every role with a row; -1: the
+    // administrator's role only; -2: no role).
+    const struct {
+        const char* tabel;
+        int lees;
+        int schrijf;
+    } tabellen[] = {
+        {"WERKNEMER", 0, SchrijfNAW},
+        {"NAW", 0, SchrijfNAW},
+        {"CAOLIJST", 0, SchrijfVerlof},
+        {"AANSTELLINGEN", LeesrechtAanstellingen, SchrijfAanstellingen},
+        {"VERLOF", LeesrechtVerlof, SchrijfVerlof},
+        {"ZIEK", LeesrechtZiekte, SchrijfZiekte},
+        {"DAG", LeesrechtDagen, SchrijfDagen},
+        {"TOEGANG", -1, -2},
+        {"CAO", 0, SchrijfVerlof},
+        {"NUMMER", 0, -1},
+    };
+    int volgnummer = 0;
+    for (const TRol& rol : Rollen()) {
+        SCOPED_TRACE(rol.Naam);
+        const QString account = QStringLiteral("ROL%1").arg(++volgnummer);
+        fb::Attachment a;
+        NieuweGebruiker(a, account, account, QString::fromUtf8(rol.Naam), jansen);
+        const auto mag = [&rol](int bit, int masker) {
+            return bit == 0 || (bit == -1 && rol.Beheerder) || (bit > 0 && (masker & bit) != 0);
+        };
+        for (const auto& t : tabellen) {
+            SCOPED_TRACE(t.tabel);
+            const QString tabel = QString::fromUtf8(t.tabel);
+            QString fout;
+            EXPECT_EQ(Probeer(a, QStringLiteral("select count(*) from ") + tabel, {}, false, fout),
+                      mag(t.lees, rol.Lees) ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
+                << fout.toStdString();
+            const QString wijzig =
+                tabel == QStringLiteral("CAO")
+                    ? QStringLiteral("update CAO set CAONAAM = CAONAAM where CAONUMMER = (select "
+                                     "min(CAONUMMER) from CAO)")
+                : tabel == QStringLiteral("NUMMER")
+                    ? QStringLiteral("update NUMMER set TAAKNUMMER = TAAKNUMMER")
+                    : QStringLiteral("update %1 set WERKNEMERNUMMER = WERKNEMERNUMMER where "
+                                     "WERKNEMERNUMMER = %2")
+                          .arg(tabel)
+                          .arg(jansen);
+            EXPECT_EQ(Probeer(a, wijzig, {}, true, fout),
+                      mag(t.schrijf, rol.Schrijf) ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
+                << fout.toStdString();
+        }
+    }
+}
+
+// An arrangement deleted stays deleted. As ROOSTER (Productie and Magazijn), an assignment of
+// an employee of another department cannot be taken by renumbering the arrangement and
+// putting one in its place, nor by deleting it and inserting it again.
+TEST_F(ToegangOpDeServer, AnArrangementDeletedStaysDeletedAndItsNumberNeverChanges) {
+    const int buiten = nummers.at("Jansen");
+    AlsEigenaar({QStringLiteral("insert into CAO (CAONUMMER, CAONAAM) values (99997, 'Test')"),
+                 QStringLiteral("insert into CAOLIJST values (?, 99997)")},
+                {buiten});
+    server.addUser(QStringLiteral("ROOSTER"), QStringLiteral("demo2026"));
+    fb::Attachment a;
+    a.connect(Inlog(QStringLiteral("ROOSTER"), QStringLiteral("demo2026")));
+    const QString wegBuiten =
+        QStringLiteral("delete from CAOLIJST where WERKNEMERNUMMER = %1 and CAONUMMER = 99997")
+            .arg(buiten);
+    const struct {
+        const char* naam;
+        QStringList reeks;
+    } reeksen[] = {
+        {"renumber",
+         {QStringLiteral("update CAO set CAONUMMER = 100001 where CAONUMMER = 99997"),
+          QStringLiteral("insert into CAO (CAONUMMER, CAONAAM) values (99997, 'tijdelijk')"),
+          QStringLiteral("delete from CAO where CAONUMMER = 99997"),
+          QStringLiteral("update CAO set CAONUMMER = 99997 where CAONUMMER = 100001"), wegBuiten}},
+        {"delete and insert again",
+         {QStringLiteral("delete from CAO where CAONUMMER = 99997"),
+          QStringLiteral("insert into CAO (CAONUMMER, CAONAAM) values (99997, 'Test')"),
+          wegBuiten}},
+    };
+    for (const auto& r : reeksen) {
+        SCOPED_TRACE(r.naam);
+        // The whole sequence in one transaction, going on past failed statements, as isql does
+        // (once a step is refused, a later one may fail on a number still in use).
+        fb::Transaction tx(a, fb::TransactionOptions::readCommittedNoWait());
+        int geweigerd = 0;
+        for (const QString& sql : r.reeks) {
+            try {
+                fb::execute(tx, sql);
+            } catch (const fb::Error& e) {
+                geweigerd += e.cause() == fb::Cause::NoRight ? 1 : 0;
+            }
+        }
+        tx.commit();
+        EXPECT_GT(geweigerd, 0);
+        // Either the arrangement is gone, or the assignment outside the user's reach is there.
+        EXPECT_TRUE(Aantal(QStringLiteral("select count(*) from CAO where CAONUMMER = 99997")) ==
+                        0 ||
+                    Aantal(QStringLiteral("select count(*) from CAOLIJST where CAONUMMER = "
+                                          "99997 and WERKNEMERNUMMER = %1")
+                               .arg(buiten)) == 1);
+        AlsEigenaar({QStringLiteral("update or insert into CAO (CAONUMMER, CAONAAM) values "
+                                    "(99997, 'Test')"),
+                     QStringLiteral("update or insert into CAOLIJST values (?, 99997)")},
+                    {buiten});
+    }
+}
+
+// The procedures and functions are for the program's users: a login without a TOEGANG row
+// calls none of them, and the checks' own are called by the checks alone.
+TEST_F(ToegangOpDeServer, ALoginWithoutARowCallsNoProcedure) {
+    const struct {
+        const char* sql;
+        bool metRij;
+    } aanroepen[] = {
+        {"select count(*) from KV_EIGEN_TOEGANG", true},
+        {"execute procedure GETWERKNEMERNUMMER", true},
+        {"execute procedure GETCAONUMMER", true},
+        {"execute procedure GETTIMESTAMP", true},
+        {"select KV_WERKNEMER_BESTAAT(1) from RDB$DATABASE", false},
+        {"select KV_CAO_WORDT_VERWIJDERD(1) from RDB$DATABASE", false},
+        {"select KV_IS_EIGENAAR() from RDB$DATABASE", false},
+        {"select KV_LEESMASKER('Databasebeheerder') from RDB$DATABASE", false},
+        {"select KV_SCHRIJFMASKER('Databasebeheerder') from RDB$DATABASE", false},
+        {"execute procedure KV_CONTROLEER_SCHRIJVEN('WERKNEMER', 1, 1, 1, 'A', 1)", false},
+        {"execute procedure KV_CONTROLEER_DETAIL('NAW', 1, false, 1, true, 1)", false},
+        {"execute procedure KV_ZET_LEESRECHTEN('VREEMDE')", false},
+        {"execute procedure KV_ZET_ALLE_LEESRECHTEN", false},
+    };
+    for (const char* gebruiker : {"VREEMDE", "ROOSTER"}) {
+        SCOPED_TRACE(gebruiker);
+        const QString naam = QString::fromUtf8(gebruiker);
+        server.addUser(naam, QStringLiteral("demo2026"));
+        fb::Attachment a;
+        a.connect(Inlog(naam, QStringLiteral("demo2026")));
+        const bool heeftRij = naam == QStringLiteral("ROOSTER");
+        for (const auto& r : aanroepen) {
+            SCOPED_TRACE(r.sql);
+            QString fout;
+            EXPECT_EQ(Probeer(a, QString::fromUtf8(r.sql), {}, false, fout),
+                      heeftRij && r.metRij ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
+                << fout.toStdString();
+        }
     }
 }
 

@@ -124,8 +124,10 @@ protected:
     }
 
 private:
+    // Indented from the frame as a plain label's text is.
     QRect Tekstvlak() const {
-        return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const int inspringen = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        return contentsRect().adjusted(margin() + inspringen, margin(), -margin(), -margin());
     }
 
     bool Past() const { return fontMetrics().horizontalAdvance(text()) <= Tekstvlak().width(); }

@@ -58,10 +58,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,6 +75,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -92,6 +95,43 @@ const QString kWebhost = QStringLiteral("www.morvelsoftware.example");
 data::DataSet* Werknemers() {
     return CDU ? CDU->TbWerknemer.get() : nullptr;
 }
+
+// A status panel that takes the room the status bar leaves it, whatever its text: a text wider
+// than that room ends in "..." and shows whole in the tool tip.
+class TStatuspaneel : public QLabel {
+public:
+    explicit TStatuspaneel(QWidget* parent)
+        : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            const auto* hint = static_cast<QHelpEvent*>(e);
+            QToolTip::showText(hint->globalPos(), Past() ? QString() : text(), this);
+            return true;
+        }
+        return QLabel::event(e);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect vlak = Tekstvlak();
+        painter.drawText(vlak, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, vlak.width()));
+    }
+
+private:
+    // Indented from the frame as a plain label's text is.
+    QRect Tekstvlak() const {
+        const int inspringen = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        return contentsRect().adjusted(margin() + inspringen, margin(), -margin(), -margin());
+    }
+
+    bool Past() const { return fontMetrics().horizontalAdvance(text()) <= Tekstvlak().width(); }
+};
 
 template <typename T>
 T* Gebonden(T* control, const char* naam, widgets::DataSource* bron, const char* veld,
@@ -201,14 +241,14 @@ TFWerknemer::TFWerknemer(QWidget* parent)
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
+    // The same margin at the right as the status bar keeps at the left.
+    statusBar()->setContentsMargins(0, 0, 2, 0);
     // The first panel is 270 wide; the last takes what is left of the window's width.
     for (int i = 0; i < 2; ++i) {
-        auto* paneel = new QLabel(statusBar());
-        paneel->setObjectName(QStringLiteral("StatusBar1Paneel%1").arg(i));
         const bool laatste = i == 1;
-        if (laatste) {
-            paneel->setMinimumWidth(0);
-        } else {
+        QLabel* paneel = laatste ? new TStatuspaneel(statusBar()) : new QLabel(statusBar());
+        paneel->setObjectName(QStringLiteral("StatusBar1Paneel%1").arg(i));
+        if (!laatste) {
             paneel->setFixedWidth(270);
         }
         paneel->setFrameShape(QFrame::Panel);

@@ -143,6 +143,29 @@ TEST_F(PaginafunctiesTest, LeavingTheArrangementPageForTheEmployeeFieldsChecksTh
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
+// Whatever a panel is given, both panels stay inside the window at its smallest width, with the
+// same margin at the right as at the left; a text that does not fit keeps its whole value.
+TEST_F(PaginafunctiesTest, BothStatusPanelsStayInsideTheWindowWhateverTheirText) {
+    venster->show();
+    QApplication::processEvents();
+    ASSERT_EQ(venster->width(), venster->minimumWidth());
+    const QString lang =
+        QStringLiteral("Totaal verlof: 8784,00 uren, Totaal ATV: 8784,00 uren").repeated(3);
+    for (const QString& tekst : {QString(), QStringLiteral("Totaal verlof: 8,00 uren"), lang}) {
+        venster->StatusBar1[0]->setText(QStringLiteral("Verlofrecht: 8784,00 uren"));
+        venster->StatusBar1[1]->setText(tekst);
+        QApplication::processEvents();
+        const int links = venster->StatusBar1[0]->mapTo(venster, QPoint(0, 0)).x();
+        for (const QLabel* paneel : venster->StatusBar1) {
+            const QRect vlak(paneel->mapTo(venster, QPoint(0, 0)), paneel->size());
+            EXPECT_GE(vlak.left(), links) << tekst.toStdString();
+            EXPECT_LE(vlak.right(), venster->width() - 1 - links) << tekst.toStdString();
+            EXPECT_GT(vlak.width(), 100) << tekst.toStdString();
+        }
+        EXPECT_EQ(Paneel(1), tekst);
+    }
+}
+
 TEST_F(PaginafunctiesTest, TheEntitlementGoesIntoTheStatusBar) {
     const struct {
         const char* naam;

@@ -111,6 +111,13 @@ QString Error::explanation() const {
         return QStringLiteral("Het databestand bestaat niet (of de map waarin het zou moeten "
                               "staan niet). Controleer de naam van het databestand.");
     case Cause::NotADatabase:
+        if (hasCode(isc_already_opened)) {
+            // The engine found the file locked by another engine: another program, of any
+            // user, or a database server has it open.
+            return QStringLiteral("Het databestand is in gebruik bij een ander programma of bij "
+                                  "een databaseserver. Sluit dat programma, of open het "
+                                  "databestand via die server.");
+        }
         return QStringLiteral("Het bestand is geen databestand, of het is beschadigd of "
                               "onvolledig.");
     case Cause::NoServer:
@@ -187,7 +194,8 @@ bool Error::isForeignKeyViolation() const {
 }
 
 bool Error::isDatabaseInUse() const {
-    return hasCode(isc_shutdown) || hasCode(isc_obj_in_use) || hasCode(isc_lock_timeout);
+    return hasCode(isc_shutdown) || hasCode(isc_obj_in_use) || hasCode(isc_lock_timeout) ||
+           hasCode(isc_already_opened);
 }
 
 bool Error::isShutdown() const {

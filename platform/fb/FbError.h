@@ -55,8 +55,8 @@ public:
     bool isConflict() const { return isUpdateConflict() || isLockConflict(); }
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
-    // The database is held by another attachment or shut down for maintenance while one
-    // holds it: it may be free a moment later (a service that ended still lets go of it).
+    // The database is held by another attachment or program, or shut down for maintenance
+    // while one holds it: it may be free a moment later (a service that ended lets go of it).
     bool isDatabaseInUse() const;
     // The database is in maintenance shutdown (also: was shut down under the connection).
     bool isShutdown() const;

@@ -1,3 +1,4 @@
+#include "TweeProgrammas.h"
 #include "fb/EventAlerter.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -103,6 +104,40 @@ TEST(Server, ADatabaseInUseIsNotDroppedAndSaysSo) {
     } catch (const fb::Error& e) {
         EXPECT_FALSE(e.isDatabaseInUse()) << e.message().toStdString();
     }
+}
+
+// The server and a program of this computer never have one file open at once: each is refused
+// the file the other has open, told as in use, and the file stays sound.
+TEST(Server, AFileIsOpenInTheServerOrInAProgramNeverInBoth) {
+    testutils::FirebirdServer server;
+    const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
+    const fb::ConnectParams p =
+        login(server, file, QStringLiteral("SYSDBA"), server.adminPassword());
+    const QString inGebruik = QStringLiteral("Het databestand is in gebruik");
+    {
+        fb::Attachment overDeServer;
+        overDeServer.connect(p);
+        testutils::AnderProgramma programma(file);
+        EXPECT_FALSE(programma.isOpen());
+        EXPECT_TRUE(programma.weigering().startsWith(inGebruik))
+            << programma.weigering().toStdString();
+    }
+    {
+        testutils::AnderProgramma programma(file);
+        ASSERT_TRUE(programma.isOpen()) << programma.weigering().toStdString();
+        fb::Attachment overDeServer;
+        try {
+            overDeServer.connect(p);
+            ADD_FAILURE() << "the server opened a file a program has open";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.isDatabaseInUse()) << e.message().toStdString();
+            EXPECT_TRUE(e.text().startsWith(inGebruik)) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(testutils::validatieBevindingen(
+                  fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()},
+                  file),
+              QString());
 }
 
 TEST(Server, WrongPasswordIsRefused) {

@@ -88,7 +88,8 @@ TEST(EngineLock, TheEnginesFolderIsTheUsersOwn) {
 
         testutils::AnderProgramma programma(db.path(), omgeving);
         ASSERT_TRUE(programma.isOpen()) << programma.weigering().toStdString();
-        const QString verwacht = d.filePath(QString::fromUtf8(g.map).arg(uid));
+        const QString verwacht =
+            d.filePath(QString::fromUtf8(g.map).replace(QStringLiteral("%1"), uid));
         const QString map = programma.slotmap();
         if (verwacht.endsWith(QLatin1Char('*'))) {
             EXPECT_TRUE(map.startsWith(verwacht.chopped(1))) << map.toStdString();

@@ -116,18 +116,24 @@ FirebirdServer::FirebirdServer() {
         fail(QStringLiteral("no temporary folder"));
     }
     const QDir dir(dir_.path());
-    for (const char* sub : {"root", "lock", "tmp", "data"}) {
+    for (const char* sub : {"root/intl", "lock", "tmp", "data"}) {
         if (!dir.mkpath(QString::fromLatin1(sub))) {
             fail(QStringLiteral("cannot make ") + dir.filePath(QString::fromLatin1(sub)));
         }
     }
     const QString package = QStringLiteral(KV_FIREBIRD_ROOT);
-    for (const char* part : {"plugins", "intl", "lib", "firebird.msg", "plugins.conf"}) {
+    for (const char* part : {"plugins", "lib", "firebird.msg", "plugins.conf"}) {
         const QString name = QString::fromLatin1(part);
         if (!QFile::link(package + QLatin1Char('/') + name,
                          dir.filePath(QStringLiteral("root/") + name))) {
             fail(QStringLiteral("cannot link ") + name);
         }
+    }
+    // The engine takes no character sets from a module it reaches through a link.
+    const QString intl = QStringLiteral("intl/libfbintl.so");
+    if (!QFile::copy(package + QLatin1Char('/') + intl,
+                     dir.filePath(QStringLiteral("root/") + intl))) {
+        fail(QStringLiteral("cannot copy ") + intl);
     }
     const QString security = dir.filePath(QStringLiteral("security3.fdb"));
     if (!QFile::copy(QStringLiteral(KV_SECURITY_TEMPLATE), security)) {

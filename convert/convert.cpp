@@ -145,6 +145,8 @@ void TForm1::BStartClick() {
         return;
     }
     bezig_ = true;
+    // Nothing of the last run's progress shows while the next one asks its questions.
+    Gauge1->setValue(0);
     const QList<QWidget*> invoer{EDatabasePath, BBladeren,  ENewPath,
                                  BNieuwPath,    RGAanmaken, BStart};
     for (QWidget* w : invoer) {
@@ -208,9 +210,18 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // A running conversion finishes (or is undone) as a whole before the window may close.
+    // A running conversion finishes, or is stopped and undone as a whole as on a signal,
+    // before the window may close.
     if (bezig_) {
         event->ignore();
+        if (!afsluiten_ &&
+            sys::dialogs().messageDlg(
+                QStringLiteral("De conversie is nog bezig. Wilt u haar stoppen en het programma "
+                               "sluiten? Wat al is omgezet, wordt dan ongedaan gemaakt."),
+                sys::MessageKind::Confirmation,
+                sys::Button::Yes | sys::Button::No) == sys::Button::Yes) {
+            SluitOpSignaal();
+        }
         return;
     }
     sys::quitHelp();

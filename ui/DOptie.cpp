@@ -442,6 +442,11 @@ bool TDOpties::BewaarOpties() {
 }
 
 void TDOpties::done(int resultaat) {
+    // A program that ends on its own stores what the user entered, as the default button
+    // "Ok & Bewaar" does; a store that fails was reported and keeps nothing of it.
+    if (resultaat != QDialog::Accepted && sys::unattended() && isVisible()) {
+        BewaarOpties();
+    }
     OptiesNaarScherm();
     QDialog::done(resultaat);
 }

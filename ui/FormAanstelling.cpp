@@ -153,6 +153,12 @@ void TFAanstelling::FormCreate() {
 }
 
 void TFAanstelling::done(int result) {
+    // A program that ends on its own keeps what "Opslaan" would keep when the record can be
+    // posted as it stands; else the record is dropped whole.
+    if (result != QDialog::Accepted && sys::unattended() && FormClose(QDialog::Accepted)) {
+        QDialog::done(QDialog::Accepted);
+        return;
+    }
     if (!FormClose(result)) {
         return;
     }

@@ -1,14 +1,14 @@
 #include "ui/FormRooster.h"
 
-#include "core/berekening/BerekenWerknemer.h"
-#include "core/gegevens/CDU_SA.h"
 #include "core/basis/Datumfuncties.h"
-#include "core/rapporten/FormRapGen2.h"
-#include "core/dagen/JaarDagen.h"
-#include "core/kalender/Kalenderopdrachten.h"
-#include "core/gegevens/OptiesRecord.h"
-#include "core/dagen/Werkjaar.h"
+#include "core/berekening/BerekenWerknemer.h"
 #include "core/berekening/WerknemerData.h"
+#include "core/dagen/JaarDagen.h"
+#include "core/dagen/Werkjaar.h"
+#include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/OptiesRecord.h"
+#include "core/kalender/Kalenderopdrachten.h"
+#include "core/rapporten/FormRapGen2.h"
 #include "fb/DateTimeSerial.h"
 #include "system/Clock.h"
 #include "system/Colours.h"
@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -765,7 +766,20 @@ void TFRooster::MIBestaandroosteropvragenClick() {
 }
 
 void TFRooster::MILaatsteClick() {
-    RoosterNaarTabel(jaar_.LaatsteRoosterbuffer);
+    const std::vector<QString>& cellen = jaar_.LaatsteRoostercellen;
+    if (cellen.size() != TRoostertabel{}.Cellen.size()) {
+        RoosterNaarTabel(jaar_.LaatsteRoosterbuffer);
+    } else {
+        // The cells as typed, a refused one too, for the user to put right; the day labels
+        // and headings stay those of the current mode.
+        TRoostertabel tabel = Tabel();
+        for (int r = 1; r <= LaatsteRoosterrij; ++r) {
+            for (int k = 1; k <= LaatsteRoosterkolom; ++k) {
+                tabel.Cel(k, r) = cellen[static_cast<std::size_t>(r * AantalRoosterkolommen + k)];
+            }
+        }
+        ZetTabel(tabel);
+    }
     ToonRoosterInfo();
 }
 
@@ -923,6 +937,7 @@ void TFRooster::showEvent(QShowEvent* event) {
         SGRooster->setFocus();
         WerkRoosterBij();
     });
+    getoond_ = Tabel();
 }
 
 void TFRooster::changeEvent(QEvent* event) {
@@ -937,13 +952,32 @@ void TFRooster::changeEvent(QEvent* event) {
     }
 }
 
+void TFRooster::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the editor; one pressed by mistake does not close it on a roster that
+    // was typed and not applied without saying so.
+    if (event->key() == Qt::Key_Escape && !sys::unattended() && Tabel() != getoond_ &&
+        sys::dialogs().messageDlg(
+            QStringLiteral("Het ingevulde rooster is niet toegepast. Wilt u het roostervenster "
+                           "sluiten?\r\nMet \"Laatste gebruikte rooster Terughalen\" haalt u "
+                           "het terug."),
+            sys::MessageKind::Confirmation,
+            sys::Button::Yes | sys::Button::No) != sys::Button::Yes) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TFRooster::done(int resultaat) {
-    // The grid as it was when the editor closed, whichever way, for "Laatste ... Terughalen".
+    // The grid as it was when the editor closed, whichever way, for "Laatste ... Terughalen":
+    // the cells as typed, and the buffer when every cell holds a time.
+    const TRoostertabel tabel = Tabel();
+    jaar_.LaatsteRoostercellen.assign(tabel.Cellen.begin(), tabel.Cellen.end());
     TRoosterbuffer laatste;
     int kolom = 0;
     int rij = 0;
     QString fout;
-    if (::RoosterUitTabel(Tabel(), laatste, kolom, rij, fout)) {
+    if (::RoosterUitTabel(tabel, laatste, kolom, rij, fout)) {
         jaar_.LaatsteRoosterbuffer = laatste;
     }
     QDialog::done(resultaat);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/rooster/CheckRooster.h"
 #include "core/dagen/Periodefuncties.h"
+#include "core/rooster/CheckRooster.h"
 #include "core/rooster/Roosterlogica.h"
 #include "widgets/DateEdit.h"
 
@@ -161,6 +161,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 public Q_SLOTS:
     void done(int resultaat) override;
@@ -193,7 +194,8 @@ private:
 
     TWerknemerJaar& jaar_; // not owned
     TRoosterzicht zicht_;
-    bool bezig_ = false; // the tabs and the grid follow each other without looping
+    bool bezig_ = false;    // the tabs and the grid follow each other without looping
+    TRoostertabel getoond_; // the grid as the editor showed it
 };
 
 // The roster editor while it is open; null otherwise.

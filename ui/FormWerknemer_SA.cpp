@@ -987,7 +987,14 @@ void TFWerknemer::KoppelGegevens() {
     for (QAction* a : {Backupmaken1, Backupterugzetten1, ValideerRepareer1, Kengetallen1}) {
         a->setEnabled(MagNieuwLeegDatabestand());
     }
-    MIJaarovergang->setEnabled(JaarovergangOntbrekendeRechten().isEmpty());
+    // A greyed year transition says which right is missing, in its tool tip and on the status
+    // line.
+    const QString jaarovergang = JaarovergangOntbrekendeRechten();
+    MIJaarovergang->setEnabled(jaarovergang.isEmpty());
+    MIJaarovergang->setToolTip(jaarovergang.isEmpty() ? MIJaarovergang->text()
+                                                      : jaarovergang.simplified());
+    MIJaarovergang->setStatusTip(jaarovergang.simplified());
+    Bestand->setToolTipsVisible(true);
     const auto open = [](const std::unique_ptr<data::DataSet>& ds) {
         return ds && ds->isActive();
     };

@@ -849,6 +849,7 @@ bool TFWizardForm::KiesCaoGekozen() const {
 
 void TFWizardForm::ZetKeuze(int k) {
     Opgeslagen = false;
+    bewaard_.reset();
     const KeuzeWeergave w = WeergaveVoorKeuze(k);
     BCaoVerwijderen->setVisible(w.verwijderenZichtbaar);
     BDezeCaoAfdrukken->setEnabled(true);
@@ -996,6 +997,7 @@ void TFWizardForm::CaoNaarScherm() {
         return;
     }
     ToonSchermWaarden(::CaoNaarScherm(*CDU->TbCao));
+    bewaard_ = SchermWaarden();
 }
 
 CaoSchermWaarden TFWizardForm::SchermWaarden() const {
@@ -1126,8 +1128,10 @@ void TFWizardForm::CBATVrechtAfrClick() {
 }
 
 void TFWizardForm::BSaveClick() {
-    if (BewaarCaoRegeling(SchermWaarden(), Keuze == Wijzigen)) {
+    const CaoSchermWaarden waarden = SchermWaarden();
+    if (BewaarCaoRegeling(waarden, Keuze == Wijzigen)) {
         Opgeslagen = true;
+        bewaard_ = waarden;
         // The list of arrangements shows the saved one, chosen.
         const int nummer = CDU->TbCao->fieldByName(QStringLiteral("CAONUMMER")).asInteger();
         VulKiesCao();
@@ -1300,7 +1304,20 @@ void TFWizardForm::BControlerenClick() {
 
 // ---- Closing ------------------------------------------------------------------------------------
 
+void TFWizardForm::BewaarBijSignaal() {
+    // Only from the save page: before it the arrangement is entered in part, and a part is
+    // not stored. The checks of "Opslaan" hold; what they refuse is reported and not stored.
+    const bool nieuwOfWijzigen = Keuze == Nieuw || Keuze == Wijzigen;
+    if (PC->currentIndex() == tsOpslaan && nieuwOfWijzigen && BSave->isVisible() &&
+        BSave->isEnabled() && bewaard_ != SchermWaarden()) {
+        widgets::runGuarded([this] { BSaveClick(); });
+    }
+}
+
 void TFWizardForm::done(int result) {
+    if (result != QDialog::Accepted && sys::unattended()) {
+        BewaarBijSignaal();
+    }
     // The employee list goes back to the employee it showed when the wizard opened.
     GeefWerknemersVrij();
     QDialog::done(result);

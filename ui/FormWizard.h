@@ -197,6 +197,9 @@ protected:
     void done(int result) override;
 
 private:
+    // On a termination signal: what "Opslaan" would store, when the save page is reached.
+    void BewaarBijSignaal();
+
     void MaakPaginas();
     QWidget* MaakWat();
     QWidget* MaakWelke();
@@ -228,6 +231,8 @@ private:
 
     data::Value beginWerknemer_; // the employee the wizard opened on
     bool klaar_ = false;
+    // The arrangement as it was chosen or last stored; none for one not stored yet.
+    std::optional<CaoSchermWaarden> bewaard_;
     bool controlsUit_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "ui/FormZiekmelding.h"
 
-#include "core/kalender/Kalenderopdrachten.h"
 #include "core/dagen/Periodefuncties.h"
 #include "core/gegevens/WerknemerJaar.h"
+#include "core/kalender/Kalenderopdrachten.h"
 #include "system/Dialogs.h"
 #include "system/Help.h"
 #include "ui/FormRooster.h"
@@ -98,6 +98,12 @@ TFZiekmelding::TFZiekmelding(const TWerknemerJaar& jaar, QWidget* parent)
 void TFZiekmelding::FormShow() {
     BeperkTotWerkjaar(jaar_, *DTPZiekmelding);
     BeperkTotWerkjaar(jaar_, *DTPBetermelding);
+    getoond_ = Invoer();
+}
+
+TFZiekmelding::TInvoer TFZiekmelding::Invoer() const {
+    return {CBZiekmelding->isChecked(), DTPZiekmelding->dateTime(), CBBetermelding->isChecked(),
+            DTPBetermelding->dateTime()};
 }
 
 void TFZiekmelding::CBZiekmeldingClick() {
@@ -118,6 +124,15 @@ void TFZiekmelding::showEvent(QShowEvent* event) {
 }
 
 void TFZiekmelding::done(int resultaat) {
+    // A program that ends on its own registers what the user changed here as OK would, when
+    // it is valid; a proposal the user did not touch, or dates that do not fit, register
+    // nothing.
+    if (resultaat != QDialog::Accepted && resultaat != mrNo && sys::unattended()) {
+        const TInvoer nu = Invoer();
+        const bool geldig = ZiekmeldingGeldig(nu.Ziek, nu.Start, nu.Beter, nu.Eind);
+        QDialog::done(nu != getoond_ && geldig ? QDialog::Accepted : resultaat);
+        return;
+    }
     const bool ziek = CBZiekmelding->isChecked();
     const bool beter = CBBetermelding->isChecked();
     const double start = DTPZiekmelding->dateTime();

@@ -48,5 +48,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the dialog holds: the check boxes and their dates.
+    struct TInvoer {
+        bool Ziek = false;
+        double Start = 0.0;
+        bool Beter = false;
+        double Eind = 0.0;
+        bool operator==(const TInvoer&) const = default;
+    };
+    TInvoer Invoer() const;
+
     const TWerknemerJaar& jaar_; // not owned
+    TInvoer getoond_;            // as the dialog showed it
 };

@@ -18,6 +18,13 @@ const QString kKervamo = QStringLiteral("Kervamo");
 
 } // namespace
 
+QString JaarovergangZonderBackupVraag() {
+    return QStringLiteral("Een extra back-up van het huidige databestand maakt de "
+                          "databasebeheerder; uw rol mag dat niet. Vraag de databasebeheerder "
+                          "zo nodig eerst een back-up te maken.\n\nWilt u de jaarovergang nu "
+                          "uitvoeren zonder nieuwe back-up? Kies Nee om te stoppen.");
+}
+
 void MIJaarovergangClick(QWidget* parent) {
     sys::Dialogs& d = sys::dialogs();
     if (const QString rechten = JaarovergangOntbrekendeRechten(); !rechten.isEmpty()) {
@@ -29,14 +36,26 @@ void MIJaarovergangClick(QWidget* parent) {
                      sys::Button::Ok, sys::MessageKind::Error);
         return;
     }
-    const sys::Button backup = d.messageBox(
-        QStringLiteral("Heeft u al een extra back-up gemaakt van het huidige databestand?"),
-        QStringLiteral("Back-up huidige databestand"),
-        sys::Button::Yes | sys::Button::No | sys::Button::Cancel, sys::MessageKind::Confirmation);
-    if (backup == sys::Button::No && OpenBackuppagina) {
-        OpenBackuppagina(parent);
-    } else if (backup != sys::Button::Yes && backup != sys::Button::No) {
-        return;
+    if (!IsDatabasebeheerder()) {
+        // A backup is the database administrator's: this user chooses to stop or to go on
+        // without a new one.
+        if (d.messageBox(JaarovergangZonderBackupVraag(),
+                         QStringLiteral("Back-up huidige databestand"),
+                         sys::Button::Yes | sys::Button::No,
+                         sys::MessageKind::Confirmation) != sys::Button::Yes) {
+            return;
+        }
+    } else {
+        const sys::Button backup = d.messageBox(
+            QStringLiteral("Heeft u al een extra back-up gemaakt van het huidige databestand?"),
+            QStringLiteral("Back-up huidige databestand"),
+            sys::Button::Yes | sys::Button::No | sys::Button::Cancel,
+            sys::MessageKind::Confirmation);
+        if (backup == sys::Button::No && OpenBackuppagina) {
+            OpenBackuppagina(parent);
+        } else if (backup != sys::Button::Yes && backup != sys::Button::No) {
+            return;
+        }
     }
     const int Y = CDU->Werkjaar;
     if (d.messageDlg(

@@ -13,6 +13,7 @@
 #include "system/Help.h"
 #include "system/ModalDialogs.h"
 #include "system/ShowException.h"
+#include "system/TerminationSignals.h"
 #include "ui/Hulp.h"
 #include "ui/Vensterhulp.h"
 #include "ui/frmOpties.h"
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -265,6 +267,18 @@ void TfrmAdminTool::BouwOnderrand() {
     pbBezig->setTextVisible(false);
     pbBezig->setMaximumHeight(14);
     pbBezig->hide();
+    LVastgelopen = widgets::named(new QLabel(this), "LVastgelopen");
+    LVastgelopen->setWordWrap(true);
+    LVastgelopen->hide();
+    stilte_ = new QTimer(this);
+    stilte_->setSingleShot(true);
+    connect(stilte_, &QTimer::timeout, this, [this] {
+        vastgelopen_ = true;
+        const auto seconden = std::chrono::duration_cast<std::chrono::seconds>(StilteGrens);
+        LVastgelopen->setText(VastgelopenTekst(static_cast<int>(seconden.count())));
+        LVastgelopen->show();
+        BitBtn1->setEnabled(true);
+    });
     auto* onder = new QHBoxLayout;
     onder->addWidget(pbBezig, 1);
     onder->addStretch();
@@ -272,6 +286,7 @@ void TfrmAdminTool::BouwOnderrand() {
     onder->addWidget(BitBtn1);
     auto* kolom = new QVBoxLayout(this);
     kolom->addWidget(PCAdmin, 1);
+    kolom->addWidget(LVastgelopen);
     kolom->addLayout(onder);
     resize(485, 364);
 }
@@ -373,6 +388,10 @@ TfrmVerbose* TfrmAdminTool::NieuwVerslag(const QString& titel, const QString& ee
 
 void TfrmAdminTool::ZetBezig(bool bezig, TfrmVerbose* verslag) {
     bezig_ = bezig;
+    // A run that stays silent too long may be stuck in the engine: the tool says so.
+    vastgelopen_ = false;
+    LVastgelopen->hide();
+    bezig ? stilte_->start(StilteGrens) : stilte_->stop();
     PCAdmin->setEnabled(!bezig);
     BitBtn1->setEnabled(!bezig);
     pbBezig->setVisible(bezig);
@@ -396,9 +415,13 @@ void TfrmAdminTool::Voer(TServiceWerk werk, TRegelOntvanger regel, TfrmVerbose* 
         this);
     zandloper_ = std::make_unique<sys::BusyCursor>();
     ZetBezig(true, verslag);
-    connect(taak_, &TServiceTaak::Regel, this, [regel = std::move(regel)](const QString& tekst) {
-        widgets::runGuarded([&] { regel(tekst); });
-    });
+    connect(taak_, &TServiceTaak::Regel, this,
+            [this, regel = std::move(regel)](const QString& tekst) {
+                if (!vastgelopen_) {
+                    stilte_->start(StilteGrens);
+                }
+                widgets::runGuarded([&] { regel(tekst); });
+            });
     // A report window the user closes meanwhile takes no more lines.
     connect(taak_, &TServiceTaak::Klaar, this,
             [this, venster = QPointer<TfrmVerbose>(verslag),
@@ -441,6 +464,11 @@ void TfrmAdminTool::VoerNaarVerslag(const fb::ServiceRequest& opdracht, TfrmVerb
 }
 
 void TfrmAdminTool::closeEvent(QCloseEvent* event) {
+    if (bezig_ && vastgelopen_) {
+        event->ignore();
+        reject();
+        return;
+    }
     if (bezig_) {
         event->ignore(); // the service runs on; its window stays until it is done
         return;
@@ -449,6 +477,16 @@ void TfrmAdminTool::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmAdminTool::reject() {
+    // The run cannot be stopped where the engine hangs, nor waited for: the program ends.
+    if (bezig_ && vastgelopen_ &&
+        sys::dialogs().messageDlg(QStringLiteral("De databaseprogrammatuur antwoordt niet. Wilt "
+                                                 "u het programma beëindigen? Wat nog niet klaar "
+                                                 "was, gaat verloren."),
+                                  sys::MessageKind::Warning,
+                                  sys::Button::Yes | sys::Button::No) == sys::Button::Yes) {
+        sys::endProcessNow(LVastgelopen->text(), 1);
+        return;
+    }
     if (!bezig_) {
         sys::quitHelp(); // however the tool closes: Sluiten, Escape or the window's close box
         QDialog::reject();
@@ -875,8 +913,19 @@ void TfrmAdminTool::StatisticsExecute() {
 
 // ---- Opening from the main window ----------------------------------------------------------
 
+QString BeheerNietToegestaanTekst() {
+    return QStringLiteral("Backup, terugzetten, valideren en kengetallen van het databestand "
+                          "zijn voor de databasebeheerder; uw rol mag ze niet gebruiken.");
+}
+
 void ToonBeheerInstrument(TBeheerPagina pagina) {
     if (frmAdminTool == nullptr) {
+        return;
+    }
+    // Whichever command opens it: every page of the tool is the database administrator's.
+    if (!IsDatabasebeheerder()) {
+        sys::dialogs().messageDlg(BeheerNietToegestaanTekst(), sys::MessageKind::Error,
+                                  sys::Button::Ok);
         return;
     }
     TfrmAdminTool& tool = *frmAdminTool;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class TFAdminOpties;
 class TfrmVerbose;
 namespace sys {
@@ -78,6 +80,7 @@ public:
     QPushButton* Button4; // "&Statistics"
 
     QProgressBar* pbBezig;
+    QLabel* LVastgelopen; // shown when a run has not answered for StilteGrens
     QPushButton* BHelp;
     QPushButton* BitBtn1; // Sluiten
 
@@ -114,6 +117,9 @@ public:
     // The report windows made so far that are still open (owned by the tool).
     QList<TfrmVerbose*> Verslagen() const;
     bool Bezig() const { return bezig_; }
+    // How long a run may stay silent (no line, no end) before the tool says that the
+    // database engine may be stuck and offers to end the program; tests shorten it.
+    std::chrono::milliseconds StilteGrens{std::chrono::seconds(60)};
 
 signals:
     // A service run has ended and its outcome was shown (the commands are back).
@@ -158,6 +164,8 @@ private:
     TFAdminOpties& Opties();
 
     bool bezig_ = false;
+    QTimer* stilte_;                             // runs while a run is silent
+    bool vastgelopen_ = false;                   // the run has been silent for StilteGrens
     TServiceTaak* taak_ = nullptr;               // the run in progress (a child), or null
     std::unique_ptr<sys::BusyCursor> zandloper_; // while a run is in progress
     std::unique_ptr<TFAdminOpties> eigenOpties_; // when no shared dialog was made
@@ -170,4 +178,7 @@ inline TfrmAdminTool* frmAdminTool = nullptr;
 // saved first and the main connection closed; after the tool closes the database and every
 // data set are opened again.
 enum class TBeheerPagina { Backup, Terugzetten, Valideren, Kengetallen };
+// Shows the tool on `pagina` for the database administrator; anyone else is told that the
+// tool is the administrator's (BeheerNietToegestaanTekst).
 void ToonBeheerInstrument(TBeheerPagina pagina);
+QString BeheerNietToegestaanTekst();

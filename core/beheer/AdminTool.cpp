@@ -318,14 +318,16 @@ QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
                 a.drop();
                 return {};
             } catch (const fb::Error& e) {
-                if (NietTeOpenen(e) || e.cause() == fb::Cause::NotADatabase) {
+                // A file another program has open is no half database: it stays.
+                if (e.cause() != fb::Cause::InUse &&
+                    (NietTeOpenen(e) || e.cause() == fb::Cause::NotADatabase)) {
                     return verwijderHier();
                 }
                 if (e.isDatabaseInUse() && std::chrono::steady_clock::now() < grens) {
                     std::this_thread::sleep_for(kOpnieuw);
                     continue;
                 }
-                waarom = (e.isDatabaseInUse()
+                waarom = (e.isDatabaseInUse() && e.cause() != fb::Cause::InUse
                               ? QStringLiteral("De databaseserver houdt het nog in gebruik.\n")
                               : QString()) +
                          sys::errorText(e);
@@ -345,6 +347,7 @@ QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
                                      const QString& reden) {
     const QString waarom = VerwijderGemaakt(login, pad);
     if (waarom.isEmpty()) {
+        ZetTerugzetmerk(pad, false);
         TerugzettenMislukt(reden);
     }
     TerugzettenMislukt(reden + QStringLiteral("\nHet bestand ") + pad +
@@ -383,16 +386,87 @@ bool IsVolumevraag(const QString& regel) {
     return false;
 }
 
-// Why the restore of `backup` failed, in Dutch where the engine says that the file is no
-// backup it can read.
-QString HerstelFout(const std::exception& e, const QString& backup) {
+// The server's own words, as a message quotes them below its Dutch line.
+QString MeldingVanDeServer(const QString& tekst) {
+    return QStringLiteral("\n(Melding van de server: ") + tekst.simplified() + QLatin1Char(')');
+}
+
+// Lines that say the backup ends before its end: the engine's question for a next volume, or
+// its own words.
+bool IsAfgebrokenBackup(const QString& regel) {
+    return IsVolumevraag(regel) ||
+           regel.contains(QLatin1String("unexpected end of file on backup"), Qt::CaseInsensitive);
+}
+
+// Why the restore of `backup` failed, in Dutch, with the server's own words below it. The
+// backup's fault is told whenever the server names it, in its error or in its output
+// (`uitvoer`): also when the connection to the service broke as it ended.
+QString HerstelFout(const std::exception& e, const QString& backup, const QStringList& uitvoer,
+                    bool afgebroken) {
     const QString tekst = QString::fromUtf8(e.what());
-    if (tekst.contains(QLatin1String("expected backup description record"), Qt::CaseInsensitive) ||
-        tekst.contains(QLatin1String("unexpected end of file on backup"), Qt::CaseInsensitive)) {
-        return QStringLiteral("Het bestand ") + backup +
-               QStringLiteral(" is geen backup van een databestand, of geen volledige.");
+    const auto* fout = dynamic_cast<const fb::Error*>(&e);
+    const QString engels = fout != nullptr ? fout->message() : tekst;
+    // A broken connection says nothing of the backup: then the server's last lines tell.
+    const QString laatste = uitvoer.join(QLatin1Char(' '));
+    const QString woorden =
+        fout != nullptr && fout->cause() == fb::Cause::ConnectionLost && !laatste.isEmpty()
+            ? laatste
+            : engels;
+    const QString geenBackup =
+        QStringLiteral("Het bestand ") + backup +
+        QStringLiteral(" is geen backup van een databestand, of geen volledige.");
+    if (tekst.contains(QLatin1String("expected backup description record"), Qt::CaseInsensitive)) {
+        return geenBackup; // no backup at all: the engine's words would add nothing
+    }
+    if (afgebroken || IsAfgebrokenBackup(engels)) {
+        return geenBackup + MeldingVanDeServer(woorden);
+    }
+    if (IsOvergeslagen(engels) || IsOvergeslagen(laatste)) {
+        return QStringLiteral("De backup is beschadigd: niet alle gegevens konden worden "
+                              "teruggezet.") +
+               MeldingVanDeServer(woorden);
+    }
+    if (fout != nullptr && fout->cause() == fb::Cause::Other) {
+        return QStringLiteral("De server heeft het terugzetten afgebroken.") +
+               MeldingVanDeServer(engels);
     }
     return sys::errorText(e);
+}
+
+// The tables every database of this system holds.
+constexpr const char* kEigenTabellen[] = {"WERKNEMER", "AANSTELLINGEN", "VERLOF", "CAO",
+                                          "CAOLIJST",  "NAW",           "ZIEK",   "DAG",
+                                          "TOEGANG",   "NUMMER",        "OPTIE"};
+
+// Why the restored database `pad` may not take a database's place: it is not one of this
+// system (another program's backup). Empty when it is.
+QString BezwaarTegenDatabase(const TTerugzetOpdracht& opdracht, const QString& pad) {
+    QStringList namen;
+    for (const char* t : kEigenTabellen) {
+        namen << QLatin1Char('\'') + QLatin1String(t) + QLatin1Char('\'');
+    }
+    int gevonden = 0;
+    try {
+        fb::Attachment a;
+        a.connect(Verbinding(opdracht.Login, pad));
+        // The names are this program's own, not the user's text.
+        gevonden = EersteGetal(a, QStringLiteral("select count(*) from RDB$RELATIONS where "
+                                                 "coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+                                                 "RDB$RELATION_NAME in (") +
+                                      namen.join(QLatin1Char(',')) + QLatin1Char(')'));
+        a.disconnect();
+    } catch (const std::exception& e) {
+        return QStringLiteral("Het teruggezette databestand kon niet worden gecontroleerd.\n") +
+               sys::errorText(e);
+    }
+    if (gevonden == static_cast<int>(std::size(kEigenTabellen))) {
+        return {};
+    }
+    return QStringLiteral("Het bestand ") + opdracht.Backup +
+           QStringLiteral(" is geen backup van een Kervamo-databestand: de tabellen van dit "
+                          "programma ontbreken erin. Er is niets teruggezet; een bestaand "
+                          "bestand ") +
+           opdracht.Doel + QStringLiteral(" blijft zoals het was.");
 }
 
 // One restore into `pad`. Empty when it completed; otherwise why not.
@@ -400,6 +474,7 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
                   fb::RestoreOptions opties, const TRegelOntvanger& regel) {
     QStringList laatste; // the last lines of the output: what the server said at the end
     QString overgeslagen;
+    bool afgebroken = false; // the server said the backup ends early
     try {
         // The engine in this process asks on the console for a next volume when the backup
         // ends early, and waits for the answer there: it gets none, and nothing shows.
@@ -411,6 +486,9 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
         service.start(fb::ServiceRequest::restore(opdracht.Backup, pad, opties,
                                                   opdracht.Paginagrootte, true));
         LeesTotEinde(service, [&](const QString& r) {
+            if (IsAfgebrokenBackup(r)) {
+                afgebroken = true;
+            }
             if (IsVolumevraag(r)) {
                 return;
             }
@@ -428,12 +506,12 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
             }
         });
     } catch (const std::exception& e) {
-        return HerstelFout(e, opdracht.Backup);
+        return HerstelFout(e, opdracht.Backup, laatste, afgebroken);
     }
     if (!overgeslagen.isEmpty()) {
         return QStringLiteral("De backup is beschadigd: niet alle gegevens konden worden "
-                              "teruggezet.\n(Melding van de server: ") +
-               overgeslagen + QLatin1Char(')');
+                              "teruggezet.") +
+               MeldingVanDeServer(overgeslagen);
     }
     bool online = false;
     try {
@@ -443,13 +521,12 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
                sys::errorText(e);
     }
     if (online) {
-        return {};
+        return BezwaarTegenDatabase(opdracht, pad);
     }
     QString reden =
         QStringLiteral("De backup is onvolledig of beschadigd: het terugzetten is niet voltooid.");
     if (!laatste.isEmpty()) {
-        reden += QStringLiteral("\n(Melding van de server: ") + laatste.join(QLatin1Char(' ')) +
-                 QLatin1Char(')');
+        reden += MeldingVanDeServer(laatste.join(QLatin1Char(' ')));
     }
     return reden;
 }
@@ -470,9 +547,20 @@ void RuimWerkbestandOp(const fb::ServiceLogin& login, const QString& werk) {
 } // namespace
 
 bool IsOnvoltooidTerugzetbestand(const fb::ServiceLogin& login, const QString& pad) {
+    // A file in maintenance shutdown without the mark is one its administrator shut down.
+    if (!HeeftTerugzetmerk(pad)) {
+        return false;
+    }
     try {
-        return !IsOnline(login, pad);
+        if (IsOnline(login, pad)) {
+            ZetTerugzetmerk(pad, false); // the server finished it after all
+            return false;
+        }
+        return true;
     } catch (const fb::Error& e) {
+        if (e.cause() == fb::Cause::FileMissing) {
+            ZetTerugzetmerk(pad, false);
+        }
         return e.isShutdown(); // a shutdown that lets in not even this login
     } catch (const std::exception&) {
         return false;
@@ -510,45 +598,49 @@ void ZetTerug(fb::Service& service, const TTerugzetOpdracht& opdracht,
     nieuw.setFlag(fb::RestoreOption::Replace, false);
     nieuw.setFlag(fb::RestoreOption::CreateNewDB, true);
 
-    if (lokaal || bestaat) {
-        RuimWerkbestandOp(login, werk);
-        const QString reden = HerstelIn(service, opdracht, werk, nieuw, regel);
-        if (!reden.isEmpty()) {
-            MisluktEnOpgeruimd(login, werk, reden);
-        }
-        if (!lokaal) {
-            // The backup is sound: now the server replaces the file with it.
-            RuimWerkbestandOp(login, werk);
-            regel(QString());
-        } else {
-            // The file to be replaced may have been opened meanwhile.
-            const QString bezwaar = bestaat ? BezwaarTegenVervangen(login, doel) : QString();
-            std::error_code fout;
-            if (bezwaar.isEmpty()) {
-                std::filesystem::rename(std::filesystem::path(werk.toStdString()),
-                                        std::filesystem::path(doel.toStdString()), fout);
-            }
-            if (!bezwaar.isEmpty() || fout) {
-                MisluktEnOpgeruimd(login, werk,
-                                   !bezwaar.isEmpty()
-                                       ? bezwaar
-                                       : QStringLiteral("Het bestand ") + doel +
-                                             QStringLiteral(" kon niet worden geschreven: ") +
-                                             QString::fromStdString(fout.message()));
-            }
-            // The database holds personal data: for its owner only.
-            AlleenVoorEigenaar(doel);
-            return;
-        }
-    }
-    const QString reden =
-        HerstelIn(service, opdracht, doel, bestaat ? opdracht.Opties : nieuw, regel);
+    // First into the work file: a bad backup, or one of another database, is found before
+    // anything is written under the target's name.
+    RuimWerkbestandOp(login, werk);
+    const QString reden = HerstelIn(service, opdracht, werk, nieuw, regel);
     if (!reden.isEmpty()) {
-        MisluktEnOpgeruimd(login, doel,
-                           reden + (bestaat ? QStringLiteral("\nHet bestand dat vervangen zou "
-                                                             "worden, is daarbij verloren gegaan.")
-                                            : QString()));
+        MisluktEnOpgeruimd(login, werk, reden);
     }
+    if (lokaal) {
+        // The file to be replaced may have been opened meanwhile.
+        const QString bezwaar = bestaat ? BezwaarTegenVervangen(login, doel) : QString();
+        std::error_code fout;
+        if (bezwaar.isEmpty()) {
+            std::filesystem::rename(std::filesystem::path(werk.toStdString()),
+                                    std::filesystem::path(doel.toStdString()), fout);
+        }
+        if (!bezwaar.isEmpty() || fout) {
+            MisluktEnOpgeruimd(login, werk,
+                               !bezwaar.isEmpty()
+                                   ? bezwaar
+                                   : QStringLiteral("Het bestand ") + doel +
+                                         QStringLiteral(" kon niet worden geschreven: ") +
+                                         QString::fromStdString(fout.message()));
+        }
+        // The database holds personal data: for its owner only.
+        AlleenVoorEigenaar(doel);
+        return;
+    }
+    // The backup is sound: now the server makes the file under its name. While it does, the
+    // target bears the mark, which tells a file that stays unfinished (the server or this
+    // program stopped half-way) from one its administrator shut down.
+    RuimWerkbestandOp(login, werk);
+    regel(QString());
+    ZetTerugzetmerk(doel, true);
+    const QString redenDoel =
+        HerstelIn(service, opdracht, doel, bestaat ? opdracht.Opties : nieuw, regel);
+    if (!redenDoel.isEmpty()) {
+        MisluktEnOpgeruimd(login, doel,
+                           redenDoel + (bestaat ? QStringLiteral("\nHet bestand dat vervangen zou "
+                                                                 "worden, is daarbij verloren "
+                                                                 "gegaan.")
+                                                : QString()));
+    }
+    ZetTerugzetmerk(doel, false);
 }
 
 bool AlleenVoorEigenaar(const QString& pad) {
@@ -599,4 +691,20 @@ void OpenNaBeheer() {
         CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {*gWerknemerVoorBeheer});
     }
     gWerknemerVoorBeheer.reset();
+}
+
+QString DatabaseWerkmap() {
+    const QString gekozen = qEnvironmentVariable("FIREBIRD_LOCK");
+    return gekozen.isEmpty() ? QStringLiteral("/tmp/firebird") : gekozen;
+}
+
+QString VastgelopenTekst(int seconden) {
+    return QStringLiteral(
+               "De databaseprogrammatuur antwoordt al %1 seconden niet en is mogelijk "
+               "vastgelopen. Sluit alle programma's die de database gebruiken; helpt dat niet, "
+               "verwijder dan de werkmap %2 van de databaseprogrammatuur terwijl geen van die "
+               "programma's draait. U kunt dit programma nu sluiten; wat nog niet klaar was, "
+               "gaat verloren.")
+        .arg(seconden)
+        .arg(DatabaseWerkmap());
 }

@@ -28,6 +28,14 @@ inline std::uint8_t AdminProtocol = 3; // Local
 // the engine in this process when the database is opened without a server.
 inline QString AdminServiceServer;
 
+// The folder where the database engine in this program keeps its locks: the one FIREBIRD_LOCK
+// names, else the engine's shared /tmp/firebird.
+QString DatabaseWerkmap();
+// What the tool says when a run of the database engine has not answered for `seconden`:
+// that it may be stuck, what clears it (the programs that use the database closed, the
+// engine's folder removed) and that the program can be closed.
+QString VastgelopenTekst(int seconden);
+
 // Takes over the log-in values and the open database's file and site (LoginExecute).
 void AdminLoginOvernemen(const fb::Attachment& hoofdverbinding);
 fb::ServiceLogin AdminServiceLogin();
@@ -74,12 +82,14 @@ bool ZelfdeBestandsnaam(const QString& a, const QString& b);
 // - With the engine in this process the backup is restored into a work file beside the
 //   target (TerugzetWerkbestand) that takes the target's name only when the restore completed.
 //   A work file left by a run that was killed is removed by the next restore to that target.
-// - Through a server the file is the server's: a restore that fails has the half-made database
-//   dropped by that server. Replacing an existing file first restores into the work file, so a
-//   bad backup is found before the file to be replaced is touched.
+// - Through a server the file is the server's: the backup is first restored into the work
+//   file, so a bad backup is found before anything is written under the target's name; then
+//   the server restores it under that name, with the target marked (ZetTerugzetmerk) while it
+//   does. A restore that fails has what it made dropped by that server.
 // Completed means: the service ended without an error, passed over no damaged part of the
-// backup (it says so in its output and goes on), and the restored database is online (the
-// restore leaves it in single-user maintenance until its very last step).
+// backup (it says so in its output and goes on), the restored database is online (the
+// restore leaves it in single-user maintenance until its very last step), and it holds the
+// tables of this system (a backup of another database takes no database's place).
 // A file that exists and is not to be replaced is never touched.
 
 struct TTerugzetOpdracht {
@@ -91,9 +101,10 @@ struct TTerugzetOpdracht {
     fb::ServiceLogin Login; // an empty server: the engine in this process
 };
 
-// Whether `pad` is a database that a restore did not finish: it stays in maintenance
-// shutdown, where a completed restore brings its database online. Such a file is incomplete;
-// the next restore to its name may replace it.
+// Whether `pad` is a database that this program's restore did not finish: it bears the mark
+// of a restore and stays in maintenance shutdown, where a completed restore brings its
+// database online. Such a file is incomplete; the next restore to its name may replace it. A
+// database its administrator shut down has no mark and is never offered for replacing.
 bool IsOnvoltooidTerugzetbestand(const fb::ServiceLogin& login, const QString& pad);
 
 // The question whether such a file is to be replaced by the restore.

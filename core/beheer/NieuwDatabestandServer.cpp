@@ -60,7 +60,7 @@ void MaakDatabestandViaServer(const QString& sjabloon, const QString& server, co
 // Through a server the system's own reason does not come along, so the error's codes tell.
 bool NietTeOpenen(const fb::Error& e) {
     return e.cause() == fb::Cause::FileMissing ||
-           (e.hasCode(isc_io_error) &&
+           (e.hasCode(isc_io_error) && e.cause() != fb::Cause::InUse &&
             (e.hasCode(isc_io_open_err) || e.hasCode(isc_io_create_err)));
 }
 
@@ -77,8 +77,9 @@ bool BestaatOpServer(const QString& server, const QString& pad, const QString& g
         return true;
     } catch (const fb::Error& e) {
         // A file it cannot open at all is taken as missing; one it opens but cannot read as a
-        // database is there.
-        return !NietTeOpenen(e) && e.cause() == fb::Cause::NotADatabase;
+        // database, one another program holds and one in maintenance shutdown are there.
+        return !NietTeOpenen(e) && (e.cause() == fb::Cause::NotADatabase ||
+                                    e.cause() == fb::Cause::InUse || e.isShutdown());
     }
 }
 

@@ -55,6 +55,7 @@ struct CaoSchermWaarden {
     std::array<QString, 2> wttotATV;            // EwttotATV1, 2
 
     CaoSchermWaarden();
+    bool operator==(const CaoSchermWaarden&) const = default;
 };
 
 // The current row of a CAO data set as the pages show it (numbers in the fields' own text

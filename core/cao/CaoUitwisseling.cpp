@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -270,6 +271,75 @@ std::optional<data::Value> LeesNaarType(const CaoKolom& kolom, const QString& te
     }
 }
 
+// The value the import takes from the text of a column, or nothing with the reason (naming the
+// column) in `reden`: by the rule of the wizard's pages where they show the column, else by
+// the column's type. An end date's two-digit year counts from the year of `geldigVan` on.
+std::optional<data::Value> LeesCaoWaarde(const CaoKolom& kolom, const QString& tekst,
+                                         const data::Value& geldigVan, QString& reden) {
+    const CaoVeldregel* regel = CaoVeldregelVoor(kolom.naam);
+    if (!regel) {
+        return LeesNaarType(kolom, tekst, reden);
+    }
+    switch (regel->invoer) {
+    case CaoInvoer::Tekst: {
+        reden = CaoNaamFout(tekst);
+        if (!reden.isEmpty()) {
+            reden.chop(reden.endsWith(QLatin1Char('.')) ? 1 : 0);
+            reden = QStringLiteral("%1 (%2).").arg(reden, kolom.naam);
+            return std::nullopt;
+        }
+        return data::Value(CaoNaamVorm(tekst));
+    }
+    case CaoInvoer::Getal:
+    case CaoInvoer::Geheel:
+    case CaoInvoer::Keuze: {
+        const auto getal = LeesCaoInvoer(*regel, tekst);
+        if (!getal) {
+            reden = Afwijzing(*regel, tekst);
+            return std::nullopt;
+        }
+        return kolom.type == data::FieldType::Float ? data::Value(*getal)
+                                                    : data::Value(static_cast<int>(*getal));
+    }
+    case CaoInvoer::Datum: {
+        const auto vorm = LeesDatumVorm(tekst);
+        const auto serial =
+            vorm ? DatumSerial(*vorm, TweeCijfersVanaf(kolom.naam, geldigVan)) : std::nullopt;
+        if (!serial) {
+            reden = QStringLiteral("%1 is geen datum (dd-mm-jj) voor %2.")
+                        .arg(Geciteerd(tekst), kolom.naam);
+            return std::nullopt;
+        }
+        if (!CaoDatumToegestaan(*serial)) {
+            reden = QStringLiteral("de datum %1 voor %2 ligt niet tussen 01-01-1900 en "
+                                   "31-12-2099.")
+                        .arg(Geciteerd(tekst), kolom.naam);
+            return std::nullopt;
+        }
+        return data::Value::date(*serial);
+    }
+    }
+    return std::nullopt;
+}
+
+// Whether what the import read is the value that was written: numbers and dates by value, a
+// name in the form every name is stored in.
+bool ZelfdeWaarde(const CaoKolom& kolom, const data::Value& geschreven,
+                  const data::Value& gelezen) {
+    switch (kolom.type) {
+    case data::FieldType::Integer:
+    case data::FieldType::SmallInt:
+        return geschreven.toInt64() == gelezen.toInt64();
+    case data::FieldType::Float:
+    case data::FieldType::Date:
+    case data::FieldType::Timestamp:
+        return geschreven.toDouble() == gelezen.toDouble();
+    default:
+        return (kolom.naam == kNaam ? CaoNaamVorm(geschreven.toString()) : geschreven.toString()) ==
+               gelezen.toString();
+    }
+}
+
 } // namespace
 
 const data::Value* CaoBestandInhoud::waarde(const QString& kolom) const {
@@ -301,7 +371,11 @@ QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type, int jare
     case data::FieldType::SmallInt:
         return QString::number(waarde.toInt64());
     case data::FieldType::Float: {
-        QString tekst = QString::number(waarde.toDouble(), 'g', 15);
+        // Never with an exponent, which the import does not read, and with as many digits as
+        // it takes to read back the same double (at most 17 significant ones). -0 is 0: the
+        // import takes no minus where nothing below 0 is allowed.
+        const double getal = waarde.toDouble() == 0 ? 0.0 : waarde.toDouble();
+        QString tekst = QString::number(getal, 'f', QLocale::FloatingPointShortest);
         tekst.replace(QLatin1Char('.'), QLatin1Char(','));
         return tekst;
     }
@@ -316,16 +390,33 @@ QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type, int jare
 QByteArray CaoExportBestand(const data::DataSet& cao) {
     const data::Field* geldigVan = cao.findField(kGeldigVan);
     const data::Value van = geldigVan ? geldigVan->value() : data::Value();
+    const data::Field* naam = cao.findField(kNaam);
     QString tekst;
-    for (int i = 0; i < cao.fieldCount(); ++i) {
-        const data::Field& f = cao.field(i);
-        if (f.kind() != data::FieldKind::Data ||
-            f.fieldName().compare(kSleutel, Qt::CaseInsensitive) == 0) {
+    for (const CaoKolom& kolom : CaoKolommen(cao)) {
+        if (kolom.naam == kSleutel) {
             continue;
         }
-        tekst += f.fieldName().toUpper() + QLatin1Char('=') +
-                 CaoWaardeTekst(f.value(), f.dataType(), TweeCijfersVanaf(f.fieldName(), van)) +
-                 QStringLiteral("\r\n");
+        const data::Value waarde = cao.fieldByName(kolom.naam).value();
+        const QString waardeTekst =
+            CaoWaardeTekst(waarde, kolom.type, TweeCijfersVanaf(kolom.naam, van));
+        // What the import would refuse or read as another value is not written: the file
+        // gives back every value it holds.
+        if (!waarde.isNull()) {
+            QString reden;
+            const std::optional<data::Value> gelezen =
+                LeesCaoWaarde(kolom, waardeTekst, van, reden);
+            if (gelezen && !ZelfdeWaarde(kolom, waarde, *gelezen)) {
+                reden = QStringLiteral("de waarde %1 van %2 zou als een andere waarde worden "
+                                       "ingelezen.")
+                            .arg(Geciteerd(waardeTekst), kolom.naam);
+            }
+            if (!reden.isEmpty()) {
+                throw data::Error(QStringLiteral("De verlofregeling \"%1\" kan niet als "
+                                                 "CAO-bestand worden geëxporteerd: %2")
+                                      .arg(naam ? naam->value().toString() : QString(), reden));
+            }
+        }
+        tekst += kolom.naam + QLatin1Char('=') + waardeTekst + QStringLiteral("\r\n");
     }
     QChar onmogelijk;
     const auto bytes = fb::encodeWin1252(tekst, &onmogelijk);
@@ -398,68 +489,19 @@ CaoBestandLezing LeesCaoBestand(const QByteArray& bytes, const QString& bestands
     data::Value geldigVan;
     CaoBestandInhoud inhoud;
     for (const auto& [r, kolom] : teLezen) {
-        const Plaats plaats{bestandsnaam, r->regel, r->kolom};
-        const QString& tekst = r->waarde;
-        const CaoVeldregel* regel = CaoVeldregelVoor(kolom->naam);
-        data::Value waarde;
-        if (!regel) {
-            // A column the pages do not know: read by its type.
-            QString reden;
-            const auto gelezen = LeesNaarType(*kolom, tekst, reden);
-            if (!gelezen) {
-                return {std::nullopt, plaats.fout(reden)};
-            }
-            inhoud.waarden.emplace_back(kolom->naam, *gelezen);
-            continue;
+        QString reden;
+        const std::optional<data::Value> waarde =
+            LeesCaoWaarde(*kolom, r->waarde, geldigVan, reden);
+        if (!waarde) {
+            return {std::nullopt, Plaats{bestandsnaam, r->regel, r->kolom}.fout(reden)};
         }
-        switch (regel->invoer) {
-        case CaoInvoer::Tekst: {
-            QString reden = CaoNaamFout(tekst);
-            if (!reden.isEmpty()) {
-                reden.chop(reden.endsWith(QLatin1Char('.')) ? 1 : 0);
-                return {std::nullopt,
-                        plaats.fout(QStringLiteral("%1 (%2).").arg(reden, kolom->naam))};
-            }
-            waarde = data::Value(CaoNaamVorm(tekst));
-            break;
-        }
-        case CaoInvoer::Getal:
-        case CaoInvoer::Geheel:
-        case CaoInvoer::Keuze: {
-            const auto getal = LeesCaoInvoer(*regel, tekst);
-            if (!getal) {
-                return {std::nullopt, plaats.fout(Afwijzing(*regel, tekst))};
-            }
-            waarde = kolom->type == data::FieldType::Float ? data::Value(*getal)
-                                                           : data::Value(static_cast<int>(*getal));
-            break;
-        }
-        case CaoInvoer::Datum: {
-            const auto vorm = LeesDatumVorm(tekst);
-            const auto serial =
-                vorm ? DatumSerial(*vorm, TweeCijfersVanaf(kolom->naam, geldigVan)) : std::nullopt;
-            if (!serial) {
-                return {std::nullopt,
-                        plaats.fout(QStringLiteral("%1 is geen datum (dd-mm-jj) voor %2.")
-                                        .arg(Geciteerd(tekst), kolom->naam))};
-            }
-            if (!CaoDatumToegestaan(*serial)) {
-                return {std::nullopt,
-                        plaats.fout(QStringLiteral("de datum %1 voor %2 ligt niet tussen "
-                                                   "01-01-1900 en 31-12-2099.")
-                                        .arg(Geciteerd(tekst), kolom->naam))};
-            }
-            waarde = data::Value::date(*serial);
-            if (kolom->naam == kGeldigVan) {
-                geldigVan = waarde;
-            }
-            break;
-        }
+        if (kolom->naam == kGeldigVan) {
+            geldigVan = *waarde;
         }
         if (kolom->naam == kNaam) {
-            inhoud.naam = waarde.toString();
+            inhoud.naam = waarde->toString();
         }
-        inhoud.waarden.emplace_back(kolom->naam, waarde);
+        inhoud.waarden.emplace_back(kolom->naam, *waarde);
     }
 
     // A file without a line for a column that every export writes is not whole. Files

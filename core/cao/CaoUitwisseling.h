@@ -38,8 +38,11 @@ inline constexpr int kCaoTweeCijfersVanaf = 1950;
 QString CaoWaardeTekst(const data::Value& waarde, data::FieldType type,
                        int jarenVanaf = kCaoTweeCijfersVanaf);
 
-// The file of the current row of the CAO data set. Throws data::Error when a text holds a
-// character that Windows-1252 cannot write.
+// The file of the current row of the CAO data set. Numbers are written without an exponent,
+// with as many digits as reading back the same double takes. Every value is read back as the
+// import reads it: one the import would refuse (a date outside 1900-2099, a number outside
+// the range of the wizard's pages) or read as another value throws data::Error naming the
+// arrangement and the column, as does a text with a character that Windows-1252 cannot write.
 QByteArray CaoExportBestand(const data::DataSet& cao);
 
 // The arrangement a file describes: the values to set, by column, in file order, the first

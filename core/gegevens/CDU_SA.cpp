@@ -383,9 +383,10 @@ bool TCDU::OpenDatabase(bool behoudWerkjaar) {
     } catch (const std::exception& e) {
         // A file in maintenance shutdown lets in no user but its owner.
         const auto* fout = dynamic_cast<const fb::Error*>(&e);
-        sys::showError(
-            QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
-            (fout != nullptr && fout->isShutdown() ? OnderhoudsstandTekst() : sys::errorText(e)));
+        sys::showError(QStringLiteral("Kevamo database kan niet worden geopend.") + kCrLf +
+                       (fout != nullptr && fout->isShutdown()
+                            ? OnderhoudsstandTekst(IBDatabase1.params().database)
+                            : sys::errorText(e)));
         return false;
     }
     try {

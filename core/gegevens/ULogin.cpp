@@ -15,6 +15,7 @@
 #include "system/IniFile.h"
 #include "system/MessageText.h"
 #include "system/ShowException.h"
+#include "system/UserSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,8 @@ void Verbind(fb::Attachment& verbinding, const QString& naam, const QString& geb
         verbinding.connect(params);
     } catch (const fb::Error& e) {
         if (e.isShutdown()) {
-            throw TOnbereikbaar(OnderhoudsstandTekst()); // it lets in no user but the owner
+            // it lets in no user but the owner
+            throw TOnbereikbaar(OnderhoudsstandTekst(verbindingsnaam));
         }
         throw;
     }
@@ -112,11 +114,52 @@ QString GebruikersnaamFout(const QString& naam) {
     return {};
 }
 
-QString OnderhoudsstandTekst() {
-    return QStringLiteral("Het databestand staat in onderhoudsstand en wordt niet geopend. Zo "
-                          "blijft een bestand achter als het terugzetten van een backup niet is "
-                          "voltooid: dan is het onvolledig en mag het niet worden gebruikt. Zet "
-                          "de backup opnieuw terug.");
+QString PadOpServer(const QString& verbindingsnaam) {
+    TDatabasenaamDelen delen;
+    if (!OntleedDatabasenaam(verbindingsnaam, delen) || delen.LokaalPad.isEmpty()) {
+        return verbindingsnaam;
+    }
+    return delen.LokaalPad;
+}
+
+QString OnderhoudsstandTekst(const QString& verbindingsnaam) {
+    const QString pad = PadOpServer(verbindingsnaam);
+    if (HeeftTerugzetmerk(pad)) {
+        return QStringLiteral("Het databestand ") + sys::quotedText(pad, 200) +
+               QStringLiteral(" is achtergelaten door een terugzetten van een backup dat niet is "
+                              "voltooid: het is onvolledig en mag niet worden gebruikt. Zet de "
+                              "backup opnieuw terug.");
+    }
+    return QStringLiteral("Het databestand ") + sys::quotedText(pad, 200) +
+           QStringLiteral(" staat in onderhoudsstand: de beheerder van de database heeft het "
+                          "voor onderhoud afgesloten (bijvoorbeeld met gfix -shut). Het kan weer "
+                          "worden geopend zodra de beheerder het weer in gebruik neemt (met "
+                          "gfix -online).");
+}
+
+namespace {
+
+const QString kTerugzetmerken = QStringLiteral("Kervamo onvoltooid terugzetten");
+
+} // namespace
+
+void ZetTerugzetmerk(const QString& pad, bool gezet) {
+    QStringList merken = sys::fromDelimitedText(sys::UserSettings::read(kTerugzetmerken));
+    const bool was = merken.contains(pad);
+    if (was == gezet) {
+        return;
+    }
+    if (gezet) {
+        merken.append(pad);
+    } else {
+        merken.removeAll(pad);
+    }
+    sys::UserSettings::write(kTerugzetmerken, sys::toDelimitedText(merken));
+}
+
+bool HeeftTerugzetmerk(const QString& pad) {
+    return !pad.isEmpty() &&
+           sys::fromDelimitedText(sys::UserSettings::read(kTerugzetmerken)).contains(pad);
 }
 
 void WeigerOnderhoudsstand(fb::Attachment& verbinding) {
@@ -129,8 +172,9 @@ void WeigerOnderhoudsstand(fb::Attachment& verbinding) {
         tx.commit();
     }
     if (modus != 0) {
+        const QString naam = verbinding.params().database;
         verbinding.disconnect();
-        throw std::runtime_error(OnderhoudsstandTekst().toStdString());
+        throw std::runtime_error(OnderhoudsstandTekst(naam).toStdString());
     }
 }
 

@@ -53,13 +53,25 @@ constexpr bool IsGeldigGebruikersnummer(int nummer) {
 // a quote it opens with, and fit in 31 bytes of UTF-8.
 QString GebruikersnaamFout(const QString& naam);
 
-// Why a database in maintenance shutdown is not opened: an interrupted restore leaves its file
-// so, incomplete.
-QString OnderhoudsstandTekst();
+// Why the database `verbindingsnaam` in maintenance shutdown is not opened. Its administrator
+// shut it down (the engine's own tool does so): the text says what brings it back. Only a file
+// this program's own restore marked as unfinished is told as incomplete, with the advice to
+// restore the backup again.
+QString OnderhoudsstandTekst(const QString& verbindingsnaam);
 
 // Throws that reason (and lets go of the database) when the connected database is in
 // maintenance shutdown.
 void WeigerOnderhoudsstand(fb::Attachment& verbinding);
+
+// The mark a restore through a server sets on its target while it writes the file under that
+// name, and takes away once the file is complete or gone: a file that stays in maintenance
+// shutdown with the mark is what an unfinished restore of this program left. The marks are
+// the user's own settings; a file is known by its path on the computer that holds it.
+void ZetTerugzetmerk(const QString& pad, bool gezet);
+bool HeeftTerugzetmerk(const QString& pad);
+// The path of a connection name ("server:pad", "server/poort:pad" or a local path) on the
+// computer that holds the file.
+QString PadOpServer(const QString& verbindingsnaam);
 
 // The delimited recent-files text offered in the dialog. Copies the demo
 // database to the user's data folder the first time (never over a file).

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The working year of one employee as one value: the year's bounds, the day
 // buffer with its loaded copy and owner, the appointment tables, work periods
@@ -148,6 +149,10 @@ struct TWerknemerJaar {
     // The roster editor's pattern and the last roster applied.
     TRoosterbuffer Roosterbuffer;
     TRoosterbuffer LaatsteRoosterbuffer;
+    // The roster editor's cells as they were typed when it last closed, a cell that is no
+    // time included, so that "Laatste gebruikte rooster" brings back what the buffer cannot
+    // hold; empty until the editor first closes.
+    std::vector<QString> LaatsteRoostercellen;
 
     // Year coverage: how often each day number is covered by the periods marked since the
     // last WisJaardekking. A common year's missing day 365 counts as covered once.

@@ -56,6 +56,7 @@ struct TRoostertabel {
     const QString& Cel(int kolom, int rij) const {
         return Cellen[static_cast<std::size_t>(rij * AantalRoosterkolommen + kolom)];
     }
+    bool operator==(const TRoostertabel&) const = default;
 };
 
 // A time text of hours 0..23 and two digits of minutes 0..59 as a fraction of a day. A cell

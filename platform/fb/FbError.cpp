@@ -24,6 +24,31 @@ bool isWriteRefusal(const std::vector<std::intptr_t>& codes, const QString& mess
            message.contains(QLatin1String(kWriteRefusedException), Qt::CaseInsensitive);
 }
 
+bool saysAny(const QString& message, std::initializer_list<const char*> texts) {
+    return std::any_of(texts.begin(), texts.end(), [&message](const char* t) {
+        return message.contains(QLatin1String(t), Qt::CaseInsensitive);
+    });
+}
+
+// Why the system refused the engine a folder, as the system's error number says it.
+QString folderReason(int systemError) {
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral(" (geen toegang)");
+    case ENOENT:
+        return QStringLiteral(" (de map bestaat niet)");
+    case ENOTDIR:
+        return QStringLiteral(" (het is geen map)");
+    case EROFS:
+        return QStringLiteral(" (alleen-lezen)");
+    case ENOSPC:
+        return QStringLiteral(" (de schijf is vol)");
+    default:
+        return {};
+    }
+}
+
 Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError, const QString& message) {
     const auto any = [&codes](std::initializer_list<std::intptr_t> list) {
         return std::any_of(list.begin(), list.end(),
@@ -40,17 +65,34 @@ Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError, const QS
     if (any({isc_login, isc_login_same_as_role_name, isc_long_login})) {
         return Cause::Login;
     }
+    if (contains(codes, isc_charset_not_found)) {
+        return Cause::NoCharset;
+    }
     if (isReadOnlyFile(codes, message)) {
         return Cause::NoPermission;
     }
-    if (contains(codes, isc_no_priv) || isWriteRefusal(codes, message)) {
+    // A service only the server's administrator or the database's owner may run counts as well.
+    if (contains(codes, isc_no_priv) || contains(codes, isc_adm_task_denied) ||
+        isWriteRefusal(codes, message)) {
         return Cause::NoRight;
     }
+    // The engine names a folder of its own with a slash at the end, on the message's last line.
+    if (contains(codes, isc_sys_request) && !contains(codes, isc_io_error) &&
+        message.section(QLatin1Char('\n'), -1).trimmed().endsWith(QLatin1Char('/'))) {
+        return Cause::EngineFolder;
+    }
     if (contains(codes, isc_io_error)) {
-        if (systemError == ENOENT || systemError == ENOTDIR) {
+        if (contains(codes, isc_already_opened)) {
+            return Cause::InUse;
+        }
+        // Through a server the system's error number stays there: its text comes along.
+        if (systemError == ENOENT || systemError == ENOTDIR ||
+            saysAny(message, {"No such file or directory", "Not a directory"})) {
             return Cause::FileMissing;
         }
-        if (systemError == EACCES || systemError == EPERM || systemError == EROFS) {
+        if (systemError == EACCES || systemError == EPERM || systemError == EROFS ||
+            saysAny(message,
+                    {"Permission denied", "Operation not permitted", "Read-only file system"})) {
             return Cause::NoPermission;
         }
         return Cause::NotADatabase; // it could not be read as a database
@@ -111,13 +153,6 @@ QString Error::explanation() const {
         return QStringLiteral("Het databestand bestaat niet (of de map waarin het zou moeten "
                               "staan niet). Controleer de naam van het databestand.");
     case Cause::NotADatabase:
-        if (hasCode(isc_already_opened)) {
-            // The engine found the file locked by another engine: another program, of any
-            // user, or a database server has it open.
-            return QStringLiteral("Het databestand is in gebruik bij een ander programma of bij "
-                                  "een databaseserver. Sluit dat programma, of open het "
-                                  "databestand via die server.");
-        }
         return QStringLiteral("Het bestand is geen databestand, of het is beschadigd of "
                               "onvolledig.");
     case Cause::NoServer:
@@ -144,6 +179,32 @@ QString Error::explanation() const {
         }
         return QStringLiteral("U heeft geen toegang: de rechten op het databestand staan het "
                               "niet toe.");
+    case Cause::InUse:
+        return QStringLiteral("Het databestand ") +
+               (fileName().isEmpty() ? QString() : fileName() + QLatin1Char(' ')) +
+               QStringLiteral("is in gebruik bij een ander programma: een ander programma dat "
+                              "het zonder databaseserver heeft geopend, of de databaseserver. "
+                              "Het bestand zelf is in orde. Sluit dat programma en probeer "
+                              "het opnieuw; om met meer programma's tegelijk in één databestand "
+                              "te werken, opent u het via de databaseserver.");
+    case Cause::EngineFolder:
+        return QStringLiteral("De databaseprogrammatuur kan zijn werkmap ") +
+               (engineFolder().isEmpty() ? QString() : engineFolder() + QLatin1Char(' ')) +
+               QStringLiteral("niet gebruiken") + folderReason(systemError_) +
+               QStringLiteral(". Het databestand en de inloggegevens zijn niet de oorzaak. Vraag "
+                              "de beheerder van deze computer de rechten op die map in orde te "
+                              "brengen.");
+    case Cause::NoCharset: {
+        const qsizetype at =
+            message_.indexOf(QLatin1String("CHARACTER SET "), 0, Qt::CaseInsensitive);
+        const QString naam =
+            at < 0 ? QString() : message_.mid(at + 14).section(QLatin1Char(' '), 0, 0);
+        return QStringLiteral("De databaseserver kent de tekenset ") +
+               (naam.isEmpty() ? QStringLiteral("WIN1252") : readable(naam)) +
+               QStringLiteral(" niet, waarin dit programma zijn gegevens uitwisselt: de "
+                              "tekensets van de server ontbreken of zijn niet ingesteld. Vraag de "
+                              "beheerder van de server om ze te installeren.");
+    }
     case Cause::ConnectionLost:
         return QStringLiteral("De verbinding met de database is verbroken. Wat nog niet was "
                               "vastgelegd, is niet opgeslagen; start het programma opnieuw.");
@@ -196,6 +257,35 @@ bool Error::isForeignKeyViolation() const {
 bool Error::isDatabaseInUse() const {
     return hasCode(isc_shutdown) || hasCode(isc_obj_in_use) || hasCode(isc_lock_timeout) ||
            hasCode(isc_already_opened);
+}
+
+QString Error::fileName() const {
+    static const QLatin1String kFor("for file \"");
+    const qsizetype begin = message_.indexOf(kFor);
+    if (begin < 0) {
+        return {};
+    }
+    const qsizetype from = begin + kFor.size();
+    const qsizetype end = message_.indexOf(QLatin1Char('"'), from);
+    return end < 0 ? QString() : readable(message_.mid(from, end - from));
+}
+
+QString Error::engineFolder() const {
+    if (cause_ != Cause::EngineFolder) {
+        return {};
+    }
+    // The engine names the folder on the last line of its message: "-/tmp/firebird/".
+    QString folder = message_.section(QLatin1Char('\n'), -1).trimmed();
+    if (folder.startsWith(QLatin1Char('-'))) {
+        folder.remove(0, 1);
+    }
+    if (!folder.startsWith(QLatin1Char('/'))) {
+        return {};
+    }
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
+        folder.chop(1);
+    }
+    return readable(folder);
 }
 
 bool Error::isShutdown() const {

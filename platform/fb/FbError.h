@@ -17,6 +17,9 @@ enum class Cause {
     NoServer,       // no server listens on that host, or the host is unknown
     Login,          // user name or password wrong
     NoPermission,   // the file's permissions forbid it
+    InUse,          // another program (an engine in another process, or a server) holds the file
+    EngineFolder,   // the engine cannot use a folder of its own (lock or temporary folder)
+    NoCharset,      // the server lacks the character set the connection asks for
     ConnectionLost, // an open connection ended (server stopped, connection killed, network)
     NoRight,        // the user's rights in the database forbid reading or changing the data
     Duplicate,      // a primary or unique key is already there
@@ -55,9 +58,15 @@ public:
     bool isConflict() const { return isUpdateConflict() || isLockConflict(); }
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
-    // The database is held by another attachment or program, or shut down for maintenance
-    // while one holds it: it may be free a moment later (a service that ended lets go of it).
+    // The database is held by another attachment or shut down for maintenance while one
+    // holds it, or another program has the file open: it may be free a moment later (a
+    // service that ended still lets go of it).
     bool isDatabaseInUse() const;
+    // The file named in the engine's message ("... for file "<name>""); empty when it names
+    // none.
+    QString fileName() const;
+    // The folder of its own the engine could not use; empty when it names none.
+    QString engineFolder() const;
     // The database is in maintenance shutdown (also: was shut down under the connection).
     bool isShutdown() const;
     bool isPermissionDenied() const;

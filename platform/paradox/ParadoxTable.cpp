@@ -156,6 +156,13 @@ Table::Table(const QString& folder, const QString& name, const std::function<voi
     if (check.verdict == LayoutCheck::Verdict::Damaged) {
         throw damaged(check.why);
     }
+    if (check.verdict == LayoutCheck::Verdict::Protected) {
+        throw Error(QStringLiteral("Tabel ") + fileName_ +
+                    QStringLiteral(" is met een wachtwoord beveiligd; een beveiligde tabel kan "
+                                   "dit programma niet lezen. Hef de beveiliging op in het "
+                                   "programma waarmee de tabel gemaakt is en probeer het "
+                                   "opnieuw."));
+    }
     layout_ = std::move(check.layout);
     if (PX_open_file(doc, QFile::encodeName(fileName_).constData()) < 0) {
         throw notATable(detail());

@@ -68,8 +68,9 @@ class Table {
 public:
     // Opens `name` ("Werkneme.db") in `folder`; the file name is matched without regard to
     // case. Throws paradox::Error with a Dutch text when the table is missing or unreadable,
-    // its code page unknown, or its header or its chain of data blocks does not fit the file
-    // (checked before anything is allocated for it or read by pxlib). `poll` is called every
+    // protected with a password, its code page unknown, a field not as long as its type, or
+    // its header or its chain of data blocks does not fit the file (checked before anything
+    // is allocated for it or read by pxlib). `poll` is called every
     // few hundred blocks while a large table is read and may throw to stop the reading.
     Table(const QString& folder, const QString& name, const std::function<void()>& poll = {});
     ~Table();

@@ -1,9 +1,13 @@
 #include "TableLayout.h"
 
+#include "CodePage.h"
+#include "ParadoxTable.h"
+
 #include <QByteArray>
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace paradox {
 namespace {
@@ -15,6 +19,12 @@ constexpr qint64 kDataHeader = 0x20;
 constexpr int kLongestFieldName = 25;
 // Block numbers are words, and pxlib takes them as signed ones.
 constexpr int kLastBlockNumber = 0x7FFF;
+// Where the header keeps its code page (in the data header) and the key of a table protected
+// with a password: in the fixed header, or, when that holds the marker, in the data header.
+constexpr qsizetype kCodePage = 0x6A;
+constexpr qsizetype kEncryption = 0x25;
+constexpr qsizetype kNewerEncryption = 0x5C;
+constexpr quint32 kSeeNewerEncryption = 0xFF00FF00;
 
 enum FileType { kKeyed = 0, kUnkeyed = 2 };
 
@@ -23,12 +33,16 @@ unsigned word(const QByteArray& b, qsizetype at) {
            (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
 }
 
-qint64 signedLong(const QByteArray& b, qsizetype at) {
+quint32 unsignedLong(const QByteArray& b, qsizetype at) {
     quint32 v = 0;
     for (int i = 3; i >= 0; --i) {
         v = (v << 8) | static_cast<unsigned char>(b[at + i]);
     }
-    return static_cast<qint32>(v);
+    return v;
+}
+
+qint64 signedLong(const QByteArray& b, qsizetype at) {
+    return static_cast<qint32>(unsignedLong(b, at));
 }
 
 LayoutCheck notATable(const QString& why) {
@@ -44,8 +58,111 @@ int tableNameLength(int version) {
     return version == 12 ? 261 : 79;
 }
 
-// The header's own part after the field list: checks the field names. Empty when sound.
-QString checkFieldNames(const QByteArray& head, qsizetype from, qint64 headerSize, int fields) {
+// Whether the header says the table is protected with a password, as pxlib reads it: a key in
+// the fixed header, or the marker there and a key in the data header. pxlib would decrypt every
+// block with that key, and a block head decrypted with the wrong one names any next block:
+// pxlib then follows the chain without end. A table older than the data header that holds
+// the marker would have pxlib read its key from memory it never filled.
+bool isProtected(const QByteArray& head, bool dataHeader) {
+    const quint32 key = unsignedLong(head, kEncryption);
+    if (key == kSeeNewerEncryption) {
+        return !dataHeader || unsignedLong(head, kNewerEncryption) != 0;
+    }
+    return key != 0;
+}
+
+// What the header may declare as the size of a field: the bytes the field takes in a record,
+// one size for each type of number, date and time, a range for text and bytes and for the
+// BLOB kinds (ten bytes that refer to the BLOB and up to 240 of its leading part). A BCD field
+// always takes 17 bytes; its size holds its number of decimals. pxlib's readers take a
+// number, date or time from as many bytes as its type has, whatever the field declares.
+struct SizeRule {
+    int least = 1;
+    int most = 255;
+    const char* kind = nullptr; // in messages; none for a type this reader does not know
+};
+
+SizeRule sizeRule(int type) {
+    switch (static_cast<FieldType>(type)) {
+    case FieldType::Alpha:
+        return {1, 255, "alfanumeriek"};
+    case FieldType::Bytes:
+        return {1, 255, "bytes"};
+    case FieldType::Logical:
+        return {1, 1, "logisch"};
+    case FieldType::Short:
+        return {2, 2, "kort geheel getal"};
+    case FieldType::Long:
+        return {4, 4, "lang geheel getal"};
+    case FieldType::AutoInc:
+        return {4, 4, "autonummering"};
+    case FieldType::Date:
+        return {4, 4, "datum"};
+    case FieldType::Time:
+        return {4, 4, "tijd"};
+    case FieldType::Number:
+        return {8, 8, "getal"};
+    case FieldType::Currency:
+        return {8, 8, "valuta"};
+    case FieldType::Timestamp:
+        return {8, 8, "tijdstempel"};
+    case FieldType::Memo:
+        return {10, 250, "memo"};
+    case FieldType::FormattedMemo:
+        return {10, 250, "opgemaakte memo"};
+    case FieldType::Blob:
+        return {10, 250, "BLOB"};
+    case FieldType::Ole:
+        return {10, 250, "OLE"};
+    case FieldType::Graphic:
+        return {10, 250, "afbeelding"};
+    case FieldType::Bcd:
+        return {0, 32, "BCD"};
+    }
+    // Never read: any size will do but none.
+    return {};
+}
+
+QString sizeText(int least, int most) {
+    return least == most ? QString::number(least)
+                         : QStringLiteral("%1 tot en met %2").arg(least).arg(most);
+}
+
+// Checks the type and size of every field (the list begins at `from`) against its type. Empty
+// when sound.
+QString checkFieldSizes(const QByteArray& head, qsizetype from, const std::vector<QString>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const qsizetype at = from + 2 * static_cast<qsizetype>(i);
+        const int type = static_cast<unsigned char>(head[at]);
+        const int size = static_cast<unsigned char>(head[at + 1]);
+        const SizeRule rule = sizeRule(type);
+        if (size >= rule.least && size <= rule.most) {
+            continue;
+        }
+        const QString field = QStringLiteral("veld \"") + names[i] + QLatin1Char('"');
+        if (rule.kind == nullptr) {
+            return field + QStringLiteral(" is 0 bytes lang");
+        }
+        const QString kind = QString::fromLatin1(rule.kind);
+        if (static_cast<FieldType>(type) == FieldType::Bcd) {
+            return field + QStringLiteral(" van soort BCD heeft %1 decimalen; een veld van die "
+                                          "soort heeft er %2")
+                               .arg(size)
+                               .arg(sizeText(rule.least, rule.most));
+        }
+        return field + QStringLiteral(" van soort %1 is %2 bytes lang; een veld van die soort "
+                                      "is %3 bytes lang")
+                           .arg(kind)
+                           .arg(size)
+                           .arg(sizeText(rule.least, rule.most));
+    }
+    return {};
+}
+
+// The header's own part after the field list: checks the field names and gives them, in the
+// code page the header names, in `names`. Empty when sound.
+QString checkFieldNames(const QByteArray& head, qsizetype from, qint64 headerSize, int fields,
+                        const CodePage* codePage, std::vector<QString>& names) {
     qsizetype at = from;
     for (int i = 0; i < fields; ++i) {
         const qsizetype end = head.indexOf('\0', at);
@@ -59,6 +176,7 @@ QString checkFieldNames(const QByteArray& head, qsizetype from, qint64 headerSiz
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
             return QStringLiteral("veld %1 heeft een onmogelijke naam").arg(i + 1);
         }
+        names.push_back(codePage != nullptr ? codePage->decode(name) : QString::fromLatin1(name));
         at = end + 1;
     }
     return {};
@@ -118,7 +236,21 @@ LayoutCheck checkTableFile(QFile& file, const std::function<void()>& poll) {
         end < 0 || end >= namesFrom) {
         return damaged(QStringLiteral("de naam van de tabel in de kop heeft geen einde"));
     }
-    if (const QString why = checkFieldNames(head, namesFrom, layout.headerSize, fields);
+    if (isProtected(head, dataHeader)) {
+        return {LayoutCheck::Verdict::Protected, {}, {}};
+    }
+    // Older tables name no code page; a page this program cannot read is refused later, the
+    // names in a message are then read as Latin-1.
+    const std::optional<CodePage> codePage =
+        CodePage::find(dataHeader ? static_cast<int>(word(head, kCodePage)) : 0);
+    std::vector<QString> names;
+    if (const QString why = checkFieldNames(head, namesFrom, layout.headerSize, fields,
+                                            codePage ? &*codePage : nullptr, names);
+        !why.isEmpty()) {
+        return damaged(why);
+    }
+    if (const QString why =
+            checkFieldSizes(head, kFixedHeader + (dataHeader ? kDataHeader : 0), names);
         !why.isEmpty()) {
         return damaged(why);
     }

@@ -34,7 +34,7 @@ struct TableLayout {
 
 // The verdict on a table file.
 struct LayoutCheck {
-    enum class Verdict { Sound, NotATable, Damaged };
+    enum class Verdict { Sound, NotATable, Damaged, Protected };
     Verdict verdict = Verdict::Sound;
     QString why; // Dutch, without a full stop; empty when sound
     TableLayout layout;
@@ -43,10 +43,12 @@ struct LayoutCheck {
 // Reads the header of a Paradox table and walks its chain of data blocks, checking every
 // number the header and the blocks declare against the file's size before anything follows
 // them: the header with its field list and field names lies within the file, the field count
-// and names are possible, every block of the chain lies within the table and the file and is
-// visited once, and the chain's records add up to the header's count. A table that passes can
-// be handed to pxlib, which trusts these numbers. Reads at most the header and six bytes per
-// block; `poll` is called now and then, and may throw to stop.
+// and names are possible, every field is as long as its type (Damaged, naming the field),
+// the table is not protected with a password (Protected: its blocks are encrypted), every
+// block of the chain lies within the table and the file and is visited once, and the chain's
+// records add up to the header's count. A table that passes can be handed to pxlib, which
+// trusts these numbers. Reads at most the header and six bytes per block; `poll` is called
+// now and then, and may throw to stop.
 LayoutCheck checkTableFile(QFile& file, const std::function<void()>& poll = {});
 
 } // namespace paradox

@@ -3,10 +3,15 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <mutex>
+#include <cstdint>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <thread>
@@ -18,6 +23,64 @@ namespace {
 int g_pipe[2] = {-1, -1}; // the handler writes, the event loop reads
 std::function<void(int)> g_handler;
 QPointer<QSocketNotifier> g_notifier; // goes with the application
+
+// After a signal the event loop must keep turning while the program ends: a thread that
+// waits on something that does not come back (a database server that stopped answering)
+// would hold the end up for good. The loop's thread stamps the time as it turns; the watch
+// ends the process when the stamp stands still for kStilstand. What the database had not
+// committed it rolls back when the connection goes.
+constexpr std::chrono::seconds kStilstand{10};
+constexpr std::chrono::milliseconds kPols{100};
+std::atomic<std::int64_t> g_laatstGedraaid{0}; // steady-clock milliseconds; 0: no signal yet
+std::atomic<int> g_signaal{0};
+std::function<void(const QString&, int)> g_ender;
+
+std::int64_t nuMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void bewaak() {
+    for (;;) {
+        std::this_thread::sleep_for(kPols);
+        const std::int64_t laatst = g_laatstGedraaid.load();
+        if (laatst != 0 && nuMs() - laatst > std::chrono::milliseconds(kStilstand).count()) {
+            static constexpr char kMelding[] =
+                "Het programma wacht al meer dan tien seconden op iets dat niet antwoordt (de "
+                "database) en wordt daarom nu beëindigd. Wat niet was vastgelegd, maakt de "
+                "database ongedaan.\n";
+            [[maybe_unused]] const ssize_t geschreven =
+                ::write(STDERR_FILENO, kMelding, sizeof kMelding - 1);
+            ::_exit(128 + g_signaal.load());
+        }
+    }
+}
+
+// The loop turned: the watch, when a signal started it, waits afresh.
+void stempel() {
+    std::int64_t oud = g_laatstGedraaid.load();
+    if (oud != 0) {
+        g_laatstGedraaid.compare_exchange_strong(oud, nuMs());
+    }
+}
+
+// On the loop's thread, from the first signal on: the stamp follows the loop, also in the
+// loops of dialogs and until the application's loop has ended.
+void volgLus() {
+    static bool gestart = false;
+    stempel();
+    if (gestart || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    gestart = true;
+    auto* pols = new QTimer(QCoreApplication::instance());
+    QObject::connect(pols, &QTimer::timeout, pols, [] { stempel(); });
+    // What follows the loop (freeing the windows, closing the client) gets the whole time too.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, pols,
+                     [] { stempel(); });
+    pols->start(kPols);
+}
 
 extern "C" void noteSignal(int signal) {
     const int saved = errno;
@@ -41,6 +104,13 @@ void waitForSignals() {
         for (;;) {
             int signal = 0;
             if (::sigwait(&taken, &signal) == 0) {
+                // The first signal starts the watch over the loop that is to end the program.
+                if (g_laatstGedraaid.load() == 0) {
+                    g_signaal = signal;
+                    g_laatstGedraaid = nuMs();
+                    static std::once_flag eenWacht;
+                    std::call_once(eenWacht, [] { std::thread(bewaak).detach(); });
+                }
                 noteSignal(signal);
             }
         }
@@ -48,6 +118,7 @@ void waitForSignals() {
 }
 
 void readSignals() {
+    volgLus();
     std::array<unsigned char, 16> numbers{};
     const ssize_t count = ::read(g_pipe[0], numbers.data(), numbers.size());
     for (ssize_t i = 0; i < count; ++i) {
@@ -61,6 +132,8 @@ void readSignals() {
 
 void onTerminationSignal(std::function<void(int signal)> handler) {
     g_handler = std::move(handler);
+    // A new handler starts afresh: a signal an earlier one took is no longer being watched.
+    g_laatstGedraaid = 0;
     if (g_pipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
             return;
@@ -80,6 +153,21 @@ void onTerminationSignal(std::function<void(int signal)> handler) {
         QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier,
                          [] { readSignals(); });
     }
+}
+
+void endProcessNow(const QString& note, int exitCode) {
+    if (g_ender) {
+        g_ender(note, exitCode);
+        return;
+    }
+    const QByteArray tekst = note.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t geschreven =
+        ::write(STDERR_FILENO, tekst.constData(), static_cast<std::size_t>(tekst.size()));
+    ::_exit(exitCode);
+}
+
+void setProcessEnder(std::function<void(const QString& note, int exitCode)> ender) {
+    g_ender = std::move(ender);
 }
 
 } // namespace sys

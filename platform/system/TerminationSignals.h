@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace sys {
@@ -10,6 +12,17 @@ namespace sys {
 // The signals are taken by a thread of their own and blocked in every thread made after the
 // first call, so they never interrupt the database engine's work: call it early, before the
 // first connection.
+// After a signal the event loop has a few seconds at a time to turn: when it stands still
+// longer (its thread waits on a database server that does not answer), the process ends
+// at once with a note on standard error and exit code 128 + the signal. What the database
+// had not committed it rolls back when the connection goes.
 void onTerminationSignal(std::function<void(int signal)> handler);
+
+// Ends the process at once with `note` on standard error and `exitCode`: for a program whose
+// worker waits for good on the database engine, which no orderly end can wait for. What the
+// database had not committed it rolls back. Tests put a recorder in its place
+// (setProcessEnder; an empty function restores the real end).
+void endProcessNow(const QString& note, int exitCode);
+void setProcessEnder(std::function<void(const QString& note, int exitCode)> ender);
 
 } // namespace sys

@@ -1,6 +1,6 @@
 #include "Wachten.h"
-#include "core/beheer/AdminTool.h"
 #include "core/basis/UGetShareInfo.h"
+#include "core/beheer/AdminTool.h"
 #include "fb/Statement.h"
 #include "testutils/Damage.h"
 #include "testutils/ScriptedDialogs.h"

@@ -5,6 +5,7 @@
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
 #include "system/PrintDialogs.h"
+#include "system/TerminationSignals.h"
 #include "testutils/RecordingHelp.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestPaths.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -33,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <ibase.h>
+#include <iberror.h>
 
 namespace {
 
@@ -133,6 +137,51 @@ TEST_F(AdminToolTest, TheWindowStaysResponsiveAndTakesNoSecondRunWhileAServiceRu
     EXPECT_FALSE(v->pbBezig->isVisible());
     EXPECT_EQ(script->requests.size(), 1U);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A run that does not come back (the engine hangs on a stale lock) leaves the window
+// responsive: after a silence the tool says in Dutch that the database programs may be stuck
+// and what clears it, and closing it then ends the program, after a question.
+TEST_F(AdminToolTest, ARunThatNeverReturnsIsToldAndTheProgramCanBeClosed) {
+    std::promise<void> los;
+    script->holdAfterLines = los.get_future().share();
+    const auto altijdLos = qScopeGuard([&] { LaatLos(los); });
+    QStringList beeindigd;
+    sys::setProcessEnder([&](const QString& tekst, int) { beeindigd << tekst; });
+    const auto herstel = qScopeGuard([] { sys::setProcessEnder({}); });
+    qputenv("FIREBIRD_LOCK", map.filePath(QStringLiteral("slot")).toUtf8());
+    const auto zonderSlot = qScopeGuard([] { qunsetenv("FIREBIRD_LOCK"); });
+    tool->StilteGrens = std::chrono::milliseconds(300);
+    script->lines = {QStringLiteral("gbak: opening file")};
+    tool->show();
+    tool->BValideer->click();
+    ASSERT_TRUE(tool->Bezig());
+    for (int i = 0; i < 6000 && !tool->LVastgelopen->isVisible(); ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(tool->LVastgelopen->isVisible());
+    EXPECT_TRUE(tool->LVastgelopen->text().startsWith(
+        QStringLiteral("De databaseprogrammatuur antwoordt al")));
+    EXPECT_TRUE(tool->LVastgelopen->text().contains(map.filePath(QStringLiteral("slot"))));
+    ASSERT_TRUE(tool->BitBtn1->isEnabled());
+
+    // No: the tool waits on.
+    dialogs.answer(sys::Button::No);
+    tool->BitBtn1->click();
+    EXPECT_TRUE(beeindigd.isEmpty());
+    EXPECT_TRUE(tool->isVisible());
+    // Yes: the program ends with the note.
+    dialogs.answer(sys::Button::Yes);
+    tool->close();
+    ASSERT_EQ(beeindigd.size(), 1);
+    EXPECT_EQ(beeindigd[0], tool->LVastgelopen->text());
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+
+    // A run that ends after all takes the note away.
+    QSignalSpy klaar(tool.get(), &TfrmAdminTool::ServiceKlaar);
+    LaatLos(los);
+    ASSERT_TRUE(klaar.wait(60000));
+    EXPECT_FALSE(tool->LVastgelopen->isVisible());
 }
 
 TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {
@@ -502,6 +551,70 @@ TEST_F(AdminToolTest, ScreenshotOfEachPage) {
     }
     KlikEnWacht(*tool, tool->BValideer);
     EXPECT_TRUE(LaatsteVerslag()->grab().save(uit + "/verslag.png"));
+}
+
+// Where the server names the backup's fault (its question for a next volume, its own words, a
+// record it could not restore), the user is told the backup's fault in Dutch, with the
+// server's lines inside "(Melding van de server: ...)": also when the connection to the
+// service broke as it ended, not "the connection is lost, start the program again".
+TEST(AdminToolTerugzetMeldingen, TheBackupsFaultIsToldWheneverTheServerNamesIt) {
+    const fb::Error verbroken(QStringLiteral("Error reading data from the connection."), -902,
+                              {isc_network_error, isc_net_read_err});
+    const struct {
+        const char* Naam;
+        QStringList Regels;
+        fb::Error Fout;
+        const char* Verwacht; // after "Het terugzetten van de backup is mislukt.\n"
+        const char* Server;   // in the server's words
+    } gevallen[] = {
+        {"cut, connection broke",
+         {QStringLiteral("gbak: restoring data for table DAG"),
+          QStringLiteral("Done with volume #1, \"/data/kv.gbk\""),
+          QStringLiteral("  Press return to reopen that file, or type a new")},
+         verbroken,
+         "Het bestand /data/kv.gbk is geen backup van een databestand, of geen volledige.",
+         "gbak: restoring data for table DAG"},
+        {"cut, said in the error",
+         {QStringLiteral("gbak: restoring data for table DAG")},
+         fb::Error(QStringLiteral("unexpected end of file on backup file /data/kv.gbk"), -902,
+                   {isc_random}),
+         "Het bestand /data/kv.gbk is geen backup van een databestand, of geen volledige.",
+         "unexpected end of file on backup file /data/kv.gbk"},
+        {"flipped bytes",
+         {QStringLiteral("gbak: restoring data for table WERKNEMER")},
+         fb::Error(QStringLiteral("validation error for column \"WERKNEMER\".\"NAAM\"\n-"
+                                  "record could not be restored\n-Exiting before completion due "
+                                  "to errors"),
+                   -902, {isc_random}),
+         "De backup is beschadigd: niet alle gegevens konden worden teruggezet.",
+         "-record could not be restored -Exiting before completion due to errors)"},
+    };
+    QTemporaryDir map;
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.Naam);
+        auto script = std::make_shared<FakeScript>();
+        script->lines = g.Regels;
+        script->error = g.Fout;
+        FakeService service(script);
+        TTerugzetOpdracht o;
+        o.Backup = QStringLiteral("/data/kv.gbk");
+        o.Doel = map.filePath(QStringLiteral("kv.kdb"));
+        o.Opties = fb::RestoreOption::CreateNewDB;
+        o.Login = fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()};
+        QString fout;
+        try {
+            ZetTerug(service, o, [](const QString&) {});
+        } catch (const TTerugzetFout& e) {
+            fout = e.Melding();
+        }
+        EXPECT_TRUE(fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.\n") +
+                                    QString::fromUtf8(g.Verwacht) +
+                                    QStringLiteral("\n(Melding van de server: ")))
+            << fout.toStdString();
+        EXPECT_TRUE(fout.contains(QString::fromUtf8(g.Server))) << fout.toStdString();
+        EXPECT_FALSE(fout.contains(QStringLiteral("verbroken"))) << fout.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(o.Doel));
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "FakeService.h"
 #include "Terugzetgevallen.h"
 #include "core/beheer/AdminTool.h"
+#include "system/UserSettings.h"
+#include "testutils/AnderProgramma.h"
 #include "testutils/FirebirdServer.h"
 #include "testutils/TestDatabase.h"
 #include "testutils/TestPaths.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +23,20 @@ using terugzetten::Schade;
 
 constexpr int kWerknemers = 3000;
 
+// The restore's marks go to the user's settings: a file of the test's own.
+struct EigenInstellingen {
+    EigenInstellingen() {
+        sys::setUserSettingsFile(dir.filePath(QStringLiteral("instellingen.conf")));
+    }
+    ~EigenInstellingen() { sys::setUserSettingsFile({}); }
+    QTemporaryDir dir;
+};
+
 // Through a server, as the tool does when the database is reached through it: a
 // failed restore has the server drop what it made, and a file to be replaced is replaced only
 // by a backup that restored completely.
 TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
+    const EigenInstellingen instellingen;
     testutils::FirebirdServer server;
     const QString bestaand =
         server.copyDatabase(testutils::templateFile(), QStringLiteral("bestaand.kdb"));
@@ -98,10 +111,11 @@ TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
     }
 }
 
-// What a failed restore through the server left under the target's name and the server
-// cannot drop: removed where this computer sees it; when it still stays, the user is told
-// its name and that it is incomplete and must not be used.
+// What a failed restore through the server left under its work name and the server cannot
+// drop: removed where this computer sees it; when it still stays, the user is told its name
+// and that it is incomplete and must not be used. The target's own name stays free.
 TEST(AdminToolServerTerugzetten, AHalfFileTheServerCannotDropIsRemovedOrNamedAsIncomplete) {
+    const EigenInstellingen instellingen;
     testutils::FirebirdServer server;
     const QString map =
         QFileInfo(server.copyDatabase(testutils::templateFile(), QStringLiteral("x.kdb"))).path();
@@ -112,6 +126,7 @@ TEST(AdminToolServerTerugzetten, AHalfFileTheServerCannotDropIsRemovedOrNamedAsI
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.Naam);
         const QString doel = map + QStringLiteral("/half-%1.kdb").arg(QString::fromUtf8(g.Naam));
+        const QString half = TerugzetWerkbestand(doel);
         auto script = std::make_shared<FakeScript>();
         script->lines = {QStringLiteral("gbak: restoring domain RDB$1")};
         script->error = fb::Error(QStringLiteral("Error reading data from the connection."));
@@ -135,23 +150,63 @@ TEST(AdminToolServerTerugzetten, AHalfFileTheServerCannotDropIsRemovedOrNamedAsI
         // While the restore runs, the start of its file appears: not yet a database.
         bezig.get_future().wait();
         if (g.Blijft) {
-            ASSERT_TRUE(QDir().mkpath(doel + QStringLiteral("/deel")));
+            ASSERT_TRUE(QDir().mkpath(half + QStringLiteral("/deel")));
         } else {
-            QFile half(doel);
-            ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-            half.write(QByteArray(1024, '\x01'));
+            QFile begin(half);
+            ASSERT_TRUE(begin.open(QIODevice::WriteOnly));
+            begin.write(QByteArray(1024, '\x01'));
         }
         LaatLos(los);
         terug.join();
 
         EXPECT_TRUE(fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.")))
             << fout.toStdString();
-        EXPECT_EQ(QFileInfo::exists(doel), g.Blijft);
-        EXPECT_EQ(fout.contains(doel + QStringLiteral(" is onvolledig teruggezet en mag niet "
+        EXPECT_EQ(QFileInfo::exists(half), g.Blijft);
+        EXPECT_FALSE(QFileInfo::exists(doel));
+        EXPECT_EQ(fout.contains(half + QStringLiteral(" is onvolledig teruggezet en mag niet "
                                                       "worden gebruikt.")),
                   g.Blijft)
             << fout.toStdString();
     }
+}
+
+// A work file that another program holds (an earlier restore's leftover someone opened) is in
+// use, not a half database: the restore stops and says so, and the file stays.
+TEST(AdminToolServerTerugzetten, AWorkFileAnotherProgramHoldsIsToldAsInUseAndKept) {
+    const EigenInstellingen instellingen;
+    testutils::FirebirdServer server;
+    const QString bestaand =
+        server.copyDatabase(testutils::templateFile(), QStringLiteral("bestaand.kdb"));
+    const QString map = QFileInfo(bestaand).path();
+    const QString backup = map + QStringLiteral("/kv.gbk");
+    terugzetten::MaakBackup(bestaand, backup);
+    QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+    TTerugzetOpdracht o;
+    o.Backup = backup;
+    o.Doel = map + QStringLiteral("/nieuw.kdb");
+    o.Opties = fb::RestoreOption::CreateNewDB;
+    o.Login = fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()};
+    const QString werk = TerugzetWerkbestand(o.Doel);
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), werk));
+    QFile::setPermissions(werk, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+    testutils::AnderProgramma ander(werk);
+    ASSERT_TRUE(ander.open()) << ander.fout().toStdString();
+
+    QString fout;
+    try {
+        fb::ServiceManager s;
+        s.attach(o.Login);
+        ZetTerug(s, o, [](const QString&) {});
+    } catch (const TTerugzetFout& e) {
+        fout = e.Melding();
+    }
+    EXPECT_TRUE(fout.contains(QStringLiteral("is in gebruik bij een ander programma")))
+        << fout.toStdString();
+    EXPECT_FALSE(fout.contains(QStringLiteral("beschadigd"))) << fout.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(werk));
+    EXPECT_FALSE(QFileInfo::exists(o.Doel));
 }
 
 } // namespace

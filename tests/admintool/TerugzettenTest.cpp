@@ -4,6 +4,7 @@
 #include "core/beheer/AdminTool.h"
 #include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/ULogin.h"
+#include "system/UserSettings.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestDatabase.h"
 #include "ui/frmAdminToolU.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,9 @@ QString ZetTerugLokaal(const QString& backup, const QString& doel, fb::RestoreOp
 class AdminToolDbTerugzetten : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The restore's marks go to the user's settings: a file of the tests' own.
+        instellingen_ = std::make_unique<QTemporaryDir>();
+        sys::setUserSettingsFile(instellingen_->filePath(QStringLiteral("instellingen.conf")));
         bron_ = std::make_unique<testutils::TestDatabase>();
         terugzetten::VulWerknemers(bron_->params(), kWerknemers);
         terugzetten::MaakBackup(bron_->path(), Backup(Schade::Geen));
@@ -75,7 +81,11 @@ protected:
             }
         }
     }
-    static void TearDownTestSuite() { bron_.reset(); }
+    static void TearDownTestSuite() {
+        bron_.reset();
+        sys::setUserSettingsFile({});
+        instellingen_.reset();
+    }
     static QString Backup(Schade s) {
         return bron_->dir() + QStringLiteral("/kv%1.gbk").arg(static_cast<int>(s));
     }
@@ -90,10 +100,12 @@ protected:
     }
 
     static std::unique_ptr<testutils::TestDatabase> bron_;
+    static std::unique_ptr<QTemporaryDir> instellingen_;
     testutils::TestDatabase map; // a folder for the targets, beside a database to replace
 };
 
 std::unique_ptr<testutils::TestDatabase> AdminToolDbTerugzetten::bron_;
+std::unique_ptr<QTemporaryDir> AdminToolDbTerugzetten::instellingen_;
 
 // Only a restore that completed gives the target its name; a failed one leaves no file of its
 // own and never touches a file that was there, also when that file was to be replaced.
@@ -298,16 +310,28 @@ TEST_F(AdminToolDbTerugzetten, AFileThatIsNoCompleteBackupIsToldInDutchAndNothin
     }
 }
 
-// A restore stopped by a backup that ends early, left behind as the engine leaves it when
-// nobody cleans up (a client killed while the server went on): in maintenance shutdown under
-// the target's name. The program does not open it, and the tool's next restore to that name
-// offers to replace it.
-TEST_F(AdminToolDbTerugzetten, AFileAnInterruptedRestoreLeftIsNotOpenedAndIsOfferedForReplacing) {
-    const QString doel = map.dir() + QStringLiteral("/achtergelaten.kdb");
+// Two files in maintenance shutdown under a target's name. One its administrator shut down
+// with the engine's own tool: told as "in onderhoudsstand" with what brings it back, never
+// offered for replacing, and a restore to its name leaves it as it was. The other left by a
+// restore that stopped half-way while the target bore the restore's mark (a restore through a
+// server sets it while the server writes the real name, and the server stopped): told as
+// incomplete, and the tool's next restore to that name offers to replace it.
+TEST_F(AdminToolDbTerugzetten, AShutDownDatabaseIsNoHalfRestoreButAMarkedOneIs) {
+    const QString gesloten = map.dir() + QStringLiteral("/gesloten.kdb");
+    ASSERT_TRUE(QFile::copy(map.path(), gesloten));
+    QProcess gfix;
+    gfix.start(QStandardPaths::findExecutable(QStringLiteral("gfix")),
+               {QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"),
+                QStringLiteral("0"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), gesloten});
+    ASSERT_TRUE(gfix.waitForFinished(60000));
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+
+    const QString half = map.dir() + QStringLiteral("/achtergelaten.kdb");
+    ZetTerugzetmerk(half, true);
     Console([&] {
         fb::ServiceManager s;
         s.attach(fb::ServiceLogin{QString(), QStringLiteral("SYSDBA"), QString()});
-        s.start(fb::ServiceRequest::restore(Backup(Schade::HalfAfgebroken), doel,
+        s.start(fb::ServiceRequest::restore(Backup(Schade::HalfAfgebroken), half,
                                             fb::RestoreOption::CreateNewDB, 4096, false));
         try {
             WachtTotKlaar(s);
@@ -315,38 +339,101 @@ TEST_F(AdminToolDbTerugzetten, AFileAnInterruptedRestoreLeftIsNotOpenedAndIsOffe
             // the end of the backup stops it
         }
     });
-    ASSERT_TRUE(QFileInfo::exists(doel));
-    const fb::ServiceLogin lokaal{QString(), QStringLiteral("SYSDBA"), QString()};
-    EXPECT_TRUE(IsOnvoltooidTerugzetbestand(lokaal, doel));
-    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, map.path()));
+    ASSERT_TRUE(QFileInfo::exists(half));
 
+    const fb::ServiceLogin lokaal{QString(), QStringLiteral("SYSDBA"), QString()};
+    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, gesloten));
+    EXPECT_TRUE(IsOnvoltooidTerugzetbestand(lokaal, half));
+    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, map.path()));
+    EXPECT_TRUE(OnderhoudsstandTekst(gesloten).contains(QStringLiteral("in onderhoudsstand")));
+    EXPECT_TRUE(OnderhoudsstandTekst(gesloten).contains(QStringLiteral("gfix -online")));
+    EXPECT_FALSE(OnderhoudsstandTekst(gesloten).contains(QStringLiteral("terug")));
+    EXPECT_TRUE(OnderhoudsstandTekst(half).contains(QStringLiteral("Zet de backup opnieuw terug")));
+
+    // The administrator's full shutdown lets in nobody: the log-in tells the text above.
+    try {
+        fb::Attachment a;
+        a.connect(Op(gesloten));
+        ADD_FAILURE() << "opened a database in full shutdown";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isShutdown()) << e.message().toStdString();
+    }
     testutils::ScriptedDialogs dialogs;
     {
         TCDU cdu;
-        cdu.IBDatabase1.connect(Op(doel)); // the owner still gets in
+        cdu.IBDatabase1.connect(Op(half)); // the owner still gets in
         EXPECT_FALSE(cdu.OpenDatabase());
         ASSERT_EQ(dialogs.shown().size(), 1U);
-        EXPECT_TRUE(dialogs.shown()[0].text.contains(OnderhoudsstandTekst()))
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(OnderhoudsstandTekst(half)))
             << dialogs.shown()[0].text.toStdString();
         EXPECT_FALSE(cdu.IBDatabase1.isConnected());
     }
     dialogs.clear();
 
     ZetLoginVanDeTool();
+    const QByteArray voor = Inhoud(gesloten);
     {
         TfrmAdminTool tool;
         tool.EBackupnaamRestore->setText(Backup(Schade::Geen));
-        tool.ERestoreNaam->setText(doel);
+        tool.ERestoreNaam->setText(gesloten);
+        KlikEnWacht(tool, tool.BTerugzetten);
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("bestaat al")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(Inhoud(gesloten), voor);
+    dialogs.clear();
+
+    {
+        TfrmAdminTool tool;
+        tool.EBackupnaamRestore->setText(Backup(Schade::Geen));
+        tool.ERestoreNaam->setText(half);
         dialogs.answer(sys::Button::Yes);
         KlikEnWacht(tool, tool.BTerugzetten);
     }
     ASSERT_FALSE(dialogs.shown().empty());
-    EXPECT_EQ(dialogs.shown()[0].text, OnvoltooidVervangenVraag(doel));
+    EXPECT_EQ(dialogs.shown()[0].text, OnvoltooidVervangenVraag(half));
     EXPECT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
-    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, doel));
-    EXPECT_EQ(terugzetten::AantalWerknemers(Op(doel)), kWerknemers);
+    EXPECT_FALSE(IsOnvoltooidTerugzetbestand(lokaal, half));
+    EXPECT_FALSE(HeeftTerugzetmerk(half));
+    EXPECT_EQ(terugzetten::AantalWerknemers(Op(half)), kWerknemers);
     AdminDatabaseName.clear();
     AdminDatabaseFile.clear();
+}
+
+// A backup of another database (one table X) takes no database's place: refused in Dutch,
+// naming the backup, and the target stays as it was.
+TEST_F(AdminToolDbTerugzetten, ABackupOfAnotherDatabaseIsRefusedAndTheTargetKept) {
+    const QString vreemd = map.dir() + QStringLiteral("/vreemd.fdb");
+    {
+        fb::Attachment a;
+        a.create(Op(vreemd));
+        fb::Transaction tx(a);
+        fb::execute(tx, QStringLiteral("create table X (I integer)"));
+        tx.commit();
+    }
+    const QString backup = map.dir() + QStringLiteral("/vreemd.gbk");
+    terugzetten::MaakBackup(vreemd, backup);
+    const int voor = terugzetten::AantalWerknemers(Op(map.path()));
+    const QString nieuw = map.dir() + QStringLiteral("/uitvreemd.kdb");
+    const struct {
+        const char* Naam;
+        QString Doel;
+        fb::RestoreOptions Opties;
+    } gevallen[] = {{"new file", nieuw, fb::RestoreOption::CreateNewDB},
+                    {"replace", map.path(), fb::RestoreOption::Replace}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.Naam);
+        const QString fout = ZetTerugLokaal(backup, g.Doel, g.Opties);
+        EXPECT_TRUE(fout.startsWith(QStringLiteral("Het terugzetten van de backup is mislukt.\n"
+                                                   "Het bestand ") +
+                                    backup +
+                                    QStringLiteral(" is geen backup van een Kervamo-databestand")))
+            << fout.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(g.Doel)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(nieuw));
+    EXPECT_EQ(terugzetten::AantalWerknemers(Op(map.path())), voor); // still this system's
 }
 
 } // namespace

@@ -441,9 +441,10 @@ protected:
     QString bestand;
 };
 
-// A file that an interrupted restore left behind stays in maintenance shutdown. Over the server
-// it is not taken for a database: a user is refused at the connection as by a shutdown (which the
-// log-in tells in Dutch), and the owner, who still gets in, is told why the file is not opened.
+// A file its administrator shut down for maintenance. Over the server it is not opened: a user is
+// refused at the connection as by a shutdown (which the log-in tells in Dutch), and the owner,
+// who still gets in, is told that it is in maintenance and what brings it back; no advice to
+// restore a backup over it.
 TEST_F(DemoRollen, AFileInMaintenanceShutdownIsNotOpenedOverTheServer) {
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     ASSERT_FALSE(gfix.isEmpty()) << "gfix (firebird3.0-utils) is missing";
@@ -473,8 +474,12 @@ TEST_F(DemoRollen, AFileInMaintenanceShutdownIsNotOpenedOverTheServer) {
     Ingelogd = true;
     EXPECT_FALSE(CDU->OpenDatabase());
     ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
-    EXPECT_TRUE(dialogs.shown()[0].text.contains(OnderhoudsstandTekst()))
-        << dialogs.shown()[0].text.toStdString();
+    const QString tekst = dialogs.shown()[0].text;
+    EXPECT_TRUE(tekst.contains(OnderhoudsstandTekst(server.databaseName(bestand))))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("in onderhoudsstand"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("gfix -online"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("terug"))) << tekst.toStdString();
     EXPECT_FALSE(CDU->IBDatabase1.isConnected());
 }
 

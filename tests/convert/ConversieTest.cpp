@@ -5,6 +5,7 @@
 #include "core/gegevens/ULogin.h"
 #include "fb/DateTimeSerial.h"
 #include "system/DelimitedText.h"
+#include "testutils/AnderProgramma.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,16 +62,20 @@ QStringList Teksten(const testutils::ScriptedDialogs& d) {
     return d.texts();
 }
 
-// Overwrites bytes of an old table at `offset` from the end of its header (where the first
-// data block starts with its next block's number).
-void PatchNaKop(const QString& tabel, qint64 offset, const QByteArray& bytes) {
+// Overwrites bytes of an old table at `offset` in its header, or from the end of its header
+// (where the first data block starts with its next block's number) when `naKop` is set.
+void PatchKop(const QString& tabel, qint64 offset, const QByteArray& bytes, bool naKop = false) {
     QFile f(tabel);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const QByteArray kop = f.read(4);
     const qint64 kopgrootte =
         static_cast<unsigned char>(kop[2]) | (static_cast<unsigned char>(kop[3]) << 8);
-    ASSERT_TRUE(f.seek(kopgrootte + offset));
+    ASSERT_TRUE(f.seek((naKop ? kopgrootte : 0) + offset));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void PatchNaKop(const QString& tabel, qint64 offset, const QByteArray& bytes) {
+    PatchKop(tabel, offset, bytes, true);
 }
 
 TEST_F(ConversieTest, SampleSetIntoANewFileGivesExactlyTheseRows) {
@@ -475,6 +480,25 @@ TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
              // The first block's next block: itself.
              PatchNaKop(tabellen + "/verlof.db", 0, QByteArray("\x01\x00", 2));
          }},
+        // A field list that does not fit its types, and a table protected with a password,
+        // are refused before anything is read from them.
+        {"Naam als getal", [](testutils::OudeGegevens&) {}, false,
+         "Werkneme.db is beschadigd: veld \"Naam\" van soort getal is 40 bytes lang; een veld "
+         "van die soort is 8 bytes lang.",
+         [](const QString& tabellen) {
+             // The type of the second field: 0x06, a number.
+             PatchKop(tabellen + "/Werkneme.db", 0x78 + 2 * 1, QByteArray(1, '\x06'));
+         }},
+        {"Tijdsoort van 1 byte", [](testutils::OudeGegevens&) {}, false,
+         "DAG.db is beschadigd: veld \"Tijdsoort\" van soort kort geheel getal is 1 bytes lang",
+         [](const QString& tabellen) {
+             PatchKop(tabellen + "/DAG.db", 0x78 + 2 * 2 + 1, QByteArray(1, '\x01'));
+         }},
+        {"verlof.db met een wachtwoord", [](testutils::OudeGegevens&) {}, false,
+         "verlof.db is met een wachtwoord beveiligd",
+         [](const QString& tabellen) {
+             PatchKop(tabellen + "/verlof.db", 0x25, QByteArray("\x78\x56\x34\x12", 4));
+         }},
         {"alle tabellen leeg",
          [](testutils::OudeGegevens& g) {
              for (testutils::OudeTabel* t : g.tabellen()) {
@@ -613,6 +637,27 @@ TEST_F(ConversieTest, AFailedLogInSaysWhyAndKeepsTheRecentFiles) {
     EXPECT_EQ(dialogs.shown()[1].caption, "Foutmelding");
     EXPECT_EQ(LaatsteVerbindingsnaam, doelbestand());
     EXPECT_EQ(sys::UserSettings::read("Kervamo database"), "/data/a.kdb;/data/b.kdb");
+}
+
+// A target that another program holds is in use, named; not damaged, and kept.
+TEST_F(ConversieTest, ATargetAnotherProgramHoldsIsToldAsInUse) {
+    testutils::LegeOudeGegevens().schrijf(bron());
+    QDir().mkpath(doel());
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), doelbestand()));
+    QFile::setPermissions(doelbestand(), QFile::ReadOwner | QFile::WriteOwner);
+    testutils::AnderProgramma ander(doelbestand());
+    ASSERT_TRUE(ander.open()) << ander.fout().toStdString();
+
+    EXPECT_FALSE(Converteer(AanmakenToevoegen));
+
+    ASSERT_FALSE(dialogs.shown().empty());
+    const QString tekst = dialogs.shown()[0].text;
+    EXPECT_TRUE(tekst.startsWith("Kervamo databestand " + doelbestand() +
+                                 " kon niet geopend worden.\n\rHet databestand " + doelbestand() +
+                                 " is in gebruik bij een ander programma"))
+        << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains("beschadigd")) << tekst.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(doelbestand()));
 }
 
 TEST_F(ConversieTest, AliasZmwinGivesTheStartFolder) {

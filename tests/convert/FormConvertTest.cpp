@@ -113,6 +113,8 @@ TEST_F(FormConvertDbTest, RunShowsProgressStaysOpenAndIsPhotographed) {
             const QString uitvoer = testutils::testOutputDir();
             QDir().mkpath(uitvoer);
             gefotografeerd = form.grab().save(uitvoer + "/KVConvert_bezig.png");
+            // Asked whether to stop: No goes on.
+            dialogs.answer(sys::Button::No);
             sluitenGeweigerd = !form.close() && form.isVisible();
         }
     });
@@ -122,6 +124,9 @@ TEST_F(FormConvertDbTest, RunShowsProgressStaysOpenAndIsPhotographed) {
 
     EXPECT_TRUE(gefotografeerd);
     EXPECT_TRUE(sluitenGeweigerd);
+    EXPECT_TRUE(dialogs.texts().contains(
+        "De conversie is nog bezig. Wilt u haar stoppen en het programma sluiten? Wat al is "
+        "omgezet, wordt dan ongedaan gemaakt."));
     EXPECT_TRUE(invoerUit);
     EXPECT_GT(gezien.size(), 2u);
     EXPECT_EQ(form.Gauge1->value(), 100);
@@ -170,6 +175,34 @@ TEST_F(FormConvertDbTest, ASignalStopsTheRunUndoesItAndEndsTheProgram) {
     // The database client kept its connections: a next conversion in this process logs on.
     EXPECT_TRUE(Converteer(AanmakenNieuw)) << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(Lees(doelbestand(), "SELECT COUNT(*) FROM WERKNEMER").at(0).at(0).toInt(), 25);
+}
+
+// The window's close button during a run asks; Yes stops the run as a signal does: undone
+// whole, and the window closes.
+TEST_F(FormConvertDbTest, ClosingDuringARunAsksAndStopsItWhole) {
+    testutils::GroteOudeGegevens(25, 2009).schrijf(bron());
+    TForm1 form;
+    form.EDatabasePath->setText(bron());
+    form.ENewPath->setText(doel());
+    form.show();
+    bool gevraagd = false;
+    QTimer kijker;
+    kijker.setInterval(5);
+    QObject::connect(&kijker, &QTimer::timeout, [&] {
+        if (!gevraagd && form.Bezig() && form.Gauge1->value() >= 20) {
+            gevraagd = true;
+            dialogs.answer(sys::Button::Yes);
+            form.close();
+        }
+    });
+    kijker.start();
+    form.BStartClick();
+    kijker.stop();
+
+    ASSERT_TRUE(gevraagd);
+    EXPECT_FALSE(QFileInfo::exists(doelbestand()));
+    EXPECT_FALSE(QFileInfo::exists(doel() + "/KV.KDB.conversie"));
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/cao/CaoUitwisseling.h"
 
 #include "data/DataSet.h"
+#include "data/Error.h"
 #include "data/MemoryProvider.h"
 #include "fb/DateTimeSerial.h"
 
@@ -87,7 +88,11 @@ TEST(CaoUitwisseling, WaardenAlsTekst) {
         {Value(38.0), FieldType::Float, "38"},
         {Value(7.6), FieldType::Float, "7,6"},
         {Value(-2.5), FieldType::Float, "-2,5"},
-        {Value(1.0 / 3.0), FieldType::Float, "0,333333333333333"},
+        {Value(1.0 / 3.0), FieldType::Float, "0,3333333333333333"},
+        {Value(38.123456789012345), FieldType::Float, "38,123456789012344"}, // the same double
+        {Value(1e-5), FieldType::Float, "0,00001"},
+        {Value(1e15), FieldType::Float, "1000000000000000"},
+        {Value(-0.0), FieldType::Float, "0"},
         {Value(-12), FieldType::SmallInt, "-12"},
         {Dag(2007, 1, 1), FieldType::Date, "01-01-07"},
         {Dag(1999, 12, 31), FieldType::Date, "31-12-99"},
@@ -165,6 +170,83 @@ TEST(CaoUitwisseling, ExportLeestTerugZoalsGeschreven) {
                     << kKolommen[i].naam.toStdString() << " " << bestand.constData();
             }
         }
+    }
+}
+
+TEST(CaoUitwisseling, ExportGeeftElkeWaardeTerugOfWeigert) {
+    // Far dates, tiny and huge numbers and numbers of 15 digits and more: what the export
+    // writes, the import reads back as the same value; what a file cannot carry is refused
+    // at the export, naming the arrangement and the column.
+    const std::vector<CaoKolom> kolommen = {
+        {QStringLiteral("CAONUMMER"), FieldType::Integer},
+        {QStringLiteral("CAONAAM"), FieldType::String, 50},
+        {QStringLiteral("GELDIGVAN"), FieldType::Date},
+        {QStringLiteral("GELDIGTOT"), FieldType::Date},
+        {QStringLiteral("FULLTIMEUREN"), FieldType::Float}, // 0 to 60 on the pages
+        {QStringLiteral("BASISURENATV"), FieldType::Float}, // any number
+    };
+    const struct {
+        const char* kolom;
+        Value waarde;
+        QByteArray regel; // the line written; empty: the export is refused
+    } gevallen[] = {
+        {"BASISURENATV", Value(1e-5), "BASISURENATV=0,00001"},
+        {"BASISURENATV", Value(-2.5e-7), "BASISURENATV=-0,00000025"},
+        {"BASISURENATV", Value(1e15), "BASISURENATV=1000000000000000"},
+        {"BASISURENATV", Value(123456789012345678.0), "BASISURENATV=123456789012345680"},
+        {"BASISURENATV", Value(1e300), "BASISURENATV=1" + QByteArray(300, '0')},
+        {"BASISURENATV", Value(5e-324), "BASISURENATV=0," + QByteArray(323, '0') + "5"},
+        {"BASISURENATV", Value(0.1 + 0.2), "BASISURENATV=0,30000000000000004"},
+        {"FULLTIMEUREN", Value(38.123456789012345), "FULLTIMEUREN=38,123456789012344"},
+        {"FULLTIMEUREN", Value(59.99999999999999), "FULLTIMEUREN=59,99999999999999"},
+        {"FULLTIMEUREN", Value(-0.0), "FULLTIMEUREN=0"},
+        {"FULLTIMEUREN", Value(60.000000000000007), ""},
+        {"FULLTIMEUREN", Value(-1e-9), ""},
+        {"GELDIGVAN", Dag(1, 1, 1), ""},
+        {"GELDIGVAN", Dag(1899, 12, 31), ""},
+        {"GELDIGTOT", Dag(9999, 12, 31), ""},
+        {"GELDIGTOT", Dag(2100, 1, 1), ""},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(std::string(g.kolom) + " " + g.regel.left(60).toStdString());
+        std::vector<data::Column> velden;
+        std::vector<Value> rij;
+        for (const CaoKolom& k : kolommen) {
+            velden.push_back({k.naam, k.type, k.lengte});
+            rij.push_back(k.naam == QLatin1String(g.kolom)     ? g.waarde
+                          : k.naam == QLatin1String("CAONAAM") ? Value("Bouw & Infra")
+                          : k.type == FieldType::Float         ? Value(38.0)
+                          : k.type == FieldType::Date          ? Dag(2007, 1, 1)
+                                                               : Value(1));
+        }
+        data::ProviderOptions opties;
+        opties.keyFields = {QStringLiteral("CAONUMMER")};
+        auto p = std::make_shared<data::MemoryProvider>(velden, opties);
+        p->addRow(rij);
+        data::DataSet cao;
+        cao.setProvider(p);
+        cao.open();
+        if (g.regel.isEmpty()) {
+            try {
+                CaoExportBestand(cao);
+                ADD_FAILURE() << "geëxporteerd";
+            } catch (const data::Error& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+                    "De verlofregeling \"Bouw & Infra\" kan niet als CAO-bestand worden "
+                    "geëxporteerd: ")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String(g.kolom)))
+                    << e.message().toStdString();
+            }
+            continue;
+        }
+        const QByteArray bestand = CaoExportBestand(cao);
+        EXPECT_TRUE(bestand.contains(QByteArray(g.regel + "\r\n"))) << bestand.constData();
+        const CaoBestandLezing lezing = LeesCaoBestand(bestand, QStringLiteral("x.cao"), kolommen);
+        ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+        const Value* gelezen = lezing.inhoud->waarde(QLatin1String(g.kolom));
+        ASSERT_NE(gelezen, nullptr);
+        EXPECT_EQ(gelezen->toDouble(), g.waarde.toDouble());
     }
 }
 

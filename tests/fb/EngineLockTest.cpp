@@ -126,8 +126,8 @@ TEST(EngineLock, AFileOpenInOneProgramIsRefusedToAnotherAsInUse) {
         ASSERT_TRUE(eerste.isOpen()) << eerste.weigering().toStdString();
         testutils::AnderProgramma tweede(db.path(), g.tweede);
         EXPECT_FALSE(tweede.isOpen());
-        EXPECT_TRUE(tweede.weigering().startsWith(
-            QStringLiteral("Het databestand is in gebruik bij een ander programma")))
+        EXPECT_TRUE(tweede.weigering().startsWith(QStringLiteral("Het databestand ") + db.path() +
+                                                  QStringLiteral(" is in gebruik bij een ander")))
             << tweede.weigering().toStdString();
         try {
             fb::Attachment a;

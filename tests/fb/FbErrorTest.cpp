@@ -1,5 +1,6 @@
 #include "fb/FbError.h"
 #include "fb/Attachment.h"
+#include "testutils/AnderProgramma.h"
 #include "testutils/TestPaths.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 #include <iberror.h>
+#include <optional>
 
 namespace {
 
@@ -40,11 +42,6 @@ TEST(FbError, TheUsualCausesAreToldApartByTheirCodes) {
          0,
          fb::Cause::NotADatabase,
          "Het bestand is geen databestand"},
-        {"open in another program's engine",
-         {isc_io_error, isc_already_opened},
-         0,
-         fb::Cause::NotADatabase,
-         "Het databestand is in gebruik bij een ander programma"},
         {"no database",
          {isc_bad_db_format},
          0,
@@ -132,6 +129,105 @@ TEST(FbError, TheUsualCausesAreToldApartByTheirCodes) {
             EXPECT_EQ(QString::fromUtf8(fout.what()), fout.text());
         }
     }
+}
+
+// Causes that the engine's own words complete: the file another program holds, a missing file
+// named through a server (whose system error number stays there), the engine's own folders and
+// a character set the server lacks. Each is told in Dutch, naming what the engine names.
+TEST(FbError, CausesThatTheEnginesWordsNameAreToldWithTheirNames) {
+    const struct {
+        const char* naam;
+        const char* melding;
+        std::vector<std::intptr_t> codes;
+        int systeemfout;
+        fb::Cause oorzaak;
+        const char* uitleg; // the start of the Dutch explanation
+    } gevallen[] = {
+        {"held by another program",
+         "I/O error during \"lock\" operation for file \"/data/kv.kdb\"\n-Database already opened "
+         "with engine instance, incompatible with current",
+         {isc_io_error, isc_already_opened},
+         0,
+         fb::Cause::InUse,
+         "Het databestand /data/kv.kdb is in gebruik bij een ander programma"},
+        {"missing, through a server",
+         "I/O error during \"open\" operation for file \"/nonexistent/map/x.kdb\"\n-Error while "
+         "trying to open file\n-No such file or directory",
+         {isc_io_error, isc_io_open_err},
+         0,
+         fb::Cause::FileMissing,
+         "Het databestand bestaat niet"},
+        {"no access, through a server",
+         "I/O error during \"open\" operation for file \"/data/kv.kdb\"\n-Error while trying to "
+         "open file\n-Permission denied",
+         {isc_io_error, isc_io_open_err},
+         0,
+         fb::Cause::NoPermission,
+         "U heeft geen toegang"},
+        {"lock folder",
+         "operating system directive access failed\n-Permission denied\n-/tmp/firebird/",
+         {isc_sys_request},
+         EACCES,
+         fb::Cause::EngineFolder,
+         "De databaseprogrammatuur kan zijn werkmap /tmp/firebird niet gebruiken (geen toegang). "
+         "Het databestand en de inloggegevens zijn niet de oorzaak."},
+        {"lock folder is a file",
+         "operating system directive access failed\n-Not a directory\n-/etc/passwd/x/",
+         {isc_sys_request},
+         ENOTDIR,
+         fb::Cause::EngineFolder,
+         "De databaseprogrammatuur kan zijn werkmap /etc/passwd/x niet gebruiken (het is geen "
+         "map)."},
+        {"no character set",
+         "bad parameters on attach or create database\n-CHARACTER SET WIN1252 is not defined",
+         {isc_bad_dpb_content, isc_charset_not_found},
+         0,
+         fb::Cause::NoCharset,
+         "De databaseserver kent de tekenset WIN1252 niet"},
+        {"backup for its owner only",
+         "Unable to perform operation\n-You must be either SYSDBA or owner of the database",
+         {isc_adm_task_denied},
+         0,
+         fb::Cause::NoRight,
+         "U heeft geen rechten voor deze gegevens of deze handeling"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const fb::Error fout(QString::fromUtf8(g.melding), -902, g.codes, g.systeemfout);
+        EXPECT_EQ(fout.cause(), g.oorzaak);
+        EXPECT_TRUE(fout.text().startsWith(QString::fromUtf8(g.uitleg)))
+            << fout.text().toStdString();
+        EXPECT_FALSE(fout.text().contains(QStringLiteral("beschadigd")))
+            << fout.text().toStdString();
+    }
+    const fb::Error inGebruik(QStringLiteral("I/O error during \"lock\" operation for file \"/a\""),
+                              -902, {isc_io_error, isc_already_opened});
+    EXPECT_TRUE(inGebruik.isDatabaseInUse());
+}
+
+// A file another process holds with its own engine is in use, not damaged; once that process
+// lets go, the file opens as it was.
+TEST(FbError, AFileAnotherProcessHoldsIsInUseNotDamaged) {
+    QTemporaryDir dir;
+    const QString pad = dir.filePath(QStringLiteral("kv.kdb"));
+    ASSERT_TRUE(QFile::copy(testutils::templateFile(), pad));
+    ASSERT_TRUE(QFile::setPermissions(pad, QFile::ReadOwner | QFile::WriteOwner));
+    std::optional<testutils::AnderProgramma> ander(std::in_place, pad);
+    ASSERT_TRUE(ander->open()) << ander->fout().toStdString();
+
+    fb::Attachment a;
+    try {
+        a.connect({pad, QStringLiteral("SYSDBA"), {}, {}});
+        ADD_FAILURE() << "opened a file another process holds";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::InUse) << e.message().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Het databestand ") + pad +
+                                        QStringLiteral(" is in gebruik bij een ander programma")))
+            << e.text().toStdString();
+    }
+    ander.reset();
+    a.connect({pad, QStringLiteral("SYSDBA"), {}, {}});
+    EXPECT_TRUE(a.isConnected());
 }
 
 // A file the engine may read but not write is no matter of rights in the database. A

@@ -106,38 +106,54 @@ TEST(Server, ADatabaseInUseIsNotDroppedAndSaysSo) {
     }
 }
 
-// The server and a program of this computer never have one file open at once: each is refused
-// the file the other has open, told as in use, and the file stays sound.
-TEST(Server, AFileIsOpenInTheServerOrInAProgramNeverInBoth) {
+// One file, two engines: the server's and the one in this process. Whichever holds it, the
+// other is told that the file is in use, naming it, never that it is damaged; a file missing
+// on the server is told as missing, although no system error number comes over the network.
+TEST(Server, AFileTheOtherEngineHoldsIsInUseAndAMissingOneIsMissing) {
     testutils::FirebirdServer server;
     const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
-    const fb::ConnectParams p =
+    const fb::ConnectParams viaServer =
         login(server, file, QStringLiteral("SYSDBA"), server.adminPassword());
-    const QString inGebruik = QStringLiteral("Het databestand is in gebruik");
-    {
-        fb::Attachment overDeServer;
-        overDeServer.connect(p);
-        testutils::AnderProgramma programma(file);
-        EXPECT_FALSE(programma.isOpen());
-        EXPECT_TRUE(programma.weigering().startsWith(inGebruik))
-            << programma.weigering().toStdString();
-    }
-    {
-        testutils::AnderProgramma programma(file);
-        ASSERT_TRUE(programma.isOpen()) << programma.weigering().toStdString();
-        fb::Attachment overDeServer;
+    const fb::ConnectParams hier{file, QStringLiteral("SYSDBA"), {}, {}};
+    const auto inGebruik = [&file](const fb::ConnectParams& p) {
+        fb::Attachment tweede;
         try {
-            overDeServer.connect(p);
-            ADD_FAILURE() << "the server opened a file a program has open";
+            tweede.connect(p);
+            ADD_FAILURE() << "opened " << p.database.toStdString();
         } catch (const fb::Error& e) {
-            EXPECT_TRUE(e.isDatabaseInUse()) << e.message().toStdString();
-            EXPECT_TRUE(e.text().startsWith(inGebruik)) << e.text().toStdString();
+            EXPECT_EQ(e.cause(), fb::Cause::InUse) << e.message().toStdString();
+            EXPECT_TRUE(e.text().contains(file)) << e.text().toStdString();
+            EXPECT_TRUE(e.isDatabaseInUse());
         }
+    };
+    {
+        fb::Attachment eerste;
+        eerste.connect(viaServer);
+        inGebruik(hier);
     }
+    {
+        fb::Attachment eerste;
+        eerste.connect(hier);
+        inGebruik(viaServer);
+    }
+    fb::Attachment weer;
+    weer.connect(viaServer); // nothing was damaged
+    weer.disconnect();
     EXPECT_EQ(testutils::validatieBevindingen(
                   fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()},
                   file),
               QString());
+
+    fb::Attachment ontbreekt;
+    try {
+        ontbreekt.connect(login(server, QStringLiteral("/nonexistent/map/x.kdb"),
+                                QStringLiteral("SYSDBA"), server.adminPassword()));
+        FAIL() << "opened a missing file";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.cause(), fb::Cause::FileMissing) << e.message().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Het databestand bestaat niet")))
+            << e.text().toStdString();
+    }
 }
 
 TEST(Server, WrongPasswordIsRefused) {

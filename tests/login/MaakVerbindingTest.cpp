@@ -5,7 +5,14 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "system/DelimitedText.h"
+#include "testutils/AnderProgramma.h"
 #include "testutils/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
 
 namespace {
 
@@ -194,6 +201,64 @@ TEST_F(MaakVerbindingTest, FailedLogOnShowsTheServerTextAndAsksAgain) {
     EXPECT_FALSE(attachment.isConnected());
     EXPECT_EQ(Databasebestand, demo());
     EXPECT_FALSE(hasSetting("Kervamo gebruiker"));
+}
+
+// A file another program holds is in use, named; not damaged. In the dialog and at an
+// automatic log-on, which keeps its own head line.
+TEST_F(MaakVerbindingTest, AFileAnotherProgramHoldsIsToldAsInUse) {
+    const QString bezet = database(QStringLiteral("bezet.kdb"));
+    testutils::AnderProgramma ander(bezet);
+    ASSERT_TRUE(ander.open()) << ander.fout().toStdString();
+    writeIni("[Firebird]\nDatabase=" + bezet.toUtf8() + "\nAutoLogon=1\n");
+    login.choose(bezet);
+    EXPECT_FALSE(logOn(attachment));
+
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
+    const QString inGebruik = QStringLiteral("\n\rHet databestand ") + bezet +
+                              QStringLiteral(" is in gebruik bij een ander programma");
+    const QString koppen[] = {QStringLiteral("KV.ini bestand gevonden met onjuiste inloggegevens."),
+                              QStringLiteral("Kervamo databestand ") + bezet +
+                                  QStringLiteral(" kon niet geopend worden.")};
+    for (int i = 0; i < 2; ++i) {
+        const QString& tekst = dialogs.shown()[i].text;
+        EXPECT_TRUE(tekst.startsWith(koppen[i] + inGebruik)) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral("beschadigd"))) << tekst.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(bezet));
+}
+
+// The engine that cannot use its own lock folder is told as such, naming the folder, below the
+// automatic log-on's head line. The engine reads its folder once per process: the log-on runs
+// in a child process of this test program with a lock folder it cannot use.
+TEST_F(MaakVerbindingTest, AnEngineThatCannotUseItsFolderIsToldSoNamingIt) {
+    if (qEnvironmentVariableIsSet("KV_WERKMAP_KIND")) {
+        writeIni("[Firebird]\nDatabase=" + db.path().toUtf8() + "\nAutoLogon=1\n");
+        EXPECT_FALSE(logOn(attachment));
+        for (const auto& d : dialogs.shown()) {
+            std::printf("MELDING %s\n", d.text.toUtf8().constData());
+        }
+        return;
+    }
+    const QString geenMap = root.path() + QStringLiteral("/geen-map");
+    QFile bestand(geenMap);
+    ASSERT_TRUE(bestand.open(QIODevice::WriteOnly)); // a file where the folder should be
+    bestand.close();
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_WERKMAP_KIND"), QStringLiteral("1"));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), geenMap);
+    kind.setProcessEnvironment(env);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=MaakVerbindingTest."
+                               "AnEngineThatCannotUseItsFolderIsToldSoNamingIt")});
+    ASSERT_TRUE(kind.waitForFinished(120000));
+    const QString uit = QString::fromUtf8(kind.readAllStandardOutput());
+    EXPECT_TRUE(uit.contains(QStringLiteral("MELDING KV.ini bestand gevonden met onjuiste "
+                                            "inloggegevens.\n\rDe databaseprogrammatuur "
+                                            "kan zijn werkmap ") +
+                             geenMap + QStringLiteral(" niet gebruiken")))
+        << uit.toStdString();
+    EXPECT_FALSE(uit.contains(QStringLiteral("beschadigd"))) << uit.toStdString();
 }
 
 TEST_F(MaakVerbindingTest, ANameThatIsNoFullPathIsToldInOneCleanSentence) {

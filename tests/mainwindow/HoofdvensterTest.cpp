@@ -961,6 +961,13 @@ TEST_F(RoosterTest, ARefusedChangeIsToldOnceAndUndone) {
 // what the role lacks.
 TEST_F(AlleenLezenTest, TheYearTransitionIsRefusedWithTheRightsTheRoleLacks) {
     EXPECT_FALSE(venster->MIJaarovergang->isEnabled());
+    // The greyed item says why, in its tool tip and on the status line.
+    const QString waarom = QStringLiteral("U mag de jaarovergang niet uitvoeren. Uw rol mag de "
+                                          "verlofgegevens niet wijzigen. Uw rol mag de "
+                                          "dagenadministratie niet wijzigen.");
+    EXPECT_EQ(venster->MIJaarovergang->toolTip(), waarom);
+    EXPECT_EQ(venster->MIJaarovergang->statusTip(), waarom);
+    EXPECT_TRUE(venster->Bestand->toolTipsVisible());
     MIJaarovergangClick(venster);
     ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(dialogs.shown()[0].text,
@@ -985,6 +992,69 @@ TEST_F(PersoneelszakenTest, TheYearTransitionIsOfferedAndAsksItsQuestions) {
     venster->MIJaarovergang->trigger();
     ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
     EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QStringLiteral("Jaarovergang van ")));
+}
+
+// VERLOF may run the transition but not make a backup: it is told that the database
+// administrator makes the backup, and chooses to stop (No) or to go on without one (Yes). No
+// door opens the administration tool for it.
+class VerlofTest : public HoofdvensterTest {
+protected:
+    QString Gebruiker() const override { return QStringLiteral("VERLOF"); }
+};
+
+TEST_F(VerlofTest, TheTransitionOpensNoToolAndLetsTheUserStopOrGoOnWithoutABackup) {
+    frmAdminTool = new TfrmAdminTool(venster);
+    OpenBackuppagina = [](QWidget*) {
+        ToonBeheerInstrument(TBeheerPagina::Backup);
+    };
+    const QString vraag = JaarovergangZonderBackupVraag();
+
+    ASSERT_TRUE(venster->MIJaarovergang->isEnabled());
+    dialogs.answer(sys::Button::No);
+    venster->MIJaarovergang->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text, vraag);
+    EXPECT_EQ(dialogs.shown()[0].buttons, sys::Button::Yes | sys::Button::No);
+    EXPECT_EQ(dialogen, 0); // no tool, no window at all
+    EXPECT_EQ(CDU->Werkjaar, jaar);
+    dialogs.clear();
+
+    dialogs.answer(sys::Button::Yes);
+    dialogs.answer(sys::Button::No); // the confirmation
+    venster->MIJaarovergang->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QStringLiteral("Jaarovergang van ")));
+    EXPECT_EQ(dialogen, 0);
+    dialogs.clear();
+
+    // Reached another way, the tool is refused in Dutch.
+    ToonBeheerInstrument(TBeheerPagina::Backup);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, BeheerNietToegestaanTekst());
+    EXPECT_EQ(dialogen, 0);
+    OpenBackuppagina = nullptr;
+    frmAdminTool = nullptr;
+}
+
+// The database administrator's "Nee" still opens the tool on its backup page.
+TEST_F(HoofdvensterTest, TheAdministratorsNoOpensTheBackupPage) {
+    frmAdminTool = new TfrmAdminTool(venster);
+    OpenBackuppagina = [](QWidget*) {
+        ToonBeheerInstrument(TBeheerPagina::Backup);
+    };
+    QWidget* pagina = nullptr;
+    opDialoog = [&pagina](QDialog& d) {
+        if (auto* tool = qobject_cast<TfrmAdminTool*>(&d)) {
+            pagina = tool->PCAdmin->currentWidget();
+        }
+        return QDialog::Rejected;
+    };
+    dialogs.answer(sys::Button::No);
+    dialogs.answer(sys::Button::No); // the confirmation
+    venster->MIJaarovergang->trigger();
+    EXPECT_EQ(pagina, frmAdminTool->tabBackup);
+    OpenBackuppagina = nullptr;
+    frmAdminTool = nullptr;
 }
 
 class EigenGegevensTest : public HoofdvensterTest {

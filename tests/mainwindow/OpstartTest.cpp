@@ -5,10 +5,14 @@
 #include "core/gegevens/ULogin.h"
 #include "system/UserSettings.h"
 #include "system/WidgetDialogs.h"
+#include "ui/FormAanstelling.h"
 #include "ui/FormJaar.h"
 #include "ui/KVSA.h"
 #include "ui/frmAdminToolU.h"
 #include "widgets/DBLineEdit.h"
+
+#include <QCheckBox>
+#include <QTimeEdit>
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +244,73 @@ TEST_F(SignaalOpstartTest, WithTheAdministrationToolOpenTheProgramEnds) {
     EXPECT_TRUE(open);
     EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";
     EXPECT_EQ(FWerknemer, nullptr);
+}
+
+// With the appointment dialog or the options open, a signal keeps what the user typed as
+// OK ("Opslaan", "Ok & Bewaar") would: the main window then stores it as it closes.
+TEST_F(SignaalOpstartTest, TheAppointmentDialogKeepsWhatWasTyped) {
+    SchrijfIni(QStringLiteral("SYSDBA"));
+    std::int32_t werknemer = 0;
+    NaStart<TFAanstelling>(
+        [] {
+            CDU->TbWerknemer->locate(QStringLiteral("NAAM"), {QStringLiteral("Jansen")});
+            FWerknemer->DBGAanstellingsgegevensDblClick();
+        },
+        [&] {
+            auto* d = qobject_cast<TFAanstelling*>(QApplication::activeModalWidget());
+            if (d == nullptr) {
+                ADD_FAILURE() << "the appointment dialog is not open";
+                return;
+            }
+            werknemer =
+                CDU->TbWerknemer->fieldByName(QStringLiteral("WERKNEMERNUMMER")).asInteger();
+            d->DBEWerktijd->setFocus();
+            d->DBEWerktijd->selectAll();
+            QTest::keyClicks(d->DBEWerktijd, QStringLiteral("37"));
+        });
+    EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
+    EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";
+    fb::Attachment a;
+    a.connect(db.params());
+    fb::Transaction tx(a);
+    EXPECT_EQ(fb::selectRow(tx,
+                            QStringLiteral("select count(*) from AANSTELLINGEN where "
+                                           "WERKNEMERNUMMER = ? and CONTRACTUREN = 37"),
+                            {werknemer})
+                  .at(0)
+                  .toInt(),
+              1);
+}
+
+TEST_F(SignaalOpstartTest, TheOptionsKeepTheBeginTimeTyped) {
+    SchrijfIni(QStringLiteral("SYSDBA"));
+    std::int32_t eigen = -1;
+    NaStart<TDOpties>([] { FWerknemer->BOptiesClick(); },
+                      [&] {
+                          eigen = EigenWerknemernummer;
+                          auto* d = qobject_cast<TDOpties*>(QApplication::activeModalWidget());
+                          if (d == nullptr) {
+                              ADD_FAILURE() << "the options are not open";
+                              return;
+                          }
+                          d->CBDefBegintijd->setChecked(true);
+                          d->DTPDefBegintijd->setTime(QTime(7, 45));
+                      });
+    EXPECT_EQ(KVSAHoofdblok(*qApp), 0);
+    EXPECT_EQ(vastgelopen, 0) << "a window waited for an answer";
+    fb::Attachment a;
+    a.connect(db.params());
+    fb::Transaction tx(a);
+    const auto waarde = [&](const char* label) {
+        const auto rij = fb::selectRow(
+            tx,
+            QStringLiteral(
+                "select OPTIEWAARDE from OPTIE where OPTIELABEL = ? and WERKNEMERNUMMER = ?"),
+            {QString::fromLatin1(label), eigen});
+        return rij.empty() ? QString() : rij.at(0).toString();
+    };
+    EXPECT_EQ(waarde("Default Begintijd"), QStringLiteral("07:45"));
+    EXPECT_EQ(waarde("DefaultBegintijdBool"), QStringLiteral("1"));
 }
 
 // The built program itself, as a user starts it: in a folder of its own with a KV.ini that

@@ -354,6 +354,114 @@ TEST_F(ParadoxTableTest, AHeaderOrChainThatDoesNotFitTheFileIsRefusedInDutch) {
     }
 }
 
+TEST_F(ParadoxTableTest, AFieldNotAsLongAsItsTypeIsRefusedBeforeAnythingIsRead) {
+    // The second field, an alpha field of `length` bytes, gets another type (its type and size
+    // are the header's bytes 0x7A and 0x7B): pxlib reads a number, date or time from as many
+    // bytes as its type has, past a shorter field and into a buffer of that size from a longer
+    // one.
+    const struct {
+        FieldType type;
+        int length;
+        const char* why; // empty: the table opens
+    } cases[] = {
+        {FieldType::Number, 20, "van soort getal is 20 bytes lang; een veld van die soort is 8"},
+        {FieldType::Number, 2, "van soort getal is 2 bytes lang"},
+        {FieldType::Currency, 40, "van soort valuta is 40 bytes lang"},
+        {FieldType::Currency, 4, "van soort valuta is 4 bytes lang"},
+        {FieldType::Timestamp, 12, "van soort tijdstempel is 12 bytes lang"},
+        {FieldType::Timestamp, 4, "van soort tijdstempel is 4 bytes lang"},
+        {FieldType::Short, 1, "van soort kort geheel getal is 1 bytes lang"},
+        {FieldType::Short, 4, "van soort kort geheel getal is 4 bytes lang"},
+        {FieldType::Long, 2, "van soort lang geheel getal is 2 bytes lang"},
+        {FieldType::Long, 8, "van soort lang geheel getal is 8 bytes lang"},
+        {FieldType::AutoInc, 1, "van soort autonummering is 1 bytes lang"},
+        {FieldType::Date, 2, "van soort datum is 2 bytes lang"},
+        {FieldType::Time, 8, "van soort tijd is 8 bytes lang"},
+        {FieldType::Logical, 2, "van soort logisch is 2 bytes lang; een veld van die soort is 1"},
+        {FieldType::Memo, 9,
+         "van soort memo is 9 bytes lang; een veld van die soort is 10 tot "
+         "en met 250 bytes lang"},
+        {FieldType::Graphic, 251, "van soort afbeelding is 251 bytes lang"},
+        {FieldType::Bcd, 33,
+         "van soort BCD heeft 33 decimalen; een veld van die soort heeft er "
+         "0 tot en met 32"},
+        {FieldType::Alpha, 0,
+         "van soort alfanumeriek is 0 bytes lang; een veld van die soort is "
+         "1 tot en met 255 bytes lang"},
+        {FieldType::Bytes, 0, "van soort bytes is 0 bytes lang"},
+        // As long as the type: read as that type.
+        {FieldType::Long, 4, ""},
+        {FieldType::Timestamp, 8, ""},
+        {FieldType::Logical, 1, ""},
+        {FieldType::Memo, 10, ""},
+    };
+    for (const auto& c : cases) {
+        const QString file = QStringLiteral("lengte.db");
+        SCOPED_TRACE(
+            QStringLiteral("type %1, %2 bytes").arg(int(c.type)).arg(c.length).toStdString());
+        {
+            paradox::Writer w(pad(file), {{"Nummer", FieldType::Long, 0, 0},
+                                          {"Naam", FieldType::Alpha, std::max(c.length, 1), 0}});
+            w.append({1, "Jansen"});
+        }
+        Patch(pad(file), 0x7A, QByteArray(1, static_cast<char>(c.type)));
+        Patch(pad(file), 0x7B, QByteArray(1, static_cast<char>(c.length)));
+        if (*c.why == '\0') {
+            const paradox::Table t(dir.path(), file);
+            ASSERT_EQ(t.fields().size(), 2u);
+            EXPECT_EQ(t.fields()[1].type, c.type);
+            EXPECT_EQ(t.value(0, 0).toInt(), 1);
+            continue;
+        }
+        try {
+            paradox::Table t(dir.path(), file);
+            ADD_FAILURE() << "geopend";
+        } catch (const paradox::Error& e) {
+            EXPECT_TRUE(e.message().startsWith("Tabel " + pad(file) +
+                                               " is beschadigd: veld \"Naam\" " +
+                                               QString::fromLatin1(c.why)))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ParadoxTableTest, ATableProtectedWithAPasswordIsRefusedBeforePxlibReadsIt) {
+    // The key of a protected table: at 0x25, or, behind the marker FF00FF00 there, at 0x5C.
+    // pxlib would decrypt the blocks with it and follow the chain it makes of them for ever.
+    const struct {
+        quint32 key;
+        quint32 newerKey;
+        bool refused;
+    } cases[] = {
+        {0x12345678, 0, true},          {0x00000001, 0, true},  {0xFF00FF00, 0xCAFEBABE, true},
+        {0xFF00FF00, 0x00000001, true}, {0xFF00FF00, 0, false}, {0, 0, false},
+        {0, 0xCAFEBABE, false}, // pxlib reads the newer key only behind the marker
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(c.key, 8, 16).arg(c.newerKey, 8, 16).toStdString());
+        WriteThreeBlocks(pad("geheim.db"));
+        Patch(pad("geheim.db"), 0x25, Le32(c.key));
+        Patch(pad("geheim.db"), 0x5C, Le32(c.newerKey));
+        if (c.refused) {
+            try {
+                paradox::Table t(dir.path(), "geheim.db");
+                ADD_FAILURE() << "geen fout";
+            } catch (const paradox::Error& e) {
+                EXPECT_EQ(e.message(), "Tabel " + pad("geheim.db") +
+                                           " is met een wachtwoord beveiligd; een beveiligde "
+                                           "tabel kan dit programma niet lezen. Hef de beveiliging "
+                                           "op in het programma waarmee de tabel gemaakt is en "
+                                           "probeer het opnieuw.");
+            }
+        } else {
+            const paradox::Table t(dir.path(), "geheim.db");
+            ASSERT_EQ(t.rowCount(), 100);
+            EXPECT_EQ(t.value(99, 0).toInt(), 100);
+        }
+    }
+}
+
 TEST_F(ParadoxTableTest, OnlyTheBlocksOfTheChainAreReadInTheChainsOrder) {
     const struct {
         const char* name;

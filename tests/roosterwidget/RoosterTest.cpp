@@ -154,7 +154,11 @@ TEST_F(RoosterTest, TheEditorOpensOnTheAppointmentOfTheDayAndCopiesWeeks) {
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("\"3x:00\" is geen geldige tijd")));
     EXPECT_EQ(Jaar().JaarDagen, Jaar().JaarDagenOrigineel);
     // The grid as it was on closing comes back with "Laatste gebruikte rooster".
-    EXPECT_EQ(Jaar().LaatsteRoosterbuffer[2][1][rsWerk].Begin, 0.0) << "a bad grid is not kept";
+    const auto& cellen = Jaar().LaatsteRoostercellen;
+    ASSERT_EQ(cellen.size(), TRoostertabel{}.Cellen.size());
+    EXPECT_EQ(cellen[static_cast<std::size_t>(RoosterRij(1, 2) * AantalRoosterkolommen + 2)],
+              QStringLiteral("3x:00"))
+        << "the grid is kept as typed";
 }
 
 TEST_F(RoosterTest, TheEditorCompletesTheRosterOnReturnAndWheneverItIsActiveAgain) {

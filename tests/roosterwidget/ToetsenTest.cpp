@@ -13,6 +13,7 @@
 #include "core/gegevens/WerknemerJaar.h"
 #include "core/kalender/Daglogica.h"
 #include "core/rooster/Roosterlogica.h"
+#include "system/Dialogs.h"
 #include "system/ModalDialogs.h"
 #include "testutils/ScriptedDialogs.h"
 #include "ui/FormRooster.h"
@@ -23,6 +24,7 @@
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -235,6 +237,110 @@ TEST_F(Toetsen, TheCalendarDialogsDateFieldsTakeWhatPeopleType) {
         dialoog->hide();
     }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A program that ends on its own (a signal) registers what the user changed in the sickness
+// dialog as OK would, when it is valid; an untouched proposal or dates that do not fit
+// register nothing.
+TEST_F(Toetsen, TheSicknessDialogKeepsAValidChangeWhenTheProgramEnds) {
+    const double maart = DatumVanJMD(2008, 3, 10);
+    const struct {
+        const char* naam;
+        bool ziek;
+        bool beter;
+        double eind;
+        int uitkomst;
+    } gevallen[] = {
+        {"ticked", true, false, maart, QDialog::Accepted},
+        {"untouched", false, false, maart, QDialog::Rejected},
+        {"end before start", true, true, maart - 3, QDialog::Rejected},
+    };
+    sys::setUnattended(true);
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TFZiekmelding ziek(*jaar);
+        ziek.DTPZiekmelding->setDateTime(maart);
+        ziek.DTPBetermelding->setDateTime(maart);
+        Activeer(ziek);
+        ziek.CBZiekmelding->setChecked(g.ziek);
+        ziek.CBBetermelding->setChecked(g.beter);
+        ziek.DTPBetermelding->setDateTime(g.eind);
+        ziek.close();
+        EXPECT_EQ(ziek.result(), g.uitkomst);
+    }
+    sys::setUnattended(false);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// A roster typed with one time that is no time ("7.5" in Wednesday's end shows "7:5"): a stray
+// Escape on the grid asks first, and whichever way the editor closes, "Laatste gebruikte
+// rooster Terughalen" brings the cells back as typed, the refused one included.
+TEST_F(Toetsen, ARosterWithARefusedTimeIsKeptAsTypedAndEscapeAsksFirst) {
+    const auto open = [this](TFRooster& f) {
+        f.CBRoosterperioden->addItem(QStringLiteral(" 01-01-2008 t/m 31-12-2008"));
+        f.CBRoosterperioden->setCurrentIndex(0);
+        f.CBRoosterperiodenChange();
+        Activeer(f);
+    };
+    const struct {
+        int dag;
+        const char* begin;
+        const char* eind;
+    } dagen[] = {{1, "08:00", "16:00"}, {2, "09:00", "17:30"}, {3, "08:30", "7.5"}};
+    TFRooster f(*jaar);
+    open(f);
+    for (const auto& d : dagen) {
+        for (const auto& [kolom, tekst] : {std::pair{1, d.begin}, std::pair{2, d.eind}}) {
+            f.SGRooster->setCurrent(kolom, RoosterRij(1, d.dag));
+            f.SGRooster->setFocus();
+            Typ(QString::fromLatin1(tekst) + QStringLiteral("{Ret}"));
+        }
+    }
+    ASSERT_EQ(f.SGRooster->cell(2, RoosterRij(1, 3)), QStringLiteral("7:5"));
+    const auto getypt = [](const TFRooster& r) {
+        QStringList cellen;
+        for (int rij = 1; rij <= LaatsteRoosterrij; ++rij) {
+            for (int kolom = 1; kolom <= LaatsteRoosterkolom; ++kolom) {
+                cellen << r.SGRooster->cell(kolom, rij);
+            }
+        }
+        return cellen;
+    };
+    const QStringList voor = getypt(f);
+
+    // No: the editor stays open with the roster as it was.
+    dialogs.answer(sys::Button::No);
+    f.SGRooster->setFocus();
+    Typ(QStringLiteral("{Esc}"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Het ingevulde rooster is niet toegepast.")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(getypt(f), voor);
+    // Yes: it closes.
+    dialogs.answer(sys::Button::Yes);
+    Typ(QStringLiteral("{Esc}"));
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_FALSE(f.isVisible());
+
+    TFRooster weer(*jaar);
+    open(weer);
+    EXPECT_EQ(weer.SGRooster->cell(1, RoosterRij(1, 1)), QStringLiteral("00:00"));
+    weer.MILaatste->trigger();
+    EXPECT_EQ(getypt(weer), voor);
+    weer.reject();
+
+    // Escape on a grid as it was shown closes without a question.
+    TFRooster leeg(*jaar);
+    open(leeg);
+    leeg.SGRooster->setFocus();
+    Typ(QStringLiteral("{Esc}"));
+    EXPECT_FALSE(leeg.isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join('|').toStdString();
 }
 
 } // namespace

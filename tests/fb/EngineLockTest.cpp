@@ -86,7 +86,7 @@ TEST(EngineLock, TheEnginesFolderIsTheUsersOwn) {
         QProcessEnvironment omgeving = omgevingVan(d.filePath(QStringLiteral("tmp")));
         g.zetKlaar(d, omgeving);
 
-        testutils::AnderProgramma programma(db.path(), omgeving);
+        testutils::HoudendProgramma programma(db.path(), omgeving);
         ASSERT_TRUE(programma.isOpen()) << programma.weigering().toStdString();
         const QString verwacht =
             d.filePath(QString::fromUtf8(g.map).replace(QStringLiteral("%1"), uid));
@@ -122,9 +122,9 @@ TEST(EngineLock, AFileOpenInOneProgramIsRefusedToAnotherAsInUse) {
                     {"the first elsewhere", anders, hier}};
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
-        testutils::AnderProgramma eerste(db.path(), g.eerste);
+        testutils::HoudendProgramma eerste(db.path(), g.eerste);
         ASSERT_TRUE(eerste.isOpen()) << eerste.weigering().toStdString();
-        testutils::AnderProgramma tweede(db.path(), g.tweede);
+        testutils::HoudendProgramma tweede(db.path(), g.tweede);
         EXPECT_FALSE(tweede.isOpen());
         EXPECT_TRUE(tweede.weigering().startsWith(QStringLiteral("Het databestand ") + db.path() +
                                                   QStringLiteral(" is in gebruik bij een ander")))

@@ -11,8 +11,8 @@ constexpr int kWachtMs = 60000;
 
 } // namespace
 
-AnderProgramma::AnderProgramma(const QString& database, const QProcessEnvironment& omgeving,
-                               const QString& gebruiker, const QString& wachtwoord) {
+HoudendProgramma::HoudendProgramma(const QString& database, const QProcessEnvironment& omgeving,
+                                   const QString& gebruiker, const QString& wachtwoord) {
     proces_.setProcessEnvironment(omgeving);
     proces_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proces_.start(QStringLiteral(KV_HOUDVAST), {database, gebruiker, wachtwoord});
@@ -27,19 +27,19 @@ AnderProgramma::AnderProgramma(const QString& database, const QProcessEnvironmen
     }
 }
 
-AnderProgramma::~AnderProgramma() {
+HoudendProgramma::~HoudendProgramma() {
     laatLos();
 }
 
-QString AnderProgramma::slotmap() const {
+QString HoudendProgramma::slotmap() const {
     return isOpen() ? regel_.mid(5) : QString();
 }
 
-QString AnderProgramma::weigering() const {
+QString HoudendProgramma::weigering() const {
     return isOpen() ? QString() : regel_.mid(8);
 }
 
-void AnderProgramma::laatLos() {
+void HoudendProgramma::laatLos() {
     if (proces_.state() == QProcess::NotRunning) {
         return;
     }

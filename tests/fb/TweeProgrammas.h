@@ -8,17 +8,18 @@
 
 namespace testutils {
 
-// Another program with a database file open (kv_houdvast in its own process): it opens the
+// Another program with a database file open (kv_houdvast in its own process, with the
+// environment given, so its engine may keep its locks elsewhere): it opens the
 // file when started and holds it until released.
-class AnderProgramma {
+class HoudendProgramma {
 public:
-    AnderProgramma(const QString& database,
-                   const QProcessEnvironment& omgeving = QProcessEnvironment::systemEnvironment(),
-                   const QString& gebruiker = QStringLiteral("SYSDBA"),
-                   const QString& wachtwoord = QString());
-    ~AnderProgramma();
-    AnderProgramma(const AnderProgramma&) = delete;
-    AnderProgramma& operator=(const AnderProgramma&) = delete;
+    HoudendProgramma(const QString& database,
+                     const QProcessEnvironment& omgeving = QProcessEnvironment::systemEnvironment(),
+                     const QString& gebruiker = QStringLiteral("SYSDBA"),
+                     const QString& wachtwoord = QString());
+    ~HoudendProgramma();
+    HoudendProgramma(const HoudendProgramma&) = delete;
+    HoudendProgramma& operator=(const HoudendProgramma&) = delete;
 
     bool isOpen() const { return regel_.startsWith(QStringLiteral("open ")); }
     // The engine's lock folder of the program that has the file open.

@@ -1,5 +1,6 @@
 # Builds the empty database template with isql and the embedded engine.
-# Called as: cmake -DISQL=... -DSQL=... -DRECHTEN=... -DOUT=... -P BuildTemplate.cmake
+# Called as: cmake -DISQL=... -DSQL=... -DRECHTEN=... -DOUT=... -DLOCK=<folder>
+#                  -P BuildTemplate.cmake
 # The file is made under a temporary name and renamed when complete, so a
 # failed build never leaves a half-made template behind.
 set(tmp "${OUT}.tmp")
@@ -13,6 +14,13 @@ file(WRITE "${script}"
     "INPUT '${SQL}';\n"
     "INPUT '${RECHTEN}';\n"
     "COMMIT;\n")
+# The engine's lock files go to a folder of the build's own: the machine's shared one may
+# belong to the server's user. A FIREBIRD_LOCK of the caller's is kept.
+if(NOT DEFINED ENV{FIREBIRD_LOCK} OR "$ENV{FIREBIRD_LOCK}" STREQUAL "")
+    file(MAKE_DIRECTORY "${LOCK}")
+    file(CHMOD "${LOCK}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(ENV{FIREBIRD_LOCK} "${LOCK}")
+endif()
 execute_process(COMMAND "${ISQL}" -q -b -i "${script}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE "${script}")

@@ -1,5 +1,6 @@
 #include "FbClient.h"
 
+#include "EngineLock.h"
 #include "Win1252.h"
 
 #include <QString>
@@ -30,6 +31,7 @@ QString messageText(const char* text) {
 
 Firebird::IMaster* master() {
     static Firebird::IMaster* const m = [] {
+        engineLockFolder(); // read by the engine when it loads
         std::atexit(shutdownClient);
         return Firebird::fb_get_master_interface();
     }();

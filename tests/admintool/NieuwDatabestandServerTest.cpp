@@ -11,7 +11,7 @@
 
 namespace {
 
-// A new file made through the machine's server: the server can open it, other users of the
+// A new file made through a server: the server can open it, other users of the
 // machine cannot read it, and an existing file is only replaced when asked.
 TEST(NieuwDatabestandServer, MadeByTheServer) {
     testutils::FirebirdServer server;
@@ -19,7 +19,7 @@ TEST(NieuwDatabestandServer, MadeByTheServer) {
         QFileInfo(server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"))).path();
     const QString pad = map + QStringLiteral("/nieuw.kdb");
 
-    MaakDatabestandViaServer(testutils::templateFile(), QStringLiteral("127.0.0.1"), pad,
+    MaakDatabestandViaServer(testutils::templateFile(), server.host(), pad,
                              QStringLiteral("SYSDBA"), server.adminPassword(), false);
     ASSERT_TRUE(QFileInfo::exists(pad));
     EXPECT_EQ(QFile::permissions(pad) & (QFile::ReadOther | QFile::WriteOther),
@@ -40,12 +40,11 @@ TEST(NieuwDatabestandServer, MadeByTheServer) {
     }
     a.disconnect();
 
-    EXPECT_THROW(MaakDatabestandViaServer(testutils::templateFile(), QStringLiteral("127.0.0.1"),
-                                          pad, QStringLiteral("SYSDBA"), server.adminPassword(),
-                                          false),
+    EXPECT_THROW(MaakDatabestandViaServer(testutils::templateFile(), server.host(), pad,
+                                          QStringLiteral("SYSDBA"), server.adminPassword(), false),
                  fb::Error);
-    EXPECT_NO_THROW(MaakDatabestandViaServer(testutils::templateFile(), QStringLiteral("127.0.0.1"),
-                                             pad, QStringLiteral("SYSDBA"), server.adminPassword(),
+    EXPECT_NO_THROW(MaakDatabestandViaServer(testutils::templateFile(), server.host(), pad,
+                                             QStringLiteral("SYSDBA"), server.adminPassword(),
                                              true));
 }
 
@@ -57,7 +56,7 @@ TEST(NieuwDatabestandServer, ExistenceAndFolderAreTheServers) {
         server.copyDatabase(testutils::templateFile(), QStringLiteral("kv.kdb"));
     const QString wachtwoord = server.adminPassword();
     const QString sysdba = QStringLiteral("SYSDBA");
-    const QString server_ = QStringLiteral("127.0.0.1");
+    const QString server_ = server.host();
     EXPECT_TRUE(BestaatOpServer(server_, bestaand, sysdba, wachtwoord));
     const QString nieuw = QFileInfo(bestaand).path() + QStringLiteral("/geen-map/nieuw.kdb");
     EXPECT_FALSE(BestaatOpServer(server_, nieuw, sysdba, wachtwoord));

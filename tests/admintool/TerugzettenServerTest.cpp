@@ -32,7 +32,7 @@ struct EigenInstellingen {
     QTemporaryDir dir;
 };
 
-// Through the machine's server, as the tool does when the database is reached through it: a
+// Through a server, as the tool does when the database is reached through it: a
 // failed restore has the server drop what it made, and a file to be replaced is replaced only
 // by a backup that restored completely.
 TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
@@ -49,8 +49,7 @@ TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
     QFile::setPermissions(goed, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
 
     TTerugzetOpdracht o;
-    o.Login = fb::ServiceLogin{QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"),
-                               server.adminPassword()};
+    o.Login = fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()};
     fb::ConnectParams p;
     p.user = QStringLiteral("SYSDBA");
     p.password = server.adminPassword();
@@ -87,7 +86,7 @@ TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
         EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(o.Doel)));
         if (heel) {
             EXPECT_TRUE(fout.isEmpty()) << fout.toStdString();
-            p.database = QStringLiteral("127.0.0.1:") + o.Doel;
+            p.database = server.databaseName(o.Doel);
             EXPECT_EQ(terugzetten::AantalWerknemers(p), kWerknemers);
         } else {
             EXPECT_TRUE(
@@ -98,7 +97,7 @@ TEST(AdminToolServerTerugzetten, OnlyACompleteRestoreLeavesAFile) {
 
         o.Doel = bestaand;
         o.Opties = fb::RestoreOption::Replace;
-        p.database = QStringLiteral("127.0.0.1:") + bestaand;
+        p.database = server.databaseName(bestaand);
         const int voor = terugzetten::AantalWerknemers(p);
         const QString fout2 = zetTerug();
         EXPECT_FALSE(QFileInfo::exists(TerugzetWerkbestand(o.Doel)));
@@ -138,8 +137,7 @@ TEST(AdminToolServerTerugzetten, AHalfFileTheServerCannotDropIsRemovedOrNamedAsI
         o.Backup = map + QStringLiteral("/kv.gbk");
         o.Doel = doel;
         o.Opties = fb::RestoreOption::CreateNewDB;
-        o.Login = fb::ServiceLogin{QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"),
-                                   server.adminPassword()};
+        o.Login = fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()};
         std::promise<void> bezig;
         QString fout;
         std::thread terug([&] {
@@ -188,8 +186,7 @@ TEST(AdminToolServerTerugzetten, AWorkFileAnotherProgramHoldsIsToldAsInUseAndKep
     o.Backup = backup;
     o.Doel = map + QStringLiteral("/nieuw.kdb");
     o.Opties = fb::RestoreOption::CreateNewDB;
-    o.Login = fb::ServiceLogin{QStringLiteral("127.0.0.1"), QStringLiteral("SYSDBA"),
-                               server.adminPassword()};
+    o.Login = fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()};
     const QString werk = TerugzetWerkbestand(o.Doel);
     ASSERT_TRUE(QFile::copy(testutils::templateFile(), werk));
     QFile::setPermissions(werk, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |

@@ -26,7 +26,7 @@ namespace {
 using cdutest::Datum;
 using Type = testutils::ScriptedDialogs::Shown::Type;
 
-// One database on the machine's server, opened by two copies of the program:
+// One database on a server, opened by two copies of the program:
 // A (the data module CDU, a planner with a password) and B (the administrator).
 class TweeGebruikers : public cdutest::CduTest {
 protected:

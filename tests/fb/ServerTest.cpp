@@ -1,3 +1,4 @@
+#include "TweeProgrammas.h"
 #include "fb/EventAlerter.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -138,6 +139,10 @@ TEST(Server, AFileTheOtherEngineHoldsIsInUseAndAMissingOneIsMissing) {
     fb::Attachment weer;
     weer.connect(viaServer); // nothing was damaged
     weer.disconnect();
+    EXPECT_EQ(testutils::validatieBevindingen(
+                  fb::ServiceLogin{server.host(), QStringLiteral("SYSDBA"), server.adminPassword()},
+                  file),
+              QString());
 
     fb::Attachment ontbreekt;
     try {

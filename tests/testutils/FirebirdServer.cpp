@@ -1,103 +1,235 @@
 #include "FirebirdServer.h"
 
-#include "fb/Attachment.h"
 #include "fb/FbError.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "testutils/TestPaths.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QThread>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace testutils {
 namespace {
 
-constexpr const char* kServerProgram = "/usr/sbin/firebird";
-constexpr const char* kPasswordFile = "/etc/firebird/3.0/SYSDBA.password";
+constexpr int kStartTries = 5;
+// A loaded machine may take its time to start a server; a server that never answers is
+// stopped after this long.
+constexpr qint64 kStartGuardMs = 120000;
+constexpr int kStopGuardMs = 60000;
 
-QString readAdminPassword() {
-    QFile file(QString::fromLatin1(kPasswordFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(std::string("cannot read ") + kPasswordFile);
-    }
-    const QString text = QString::fromUtf8(file.readAll());
-    const auto match =
-        QRegularExpression(QStringLiteral("ISC_PASSWORD=\"?([^\"\\n]*)\"?")).match(text);
-    if (!match.hasMatch()) {
-        throw std::runtime_error(std::string("no password in ") + kPasswordFile);
-    }
-    return match.captured(1);
+[[noreturn]] void fail(const QString& what) {
+    throw std::runtime_error("test server: " + what.toStdString());
 }
 
-enum class Answer { Yes, NotListening };
+void writeFile(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        fail(QStringLiteral("cannot write ") + path);
+    }
+}
 
-Answer probe(const fb::ConnectParams& params) {
+QString readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read ") + path);
+    }
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+// A port of 127.0.0.1 that nobody listens on now, as the system hands out for port 0. Another
+// program may take it before the server does: the start then tries another.
+int freePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        fail(QStringLiteral("no socket"));
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(s);
+    if (!ok) {
+        fail(QStringLiteral("no free port"));
+    }
+    return ntohs(address.sin_port);
+}
+
+QString randomPassword() {
+    static const QString letters =
+        QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString password;
+    for (int i = 0; i < 24; ++i) {
+        password += letters.at(QRandomGenerator::system()->bounded(letters.size()));
+    }
+    return password;
+}
+
+QString sqlText(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+fb::ConnectParams adminLogin(const QString& database, const QString& password) {
+    fb::ConnectParams p;
+    p.database = database;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = password;
+    p.charset = QStringLiteral("UTF8"); // user names beyond ASCII
+    return p;
+}
+
+enum class Answer { Ours, NotYet, Another };
+
+// Whether the server on the port is the one this object started: it knows the password and
+// runs in that process. A server that refuses the log-on is another one.
+Answer probe(const fb::ConnectParams& login, qint64 pid, QString& lastError) {
     try {
         fb::Attachment attachment;
-        attachment.connect(params);
-        return Answer::Yes;
+        attachment.connect(login);
+        fb::Transaction tx(attachment);
+        fb::Statement server(tx, QStringLiteral("select MON$SERVER_PID from MON$ATTACHMENTS "
+                                                "where MON$ATTACHMENT_ID = current_connection"));
+        server.execute();
+        const bool ours = server.fetch() && server.value(0).toInt64() == pid;
+        return ours ? Answer::Ours : Answer::Another;
     } catch (const fb::Error& e) {
-        const QString m = e.message();
-        const bool down =
-            m.contains(QStringLiteral("refused"), Qt::CaseInsensitive) ||
-            m.contains(QStringLiteral("Unable to complete network request"), Qt::CaseInsensitive);
-        return down ? Answer::NotListening : Answer::Yes;
+        lastError = e.message();
+        return e.cause() == fb::Cause::Login ? Answer::Another : Answer::NotYet;
     }
 }
 
 } // namespace
 
-FirebirdServer::FirebirdServer()
-    : adminPassword_(readAdminPassword()) {
+FirebirdServer::FirebirdServer() {
     if (!dir_.isValid()) {
-        throw std::runtime_error("no temporary folder");
+        fail(QStringLiteral("no temporary folder"));
     }
-    scratchDatabase_ = copyDatabase(templateFile(), QStringLiteral("scratch.kdb"));
-    fb::ConnectParams params;
-    params.database = databaseName(scratchDatabase_);
-    params.user = QStringLiteral("SYSDBA");
-    params.password = adminPassword_;
-    if (probe(params) == Answer::Yes) {
-        return; // a server runs already; leave it as it is
-    }
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QString::fromLatin1(kServerProgram), {});
-    if (!process_.waitForStarted(5000)) {
-        throw std::runtime_error("the Firebird server did not start");
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (probe(params) == Answer::NotListening) {
-        if (timer.elapsed() > 15000 || process_.state() != QProcess::Running) {
-            throw std::runtime_error("the Firebird server is not answering: " +
-                                     QString::fromUtf8(process_.readAll()).toStdString());
+    const QDir dir(dir_.path());
+    for (const char* sub : {"root/intl", "lock", "tmp", "data"}) {
+        if (!dir.mkpath(QString::fromLatin1(sub))) {
+            fail(QStringLiteral("cannot make ") + dir.filePath(QString::fromLatin1(sub)));
         }
-        QThread::msleep(100);
     }
+    const QString package = QStringLiteral(KV_FIREBIRD_ROOT);
+    for (const char* part : {"plugins", "lib", "firebird.msg", "plugins.conf"}) {
+        const QString name = QString::fromLatin1(part);
+        if (!QFile::link(package + QLatin1Char('/') + name,
+                         dir.filePath(QStringLiteral("root/") + name))) {
+            fail(QStringLiteral("cannot link ") + name);
+        }
+    }
+    // The engine takes no character sets from a module it reaches through a link.
+    const QString intl = QStringLiteral("intl/libfbintl.so");
+    if (!QFile::copy(package + QLatin1Char('/') + intl,
+                     dir.filePath(QStringLiteral("root/") + intl))) {
+        fail(QStringLiteral("cannot copy ") + intl);
+    }
+    const QString security = dir.filePath(QStringLiteral("security3.fdb"));
+    if (!QFile::copy(QStringLiteral(KV_SECURITY_TEMPLATE), security)) {
+        fail(QStringLiteral("cannot copy the security database " KV_SECURITY_TEMPLATE));
+    }
+    QFile::setPermissions(security, QFile::ReadOwner | QFile::WriteOwner);
+    writeFile(dir.filePath(QStringLiteral("root/databases.conf")),
+              QStringLiteral("security.db = %1\n{\n\tRemoteAccess = false\n}\n").arg(security));
+    scratchDatabase_ = copyDatabase(templateFile(), QStringLiteral("scratch.kdb"));
+
+    const QString templatePassword = readFile(QStringLiteral(KV_SECURITY_PASSWORD));
+    bool started = false;
+    for (int attempt = 0; attempt < kStartTries && !started; ++attempt) {
+        started = start(freePort(), templatePassword);
+    }
+    if (!started) {
+        fail(QStringLiteral("every port tried was taken by another program"));
+    }
+    adminPassword_ = randomPassword();
+    runAsAdmin(QStringLiteral("alter user SYSDBA password %1 using plugin Srp")
+                   .arg(sqlText(adminPassword_)),
+               templatePassword);
 }
 
 FirebirdServer::~FirebirdServer() {
-    for (const QString& user : addedUsers_) {
-        try {
-            runIsql(QStringLiteral("drop user %1 using plugin Srp;\ncommit;\n").arg(user),
-                    databaseName(scratchDatabase_));
-        } catch (const std::exception&) {
-            // The user stays behind; a later run replaces it.
-        }
+    stop();
+}
+
+bool FirebirdServer::start(int port, const QString& templatePassword) {
+    const QDir dir(dir_.path());
+    writeFile(dir.filePath(QStringLiteral("root/firebird.conf")),
+              QStringLiteral("RemoteServicePort = %1\n"
+                             "RemoteBindAddress = 127.0.0.1\n"
+                             "ServerMode = Super\n"
+                             "SecurityDatabase = %2\n"
+                             "TempDirectories = %3\n"
+                             "AuthServer = Srp\n"
+                             "UserManager = Srp\n")
+                  .arg(port)
+                  .arg(dir.filePath(QStringLiteral("security3.fdb")),
+                       dir.filePath(QStringLiteral("tmp"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD"), dir.filePath(QStringLiteral("root")));
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), dir.filePath(QStringLiteral("lock")));
+    environment.insert(QStringLiteral("FIREBIRD_TMP"), dir.filePath(QStringLiteral("tmp")));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QStringLiteral(KV_FIREBIRD_SERVER), {});
+    if (!process_.waitForStarted(kStopGuardMs)) {
+        fail(QStringLiteral("the server program " KV_FIREBIRD_SERVER " did not start: ") +
+             process_.errorString());
     }
-    if (process_.state() != QProcess::NotRunning) {
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
+    port_ = port;
+    const fb::ConnectParams login = adminLogin(databaseName(scratchDatabase_), templatePassword);
+    QElapsedTimer timer;
+    timer.start();
+    QString lastError;
+    for (;;) {
+        if (process_.state() == QProcess::NotRunning) {
+            return false; // most likely the port was taken after all
         }
+        switch (probe(login, process_.processId(), lastError)) {
+        case Answer::Ours:
+            return true;
+        case Answer::Another:
+            stop();
+            return false;
+        case Answer::NotYet:
+            break;
+        }
+        if (timer.elapsed() > kStartGuardMs) {
+            stop();
+            fail(QStringLiteral("the server does not answer: ") + lastError + QLatin1Char('\n') +
+                 QString::fromUtf8(process_.readAll()));
+        }
+        process_.waitForFinished(100); // returns at once when the server ends
     }
 }
 
+void FirebirdServer::stop() {
+    if (process_.state() == QProcess::NotRunning) {
+        return;
+    }
+    process_.terminate();
+    if (!process_.waitForFinished(kStopGuardMs)) {
+        process_.kill();
+        process_.waitForFinished(kStopGuardMs);
+    }
+}
+
+QString FirebirdServer::host() const {
+    return QStringLiteral("127.0.0.1/%1").arg(port_);
+}
+
 QString FirebirdServer::databaseName(const QString& file) const {
-    return QStringLiteral("127.0.0.1:") + file;
+    return host() + QLatin1Char(':') + file;
 }
 
 fb::ConnectParams FirebirdServer::params(const QString& file, const QString& user,
@@ -110,38 +242,29 @@ fb::ConnectParams FirebirdServer::params(const QString& file, const QString& use
 }
 
 QString FirebirdServer::copyDatabase(const QString& source, const QString& name) const {
-    const QString target = dir_.filePath(name);
+    const QString target = QDir(dir_.path()).filePath(QStringLiteral("data/") + name);
     QFile::remove(target);
     if (!QFile::copy(source, target)) {
-        throw std::runtime_error("cannot copy " + source.toStdString());
+        fail(QStringLiteral("cannot copy ") + source);
     }
-    // The server may run as its own user.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
-    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
 }
 
 void FirebirdServer::addUser(const QString& name, const QString& password) {
-    // Names and passwords are the test's own constants.
-    runIsql(QStringLiteral("create or alter user %1 password '%2' using plugin Srp;\ncommit;\n")
-                .arg(name, password),
-            databaseName(scratchDatabase_));
-    addedUsers_.append(name);
+    runAsAdmin(QStringLiteral("create or alter user %1 password %2 using plugin Srp")
+                   .arg(name, sqlText(password)),
+               adminPassword_);
 }
 
-void FirebirdServer::runIsql(const QString& script, const QString& database) {
-    QProcess isql;
-    isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral(KV_FIREBIRD_ISQL),
-               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                QStringLiteral("SYSDBA"), QStringLiteral("-password"), adminPassword_, database});
-    isql.write(script.toUtf8());
-    isql.closeWriteChannel();
-    if (!isql.waitForFinished(30000) || isql.exitCode() != 0) {
-        throw std::runtime_error("isql failed: " + QString::fromUtf8(isql.readAll()).toStdString());
-    }
+void FirebirdServer::runAsAdmin(const QString& sql, const QString& password) {
+    fb::Attachment attachment;
+    attachment.connect(adminLogin(databaseName(scratchDatabase_), password));
+    fb::Transaction tx(attachment);
+    fb::Statement statement(tx, sql);
+    statement.execute();
+    tx.commit();
+    attachment.disconnect();
 }
 
 } // namespace testutils

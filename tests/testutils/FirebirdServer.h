@@ -4,15 +4,16 @@
 
 #include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testutils {
 
-// The machine's Firebird server, for tests of several users. When it is not
-// running yet it is started for the lifetime of the object (and stopped
-// after); the administrator's password is read from the server package's
-// configuration. Users the test adds are removed again.
+// A Firebird server of the test's own, for tests of several users: started as the current
+// user for the lifetime of the object and stopped after. It listens on 127.0.0.1 on a free
+// port, with its own configuration, security database (SYSDBA with a random password of its
+// own), lock folder and temporary folder; program, plug-ins and messages are the installed
+// package's. The machine's server is never used, so test runs of one or more users do not
+// meet, whatever that server does.
 class FirebirdServer {
 public:
     FirebirdServer();
@@ -21,22 +22,28 @@ public:
     FirebirdServer& operator=(const FirebirdServer&) = delete;
 
     QString adminPassword() const { return adminPassword_; }
-    // "127.0.0.1:<file>"
+    // The server part of a connection or service name: "127.0.0.1/<port>".
+    QString host() const;
+    // "127.0.0.1/<port>:<file>"
     QString databaseName(const QString& file) const;
     // The log-on to a file through this server.
     fb::ConnectParams params(const QString& file, const QString& user,
                              const QString& password) const;
     // Copies a database file into a private folder and returns its path.
     QString copyDatabase(const QString& source, const QString& name) const;
+    // Adds a user, or gives an existing one the password. The name is written into SQL as it
+    // stands: a quoted name keeps its case.
     void addUser(const QString& name, const QString& password);
 
 private:
-    void runIsql(const QString& script, const QString& database);
+    bool start(int port, const QString& templatePassword);
+    void runAsAdmin(const QString& sql, const QString& password);
+    void stop();
 
     QTemporaryDir dir_;
     QString adminPassword_;
+    int port_ = 0;
     QProcess process_;
-    QStringList addedUsers_;
     QString scratchDatabase_;
 };
 

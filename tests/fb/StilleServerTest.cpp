@@ -37,6 +37,8 @@ TEST(StilleServer, ASignalEndsAProgramWhoseCommitGetsNoAnswer) {
 
     proxy.cut();
     hulp.write("\n");
+    // QProcess writes from its event loop or a wait: without one the line stays in its buffer.
+    ASSERT_TRUE(hulp.waitForBytesWritten(60000));
     // The commit is on its way once the client sends again.
     wacht.restart();
     while (proxy.sentAfterCut() == 0 && wacht.elapsed() < 60000) {

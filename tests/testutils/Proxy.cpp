@@ -69,6 +69,7 @@ void Proxy::run(int serverPort, const QString& serverHost) {
             }
             continue;
         }
+        std::vector<std::size_t> closed;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const auto [c, s] = pairs[i];
             for (const auto& [from, to, fromClient] :
@@ -80,6 +81,10 @@ void Proxy::run(int serverPort, const QString& serverHost) {
                 char buffer[8192];
                 const ssize_t n = ::read(from, buffer, sizeof buffer);
                 if (n <= 0) {
+                    // One side went: the pair is done (polling it again would only spin).
+                    if (closed.empty() || closed.back() != i) {
+                        closed.push_back(i);
+                    }
                     continue;
                 }
                 if (cut_) {
@@ -88,6 +93,11 @@ void Proxy::run(int serverPort, const QString& serverHost) {
                     [[maybe_unused]] const ssize_t w = ::write(to, buffer, n);
                 }
             }
+        }
+        for (auto i = closed.rbegin(); i != closed.rend(); ++i) {
+            ::close(pairs[*i].first);
+            ::close(pairs[*i].second);
+            pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(*i));
         }
     }
     for (const auto& [c, s] : pairs) {

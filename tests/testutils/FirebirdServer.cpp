@@ -85,7 +85,6 @@ fb::ConnectParams adminLogin(const QString& database, const QString& password) {
     p.database = database;
     p.user = QStringLiteral("SYSDBA");
     p.password = password;
-    p.charset = QStringLiteral("UTF8"); // user names beyond ASCII
     return p;
 }
 

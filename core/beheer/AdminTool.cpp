@@ -8,6 +8,7 @@
 #include "core/gegevens/ULogin.h"
 #include "data/DataSet.h"
 #include "fb/Attachment.h"
+#include "fb/EngineLock.h"
 #include "fb/ServiceManager.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -694,8 +695,7 @@ void OpenNaBeheer() {
 }
 
 QString DatabaseWerkmap() {
-    const QString gekozen = qEnvironmentVariable("FIREBIRD_LOCK");
-    return gekozen.isEmpty() ? QStringLiteral("/tmp/firebird") : gekozen;
+    return fb::engineLockFolder();
 }
 
 QString VastgelopenTekst(int seconden) {

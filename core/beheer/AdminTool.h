@@ -28,8 +28,8 @@ inline std::uint8_t AdminProtocol = 3; // Local
 // the engine in this process when the database is opened without a server.
 inline QString AdminServiceServer;
 
-// The folder where the database engine in this program keeps its locks: the one FIREBIRD_LOCK
-// names, else the engine's shared /tmp/firebird.
+// The folder where the database engine in this program keeps its locks (the user's own, or the
+// one FIREBIRD_LOCK names).
 QString DatabaseWerkmap();
 // What the tool says when a run of the database engine has not answered for `seconden`:
 // that it may be stuck, what clears it (the programs that use the database closed, the

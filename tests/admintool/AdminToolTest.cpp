@@ -2,6 +2,8 @@
 #include "FakeService.h"
 #include "Wachten.h"
 #include "core/basis/UGetShareInfo.h"
+#include "fb/EngineLock.h"
+#include "fb/EngineLock.h"
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
 #include "system/PrintDialogs.h"
@@ -149,8 +151,6 @@ TEST_F(AdminToolTest, ARunThatNeverReturnsIsToldAndTheProgramCanBeClosed) {
     QStringList beeindigd;
     sys::setProcessEnder([&](const QString& tekst, int) { beeindigd << tekst; });
     const auto herstel = qScopeGuard([] { sys::setProcessEnder({}); });
-    qputenv("FIREBIRD_LOCK", map.filePath(QStringLiteral("slot")).toUtf8());
-    const auto zonderSlot = qScopeGuard([] { qunsetenv("FIREBIRD_LOCK"); });
     tool->StilteGrens = std::chrono::milliseconds(300);
     script->lines = {QStringLiteral("gbak: opening file")};
     tool->show();
@@ -162,7 +162,8 @@ TEST_F(AdminToolTest, ARunThatNeverReturnsIsToldAndTheProgramCanBeClosed) {
     ASSERT_TRUE(tool->LVastgelopen->isVisible());
     EXPECT_TRUE(tool->LVastgelopen->text().startsWith(
         QStringLiteral("De databaseprogrammatuur antwoordt al")));
-    EXPECT_TRUE(tool->LVastgelopen->text().contains(map.filePath(QStringLiteral("slot"))));
+    // It names the lock folder the engine in this program really uses.
+    EXPECT_TRUE(tool->LVastgelopen->text().contains(fb::engineLockFolder()));
     ASSERT_TRUE(tool->BitBtn1->isEnabled());
 
     // No: the tool waits on.

@@ -3,7 +3,6 @@
 #include "Wachten.h"
 #include "core/basis/UGetShareInfo.h"
 #include "fb/EngineLock.h"
-#include "fb/EngineLock.h"
 #include "system/Clock.h"
 #include "system/ModalDialogs.h"
 #include "system/PrintDialogs.h"

@@ -202,19 +202,23 @@ void benchStart(const char* program, const fb::ConnectParams& params, int rounds
     makeStartCopies(params, without, with);
     Times withoutRows;
     Times withRows;
-    for (int round = 0; round < rounds; ++round) {
+    bool failed = false;
+    const auto timeOne = [&](const QString& file, Times& times, const char* which) {
         double wall = 0.0;
         double cpu = 0.0;
-        if (!timeStart(program, without, wall, cpu)) {
-            std::printf("the start without access rows failed\n");
-            return;
+        if (!failed && !timeStart(program, file, wall, cpu)) {
+            std::printf("the start %s access rows failed\n", which);
+            failed = true;
         }
-        withoutRows.add(wall, cpu);
-        if (!timeStart(program, with, wall, cpu)) {
-            std::printf("the start with access rows failed\n");
-            return;
-        }
-        withRows.add(wall, cpu);
+        times.add(wall, cpu);
+    };
+    for (int round = 0; round < rounds && !failed; ++round) {
+        alternate(
+            round, [&] { timeOne(without, withoutRows, "without"); },
+            [&] { timeOne(with, withRows, "with"); });
+    }
+    if (failed) {
+        return;
     }
     std::printf("the owner's start in a fresh process, TOEGANG with 8 rows (ours) against an "
                 "empty TOEGANG (floor); median of %d alternating rounds\n",

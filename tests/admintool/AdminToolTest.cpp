@@ -7,6 +7,7 @@
 #include "system/ModalDialogs.h"
 #include "system/PrintDialogs.h"
 #include "system/TerminationSignals.h"
+#include "testutils/EventLoop.h"
 #include "testutils/RecordingHelp.h"
 #include "testutils/ScriptedDialogs.h"
 #include "testutils/TestPaths.h"
@@ -155,10 +156,8 @@ TEST_F(AdminToolTest, ARunThatNeverReturnsIsToldAndTheProgramCanBeClosed) {
     tool->show();
     tool->BValideer->click();
     ASSERT_TRUE(tool->Bezig());
-    for (int i = 0; i < 6000 && !tool->LVastgelopen->isVisible(); ++i) {
-        QTest::qWait(10);
-    }
-    ASSERT_TRUE(tool->LVastgelopen->isVisible());
+    ASSERT_TRUE(
+        testutils::processEventsUntil(60000, [&] { return tool->LVastgelopen->isVisible(); }));
     EXPECT_TRUE(tool->LVastgelopen->text().startsWith(
         QStringLiteral("De databaseprogrammatuur antwoordt al")));
     // It names the lock folder the engine in this program really uses.

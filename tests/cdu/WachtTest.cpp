@@ -99,10 +99,12 @@ TEST_F(WachtOpServer, ACommitWithoutAnswerShowsTheNoticeAndEndingEndsTheProgram)
         << melding.shown[0].toStdString();
     EXPECT_EQ(melding.hidden, 1);
     EXPECT_EQ(r.Uitkomst, TOpslagUitkomst::Mislukt);
-    EXPECT_EQ(
-        Opgeslagen(QStringLiteral("select count(*) from WERKNEMER where WERKNEMERNUMMER = 9101"))
-            .toInt(),
-        0);
+    QString fout;
+    EXPECT_TRUE(testutils::insertsOnceReleased(
+        server.params(bestand, QStringLiteral("SYSDBA"), server.adminPassword()),
+        QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (9101, 'Controle')"),
+        fout))
+        << "the row is neither stored nor still held: " << fout.toStdString();
 }
 
 // A commit that is answered in time shows nothing.

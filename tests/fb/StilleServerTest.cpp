@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -20,11 +21,11 @@ namespace {
 TEST(StilleServer, ASignalEndsAProgramWhoseCommitGetsNoAnswer) {
     testutils::FirebirdServer server;
     const QString file = server.copyDatabase(testutils::templateFile(), QStringLiteral("stil.kdb"));
-    testutils::Proxy proxy(server.databaseName(file));
+    auto proxy = std::make_unique<testutils::Proxy>(server.databaseName(file));
 
     QProcess hulp;
     hulp.start(QStringLiteral(STILLE_SERVER_HULP),
-               {proxy.databaseName(), QStringLiteral("SYSDBA"), server.adminPassword()});
+               {proxy->databaseName(), QStringLiteral("SYSDBA"), server.adminPassword()});
     ASSERT_TRUE(hulp.waitForStarted(60000));
     QByteArray uit;
     QElapsedTimer wacht;
@@ -35,16 +36,16 @@ TEST(StilleServer, ASignalEndsAProgramWhoseCommitGetsNoAnswer) {
     }
     ASSERT_TRUE(uit.contains("klaar")) << hulp.readAllStandardError().toStdString();
 
-    proxy.cut();
+    proxy->cut();
     hulp.write("\n");
     // QProcess writes from its event loop or a wait: without one the line stays in its buffer.
     ASSERT_TRUE(hulp.waitForBytesWritten(60000));
     // The commit is on its way once the client sends again.
     wacht.restart();
-    while (proxy.sentAfterCut() == 0 && wacht.elapsed() < 60000) {
+    while (proxy->sentAfterCut() == 0 && wacht.elapsed() < 60000) {
         QThread::msleep(20);
     }
-    ASSERT_GT(proxy.sentAfterCut(), 0) << "the commit was never sent";
+    ASSERT_GT(proxy->sentAfterCut(), 0) << "the commit was never sent";
     ASSERT_EQ(::kill(static_cast<pid_t>(hulp.processId()), SIGTERM), 0);
     ASSERT_TRUE(hulp.waitForFinished(120000)) << "the program did not end on the signal";
     EXPECT_EQ(hulp.exitStatus(), QProcess::NormalExit);
@@ -52,12 +53,14 @@ TEST(StilleServer, ASignalEndsAProgramWhoseCommitGetsNoAnswer) {
     EXPECT_TRUE(
         QString::fromUtf8(hulp.readAllStandardError()).contains(QStringLiteral("database")));
 
-    fb::Attachment a;
-    a.connect(server.params(file, QStringLiteral("SYSDBA"), server.adminPassword()));
-    fb::Transaction tx(a);
-    const auto rij = fb::selectRow(
-        tx, QStringLiteral("select count(*) from WERKNEMER where WERKNEMERNUMMER in (9101, 9102)"));
-    EXPECT_EQ(rij.at(0).toInt(), 0) << "nothing of the uncommitted work is stored";
+    // The connection goes with the proxy; the server rolls back what it had not committed.
+    proxy.reset();
+    QString fout;
+    EXPECT_TRUE(testutils::insertsOnceReleased(
+        server.params(file, QStringLiteral("SYSDBA"), server.adminPassword()),
+        QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER, NAAM) values (9101, 'Controle')"),
+        fout))
+        << "nothing of the uncommitted work is stored or still held: " << fout.toStdString();
 }
 
 } // namespace

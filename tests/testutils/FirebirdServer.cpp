@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -264,6 +265,27 @@ void FirebirdServer::runAsAdmin(const QString& sql, const QString& password) {
     statement.execute();
     tx.commit();
     attachment.disconnect();
+}
+
+bool insertsOnceReleased(const fb::ConnectParams& login, const QString& insert, QString& error) {
+    fb::Attachment attachment;
+    attachment.connect(login);
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        fb::Transaction tx(attachment, fb::TransactionOptions::readCommittedNoWait());
+        try {
+            fb::execute(tx, insert);
+            tx.rollback();
+            return true;
+        } catch (const fb::Error& e) {
+            error = e.message();
+            if (!e.isLockConflict() || timer.elapsed() > 60000) {
+                return false;
+            }
+        }
+        QThread::msleep(100);
+    }
 }
 
 } // namespace testutils

@@ -47,4 +47,11 @@ private:
     QString scratchDatabase_;
 };
 
+// Whether `insert` goes through (it is rolled back after) once the server has let go of what
+// another connection still held: tried again on a lock conflict for up to a minute. Rows that
+// connection had not committed are invisible to a count either way; only an insert of the same
+// key tells a rolled-back transaction from one still held (lock conflict) or committed
+// (duplicate key). `error` gets the last refusal.
+bool insertsOnceReleased(const fb::ConnectParams& login, const QString& insert, QString& error);
+
 } // namespace testutils

@@ -400,6 +400,16 @@ void TfrmAdminTool::ZetBezig(bool bezig, TfrmVerbose* verslag) {
     }
 }
 
+// A line from the run: it is not stuck (any more), and the silence counts from here.
+void TfrmAdminTool::TekenVanLeven() {
+    if (vastgelopen_) {
+        vastgelopen_ = false;
+        LVastgelopen->hide();
+        BitBtn1->setEnabled(false);
+    }
+    stilte_->start(StilteGrens);
+}
+
 void TfrmAdminTool::Voer(TServiceWerk werk, TRegelOntvanger regel, TfrmVerbose* verslag,
                          TEinde einde) {
     if (taak_ != nullptr) {
@@ -417,9 +427,7 @@ void TfrmAdminTool::Voer(TServiceWerk werk, TRegelOntvanger regel, TfrmVerbose* 
     ZetBezig(true, verslag);
     connect(taak_, &TServiceTaak::Regel, this,
             [this, regel = std::move(regel)](const QString& tekst) {
-                if (!vastgelopen_) {
-                    stilte_->start(StilteGrens);
-                }
+                TekenVanLeven();
                 widgets::runGuarded([&] { regel(tekst); });
             });
     // A report window the user closes meanwhile takes no more lines.

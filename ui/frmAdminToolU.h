@@ -160,11 +160,12 @@ private:
                              const QString& nietsGevonden,
                              std::function<void(std::optional<bool>)> daarna);
     void ZetBezig(bool bezig, TfrmVerbose* verslag);
+    void TekenVanLeven();
     void ZetRestoreLabel();
     TFAdminOpties& Opties();
 
     bool bezig_ = false;
-    QTimer* stilte_;                             // runs while a run is silent
+    QTimer* stilte_ = nullptr;                   // runs while a run is silent
     bool vastgelopen_ = false;                   // the run has been silent for StilteGrens
     TServiceTaak* taak_ = nullptr;               // the run in progress (a child), or null
     std::unique_ptr<sys::BusyCursor> zandloper_; // while a run is in progress

@@ -183,6 +183,37 @@ TEST_F(AdminToolTest, ARunThatNeverReturnsIsToldAndTheProgramCanBeClosed) {
     EXPECT_FALSE(tool->LVastgelopen->isVisible());
 }
 
+// A run that speaks again after a silence was not stuck: the note goes, and "Sluiten" no
+// longer offers to end the program while the run goes on.
+TEST_F(AdminToolTest, ALineAfterASilenceTakesTheStuckNoteAway) {
+    std::promise<void> los;
+    std::promise<void> einde;
+    script->holdAfterLines = los.get_future().share();
+    script->linesAfterHold = {QStringLiteral("gbak: reading data")};
+    script->holdAtEnd = einde.get_future().share();
+    const auto altijdLos = qScopeGuard([&] {
+        LaatLos(los);
+        LaatLos(einde);
+    });
+    tool->StilteGrens = std::chrono::milliseconds(300);
+    script->lines = {QStringLiteral("gbak: opening file")};
+    tool->show();
+    tool->BValideer->click();
+    ASSERT_TRUE(
+        testutils::processEventsUntil(60000, [&] { return tool->LVastgelopen->isVisible(); }));
+    ASSERT_TRUE(tool->BitBtn1->isEnabled());
+
+    LaatLos(los);
+    ASSERT_TRUE(
+        testutils::processEventsUntil(60000, [&] { return !tool->LVastgelopen->isVisible(); }));
+    EXPECT_TRUE(tool->Bezig());
+    EXPECT_FALSE(tool->BitBtn1->isEnabled());
+
+    QSignalSpy klaar(tool.get(), &TfrmAdminTool::ServiceKlaar);
+    LaatLos(einde);
+    ASSERT_TRUE(klaar.wait(60000));
+}
+
 TEST_F(AdminToolTest, FindingsAreTheReportAndEnableRepair) {
     script->error = fb::Error(QStringLiteral("Summary of validation errors\n\tNumber of data page "
                                              "errors\t: 1"),

@@ -19,6 +19,9 @@ struct FakeScript {
     std::optional<fb::Error> attachError;
     // When set, the run holds after its lines until it is ready: the service still runs.
     std::shared_future<void> holdAfterLines;
+    // Written once the hold is let go; then the run holds again on `holdAtEnd`, when set.
+    QStringList linesAfterHold;
+    std::shared_future<void> holdAtEnd;
     fb::ServerProperties properties;
     std::vector<fb::ServiceRequest> requests;
     std::vector<fb::ServiceLogin> logins;
@@ -50,6 +53,7 @@ public:
     void start(const fb::ServiceRequest& request) override {
         script_->requests.push_back(request);
         next_ = 0;
+        nextAfterHold_ = 0;
     }
     fb::ServiceOutput readLine() override {
         if (next_ < script_->lines.size()) {
@@ -57,6 +61,12 @@ public:
         }
         if (script_->holdAfterLines.valid()) {
             script_->holdAfterLines.wait();
+        }
+        if (nextAfterHold_ < script_->linesAfterHold.size()) {
+            return {fb::ServiceOutput::Kind::Line, script_->linesAfterHold[nextAfterHold_++]};
+        }
+        if (script_->holdAtEnd.valid()) {
+            script_->holdAtEnd.wait();
         }
         if (script_->error) {
             throw *script_->error;
@@ -69,5 +79,6 @@ public:
 private:
     std::shared_ptr<FakeScript> script_;
     qsizetype next_ = 0;
+    qsizetype nextAfterHold_ = 0;
     bool attached_ = false;
 };

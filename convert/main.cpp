@@ -1,10 +1,13 @@
 #include "convert/convert.h"
+#include "fb/EngineLock.h"
 #include "system/Translations.h"
 #include "system/WidgetDialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // The engine's lock folder goes into the environment before any thread can read it.
+    fb::engineLockFolder();
     QApplication app(argc, argv);
     // Dates, numbers and Qt's own texts in Dutch, whatever the machine's locale.
     sys::useDutchLocale();

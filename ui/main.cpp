@@ -1,3 +1,4 @@
+#include "fb/EngineLock.h"
 #include "ui/FormWerknemer_SA.h"
 #include "ui/KVSA.h"
 
@@ -35,6 +36,8 @@ int SluitenNaMs(const QStringList& argumenten) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The engine's lock folder goes into the environment before any thread can read it.
+    fb::engineLockFolder();
     QApplication app(argc, argv);
     const TProgrammaSchermen schermen;
     if (const int ms = SluitenNaMs(QApplication::arguments()); ms > 0) {

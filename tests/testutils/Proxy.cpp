@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <tuple>
 #include <unistd.h>
@@ -19,14 +20,20 @@ Proxy::Proxy(const QString& serverDatabase) {
     const int serverPort =
         place.contains(QLatin1Char('/')) ? place.section(QLatin1Char('/'), 1, 1).toInt() : 3050;
 
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 4);
     socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    if (listener_ < 0 ||
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener_ >= 0) {
+            ::close(listener_);
+        }
+        throw std::runtime_error("the proxy cannot listen on loopback");
+    }
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this, serverPort, host] { run(serverPort, host); });
 }
@@ -59,9 +66,12 @@ void Proxy::run(int serverPort, const QString& serverHost) {
             continue;
         }
         if ((fds[0].revents & POLLIN) != 0) {
-            const int c = ::accept(listener_, nullptr, nullptr);
-            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-            if (::connect(s, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
+            const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) {
+                continue;
+            }
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
                 pairs.emplace_back(c, s);
             } else {
                 ::close(c);

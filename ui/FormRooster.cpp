@@ -955,7 +955,7 @@ void TFRooster::changeEvent(QEvent* event) {
 void TFRooster::keyPressEvent(QKeyEvent* event) {
     // Escape closes the editor; one pressed by mistake does not close it on a roster that
     // was typed and not applied without saying so.
-    if (event->key() == Qt::Key_Escape && !sys::unattended() && Tabel() != getoond_ &&
+    if (event->key() == Qt::Key_Escape && !sys::unattended() && !Tabel().ZelfdeTijden(getoond_) &&
         sys::dialogs().messageDlg(
             QStringLiteral("Het ingevulde rooster is niet toegepast. Wilt u het roostervenster "
                            "sluiten?\r\nMet \"Laatste gebruikte rooster Terughalen\" haalt u "

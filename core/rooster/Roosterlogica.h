@@ -57,6 +57,17 @@ struct TRoostertabel {
         return Cellen[static_cast<std::size_t>(rij * AantalRoosterkolommen + kolom)];
     }
     bool operator==(const TRoostertabel&) const = default;
+    // The same times in rows 1..56 and columns 1..24; the headings may differ.
+    bool ZelfdeTijden(const TRoostertabel& ander) const {
+        for (int rij = 1; rij < AantalRoosterrijen; ++rij) {
+            for (int kolom = 1; kolom < AantalRoosterkolommen; ++kolom) {
+                if (Cel(kolom, rij) != ander.Cel(kolom, rij)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 };
 
 // A time text of hours 0..23 and two digits of minutes 0..59 as a fraction of a day. A cell

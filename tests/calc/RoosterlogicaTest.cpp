@@ -29,6 +29,20 @@ TEST(Roosterlogica, LengthsOfferTheDivisorsOfTheAppointmentsRoster) {
     }
 }
 
+// Whether the user typed anything is told by the time cells alone: headings change with the
+// kind of roster shown, not with what was typed.
+TEST(Roosterlogica, OnlyTheTimeCellsTellAChangedGrid) {
+    TRoostertabel getoond;
+    getoond.Cel(1, 1) = QStringLiteral("08:00");
+    TRoostertabel andereKoppen = getoond;
+    andereKoppen.Cel(1, 0) = QStringLiteral("C & F Begintijd");
+    andereKoppen.Cel(0, 1) = QStringLiteral("Maandag");
+    EXPECT_TRUE(andereKoppen.ZelfdeTijden(getoond));
+    TRoostertabel getypt = getoond;
+    getypt.Cel(24, 56) = QStringLiteral("7:5");
+    EXPECT_FALSE(getypt.ZelfdeTijden(getoond));
+}
+
 TEST(Roosterlogica, GridTextsReadBackAndABadCellIsNamed) {
     TRoosterbuffer buffer;
     buffer[2][3][rsWerkonderbreking] = Tijd(T(12, 0), T(12, 30));

@@ -319,9 +319,9 @@ QString VerwijderGemaakt(const fb::ServiceLogin& login, const QString& pad) {
                 a.drop();
                 return {};
             } catch (const fb::Error& e) {
-                // A file another program has open is no half database: it stays.
-                if (e.cause() != fb::Cause::InUse &&
-                    (NietTeOpenen(e) || e.cause() == fb::Cause::NotADatabase)) {
+                // A file another program has open is no half database: it stays (neither
+                // cause takes it).
+                if (NietTeOpenen(e) || e.cause() == fb::Cause::NotADatabase) {
                     return verwijderHier();
                 }
                 if (e.isDatabaseInUse() && std::chrono::steady_clock::now() < grens) {
@@ -428,7 +428,7 @@ QString HerstelFout(const std::exception& e, const QString& backup, const QStrin
                MeldingVanDeServer(woorden);
     }
     if (fout != nullptr && fout->cause() == fb::Cause::Other) {
-        return QStringLiteral("De server heeft het terugzetten afgebroken.") +
+        return QStringLiteral("De databaseprogrammatuur heeft het terugzetten afgebroken.") +
                MeldingVanDeServer(engels);
     }
     return sys::errorText(e);

@@ -2,6 +2,7 @@
 
 #include "convert/ULogin.h"
 #include "core/basis/KVRegistry.h"
+#include "core/cao/CaoScherm.h"
 #include "fb/DateTimeSerial.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -24,10 +25,12 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <ibase.h>
 #include <iberror.h>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -94,6 +97,95 @@ QString Oorzaak(const std::exception& e) {
     }
     return oorzaak + QStringLiteral(".\n(Melding van de database: ") +
            sys::quotedText(melding, 600) + QLatin1Char(')');
+}
+
+// The numbers the program takes in a column, both ends included.
+struct Bereik {
+    double min = 0;
+    double max = 0;
+};
+
+// The calculations count hours in whole minutes of 32 bits: an hours value beyond this would
+// be cut off there. Also the bound of an arrangement's hours the wizard leaves open.
+constexpr double kUren = std::numeric_limits<std::int32_t>::max() / 60;
+constexpr double kInteger = std::numeric_limits<std::int32_t>::max();
+// A run of sick days lasts no longer than the dates the database holds (1-1-0001 to
+// 31-12-9999).
+constexpr double kDagen = 3652059;
+
+// Where the program's own pages set no limit, the meaning of the column does.
+struct VasteGrens {
+    const char* tabel;
+    const char* kolom;
+    Bereik bereik;
+};
+constexpr VasteGrens kGrenzen[] = {
+    // Hours per week: a week has 168.
+    {"AANSTELLINGEN", "CONTRACTUREN", {0, 168}},
+    {"AANSTELLINGEN", "FLEXUREN", {0, 168}},
+    // Weeks: a new appointment gets up to 13 from the options; a roster that is not 1 to 8
+    // weeks long is told where the program meets it.
+    {"AANSTELLINGEN", "ROOSTERDUUR", {0, 13}},
+    {"VERLOF", "JAAR", {1, 9999}},
+    // Balances and supplements may be below zero.
+    {"VERLOF", "TEGOEDVERLOFUREN", {-kUren, kUren}},
+    {"VERLOF", "VERLOFTOESLAG", {-kUren, kUren}},
+    {"VERLOF", "UITBETAALDEATV", {-kUren, kUren}},
+    {"VERLOF", "UITBETAALDVERLOF", {-kUren, kUren}},
+    {"VERLOF", "ZIEKTEDAGENTOT1JAN", {0, kDagen}},
+    // A set of 16 bits, signed or not.
+    {"VERLOF", "GRONDSLAG", {-32768, 65535}},
+    // A kind of time the program does not know is passed over where it reads the days.
+    {"DAG", "TIJDSOORT", {-32768, 32767}},
+    {"NUMMER", "WERKNEMERNUMMER", {-kInteger - 1, kInteger}},
+    {"NUMMER", "CAONUMMER", {-kInteger - 1, kInteger}},
+    {"NUMMER", "TAAKNUMMER", {-kInteger - 1, kInteger}},
+    {"NUMMER", "OFFSET", {-kInteger - 1, kInteger}},
+};
+
+// The numbers the program takes in `kolom` of `tabel`: an arrangement's as the wizard's pages
+// (and so the import of an exchange file) take them, the others from the table above. None
+// for a column that holds no number.
+std::optional<Bereik> BereikVan(const QString& tabel, const QString& kolom) {
+    if (tabel == QLatin1String("CAO")) {
+        const CaoVeldregel* regel = CaoVeldregelVoor(kolom);
+        if (regel == nullptr || regel->invoer == CaoInvoer::Tekst ||
+            regel->invoer == CaoInvoer::Datum) {
+            return std::nullopt;
+        }
+        return Bereik{regel->min.value_or(-kUren), regel->max.value_or(kUren)};
+    }
+    for (const VasteGrens& g : kGrenzen) {
+        if (tabel == QLatin1String(g.tabel) && kolom == QLatin1String(g.kolom)) {
+            return g.bereik;
+        }
+    }
+    return std::nullopt;
+}
+
+QString Kommagetal(double getal) {
+    return QString::number(getal, 'g', 16).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The value of a field of an old row, a number refused (naming the table, the row and the
+// field) when the program would not take it in the column `bereik` belongs to.
+fb::Value Waarde(const paradox::Table& oud, int rij, int veld,
+                 const std::optional<Bereik>& bereik) {
+    fb::Value waarde = oud.value(rij, veld);
+    if (!bereik || !waarde.isNumber()) {
+        return waarde;
+    }
+    const double getal = waarde.toDouble();
+    if (getal < bereik->min || getal > bereik->max) {
+        throw paradox::Error(
+            QStringLiteral("Veld \"") + oud.fields()[static_cast<std::size_t>(veld)].name +
+            QStringLiteral("\" van tabel ") + oud.name() +
+            QStringLiteral(" bevat in rij %1 het getal %2; verwacht is een getal van %3 tot en "
+                           "met %4.")
+                .arg(rij + 1)
+                .arg(Kommagetal(getal), Kommagetal(bereik->min), Kommagetal(bereik->max)));
+    }
+    return waarde;
 }
 
 // A value read "as a date": an empty one is day 0 (30 December 1899).
@@ -546,9 +638,11 @@ void TConversie::KopieerDetails(const QString& tabel, const QString& koppelveld,
                                 double aandeel) {
     paradox::Table& detail = Oud(tabel);
     std::vector<int> velden;
+    std::vector<std::optional<Bereik>> bereiken;
     QStringList namen{QStringLiteral("WERKNEMERNUMMER")};
     for (const Kolom& k : kolommen) {
         velden.push_back(detail.requireField(k.veld));
+        bereiken.push_back(BereikVan(doeltabel, k.kolom));
         namen.append(k.kolom);
     }
     fb::Statement insert(*tx_, QStringLiteral("INSERT INTO ") + doeltabel + QStringLiteral(" (") +
@@ -558,7 +652,7 @@ void TConversie::KopieerDetails(const QString& tabel, const QString& koppelveld,
     PerWerknemer(tabel, koppelveld, aandeel, [&](int nummer, int, int rij) {
         waarden[0] = nummer;
         for (std::size_t i = 0; i < velden.size(); ++i) {
-            waarden[i + 1] = detail.value(rij, velden[i]);
+            waarden[i + 1] = Waarde(detail, rij, velden[i], bereiken[i]);
         }
         insert.execute(waarden);
     });
@@ -675,6 +769,10 @@ void TConversie::BAanstellingenClick() {
     const int flexuren = oud.requireField(QStringLiteral("Flexuren"));
     const int roosterduur = oud.requireField(QStringLiteral("Roosterduur"));
     const int tijdstempel = oud.fieldIndex(QStringLiteral("TijdStempel"));
+    const auto getal = [&oud](int rij, int veld, const char* kolom) {
+        return Waarde(oud, rij, veld,
+                      BereikVan(QStringLiteral("AANSTELLINGEN"), QString::fromLatin1(kolom)));
+    };
     fb::Statement insert(*tx_,
                          QStringLiteral("INSERT INTO AANSTELLINGEN (WERKNEMERNUMMER, BEGINDATUM, "
                                         "EINDDATUM, SOORT, CONTRACTUREN, FLEXUREN, ROOSTERDUUR, "
@@ -685,8 +783,9 @@ void TConversie::BAanstellingenClick() {
                      const fb::Value e = oud.value(rij, einde);
                      // No end date: open-ended, which the system writes as end = begin.
                      insert.execute({nummer, b, e.isNull() ? b : AlsDatum(e), oud.value(rij, soort),
-                                     oud.value(rij, contracturen), oud.value(rij, flexuren),
-                                     oud.value(rij, roosterduur),
+                                     getal(rij, contracturen, "CONTRACTUREN"),
+                                     getal(rij, flexuren, "FLEXUREN"),
+                                     getal(rij, roosterduur, "ROOSTERDUUR"),
                                      Tijdstempel(oud, tijdstempel, rij)});
                  });
 }
@@ -737,12 +836,14 @@ void TConversie::BDagClick() {
     fb::Statement insert(*tx_, QStringLiteral("INSERT INTO DAG (WERKNEMERNUMMER, DAG, TIJDSOORT, "
                                               "BEGINTIJD, EINDTIJD, TIJDSTEMPEL) "
                                               "VALUES (?, ?, ?, ?, ?, ?)"));
+    const std::optional<Bereik> soortBereik =
+        BereikVan(QStringLiteral("DAG"), QStringLiteral("TIJDSOORT"));
     std::vector<fb::Value> waarden(6);
     PerWerknemer(QStringLiteral("DAG.db"), QStringLiteral("WERKNEMERNUMMER"), 64.0,
                  [&](int nummer, int, int rij) {
                      waarden[0] = nummer;
                      waarden[1] = oud.value(rij, dag);
-                     waarden[2] = oud.value(rij, tijdsoort);
+                     waarden[2] = Waarde(oud, rij, tijdsoort, soortBereik);
                      waarden[3] = oud.value(rij, begintijd);
                      waarden[4] = oud.value(rij, eindtijd);
                      waarden[5] = Tijdstempel(oud, tijdstempel, rij);
@@ -779,8 +880,10 @@ void TConversie::BCaoClick() {
                 .arg(kolommen.size()));
     }
     QStringList namen{Quote(kolommen.front())};
+    std::vector<std::optional<Bereik>> bereiken(static_cast<std::size_t>(velden));
     for (int i = 1; i < velden; ++i) {
         namen.append(Quote(kolommen[i]));
+        bereiken[static_cast<std::size_t>(i)] = BereikVan(QStringLiteral("CAO"), kolommen[i]);
     }
     fb::Statement insert(*tx_, QStringLiteral("INSERT INTO CAO (") +
                                    namen.join(QStringLiteral(", ")) +
@@ -792,7 +895,8 @@ void TConversie::BCaoClick() {
         const QString naam = oud.value(r, caonaam).toString();
         if (!naam.isEmpty() && !caoNummers_.contains(naam)) {
             for (int i = 1; i < velden; ++i) {
-                waarden[static_cast<std::size_t>(i - 1)] = oud.value(r, i);
+                waarden[static_cast<std::size_t>(i - 1)] =
+                    Waarde(oud, r, i, bereiken[static_cast<std::size_t>(i)]);
             }
             insert.execute(waarden);
             if (!insert.fetch()) {
@@ -866,8 +970,10 @@ void TConversie::BNumberClick() {
                 .arg(kolommen.size()));
     }
     QStringList namen;
+    std::vector<std::optional<Bereik>> bereiken;
     for (int i = 0; i < velden; ++i) {
         namen.append(Quote(kolommen[i]));
+        bereiken.push_back(BereikVan(QStringLiteral("NUMMER"), kolommen[i]));
     }
     fb::Statement insert(*tx_, QStringLiteral("INSERT INTO NUMMER (") +
                                    namen.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
@@ -876,7 +982,8 @@ void TConversie::BNumberClick() {
     for (int r = 0; r < oud.rowCount(); ++r) {
         plaats_ = QStringLiteral("number.db, rij %1").arg(r + 1);
         for (int i = 0; i < velden; ++i) {
-            waarden[static_cast<std::size_t>(i)] = oud.value(r, i);
+            waarden[static_cast<std::size_t>(i)] =
+                Waarde(oud, r, i, bereiken[static_cast<std::size_t>(i)]);
         }
         insert.execute(waarden);
         Verder();

@@ -42,10 +42,11 @@ bool FindBdeAliasPath(QString& map);
 // whoever made it, so the window can show it and stay responsive.
 //
 // All rows of a run are written in one transaction: a run that fails or is stopped at any
-// row writes nothing. A new file is made beside the target ("KV.KDB.conversie") and takes
-// the name "KV.KDB" only after the commit, in the place of an existing KV.KDB that the user
-// agreed to replace, so a run that is killed half-way never leaves a half-filled KV.KDB nor
-// loses the old one; the next run removes what it left.
+// row writes nothing. A number outside what the program takes in its column (an arrangement's
+// as the wizard's pages take it) fails the run, naming the old table, row and field. A new file is
+// made beside the target ("KV.KDB.conversie") and takes the name "KV.KDB" only after the commit, in
+// the place of an existing KV.KDB that the user agreed to replace, so a run that is killed half-way
+// never leaves a half-filled KV.KDB nor loses the old one; the next run removes what it left.
 class TConversie {
 public:
     // Called with the gauge's percentage whenever it moves, and every few hundred rows in

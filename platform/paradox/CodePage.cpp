@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 namespace paradox {
@@ -49,6 +50,12 @@ constexpr std::array<char16_t, 128> kCp865 = [] {
 
 constexpr int kWindows1252 = 1252;
 
+// The DOS and Windows code pages of one byte per character besides the built-in ones. A page
+// of more bytes per character (UTF-8, the East Asian pages, UTF-16) would join or split the
+// bytes of the fixed-length fields and their names, so such a header is refused.
+constexpr std::array kSingleByte{737, 775, 852, 855,  857,  858,  860,  861,  862,  863,  864,
+                                 866, 869, 874, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
+
 } // namespace
 
 std::optional<CodePage> CodePage::find(int number) {
@@ -69,7 +76,7 @@ std::optional<CodePage> CodePage::find(int number) {
     default:
         break;
     }
-    if (number < 0) {
+    if (std::find(kSingleByte.begin(), kSingleByte.end(), number) == kSingleByte.end()) {
         return std::nullopt;
     }
     for (const char* prefix : {"windows-", "IBM", "cp"}) {
@@ -82,7 +89,7 @@ std::optional<CodePage> CodePage::find(int number) {
     return std::nullopt;
 }
 
-QString CodePage::decode(const QByteArray& bytes) const {
+std::optional<QString> CodePage::decode(const QByteArray& bytes) const {
     if (upperHalf_ != nullptr) {
         QString text(bytes.size(), Qt::Uninitialized);
         QChar* out = text.data();
@@ -93,8 +100,14 @@ QString CodePage::decode(const QByteArray& bytes) const {
         return text;
     }
     if (!qtName_.isEmpty()) {
-        QStringDecoder decoder(qtName_.constData());
-        return decoder.decode(bytes);
+        // One byte per character: no byte is kept back for a next call, and one the page
+        // leaves undefined is an error rather than a replacement character.
+        QStringDecoder decoder(qtName_.constData(), QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            return std::nullopt;
+        }
+        return text;
     }
     return fb::decodeWin1252(bytes);
 }

@@ -9,16 +9,19 @@
 namespace paradox {
 
 // The character set a table's text is written in, as its header names it: a DOS code page
-// (437, 850, 865, ...) or a Windows one (1252, ...). The usual ones are built in; any other
-// is taken from Qt's converters when it has one.
+// (437, 850, 865, ...) or a Windows one (1252, ...), of one byte per character as the older
+// edition wrote its tables. The usual ones are built in; the other DOS and Windows pages of
+// one byte per character are taken from Qt's converters when it has them.
 class CodePage {
 public:
-    // The code page with this number; none when it cannot be read here. 0 (a header that
-    // names none) is Windows-1252.
+    // The code page with this number; none when it cannot be read here: not a DOS or Windows
+    // page of one byte per character (65001, 936, 1200, ... are refused), or one Qt's
+    // converters do not know. 0 (a header that names none) is Windows-1252.
     static std::optional<CodePage> find(int number);
 
     int number() const { return number_; }
-    QString decode(const QByteArray& bytes) const;
+    // The text of the bytes; none when a byte stands for no character in this page.
+    std::optional<QString> decode(const QByteArray& bytes) const;
     // Encodes text; none when a character does not fit (the first such one is reported).
     std::optional<QByteArray> encode(const QString& text, QChar* unmappable = nullptr) const;
 

@@ -29,6 +29,9 @@ constexpr std::size_t kRowsPerPoll = 8192;
 // A BCD field holds 32 digits, of which up to all may be decimals.
 constexpr int kBcdDigits = 32;
 
+// The bits of a BCD value's first byte that hold its number of decimals.
+constexpr unsigned char kBcdDecimalsMask = 0x3F;
+
 // A BCD value: the first byte holds the sign (bit 7 set: positive) and the number of
 // decimals, then 32 digits of four bits each, the decimals last. A negative value has
 // every digit complemented. Empty when a digit is no digit.
@@ -176,7 +179,8 @@ Table::Table(const QString& folder, const QString& name, const std::function<voi
     if (!page) {
         throw Error(QStringLiteral("Tabel ") + fileName_ +
                     QStringLiteral(" is geschreven in codetabel %1; die tekens kan dit "
-                                   "programma niet lezen.")
+                                   "programma niet lezen. Het leest tabellen in een codetabel "
+                                   "van één byte per teken, zoals 437, 850 en 1252.")
                         .arg(number));
     }
     codePage_ = std::make_unique<CodePage>(*page);
@@ -190,7 +194,9 @@ Table::Table(const QString& folder, const QString& name, const std::function<voi
     for (int i = 0; i < count; ++i) {
         const pxfield_t& f = pxFields[i];
         Field field;
-        field.name = codePage_->decode(QByteArray(f.px_fname != nullptr ? f.px_fname : ""));
+        // The names were checked against the code page with the header.
+        field.name = codePage_->decode(QByteArray(f.px_fname != nullptr ? f.px_fname : ""))
+                         .value_or(QString());
         field.type = static_cast<FieldType>(static_cast<unsigned char>(f.px_ftype));
         field.length = f.px_flen;
         field.decimals = f.px_fdc;
@@ -317,7 +323,12 @@ fb::Value Table::value(int row, int field) const {
         const auto* end =
             static_cast<const char*>(std::memchr(raw, 0, static_cast<std::size_t>(f.length)));
         const int length = end != nullptr ? static_cast<int>(end - raw) : f.length;
-        QString text = codePage_->decode(QByteArray(raw, length));
+        const std::optional<QString> decoded = codePage_->decode(QByteArray(raw, length));
+        if (!decoded) {
+            throw badValue(
+                QStringLiteral("een teken dat codetabel %1 niet kent").arg(codePage_->number()));
+        }
+        const QString& text = *decoded;
         // A tab, line end or escape in a name or code would travel into every screen, report
         // and export: refused as the exchange file refuses it.
         if (std::any_of(text.cbegin(), text.cend(),
@@ -395,9 +406,17 @@ fb::Value Table::value(int row, int field) const {
         return v != 0 ? 1 : 0;
     }
     case FieldType::Bcd: {
-        // Read here rather than by pxlib, which writes the decimal point of the locale and
-        // refuses a value whose own count of decimals differs from the field's.
-        const QString number = bcdText(reinterpret_cast<const unsigned char*>(raw), f.decimals);
+        // Read here rather than by pxlib, which writes the decimal point of the locale. A
+        // value carries its own count of decimals: where that differs from the field's, the
+        // point would be put elsewhere (-12.34 read as -1234), so it is refused.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
+        if (const int own = bytes[0] & kBcdDecimalsMask; own != f.decimals) {
+            throw badValue(
+                QStringLiteral("een getal met %1 decimalen, terwijl het veld er %2 heeft")
+                    .arg(own)
+                    .arg(f.decimals));
+        }
+        const QString number = bcdText(bytes, f.decimals);
         bool ok = false;
         const double v = number.toDouble(&ok);
         if (!ok) {

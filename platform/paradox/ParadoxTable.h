@@ -54,9 +54,10 @@ struct Field {
 // numbers by value, text in the data sets' collation), an unkeyed one keeps the order of its
 // records. Values come as the Firebird layer's typed values:
 // - alpha fields (and the field names) as text, read in the code page the table's header
-//   names (Windows-1252 when it names none);
+//   names (Windows-1252 when it names none); a byte the page does not define is an error;
 // - short, long and auto-increment fields as integers, logical ones as 0 or 1;
-// - number, currency and BCD fields as floating point;
+// - number, currency and BCD fields as floating point; a BCD value whose own count of
+//   decimals is not its field's is an error;
 // - dates, times and time stamps as day serials (days since 30 December 1899, the time of
 //   day in the fraction); one outside the years 1 to 9999 is an error;
 // - bytes fields as bytes.
@@ -68,10 +69,11 @@ class Table {
 public:
     // Opens `name` ("Werkneme.db") in `folder`; the file name is matched without regard to
     // case. Throws paradox::Error with a Dutch text when the table is missing or unreadable,
-    // protected with a password, its code page unknown, a field not as long as its type, or
-    // its header or its chain of data blocks does not fit the file (checked before anything
-    // is allocated for it or read by pxlib). `poll` is called every
-    // few hundred blocks while a large table is read and may throw to stop the reading.
+    // protected with a password, its code page unknown or of more than one byte per
+    // character, a field not as long as its type, or its header or its chain of data blocks
+    // does not fit the file (checked before anything is allocated for it or read by pxlib).
+    // `poll` is called every few hundred blocks while a large table is read and may throw to
+    // stop the reading.
     Table(const QString& folder, const QString& name, const std::function<void()>& poll = {});
     ~Table();
     Table(const Table&) = delete;

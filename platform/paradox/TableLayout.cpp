@@ -172,11 +172,20 @@ QString checkFieldNames(const QByteArray& head, qsizetype from, qint64 headerSiz
         }
         const QByteArray name = head.mid(at, end - at);
         if (name.isEmpty() || name.size() > kLongestFieldName ||
-            std::any_of(name.begin(), name.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            std::any_of(name.begin(), name.end(), [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b < 0x20 || b == 0x7F;
+            })) {
             return QStringLiteral("veld %1 heeft een onmogelijke naam").arg(i + 1);
         }
-        names.push_back(codePage != nullptr ? codePage->decode(name) : QString::fromLatin1(name));
+        const std::optional<QString> decoded =
+            codePage != nullptr ? codePage->decode(name) : QString::fromLatin1(name);
+        if (!decoded) {
+            return QStringLiteral("de naam van veld %1 bevat een teken dat codetabel %2 niet kent")
+                .arg(i + 1)
+                .arg(codePage->number());
+        }
+        names.push_back(*decoded);
         at = end + 1;
     }
     return {};

@@ -43,7 +43,8 @@ struct LayoutCheck {
 // Reads the header of a Paradox table and walks its chain of data blocks, checking every
 // number the header and the blocks declare against the file's size before anything follows
 // them: the header with its field list and field names lies within the file, the field count
-// and names are possible, every field is as long as its type (Damaged, naming the field),
+// and names are possible (no control character, every byte a character of the header's code
+// page), every field is as long as its type (Damaged, naming the field),
 // the table is not protected with a password (Protected: its blocks are encrypted), every
 // block of the chain lies within the table and the file and is visited once, and the chain's
 // records add up to the header's count. A table that passes can be handed to pxlib, which

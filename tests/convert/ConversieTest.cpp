@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <limits>
 #include <sys/types.h>
 
 namespace {
@@ -247,6 +248,52 @@ TEST_F(ConversieTest, AddingToAnExistingFileJoinsWhatIsThere) {
     VergelijkRijen(Lees(doelbestand(), kCaoLijst), {{1, 1}, {100, 1}, {100, 50}}, "CAOLIJST");
     // Added to, never removed or renamed.
     EXPECT_TRUE(QFileInfo::exists(doelbestand()));
+}
+
+// A number the program would not take ends the run before anything is added, also the
+// employees converted before the row that holds it.
+TEST_F(ConversieTest, AnAbsurdNumberAddsNothingToTheFile) {
+    const struct {
+        const char* naam;
+        std::function<void(testutils::OudeGegevens&)> pas;
+        const char* plaats;
+    } gevallen[] = {
+        {"Contracturen",
+         [](testutils::OudeGegevens& g) {
+             g.aanstellingen.rijen[4][4] = std::numeric_limits<double>::max();
+         },
+         "aanstel.db, rij 5"},
+        {"Fulltimeuren",
+         [](testutils::OudeGegevens& g) { g.cao.rijen[0][4] = std::numeric_limits<double>::max(); },
+         "CAO.db, rij 1"},
+    };
+    for (const auto& geval : gevallen) {
+        SCOPED_TRACE(geval.naam);
+        QDir(bron()).removeRecursively();
+        QDir(doel()).removeRecursively();
+        dialogs.clear();
+        testutils::OudeGegevens g = testutils::VoorbeeldOudeGegevens();
+        geval.pas(g);
+        g.schrijf(bron());
+        QDir().mkpath(doel());
+        ASSERT_TRUE(QFile::copy(testutils::templateFile(), doelbestand()));
+        QFile(doelbestand()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+        EXPECT_FALSE(Converteer(AanmakenToevoegen));
+
+        const QString fout = Teksten(dialogs).back();
+        EXPECT_TRUE(
+            fout.startsWith(QStringLiteral("De conversie is afgebroken bij ") + geval.plaats))
+            << fout.toStdString();
+        EXPECT_TRUE(fout.contains(QStringLiteral("Veld \"%1\" van tabel ").arg(geval.naam)))
+            << fout.toStdString();
+        EXPECT_TRUE(fout.endsWith("Er is niets aan " + doelbestand() + " toegevoegd."))
+            << fout.toStdString();
+        for (const QString& sql :
+             {kWerknemers, kAanstellingen, kNaw, kVerlof, kZiek, kDag, kCao, kCaoLijst, kNummer}) {
+            EXPECT_TRUE(Lees(doelbestand(), sql).empty()) << sql.toStdString();
+        }
+    }
 }
 
 TEST_F(ConversieTest, ConvertingTheSameDataTwiceAddsNothingTheSecondTime) {
@@ -523,6 +570,43 @@ TEST_F(ConversieTest, OlderLayoutsAndEmptyTables) {
          [](const QString& tabellen) {
              PatchKop(tabellen + "/DAG.db", 0x78 + 2 * 2 + 1, QByteArray(1, '\x01'));
          }},
+        // Text in a code page of more than one byte per character would lose characters.
+        {"Werkneme.db in codetabel 65001", [](testutils::OudeGegevens&) {}, false,
+         "Werkneme.db is geschreven in codetabel 65001; die tekens kan dit programma niet lezen.",
+         [](const QString& tabellen) {
+             PatchKop(tabellen + "/Werkneme.db", 0x6A, QByteArray("\xE9\xFD", 2));
+         }},
+        // A number the program would not take in its column, and the ends it does take.
+        {"grootste getal in Contracturen",
+         [](testutils::OudeGegevens& g) {
+             g.aanstellingen.rijen[0][4] = std::numeric_limits<double>::max();
+         },
+         false,
+         "Veld \"Contracturen\" van tabel aanstel.db bevat in rij 1 het getal "
+         "1,797693134862316e+308; verwacht is een getal van 0 tot en met 168."},
+        {"grootste getal in Fulltimeuren",
+         [](testutils::OudeGegevens& g) { g.cao.rijen[3][4] = std::numeric_limits<double>::max(); },
+         false,
+         "Veld \"Fulltimeuren\" van tabel CAO.db bevat in rij 4 het getal "
+         "1,797693134862316e+308; verwacht is een getal van 0 tot en met 60."},
+        {"negatief rooster", [](testutils::OudeGegevens& g) { g.aanstellingen.rijen[1][6] = -1.0; },
+         false,
+         "Veld \"Roosterduur\" van tabel aanstel.db bevat in rij 2 het getal -1; verwacht is een "
+         "getal van 0 tot en met 13."},
+        {"tegoed van een miljard uren",
+         [](testutils::OudeGegevens& g) { g.verlof.rijen[4][2] = 1e9; }, false,
+         "Veld \"Tegoed verlofuren\" van tabel verlof.db bevat in rij 5 het getal 1000000000; "
+         "verwacht is een getal van -35791394 tot en met 35791394."},
+        {"de grenzen zelf en een negatief tegoed",
+         [](testutils::OudeGegevens& g) {
+             g.aanstellingen.rijen[0][4] = 168.0;
+             g.aanstellingen.rijen[0][6] = 13.0;
+             g.verlof.rijen[0][2] = -120.5; // more leave taken than there was
+             g.verlof.rijen[0][3] = -16.0;  // a supplement below zero
+             g.cao.rijen[0][4] = 60.0;
+             g.cao.rijen[0][62] = -1; // LVGeldig: no age increments
+         },
+         true, "De conversie is afgerond."},
         {"verlof.db met een wachtwoord", [](testutils::OudeGegevens&) {}, false,
          "verlof.db is met een wachtwoord beveiligd",
          [](const QString& tabellen) {

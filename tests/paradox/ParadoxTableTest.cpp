@@ -169,6 +169,10 @@ QByteArray Le32(quint32 v) {
     return QByteArray(reinterpret_cast<const char*>(&le), 4); // a copy: v lives on the stack
 }
 
+QByteArray Le16(unsigned v) {
+    return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8));
+}
+
 // The header's size (a little-endian word at offset 2): the first data block follows it.
 qint64 HeaderSize(const QString& file) {
     QFile f(file);
@@ -219,18 +223,76 @@ TEST_F(ParadoxTableTest, TextIsReadInTheCodePageTheHeaderNames) {
 }
 
 TEST_F(ParadoxTableTest, ATableInACodePageThatCannotBeReadIsRefused) {
-    {
-        paradox::Writer w(pad("vreemd.db"), {{"Naam", FieldType::Alpha, 10, 0}});
-        w.append({"Jansen"});
+    // Unknown, and pages of more than one byte per character: UTF-8 would read "Zoë" as
+    // "Zo", GBK and UTF-16 the names and values as other characters.
+    for (const int codePage : {12345, 65001, 936, 1200, 932}) {
+        SCOPED_TRACE(codePage);
+        {
+            paradox::Writer w(pad("vreemd.db"), {{"Naam", FieldType::Alpha, 10, 0}});
+            w.append({QString::fromUtf8("Zoë")});
+        }
+        Patch(pad("vreemd.db"), 0x6A, Le16(static_cast<unsigned>(codePage)));
+        try {
+            paradox::Table t(dir.path(), "vreemd.db");
+            ADD_FAILURE() << "geopend, veld " << t.fields()[0].name.toStdString();
+        } catch (const paradox::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Tabel %1 is geschreven in codetabel %2; die "
+                                                  "tekens kan dit programma niet lezen. Het leest "
+                                                  "tabellen in een codetabel van één byte per "
+                                                  "teken, zoals 437, 850 en 1252.")
+                                       .arg(pad("vreemd.db"))
+                                       .arg(codePage));
+        }
     }
-    Patch(pad("vreemd.db"), 0x6A, QByteArray("\x39\x30", 2)); // code page 12345
-    try {
-        paradox::Table t(dir.path(), "vreemd.db");
-        FAIL() << "geen fout";
-    } catch (const paradox::Error& e) {
-        EXPECT_EQ(e.message(), "Tabel " + pad("vreemd.db") +
-                                   " is geschreven in codetabel 12345; die tekens kan dit "
-                                   "programma niet lezen.");
+}
+
+TEST_F(ParadoxTableTest, OtherPagesOfOneBytePerCharacterReadAndRefuseBytesTheyDoNotDefine) {
+    // Greek in 1253, which leaves 0xD2 undefined; Czech in DOS 852.
+    const struct {
+        int codePage;
+        QString name;
+        char undefined; // 0: the page defines every byte
+    } cases[] = {
+        {1253, QString::fromUtf8("Παπαδόπουλος"), '\xD2'},
+        {852, QString::fromUtf8("Dvořák Šťastný"), '\xAA'},
+        {1250, QString::fromUtf8("Łukasz Żółć"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const QString file = QStringLiteral("cp%1.db").arg(c.codePage);
+        {
+            paradox::Writer w(pad(file), {{"Naam", FieldType::Alpha, 30, 0}}, 0, c.codePage);
+            w.append({c.name});
+            w.append({c.name});
+        }
+        const paradox::Table t(dir.path(), file);
+        EXPECT_EQ(t.value(0, 0).toString(), c.name);
+        if (c.undefined == 0) {
+            continue;
+        }
+        // The second row's first character, then the field's first name byte.
+        Patch(pad(file), HeaderSize(pad(file)) + 6 + 30, QByteArray(1, c.undefined));
+        const paradox::Table changed(dir.path(), file);
+        EXPECT_EQ(changed.value(0, 0).toString(), c.name);
+        try {
+            changed.value(1, 0);
+            ADD_FAILURE() << "geen fout";
+        } catch (const paradox::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Veld \"Naam\" van tabel %1 bevat in rij 2 een "
+                                                  "teken dat codetabel %2 niet kent.")
+                                       .arg(file)
+                                       .arg(c.codePage));
+        }
+        Patch(pad(file), 0x78 + 2 + 4 + 4 + 261 + 1, QByteArray(1, c.undefined));
+        try {
+            paradox::Table named(dir.path(), file);
+            ADD_FAILURE() << "geopend";
+        } catch (const paradox::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Tabel %1 is beschadigd: de naam van veld 1 "
+                                                  "bevat een teken dat codetabel %2 niet kent.")
+                                       .arg(pad(file))
+                                       .arg(c.codePage));
+        }
     }
 }
 
@@ -244,10 +306,6 @@ unsigned Word(const QString& file, qint64 offset) {
     return b.size() == 2
                ? static_cast<unsigned char>(b[0]) | (static_cast<unsigned char>(b[1]) << 8)
                : 0;
-}
-
-QByteArray Le16(unsigned v) {
-    return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8));
 }
 
 // Where data block `number` starts (block 1 follows the header): its next block, its previous
@@ -313,6 +371,8 @@ TEST_F(ParadoxTableTest, AHeaderOrChainThatDoesNotFitTheFileIsRefusedInDutch) {
          "de kop noemt 65535 velden, meer dan er in de kop passen"},
         {"a field name of control characters",
          [](const QString& f) { Patch(f, kFirstName, QByteArray(3, '\x1B')); },
+         "veld 1 heeft een onmogelijke naam"},
+        {"a field name with DEL", [](const QString& f) { Patch(f, kFirstName + 2, "\x7F"); },
          "veld 1 heeft een onmogelijke naam"},
         {"a field name without an end",
          [](const QString& f) { Patch(f, kFirstName, QByteArray(250, 'x')); },
@@ -675,11 +735,38 @@ TEST_F(ParadoxTableTest, BcdFieldsOfEveryPrecisionRead) {
         EXPECT_EQ(t.fields()[i].decimals, cases[i].decimals);
         EXPECT_DOUBLE_EQ(t.value(0, static_cast<int>(i)).toDouble(), cases[i].read);
     }
-    // The precision is the field's: a value whose first byte does not repeat the count of
-    // decimals is read all the same.
-    Patch(pad("bcd.db"), HeaderSize(pad("bcd.db")) + 6 + 4 * 17, QByteArray("\x80", 1));
-    const paradox::Table again(dir.path(), "bcd.db");
-    EXPECT_DOUBLE_EQ(again.value(0, 4).toDouble(), 0.12345678901234567890123456789012);
+}
+
+TEST_F(ParadoxTableTest, ABcdValueWhoseDecimalsDifferFromItsFieldsIsRefused) {
+    const auto write = [&] {
+        paradox::Writer w(pad("bcd.db"), {{"Bedrag", FieldType::Bcd, 0, 2}});
+        w.append({-12.34});
+    };
+    const std::function<void()> damages[] = {
+        // The header's decimals of the field: 0, so -12.34 would read as -1234.
+        [&] { Patch(pad("bcd.db"), 0x78 + 1, QByteArray(1, '\0')); },
+        // The value's own decimals: 0 where the field has 2, so it would read as -0.1234.
+        [&] { Patch(pad("bcd.db"), HeaderSize(pad("bcd.db")) + 6, QByteArray(1, '\0')); },
+    };
+    const char* messages[] = {
+        "Veld \"Bedrag\" van tabel bcd.db bevat in rij 1 een getal met 2 decimalen, terwijl "
+        "het veld er 0 heeft.",
+        "Veld \"Bedrag\" van tabel bcd.db bevat in rij 1 een getal met 0 decimalen, terwijl "
+        "het veld er 2 heeft.",
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(i);
+        write();
+        EXPECT_DOUBLE_EQ(paradox::Table(dir.path(), "bcd.db").value(0, 0).toDouble(), -12.34);
+        damages[i]();
+        const paradox::Table t(dir.path(), "bcd.db");
+        try {
+            t.value(0, 0);
+            ADD_FAILURE() << "geen fout";
+        } catch (const paradox::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(messages[i]));
+        }
+    }
 }
 
 TEST_F(ParadoxTableTest, TheOlderEditionsSampleSetReadsBack) {

@@ -14,9 +14,11 @@ BenchDatabase::BenchDatabase(int argc, char** argv) {
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KV_BENCH_FILE);
     const QString file = dir_.filePath(QStringLiteral("bench.kdb"));
     if (!QFile::copy(source, file)) {
-        std::printf("cannot copy %s (build it with: cmake --build build --target "
-                    "bench_database)\n",
-                    qUtf8Printable(source));
+        std::fprintf(stderr,
+                     "the benchmark database %s %s (build it with: cmake --build build "
+                     "--target bench_database)\n",
+                     qUtf8Printable(source),
+                     QFile::exists(source) ? "cannot be copied" : "does not exist");
         return;
     }
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);

@@ -15,7 +15,8 @@ class BenchDatabase {
 public:
     BenchDatabase(int argc, char** argv);
 
-    // False, after saying so, when there was no file to copy.
+    // False, after saying why on stderr, when there was no file to copy: the benchmark then
+    // ends with a non-zero exit code.
     bool copied() const { return copied_; }
     const fb::ConnectParams& params() const { return params_; }
 

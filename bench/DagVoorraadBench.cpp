@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     testutils::ScriptedDialogs dialogs;
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     const int week = argc > 2 ? std::atoi(argv[2]) : 0;
     sys::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));

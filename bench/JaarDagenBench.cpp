@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     testutils::ScriptedDialogs dialogs; // answers every message without a window
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const fb::ConnectParams& params = database.params();
@@ -77,40 +77,51 @@ int main(int argc, char** argv) {
         Stopwatch t;
         for (int round = 0; round < rounds; ++round) {
             // Reading the year.
-            raw = {};
-            t.start();
-            direct.start();
-            yearRows->run({iscBegin, iscEnd}, &raw);
-            direct.commit();
-            floorLoads.add(t);
-
-            const std::int64_t heapBefore = heapBytes();
-            t.start();
-            {
-                const TDagVoorraad blocks(employees, begin, end);
-                for (std::int32_t e : employees) {
-                    LaadJaarDagen(*jaar, e, year, jaar->JaarDagen);
-                }
-                cachedBytes = heapBytes() - heapBefore;
-            }
-            fillsAndLoads.add(t);
+            alternate(
+                round,
+                [&] {
+                    raw = {};
+                    t.start();
+                    direct.start();
+                    yearRows->run({iscBegin, iscEnd}, &raw);
+                    direct.commit();
+                    floorLoads.add(t);
+                },
+                [&] {
+                    const std::int64_t heapBefore = heapBytes();
+                    t.start();
+                    {
+                        const TDagVoorraad blocks(employees, begin, end);
+                        for (std::int32_t e : employees) {
+                            LaadJaarDagen(*jaar, e, year, jaar->JaarDagen);
+                        }
+                        cachedBytes = heapBytes() - heapBefore;
+                    }
+                    fillsAndLoads.add(t);
+                });
 
             // Reading the rows alone, one employee at a time.
-            t.start();
-            direct.start();
-            for (std::int32_t e : employees) {
-                employeeRows->run({e, iscBegin, iscEnd});
-            }
-            direct.commit();
-            employeeFloor.add(t);
-            t.start();
-            {
-                const TDagVoorraad blocks(employees, begin, end);
-                for (std::int32_t e : employees) {
-                    DagVoorraad->Rijen(e, begin, end, held);
-                }
-            }
-            employeeReads.add(t);
+            alternate(
+                round,
+                [&] {
+                    t.start();
+                    direct.start();
+                    for (std::int32_t e : employees) {
+                        employeeRows->run({e, iscBegin, iscEnd});
+                    }
+                    direct.commit();
+                    employeeFloor.add(t);
+                },
+                [&] {
+                    t.start();
+                    {
+                        const TDagVoorraad blocks(employees, begin, end);
+                        for (std::int32_t e : employees) {
+                            DagVoorraad->Rijen(e, begin, end, held);
+                        }
+                    }
+                    employeeReads.add(t);
+                });
         }
 
         std::printf("working year %d: %zu employees, %lld day rows of the year (%.1f MiB raw); "

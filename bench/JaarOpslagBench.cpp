@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     testutils::ScriptedDialogs dialogs; // answers every message without a window
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int sample = argc > 3 ? std::max(1, std::atoi(argv[3])) : 200;

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     testutils::ScriptedDialogs dialogs; // answers every message without a window
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const fb::ConnectParams& params = database.params();

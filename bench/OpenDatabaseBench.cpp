@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -251,7 +252,7 @@ int main(int argc, char** argv) {
     sys::setDialogs(&dialogs);
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const fb::ConnectParams& params = database.params();
@@ -322,24 +323,22 @@ int main(int argc, char** argv) {
         DirectConnection::Totals withDays;
         DirectConnection::Totals allNested;
         Stopwatch t;
-        for (int round = 0; round < rounds; ++round) {
+        // The floor against the opening and the direct fetches beside it, the side that goes
+        // first turning round each round; so too the calendar's two sides.
+        const auto floorSide = [&] {
             t.start();
             directFetch(direct, Fetch::Floor, begin, end, employees);
             floorTimes.push_back(t.wall());
             floorCpu.push_back(t.cpu());
-            t.start();
-            if (!CDU->OpenDatabase()) {
-                return 0;
-            }
-            openTimes.push_back(t.wall());
-            openCpu.push_back(t.cpu());
-            memoryAfterOpening = rssBytes();
-
+        };
+        const auto calendarFloor = [&] {
             t.start();
             direct.start();
             employeeDays->run({calendarEmployee, begin, end});
             direct.commit();
             floorCalendar.push_back(t.wall());
+        };
+        const auto calendarOurs = [&] {
             // The calendar's own year, made before the clock runs.
             const auto kalender = std::make_unique<TWerknemerJaar>(CDU->Werkjaar);
             t.start();
@@ -347,19 +346,31 @@ int main(int argc, char** argv) {
             LaadJaarDagen(*kalender, static_cast<std::int32_t>(calendarEmployee), CDU->Werkjaar,
                           kalender->JaarDagen);
             calendarTimes.push_back(t.wall());
-            CDU->SluitDatabase();
+        };
+        for (int round = 0; round < rounds; ++round) {
+            alternate(round, floorSide, [&] {
+                t.start();
+                if (!CDU->OpenDatabase()) {
+                    throw std::runtime_error("the database could not be opened");
+                }
+                openTimes.push_back(t.wall());
+                openCpu.push_back(t.cpu());
+                memoryAfterOpening = rssBytes();
+                alternate(round, calendarFloor, calendarOurs);
+                CDU->SluitDatabase();
 
-            t.start();
-            const DirectConnection::Totals lastAllNested =
-                directFetch(direct, Fetch::AllNested, begin, end, employees);
-            perEmployeeTimes.push_back(t.wall());
-            allNested = lastAllNested;
-            perEmployeeCpu.push_back(t.cpu());
-            withDays = {};
-            t.start();
-            withDays = directFetch(direct, Fetch::WithDays, begin, end, employees);
-            withDaysTimes.push_back(t.wall());
-            withDaysCpu.push_back(t.cpu());
+                t.start();
+                const DirectConnection::Totals lastAllNested =
+                    directFetch(direct, Fetch::AllNested, begin, end, employees);
+                perEmployeeTimes.push_back(t.wall());
+                allNested = lastAllNested;
+                perEmployeeCpu.push_back(t.cpu());
+                withDays = {};
+                t.start();
+                withDays = directFetch(direct, Fetch::WithDays, begin, end, employees);
+                withDaysTimes.push_back(t.wall());
+                withDaysCpu.push_back(t.cpu());
+            });
         }
 
         std::printf("working year %d: %d employees, %lld day rows; %lld rows the opening reads, "

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     testutils::ScriptedDialogs dialogs;
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool memoryOnly = argc > 3 && std::strcmp(argv[3], "memory") == 0;

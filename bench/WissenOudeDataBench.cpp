@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const BenchDatabase database(argc, argv);
     if (!database.copied()) {
-        return 0;
+        return 1;
     }
     if (argc > 2) {
         kPerTransactie = std::max(1, std::atoi(argv[2]));

@@ -196,9 +196,17 @@ TWerknemerOvergang BerekenWerknemer(TWerknemerJaar& jaar, std::int32_t werknemer
     std::int16_t tweede = 0;
     DecodeerGrondslag(static_cast<std::uint16_t>(vorig.Grondslag), wijze, tweede);
     jaar.AantalWerkperioden = BouwWerkperioden(jaar, jaar.Werkperioden);
+    TVerlofrechtBron bron = VerlofrechtBron();
+    if (!vorig.Gevonden) {
+        // No leave row for the year: no balances, as the leave card counts it. The leave rows
+        // are not filtered on the year here, so the data set still stands on another year's.
+        bron.Verlof = [](const QString&) {
+            return fb::Value();
+        };
+    }
     TVerlofrechtRecord V;
     const QString fout =
-        BerekenVerlofrecht(jaar, V, jaar.Werkperioden, jaar.AantalWerkperioden, wijze, true);
+        BerekenVerlofrecht(jaar, V, jaar.Werkperioden, jaar.AantalWerkperioden, wijze, true, bron);
     if (!fout.isEmpty()) {
         // The leave carried over would be wrong: the employee is listed with the reason.
         throw std::runtime_error(fout.toStdString());

@@ -363,6 +363,19 @@ bool ZelfdeWaarde(const CaoKolom& kolom, const data::Value& geschreven,
     }
 }
 
+// Why the import, reading `gelezen` where the export wrote `tekst` for `waarde`, would refuse it
+// or take another value; empty when it would take the same value.
+QString TerugleesFout(const CaoKolom& kolom, const data::Value& waarde, const QString& tekst,
+                      const QString& gelezen, const data::Value& geldigVan) {
+    QString reden;
+    const std::optional<data::Value> terug = LeesCaoWaarde(kolom, gelezen, geldigVan, reden);
+    if (terug && !ZelfdeWaarde(kolom, waarde, *terug)) {
+        reden = QStringLiteral("de waarde %1 van %2 zou als een andere waarde worden ingelezen.")
+                    .arg(Geciteerd(tekst), kolom.naam);
+    }
+    return reden;
+}
+
 } // namespace
 
 const data::Value* CaoBestandInhoud::waarde(const QString& kolom) const {
@@ -414,6 +427,17 @@ QByteArray CaoExportBestand(const data::DataSet& cao) {
     const data::Field* geldigVan = cao.findField(kGeldigVan);
     const data::Value van = geldigVan ? geldigVan->value() : data::Value();
     const data::Field* naam = cao.findField(kNaam);
+    const auto weiger = [naam](const QString& reden) {
+        return data::Error(QStringLiteral("De verlofregeling \"%1\" kan niet als CAO-bestand "
+                                          "worden geëxporteerd: %2")
+                               .arg(naam ? naam->value().toString() : QString(), reden));
+    };
+    struct Geschreven {
+        CaoKolom kolom;
+        data::Value waarde;
+        QString tekst;
+    };
+    std::vector<Geschreven> geschreven;
     QString tekst;
     for (const CaoKolom& kolom : CaoKolommen(cao)) {
         if (kolom.naam == kSleutel) {
@@ -425,19 +449,11 @@ QByteArray CaoExportBestand(const data::DataSet& cao) {
         // What the import would refuse or read as another value is not written: the file
         // gives back every value it holds.
         if (!waarde.isNull()) {
-            QString reden;
-            const std::optional<data::Value> gelezen =
-                LeesCaoWaarde(kolom, waardeTekst, van, reden);
-            if (gelezen && !ZelfdeWaarde(kolom, waarde, *gelezen)) {
-                reden = QStringLiteral("de waarde %1 van %2 zou als een andere waarde worden "
-                                       "ingelezen.")
-                            .arg(Geciteerd(waardeTekst), kolom.naam);
-            }
+            const QString reden = TerugleesFout(kolom, waarde, waardeTekst, waardeTekst, van);
             if (!reden.isEmpty()) {
-                throw data::Error(QStringLiteral("De verlofregeling \"%1\" kan niet als "
-                                                 "CAO-bestand worden geëxporteerd: %2")
-                                      .arg(naam ? naam->value().toString() : QString(), reden));
+                throw weiger(reden);
             }
+            geschreven.push_back({kolom, waarde, waardeTekst});
         }
         tekst += kolom.naam + QLatin1Char('=') + waardeTekst + QStringLiteral("\r\n");
     }
@@ -447,6 +463,25 @@ QByteArray CaoExportBestand(const data::DataSet& cao) {
         throw data::Error(
             QStringLiteral("Het teken '%1' kan niet in een CAO-bestand worden geschreven.")
                 .arg(onmogelijk));
+    }
+    // The import reads the file as a whole, as UTF-8 when all its bytes read as UTF-8 (the
+    // Windows bytes of "Ã«" read as "ë"): each value is read back as the import reads the file.
+    QString fout;
+    const std::optional<QString> gelezen = DecodeerBestand(*bytes, QString(), fout);
+    if (!gelezen) {
+        throw weiger(fout);
+    }
+    int afgebroken = 0;
+    const std::vector<Regel> regels = SplitsRegels(*gelezen, afgebroken);
+    for (const Geschreven& g : geschreven) {
+        const auto regel = std::find_if(regels.begin(), regels.end(), [&g](const Regel& r) {
+            return r.naam.trimmed().compare(g.kolom.naam, Qt::CaseInsensitive) == 0;
+        });
+        const QString terug = regel == regels.end() ? QString() : regel->waarde;
+        const QString reden = TerugleesFout(g.kolom, g.waarde, g.tekst, terug, van);
+        if (!reden.isEmpty()) {
+            throw weiger(reden);
+        }
     }
     return *bytes;
 }

@@ -33,7 +33,7 @@ const std::vector<CaoKolom> kKolommen = {
     {QStringLiteral("WET_VERLOF"), FieldType::Float},
 };
 
-std::unique_ptr<data::DataSet> CaoTabel() {
+std::unique_ptr<data::DataSet> CaoTabel(const QString& naam = QStringLiteral("Horeca 2007")) {
     std::vector<data::Column> kolommen;
     for (const CaoKolom& k : kKolommen) {
         kolommen.push_back({k.naam, k.type, k.lengte});
@@ -42,7 +42,7 @@ std::unique_ptr<data::DataSet> CaoTabel() {
     opties.tableName = QStringLiteral("CAO");
     opties.keyFields = {QStringLiteral("CAONUMMER")};
     auto p = std::make_shared<data::MemoryProvider>(kolommen, opties);
-    p->addRow({7, "Horeca 2007", Dag(2007, 1, 1), Dag(2099, 12, 31), 7.6, 45, -1, {}});
+    p->addRow({7, naam, Dag(2007, 1, 1), Dag(2099, 12, 31), 7.6, 45, -1, {}});
     auto ds = std::make_unique<data::DataSet>();
     ds->setProvider(p);
     ds->open();
@@ -125,6 +125,42 @@ TEST(CaoUitwisseling, ExportLeestExactTerug) {
     EXPECT_EQ(inhoud.waarde(QStringLiteral("SOORTZV1"))->toInt(), -1);
     // A null column has no value to set: it stays null in the new row.
     EXPECT_EQ(inhoud.waarde(QStringLiteral("WET_VERLOF")), nullptr);
+}
+
+TEST(CaoUitwisseling, NaamLeestTerugZoalsHetBestandWordtGelezenOfWordtGeweigerd) {
+    // The file is Windows text; the import reads it as UTF-8 when all its bytes happen to be
+    // UTF-8, as those of "Ã« â‚¬" are ("ë €"). Such a name is refused at the export; one with
+    // other letters beside it that are no UTF-8 reads back as written.
+    const struct {
+        const char* naam;
+        bool geweigerd;
+    } gevallen[] = {
+        {"Zorg Ã« â‚¬", true},
+        {"Zorg Ã«", true},
+        {"Zorg ë €", false},
+        {"Zoë & Café € Ã«", false},
+    };
+    for (const auto& g : gevallen) {
+        const QString naam = QString::fromUtf8(g.naam);
+        SCOPED_TRACE(g.naam);
+        const auto cao = CaoTabel(naam);
+        if (g.geweigerd) {
+            try {
+                CaoExportBestand(*cao);
+                ADD_FAILURE() << "geëxporteerd";
+            } catch (const data::Error& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("De verlofregeling \"%1\" kan niet als CAO-bestand "
+                                         "worden geëxporteerd: de waarde \"%1\" van CAONAAM zou "
+                                         "als een andere waarde worden ingelezen.")
+                              .arg(naam));
+            }
+            continue;
+        }
+        const CaoBestandLezing lezing = Lees(CaoExportBestand(*cao));
+        ASSERT_TRUE(lezing.inhoud) << lezing.fout.toStdString();
+        EXPECT_EQ(lezing.inhoud->naam, naam);
+    }
 }
 
 TEST(CaoUitwisseling, ExportLeestTerugZoalsGeschreven) {

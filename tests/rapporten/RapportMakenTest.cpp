@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -164,6 +165,49 @@ TEST_F(Rapporten, RestVerlofIsWatDeJaarovergangMeeneemt) {
                                    rest + QStringLiteral(" uren")))
         << overzicht.toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// The year transition carries what the leave card shows as the rest, also for an employee
+// without a leave row for the year: no balances count then, not those of the year before.
+TEST_F(Rapporten, JaarovergangNeemtDeRestVanDeVerlofkaartMee) {
+    constexpr std::int32_t zonderRij = 12;
+    const std::int32_t metRij = Kies(kGoldenWerknemer);
+    ASSERT_EQ(Rijen(QStringLiteral("select * from VERLOF where WERKNEMERNUMMER = ? and JAAR = ?"),
+                    {metRij, jaar})
+                  .size(),
+              1u);
+    // The row of the year before holds hours that a stale read would count again.
+    const auto vorig = Rijen(QStringLiteral("select TEGOEDVERLOFUREN from VERLOF where "
+                                            "WERKNEMERNUMMER = ? and JAAR = ?"),
+                             {zonderRij, jaar - 1});
+    ASSERT_EQ(vorig.size(), 1u);
+    ASSERT_GT(vorig[0].value("TEGOEDVERLOFUREN").toDouble(), 0.0);
+    AndereGebruiker(QStringLiteral("delete from VERLOF where WERKNEMERNUMMER = ? and JAAR = ?"),
+                    {zonderRij, jaar});
+    CDU->TbWerknemer->refresh();
+
+    const QRegularExpression restVorm(QStringLiteral("Resterend verlof: *(-?\\d+,\\d\\d);"));
+    std::map<std::int32_t, QString> kaartRest;
+    for (const std::int32_t w : {zonderRij, metRij}) {
+        KiesNummer(w);
+        RapportMaken(0, 3, -1, Datum(jaar, 1, 1), Datum(jaar, 12, 31));
+        const QString kaart = Csv(Laatste());
+        const QRegularExpressionMatch m = restVorm.match(kaart);
+        ASSERT_TRUE(m.hasMatch()) << kaart.toStdString();
+        kaartRest[w] = m.captured(1);
+    }
+
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    ASSERT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+    for (const std::int32_t w : {zonderRij, metRij}) {
+        const auto rij = Rijen(QStringLiteral("select WET_VERLOFTEGOED + TEGOEDVERLOFUREN as MEE "
+                                              "from VERLOF where WERKNEMERNUMMER = ? and JAAR = ?"),
+                               {w, jaar + 1});
+        ASSERT_EQ(rij.size(), 1u) << w;
+        const QString mee = QString::asprintf("%.2f", rij[0].value("MEE").toDouble())
+                                .replace(QLatin1Char('.'), QLatin1Char(','));
+        EXPECT_EQ(mee.toStdString(), kaartRest[w].toStdString()) << w;
+    }
 }
 
 // A report over all employees opens no message per employee whose entitlement cannot be

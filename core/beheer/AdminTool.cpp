@@ -1,5 +1,6 @@
 #include "core/beheer/AdminTool.h"
 
+#include "core/basis/HoofdvensterKoppeling.h"
 #include "core/basis/IBDBnameUtils.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/beheer/NieuwDatabestandServer.h"
@@ -720,6 +721,9 @@ void OpenNaBeheer() {
         CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {*gWerknemerVoorBeheer});
     }
     gWerknemerVoorBeheer.reset();
+    if (HoofdvensterKoppeling != nullptr) {
+        HoofdvensterKoppeling->GegevensHeropend();
+    }
 }
 
 QString DatabaseWerkmap() {

@@ -63,6 +63,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -70,6 +71,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -155,6 +157,48 @@ QWidget* Knoppenkolom(QWidget* ouder, std::initializer_list<QPushButton*> knoppe
     l->addStretch();
     return kolom;
 }
+
+// A menu that shows the status tip of a greyed item on the window's status line while the
+// mouse is on it: a menu shows the status tips of enabled items only, and a greyed command's
+// tip says why it is greyed. The tip goes when the mouse leaves the item or the menu closes.
+class TMenu final : public QMenu {
+public:
+    TMenu(const QString& titel, QWidget* ouder, QWidget* venster)
+        : QMenu(titel, ouder)
+        , venster_(venster) {}
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QMenu::mouseMoveEvent(event);
+        const QAction* a = actionAt(event->position().toPoint());
+        if (a != nullptr && a->isEnabled() && !a->isSeparator()) {
+            getoond_.clear(); // the menu showed the item's own tip in place of this one
+            return;
+        }
+        Toon(a != nullptr && !a->isSeparator() ? a->statusTip() : QString());
+    }
+    void leaveEvent(QEvent* event) override {
+        QMenu::leaveEvent(event);
+        Toon(QString());
+    }
+    void hideEvent(QHideEvent* event) override {
+        QMenu::hideEvent(event);
+        Toon(QString());
+    }
+
+private:
+    void Toon(const QString& tip) {
+        if (tip == getoond_) {
+            return;
+        }
+        getoond_ = tip;
+        QStatusTipEvent e(tip);
+        QCoreApplication::sendEvent(venster_, &e);
+    }
+
+    QWidget* venster_;
+    QString getoond_;
+};
 
 // The application's style with hints that show after half a second.
 class THintStijl final : public QProxyStyle {
@@ -297,7 +341,8 @@ void TFWerknemer::MaakMenu() {
     QMenuBar* balk = menuBar();
     balk->setObjectName(QStringLiteral("MainMenu1"));
     const auto menu = [this, balk](const QString& titel, const char* naam, int help) {
-        QMenu* m = balk->addMenu(titel);
+        auto* m = new TMenu(titel, balk, this);
+        balk->addMenu(m);
         m->setObjectName(QString::fromLatin1(naam));
         if (help != 0) {
             ZetHelpContext(*m, help);
@@ -1823,5 +1868,9 @@ void TFWerknemer::ZetLabeltekst(const QString& label, const QString& tekst) {
 // A new employee counts as stored once its save committed, which no move of the data set
 // announces.
 void TFWerknemer::WerknemersOpgeslagen() {
+    WerkOpdrachtenBij();
+}
+
+void TFWerknemer::GegevensHeropend() {
     WerkOpdrachtenBij();
 }

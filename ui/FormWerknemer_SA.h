@@ -131,6 +131,7 @@ public:
     void ZetTitel(const QString& titel) override;
     void ZetLabeltekst(const QString& label, const QString& tekst) override;
     void WerknemersOpgeslagen() override;
+    void GegevensHeropend() override;
 
     // ---- Data sources (one per data set of the data module) ---------------------------
     widgets::DataSource* DSWerknemer;

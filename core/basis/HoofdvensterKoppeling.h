@@ -42,6 +42,9 @@ public:
 
     // A save of the employee tree ended: the commands that wait for a stored employee follow.
     virtual void WerknemersOpgeslagen() {}
+    // The data was opened again after the administration tool had the database: the commands
+    // on the current employee follow it again (going back to it may move nothing).
+    virtual void GegevensHeropend() {}
 };
 
 // The main window while it exists; null before it is created (and in tests

@@ -1,5 +1,6 @@
 #include "core/beheer/AdminTool.h"
 
+#include "core/basis/HoofdvensterKoppeling.h"
 #include "core/basis/IBDBnameUtils.h"
 #include "core/basis/Inlogwaarden.h"
 #include "core/beheer/NieuwDatabestandServer.h"
@@ -24,6 +25,8 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <ibase.h>
+#include <iberror.h>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -283,8 +286,12 @@ QString BezwaarTegenVervangen(const fb::ServiceLogin& login, const QString& pad)
                    QStringLiteral(" is in gebruik en kan nu niet worden vervangen.");
         }
     } catch (const std::exception& e) {
+        // Shut down by its administrator, it lets nobody in: no connection was lost.
+        const auto* fout = dynamic_cast<const fb::Error*>(&e);
         return QStringLiteral("Het bestand ") + pad +
-               QStringLiteral(" kan niet worden vervangen.\n") + sys::errorText(e);
+               QStringLiteral(" kan niet worden vervangen.\n") +
+               (fout != nullptr && fout->isShutdown() ? OnderhoudsstandTekst(pad)
+                                                      : sys::errorText(e));
     }
     return {};
 }
@@ -399,6 +406,19 @@ bool IsAfgebrokenBackup(const QString& regel) {
            regel.contains(QLatin1String("unexpected end of file on backup"), Qt::CaseInsensitive);
 }
 
+QString GeenBackupTekst(const QString& backup) {
+    return QStringLiteral("Het bestand ") + backup +
+           QStringLiteral(" is geen backup van een databestand, of geen volledige.");
+}
+
+// The restore service's codes for a backup whose content it cannot read: a name or text in it
+// that is no valid text, a record or string whose length does not fit.
+bool IsBeschadigdeBackup(const fb::Error* fout) {
+    return fout != nullptr &&
+           (fout->hasCode(isc_gbak_invalid_metadata) || fout->hasCode(isc_gbak_invalid_data) ||
+            fout->hasCode(isc_gbak_string_trunc) || fout->hasCode(isc_gbak_xdr_len_expected));
+}
+
 // Why the restore of `backup` failed, in Dutch, with the server's own words below it. The
 // backup's fault is told whenever the server names it, in its error or in its output
 // (`uitvoer`): also when the connection to the service broke as it ended.
@@ -413,9 +433,7 @@ QString HerstelFout(const std::exception& e, const QString& backup, const QStrin
         fout != nullptr && fout->cause() == fb::Cause::ConnectionLost && !laatste.isEmpty()
             ? laatste
             : engels;
-    const QString geenBackup =
-        QStringLiteral("Het bestand ") + backup +
-        QStringLiteral(" is geen backup van een databestand, of geen volledige.");
+    const QString geenBackup = GeenBackupTekst(backup);
     if (tekst.contains(QLatin1String("expected backup description record"), Qt::CaseInsensitive)) {
         return geenBackup; // no backup at all: the engine's words would add nothing
     }
@@ -426,6 +444,11 @@ QString HerstelFout(const std::exception& e, const QString& backup, const QStrin
         return QStringLiteral("De backup is beschadigd: niet alle gegevens konden worden "
                               "teruggezet.") +
                MeldingVanDeServer(woorden);
+    }
+    if (IsBeschadigdeBackup(fout)) {
+        return QStringLiteral("De backup ") + backup +
+               QStringLiteral(" is beschadigd en kan niet worden teruggezet.") +
+               MeldingVanDeServer(engels);
     }
     if (fout != nullptr && fout->cause() == fb::Cause::Other) {
         return QStringLiteral("De databaseprogrammatuur heeft het terugzetten afgebroken.") +
@@ -518,6 +541,12 @@ QString HerstelIn(fb::Service& service, const TTerugzetOpdracht& opdracht, const
     try {
         online = IsOnline(opdracht.Login, pad);
     } catch (const std::exception& e) {
+        // A backup cut off within its first part: the service ends without a word and without
+        // making a database.
+        const auto* fout = dynamic_cast<const fb::Error*>(&e);
+        if (fout != nullptr && fout->cause() == fb::Cause::FileMissing) {
+            return GeenBackupTekst(opdracht.Backup);
+        }
         return QStringLiteral("Het teruggezette databestand kon niet worden geopend.\n") +
                sys::errorText(e);
     }
@@ -692,6 +721,9 @@ void OpenNaBeheer() {
         CDU->TbWerknemer->locate(QStringLiteral("WERKNEMERNUMMER"), {*gWerknemerVoorBeheer});
     }
     gWerknemerVoorBeheer.reset();
+    if (HoofdvensterKoppeling != nullptr) {
+        HoofdvensterKoppeling->GegevensHeropend();
+    }
 }
 
 QString DatabaseWerkmap() {

@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +39,43 @@ bool ensurePrivateFolder(const QByteArray& path) {
     return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::chmod(path.constData(), S_IRWXU) == 0;
 }
 
+// The folder of temporary files: $TMPDIR when this user may make a folder there, otherwise
+// /tmp (a TMPDIR that is missing would put the folder at the root of the file system).
+QByteArray tempFolder() {
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
+    struct stat st {};
+    if (temp.startsWith('/') && ::stat(temp.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::access(temp.constData(), W_OK | X_OK) == 0) {
+        return temp;
+    }
+    return QByteArrayLiteral("/tmp");
+}
+
+// The folder this program made under a fresh name of its own, which nothing else uses: removed
+// when the program ends. Plain characters, so that it is still there when the exit handlers run.
+std::array<char, PATH_MAX> gOwnFolder{};
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    ::remove(path);
+    return 0; // what cannot be removed stays, with the folder
+}
+
+void removeOwnFolder() {
+    // Only while it is still this user's own folder, not a link put in its place.
+    if (isOwnPrivateFolder(QByteArray(gOwnFolder.data()))) {
+        ::nftw(gOwnFolder.data(), removeEntry, 8, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    }
+}
+
+// The engine is shut down by an exit handler registered at its first use, after this one: the
+// handlers run the other way round, so the folder goes once the engine let go of it.
+void removeAtExit(const QByteArray& folder) {
+    if (folder.size() < static_cast<qsizetype>(gOwnFolder.size())) {
+        std::memcpy(gOwnFolder.data(), folder.constData(), static_cast<std::size_t>(folder.size()));
+        std::atexit(removeOwnFolder);
+    }
+}
+
 QByteArray chooseFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.startsWith('/') && isOwnPrivateFolder(runtime)) {
@@ -42,14 +84,14 @@ QByteArray chooseFolder() {
             return folder;
         }
     }
-    const QByteArray temp = QFile::encodeName(QDir::tempPath());
-    const QByteArray folder = temp + "/kervamo-firebird-" + QByteArray::number(::getuid());
+    const QByteArray folder = tempFolder() + "/kervamo-firebird-" + QByteArray::number(::getuid());
     if (ensurePrivateFolder(folder)) {
         return folder;
     }
     // Someone else holds that name: a fresh folder of this program's own.
     QByteArray pattern = folder + "-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) {
+        removeAtExit(pattern);
         return pattern;
     }
     return folder; // the engine will name the folder it cannot use

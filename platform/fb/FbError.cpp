@@ -49,6 +49,22 @@ QString folderReason(int systemError) {
     }
 }
 
+// The lock folder the engine could not make, named after "directory": the engine tries to
+// make it under a temporary name (<folder>.tmp.XXXXXX) first, and names that one.
+QString lockFolderIn(const QString& message) {
+    static const QLatin1String kDirectory("directory ");
+    const qsizetype at = message.indexOf(kDirectory);
+    if (at < 0) {
+        return {};
+    }
+    QString folder = message.mid(at + kDirectory.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const qsizetype temporary = folder.lastIndexOf(QLatin1String(".tmp."));
+    if (temporary > 0 && folder.size() - temporary == 11) {
+        folder.truncate(temporary);
+    }
+    return folder;
+}
+
 Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError, const QString& message) {
     const auto any = [&codes](std::initializer_list<std::intptr_t> list) {
         return std::any_of(list.begin(), list.end(),
@@ -76,9 +92,11 @@ Cause causeOf(const std::vector<std::intptr_t>& codes, int systemError, const QS
         isWriteRefusal(codes, message)) {
         return Cause::NoRight;
     }
-    // The engine names a folder of its own with a slash at the end, on the message's last line.
-    if (contains(codes, isc_sys_request) && !contains(codes, isc_io_error) &&
-        message.section(QLatin1Char('\n'), -1).trimmed().endsWith(QLatin1Char('/'))) {
+    // The engine names a folder of its own with a slash at the end, on the message's last line,
+    // or says it cannot make its lock folder.
+    if ((contains(codes, isc_sys_request) && !contains(codes, isc_io_error) &&
+         message.section(QLatin1Char('\n'), -1).trimmed().endsWith(QLatin1Char('/'))) ||
+        contains(codes, isc_lock_dir_access)) {
         return Cause::EngineFolder;
     }
     if (contains(codes, isc_io_error)) {
@@ -275,7 +293,9 @@ QString Error::engineFolder() const {
         return {};
     }
     // The engine names the folder on the last line of its message: "-/tmp/firebird/".
-    QString folder = message_.section(QLatin1Char('\n'), -1).trimmed();
+    QString folder = hasCode(isc_lock_dir_access)
+                         ? lockFolderIn(message_)
+                         : message_.section(QLatin1Char('\n'), -1).trimmed();
     if (folder.startsWith(QLatin1Char('-'))) {
         folder.remove(0, 1);
     }

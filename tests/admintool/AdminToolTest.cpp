@@ -584,9 +584,9 @@ TEST_F(AdminToolTest, ScreenshotOfEachPage) {
 }
 
 // Where the server names the backup's fault (its question for a next volume, its own words, a
-// record it could not restore), the user is told the backup's fault in Dutch, with the
-// server's lines inside "(Melding van de server: ...)": also when the connection to the
-// service broke as it ended, not "the connection is lost, start the program again".
+// record it could not restore, contents it cannot read), the user is told the backup's fault in
+// Dutch, with the server's lines inside "(Melding van de server: ...)": also when the connection to
+// the service broke as it ended, not "the connection is lost, start the program again".
 TEST(AdminToolTerugzetMeldingen, TheBackupsFaultIsToldWheneverTheServerNamesIt) {
     const fb::Error verbroken(QStringLiteral("Error reading data from the connection."), -902,
                               {isc_network_error, isc_net_read_err});
@@ -618,6 +618,28 @@ TEST(AdminToolTerugzetMeldingen, TheBackupsFaultIsToldWheneverTheServerNamesIt) 
                    -902, {isc_random}),
          "De backup is beschadigd: niet alle gegevens konden worden teruggezet.",
          "-record could not be restored -Exiting before completion due to errors)"},
+        // Contents the restore cannot read: a text that is no valid text, a length that does
+        // not fit.
+        {"invalid data",
+         {QStringLiteral("gbak: restoring data for table NAW")},
+         fb::Error(QStringLiteral("Invalid data detected. Use -FIX_FSS_DATA option.\n-Malformed "
+                                  "string\n-Exiting before completion due to errors"),
+                   -902, {isc_gbak_invalid_data, isc_malformed_string}),
+         "De backup /data/kv.gbk is beschadigd en kan niet worden teruggezet.",
+         "Invalid data detected"},
+        {"string too long",
+         {QStringLiteral("gbak: started transaction")},
+         fb::Error(QStringLiteral("string truncated\n-Exiting before completion due to errors"),
+                   -902, {isc_gbak_string_trunc}),
+         "De backup /data/kv.gbk is beschadigd en kan niet worden teruggezet.",
+         "string truncated"},
+        {"record length",
+         {QStringLiteral("gbak: started transaction")},
+         fb::Error(QStringLiteral("Expected XDR record length\n-Exiting before completion due "
+                                  "to errors"),
+                   -902, {isc_gbak_xdr_len_expected}),
+         "De backup /data/kv.gbk is beschadigd en kan niet worden teruggezet.",
+         "Expected XDR record length"},
     };
     QTemporaryDir map;
     for (const auto& g : gevallen) {

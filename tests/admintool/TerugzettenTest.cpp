@@ -263,6 +263,22 @@ TEST_F(AdminToolDbTerugzetten, AFileThatIsNoCompleteBackupIsToldInDutchAndNothin
         QFile g(leeg);
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     }
+    const QString kort = map.dir() + QStringLiteral("/kort.gbk");
+    const QString beschadigd = map.dir() + QStringLiteral("/beschadigd.gbk");
+    {
+        QFile goed(Backup(Schade::Geen));
+        ASSERT_TRUE(goed.open(QIODevice::ReadOnly));
+        QByteArray inhoud = goed.readAll();
+        QFile k(kort);
+        ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+        k.write(inhoud.left(20));
+        const qsizetype naam = inhoud.indexOf("AANSTELLINGEN");
+        ASSERT_GT(naam, 0);
+        inhoud.replace(naam, 3, QByteArray(3, '\xff'));
+        QFile b(beschadigd);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write(inhoud);
+    }
     const auto geenBackup = [](const QString& pad) -> QString {
         return QStringLiteral("Het bestand ") + pad +
                QStringLiteral(" is geen backup van een databestand, of geen volledige.");
@@ -277,6 +293,13 @@ TEST_F(AdminToolDbTerugzetten, AFileThatIsNoCompleteBackupIsToldInDutchAndNothin
         {"database file", map.path(), geenBackup(map.path())},
         {"cut backup", Backup(Schade::HalfAfgebroken),
          QStringLiteral("De backup is onvolledig of beschadigd")},
+        // The restore ends without a word and makes no database.
+        {"cut to 20 bytes", kort, geenBackup(kort)},
+        // A table's name that is no valid text: the server stops at the metadata.
+        {"damaged metadata", beschadigd,
+         QStringLiteral("De backup ") + beschadigd +
+             QStringLiteral(" is beschadigd en kan niet worden teruggezet.\n(Melding van de "
+                            "server: ")},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.Naam);
@@ -381,6 +404,22 @@ TEST_F(AdminToolDbTerugzetten, AShutDownDatabaseIsNoHalfRestoreButAMarkedOneIs) 
     ASSERT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("bestaat al")))
         << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(Inhoud(gesloten), voor);
+    dialogs.clear();
+
+    // Chosen to be replaced, it is kept as well: told as in maintenance, with what brings it
+    // back, not as a lost connection.
+    {
+        TfrmAdminTool tool;
+        tool.RestoreOpties = fb::RestoreOption::Replace;
+        tool.EBackupnaamRestore->setText(Backup(Schade::Geen));
+        tool.ERestoreNaam->setText(gesloten);
+        KlikEnWacht(tool, tool.BTerugzetten);
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1U) << dialogs.texts().join('|').toStdString();
+    const QString vervangen = dialogs.shown()[0].text;
+    EXPECT_TRUE(vervangen.contains(OnderhoudsstandTekst(gesloten))) << vervangen.toStdString();
+    EXPECT_FALSE(vervangen.contains(QStringLiteral("verbroken"))) << vervangen.toStdString();
     EXPECT_EQ(Inhoud(gesloten), voor);
     dialogs.clear();
 

@@ -178,6 +178,14 @@ TEST(FbError, CausesThatTheEnginesWordsNameAreToldWithTheirNames) {
          fb::Cause::EngineFolder,
          "De databaseprogrammatuur kan zijn werkmap /etc/passwd/x niet gebruiken (het is geen "
          "map)."},
+        // The engine names the temporary name under which it tried to make the folder.
+        {"lock folder that cannot be made",
+         "Can not access lock files directory /nonexistent/lock.tmp.hDJ1DD",
+         {isc_lock_dir_access},
+         0,
+         fb::Cause::EngineFolder,
+         "De databaseprogrammatuur kan zijn werkmap /nonexistent/lock niet gebruiken. Het "
+         "databestand en de inloggegevens zijn niet de oorzaak."},
         {"no character set",
          "bad parameters on attach or create database\n-CHARACTER SET WIN1252 is not defined",
          {isc_bad_dpb_content, isc_charset_not_found},

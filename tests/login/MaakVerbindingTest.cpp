@@ -228,8 +228,9 @@ TEST_F(MaakVerbindingTest, AFileAnotherProgramHoldsIsToldAsInUse) {
 }
 
 // The engine that cannot use its own lock folder is told as such, naming the folder, below the
-// automatic log-on's head line. The engine reads its folder once per process: the log-on runs
-// in a child process of this test program with a lock folder it cannot use.
+// automatic log-on's head line: a file where the folder should be, or a folder whose parent is
+// not there. The engine reads its folder once per process: the log-on runs in a child process
+// of this test program with a lock folder it cannot use.
 TEST_F(MaakVerbindingTest, AnEngineThatCannotUseItsFolderIsToldSoNamingIt) {
     if (qEnvironmentVariableIsSet("KV_WERKMAP_KIND")) {
         writeIni("[Firebird]\nDatabase=" + db.path().toUtf8() + "\nAutoLogon=1\n");
@@ -243,22 +244,25 @@ TEST_F(MaakVerbindingTest, AnEngineThatCannotUseItsFolderIsToldSoNamingIt) {
     QFile bestand(geenMap);
     ASSERT_TRUE(bestand.open(QIODevice::WriteOnly)); // a file where the folder should be
     bestand.close();
-    QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_WERKMAP_KIND"), QStringLiteral("1"));
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), geenMap);
-    kind.setProcessEnvironment(env);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=MaakVerbindingTest."
-                               "AnEngineThatCannotUseItsFolderIsToldSoNamingIt")});
-    ASSERT_TRUE(kind.waitForFinished(120000));
-    const QString uit = QString::fromUtf8(kind.readAllStandardOutput());
-    EXPECT_TRUE(uit.contains(QStringLiteral("MELDING KV.ini bestand gevonden met onjuiste "
-                                            "inloggegevens.\n\rDe databaseprogrammatuur "
-                                            "kan zijn werkmap ") +
-                             geenMap + QStringLiteral(" niet gebruiken")))
-        << uit.toStdString();
-    EXPECT_FALSE(uit.contains(QStringLiteral("beschadigd"))) << uit.toStdString();
+    for (const QString& map : QStringList{geenMap, root.path() + QStringLiteral("/weg/slot")}) {
+        SCOPED_TRACE(map.toStdString());
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_WERKMAP_KIND"), QStringLiteral("1"));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), map);
+        kind.setProcessEnvironment(env);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=MaakVerbindingTest."
+                                   "AnEngineThatCannotUseItsFolderIsToldSoNamingIt")});
+        ASSERT_TRUE(kind.waitForFinished(120000));
+        const QString uit = QString::fromUtf8(kind.readAllStandardOutput());
+        EXPECT_TRUE(uit.contains(QStringLiteral("MELDING KV.ini bestand gevonden met onjuiste "
+                                                "inloggegevens.\n\rDe databaseprogrammatuur "
+                                                "kan zijn werkmap ") +
+                                 map + QStringLiteral(" niet gebruiken")))
+            << uit.toStdString();
+        EXPECT_FALSE(uit.contains(QStringLiteral("beschadigd"))) << uit.toStdString();
+    }
 }
 
 TEST_F(MaakVerbindingTest, ANameThatIsNoFullPathIsToldInOneCleanSentence) {

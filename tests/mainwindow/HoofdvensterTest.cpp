@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -408,12 +409,16 @@ TEST_F(HoofdvensterTest, AdministrationCommandsHandTheDatabaseToTheTool) {
             return int(QDialog::Rejected);
         };
         ASSERT_TRUE(actie->isEnabled());
+        ASSERT_TRUE(venster->BDagenadministratie->isEnabled());
         actie->trigger();
         EXPECT_TRUE(getoond) << actie->objectName().toStdString();
         EXPECT_TRUE(CDU->IBDatabase1.isConnected());
         EXPECT_TRUE(Werknemers().isActive());
         ASSERT_NE(CDU->TbDag, nullptr);
         EXPECT_TRUE(CDU->TbDag->isActive());
+        // Back on the same employee, its commands are there again.
+        EXPECT_EQ(Nummer(), nummer);
+        EXPECT_TRUE(venster->BDagenadministratie->isEnabled());
     }
     EXPECT_EQ(
         Waarde(QStringLiteral("select LABEL from WERKNEMER where WERKNEMERNUMMER = ?"), {nummer})
@@ -968,6 +973,27 @@ TEST_F(AlleenLezenTest, TheYearTransitionIsRefusedWithTheRightsTheRoleLacks) {
     EXPECT_EQ(venster->MIJaarovergang->toolTip(), waarom);
     EXPECT_EQ(venster->MIJaarovergang->statusTip(), waarom);
     EXPECT_TRUE(venster->Bestand->toolTipsVisible());
+    // The mouse on the greyed item shows the reason on the status line, until it leaves the item
+    // or the menu closes.
+    QMenuBar* balk = venster->menuBar();
+    QMenu* bestand = venster->Bestand;
+    QTest::mouseClick(balk, Qt::LeftButton, {},
+                      balk->actionGeometry(bestand->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bestand));
+    const auto wijs = [bestand](QAction* item) {
+        QTest::mouseMove(bestand, bestand->actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    wijs(venster->MIJaarovergang);
+    EXPECT_EQ(venster->statusBar()->currentMessage(), waarom);
+    wijs(venster->MIJaarkeuze);
+    EXPECT_EQ(venster->statusBar()->currentMessage(), QString());
+    wijs(venster->MIJaarovergang);
+    EXPECT_EQ(venster->statusBar()->currentMessage(), waarom);
+    QTest::keyClick(bestand, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(bestand->isVisible());
+    EXPECT_EQ(venster->statusBar()->currentMessage(), QString());
     MIJaarovergangClick(venster);
     ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(dialogs.shown()[0].text,

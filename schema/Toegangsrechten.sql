@@ -54,11 +54,12 @@ END^
 COMMIT^
 
 /* The owner, SYSDBA or a server administrator: everything is allowed,
-   TOEGANG included. */
+   TOEGANG included. The names are compared in UTF8, which holds every
+   account's name. */
 CREATE OR ALTER FUNCTION KV_IS_EIGENAAR RETURNS BOOLEAN
 AS
 BEGIN
-    RETURN CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN'
+    RETURN CURRENT_USER = _UTF8 'SYSDBA' OR CURRENT_ROLE = _UTF8 'RDB$ADMIN'
         OR EXISTS (SELECT 1 FROM RDB$RELATIONS
                    WHERE RDB$RELATION_NAME = 'RDB$DATABASE'
                      AND RDB$OWNER_NAME = CURRENT_USER);
@@ -157,14 +158,30 @@ DECLARE REGEL VARCHAR(262);
 DECLARE P INTEGER;
 DECLARE GEZIEN BOOLEAN = FALSE;
 DECLARE EERSTE BOOLEAN = TRUE;
+DECLARE NAAM VARCHAR(63) CHARACTER SET WIN1252;
 BEGIN
-    IF (KV_IS_EIGENAAR() OR CURRENT_USER = 'DBADMIN') THEN
+    IF (KV_IS_EIGENAAR() OR CURRENT_USER = _UTF8 'DBADMIN') THEN
         EXIT;
+    /* GEBRUIKERSNAAM holds 16 characters of Windows-1252: an account whose
+       name does not fit has no row, and is told why. */
+    BEGIN
+        NAAM = CURRENT_USER;
+        WHEN GDSCODE arith_except DO
+            EXCEPTION KV_GEEN_RECHT 'De naam van deze gebruiker heeft tekens die TOEGANG niet '
+                || 'kan bewaren (alleen Windows-1252): deze gebruiker kan geen toegangsrechten '
+                || 'hebben (' || TABEL || ').';
+    END
     SELECT FIRST 1 ROL, GEGEVENSTOEGANG, WERKNEMERNUMMER, AFDELINGEN FROM TOEGANG
-        WHERE GEBRUIKERSNAAM = CURRENT_USER
+        WHERE GEBRUIKERSNAAM = :NAAM
         INTO :ROL, :BEREIK, :EIGEN, :LIJST;
     IF (ROW_COUNT = 0) THEN
-        EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER || ' heeft geen toegangsrechten (' || TABEL || ').';
+    BEGIN
+        IF (CHAR_LENGTH(NAAM) > 16) THEN
+            EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || NAAM || ' kan geen toegangsrechten hebben: '
+                || 'de naam is langer dan de 16 tekens die TOEGANG voor een gebruikersnaam heeft ('
+                || TABEL || ').';
+        EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || NAAM || ' heeft geen toegangsrechten (' || TABEL || ').';
+    END
     IF (ROL || '|' = 'Databasebeheerder|') THEN
         EXIT;
     IF (GROEP = 0 OR (GROEP > 0 AND BIN_AND(KV_SCHRIJFMASKER(ROL), GROEP) = 0)) THEN

@@ -646,7 +646,7 @@ TEST_F(ToegangOpDeServer, ALoginWithoutARowCallsNoProcedure) {
 }
 
 // Accounts beside SYSDBA that change TOEGANG (a server administrator, the owner of a file it
-// restored).
+// restored), and accounts whose names TOEGANG cannot hold.
 class AccountsEnVerleners : public ToegangOpDeServer {
 protected:
     void SetUp() override {
@@ -863,6 +863,31 @@ TEST_F(AccountsEnVerleners, AFileWithTheRightsOfTheVersionBeforeGetsThemAtTheOwn
     EXPECT_NO_THROW(Voer(Als(bestand, Wie::Sysdba), weg));
     EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "ZIEK"));
     EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "WERKNEMER"));
+}
+
+// An account whose name TOEGANG cannot hold (a character outside Windows-1252, or more than
+// its 16 characters) has no row: the database says so in its refusal.
+TEST_F(AccountsEnVerleners, ANameTheAccessTableCannotHoldIsToldWhy) {
+    Isql(QStringLiteral("create or alter user \"Łukasz\" password 'demo2026' using plugin Srp"));
+    server.addUser(QStringLiteral("LANGENAAMVANMEERDAN16"), QStringLiteral("demo2026"));
+    const struct {
+        const char* account;
+        const char* reden;
+    } gevallen[] = {
+        {"\"Łukasz\"", "alleen Windows-1252"},
+        {"LANGENAAMVANMEERDAN16", "langer dan de 16 tekens"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.account);
+        fb::Attachment a;
+        a.connect(Inlog(QString::fromUtf8(g.account), QStringLiteral("demo2026")));
+        QString fout;
+        EXPECT_EQ(
+            Probeer(a, QStringLiteral("insert into NUMMER values (2, 2, 2, 2)"), {}, false, fout),
+            Uitkomst::Geweigerd)
+            << fout.toStdString();
+        EXPECT_TRUE(fout.contains(QString::fromUtf8(g.reden))) << fout.toStdString();
+    }
 }
 
 } // namespace

@@ -10,9 +10,11 @@
      EXECUTE on the procedures the program calls. The procedures and
      functions of the checks are granted to the triggers and procedures that
      use them, not to users.
-   - TOEGANG is changed by the owner and SYSDBA only, and read whole by them
-     and the administrators; every other user reads only the own row, through
-     KV_EIGEN_TOEGANG.
+   - TOEGANG is changed by the owner, SYSDBA and the server administrators
+     (role RDB$ADMIN) only, and read whole by them, DBADMIN and the role
+     "Databasebeheerder"; every other user reads only the own row, through
+     KV_EIGEN_TOEGANG. Whoever of them changes a row takes back the grants of
+     its account, whoever granted them.
    - A TOEGANG row is the row of the one server account whose name is exactly
      GEBRUIKERSNAAM, as CURRENT_USER gives it: an account logged on without
      quotes is its name in upper case, a name in quotes ("Zoe") is itself.
@@ -36,9 +38,11 @@ BEGIN
             || '(CAONUMMER INTEGER) ON COMMIT DELETE ROWS';
 END^
 
-/* Users whose read rights a change of TOEGANG left unsettled: only the owner
-   grants and revokes, so an employee's row deleted along with the employee by
-   another user is noted here and settled at the owner's next connection. */
+/* Users whose read rights a change of TOEGANG left unsettled: only the owner,
+   SYSDBA and the administrators grant and revoke, so an employee's row
+   deleted along with the employee by another user is noted here and settled
+   at the owner's next connection. A row without a name: the last settling
+   left something it could not do. */
 EXECUTE BLOCK AS
 BEGIN
     IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS
@@ -50,11 +54,12 @@ END^
 COMMIT^
 
 /* The owner, SYSDBA or a server administrator: everything is allowed,
-   TOEGANG included. */
+   TOEGANG included. The names are compared in UTF8, which holds every
+   account's name. */
 CREATE OR ALTER FUNCTION KV_IS_EIGENAAR RETURNS BOOLEAN
 AS
 BEGIN
-    RETURN CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN'
+    RETURN CURRENT_USER = _UTF8 'SYSDBA' OR CURRENT_ROLE = _UTF8 'RDB$ADMIN'
         OR EXISTS (SELECT 1 FROM RDB$RELATIONS
                    WHERE RDB$RELATION_NAME = 'RDB$DATABASE'
                      AND RDB$OWNER_NAME = CURRENT_USER);
@@ -153,14 +158,30 @@ DECLARE REGEL VARCHAR(262);
 DECLARE P INTEGER;
 DECLARE GEZIEN BOOLEAN = FALSE;
 DECLARE EERSTE BOOLEAN = TRUE;
+DECLARE NAAM VARCHAR(63) CHARACTER SET WIN1252;
 BEGIN
-    IF (KV_IS_EIGENAAR() OR CURRENT_USER = 'DBADMIN') THEN
+    IF (KV_IS_EIGENAAR() OR CURRENT_USER = _UTF8 'DBADMIN') THEN
         EXIT;
+    /* GEBRUIKERSNAAM holds 16 characters of Windows-1252: an account whose
+       name does not fit has no row, and is told why. */
+    BEGIN
+        NAAM = CURRENT_USER;
+        WHEN GDSCODE arith_except DO
+            EXCEPTION KV_GEEN_RECHT 'De naam van deze gebruiker heeft tekens die TOEGANG niet '
+                || 'kan bewaren (alleen Windows-1252): deze gebruiker kan geen toegangsrechten '
+                || 'hebben (' || TABEL || ').';
+    END
     SELECT FIRST 1 ROL, GEGEVENSTOEGANG, WERKNEMERNUMMER, AFDELINGEN FROM TOEGANG
-        WHERE GEBRUIKERSNAAM = CURRENT_USER
+        WHERE GEBRUIKERSNAAM = :NAAM
         INTO :ROL, :BEREIK, :EIGEN, :LIJST;
     IF (ROW_COUNT = 0) THEN
-        EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER || ' heeft geen toegangsrechten (' || TABEL || ').';
+    BEGIN
+        IF (CHAR_LENGTH(NAAM) > 16) THEN
+            EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || NAAM || ' kan geen toegangsrechten hebben: '
+                || 'de naam is langer dan de 16 tekens die TOEGANG voor een gebruikersnaam heeft ('
+                || TABEL || ').';
+        EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || NAAM || ' heeft geen toegangsrechten (' || TABEL || ').';
+    END
     IF (ROL || '|' = 'Databasebeheerder|') THEN
         EXIT;
     IF (GROEP = 0 OR (GROEP > 0 AND BIN_AND(KV_SCHRIJFMASKER(ROL), GROEP) = 0)) THEN
@@ -218,28 +239,41 @@ BEGIN
         EXECUTE PROCEDURE KV_CONTROLEER_SCHRIJVEN(TABEL, GROEP, 1, NIEUW, NULL, 0);
 END^
 
-/* The rights of one server account (its exact name): SELECT on the personal
-   tables after the read mask of its role, and EXECUTE on the procedures the
-   program calls; without a TOEGANG row nothing. The employee records, names
-   and addresses and assigned arrangements are read by every role, the whole
-   of TOEGANG by the role "Databasebeheerder" only. */
-CREATE OR ALTER PROCEDURE KV_ZET_LEESRECHTEN (GEBRUIKER VARCHAR(63))
+/* The grants that bring one server account (its exact name) in line with its
+   TOEGANG row: SELECT on the personal tables after the read mask of its role,
+   and EXECUTE on the procedures the program calls; without a TOEGANG row
+   nothing. The employee records, names and addresses and assigned
+   arrangements are read by every role, the whole of TOEGANG by the role
+   "Databasebeheerder" only. One row a statement: a GRANT, or a REVOKE for
+   every account that granted a right the account may no longer hold (the
+   engine takes back only what the named grantor granted; the owner, SYSDBA
+   and an administrator may name any grantor). A name that TOEGANG cannot
+   hold has no row there. */
+CREATE OR ALTER PROCEDURE KV_LEESRECHTEN_VERSCHIL (GEBRUIKER VARCHAR(63) CHARACTER SET UTF8)
+RETURNS (
+    RECHT VARCHAR(60) CHARACTER SET UTF8,
+    VERLENER VARCHAR(63) CHARACTER SET UTF8,
+    OPDRACHT VARCHAR(400) CHARACTER SET UTF8)
 AS
-DECLARE NAAM VARCHAR(130);
+DECLARE NAAM VARCHAR(130) CHARACTER SET UTF8;
+DECLARE RIJNAAM VARCHAR(63) CHARACTER SET WIN1252;
 DECLARE ROL VARCHAR(128);
 DECLARE LEES INTEGER = -1;
 DECLARE OBJECT VARCHAR(31);
 DECLARE NODIG INTEGER;
-DECLARE RECHT CHAR(1);
-DECLARE SOORT VARCHAR(30);
-DECLARE HEEFT BOOLEAN;
+DECLARE SOORT CHAR(1);
 BEGIN
-    IF (GEBRUIKER IS NULL OR GEBRUIKER IN ('SYSDBA', 'PUBLIC', 'DBADMIN')) THEN
+    IF (GEBRUIKER IS NULL OR GEBRUIKER IN (_UTF8 'SYSDBA', _UTF8 'PUBLIC', _UTF8 'DBADMIN')) THEN
         EXIT;
-    NAAM = '"' || REPLACE(GEBRUIKER, '"', '""') || '"';
-    SELECT FIRST 1 ROL FROM TOEGANG WHERE GEBRUIKERSNAAM = :GEBRUIKER INTO :ROL;
-    IF (ROW_COUNT > 0) THEN
-        LEES = KV_LEESMASKER(ROL);
+    NAAM = _UTF8 '"' || REPLACE(GEBRUIKER, _UTF8 '"', _UTF8 '""') || _UTF8 '"';
+    BEGIN
+        RIJNAAM = GEBRUIKER;
+        SELECT FIRST 1 ROL FROM TOEGANG WHERE GEBRUIKERSNAAM = :RIJNAAM INTO :ROL;
+        IF (ROW_COUNT > 0) THEN
+            LEES = KV_LEESMASKER(ROL);
+        WHEN GDSCODE arith_except DO
+            LEES = -1;
+    END
     FOR SELECT T, B, R FROM (
             SELECT 'WERKNEMER' T, 0 B, 'S' R FROM RDB$DATABASE
             UNION ALL SELECT 'NAW', 0, 'S' FROM RDB$DATABASE
@@ -253,33 +287,56 @@ BEGIN
             UNION ALL SELECT 'GETTIMESTAMP', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETWERKNEMERNUMMER', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETCAONUMMER', 0, 'X' FROM RDB$DATABASE)
-        INTO :OBJECT, :NODIG, :RECHT DO
+        INTO :OBJECT, :NODIG, :SOORT DO
     BEGIN
         OBJECT = TRIM(OBJECT);
-        SOORT = IIF(RECHT = 'S', 'SELECT ON', 'EXECUTE ON PROCEDURE');
-        HEEFT = EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES
-                        WHERE RDB$USER = :GEBRUIKER AND RDB$USER_TYPE = 8
-                          AND RDB$RELATION_NAME = :OBJECT AND RDB$PRIVILEGE = :RECHT);
+        RECHT = TRIM(IIF(SOORT = 'S', _UTF8 'SELECT ON', _UTF8 'EXECUTE ON PROCEDURE'))
+            || _UTF8 ' ' || OBJECT;
         IF (LEES >= 0 AND (NODIG = 0 OR (NODIG > 0 AND BIN_AND(LEES, NODIG) <> 0)
                            OR (NODIG < 0 AND ROL || '|' = 'Databasebeheerder|'))) THEN
         BEGIN
-            IF (NOT HEEFT) THEN
-                EXECUTE STATEMENT 'GRANT ' || SOORT || ' ' || OBJECT || ' TO USER ' || NAAM;
+            IF (NOT EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES
+                            WHERE RDB$USER = :GEBRUIKER AND RDB$USER_TYPE = 8
+                              AND RDB$RELATION_NAME = :OBJECT AND RDB$PRIVILEGE = :SOORT)) THEN
+            BEGIN
+                VERLENER = NULL;
+                OPDRACHT = _UTF8 'GRANT ' || RECHT || _UTF8 ' TO USER ' || NAAM;
+                SUSPEND;
+            END
         END
-        ELSE IF (HEEFT) THEN
-            EXECUTE STATEMENT 'REVOKE ' || SOORT || ' ' || OBJECT || ' FROM USER ' || NAAM;
+        ELSE
+            FOR SELECT DISTINCT TRIM(RDB$GRANTOR) FROM RDB$USER_PRIVILEGES
+                WHERE RDB$USER = :GEBRUIKER AND RDB$USER_TYPE = 8
+                  AND RDB$RELATION_NAME = :OBJECT AND RDB$PRIVILEGE = :SOORT
+                INTO :VERLENER DO
+            BEGIN
+                OPDRACHT = _UTF8 'REVOKE ' || RECHT || _UTF8 ' FROM USER ' || NAAM
+                    || _UTF8 ' GRANTED BY "' || REPLACE(VERLENER, _UTF8 '"', _UTF8 '""')
+                    || _UTF8 '"';
+                SUSPEND;
+            END
     END
 END^
 
-/* Every user's rights again: those with a TOEGANG row and those who still
-   hold a right without one. Nothing is left unsettled after. */
-CREATE OR ALTER PROCEDURE KV_ZET_ALLE_LEESRECHTEN
+/* The rights of one server account follow its TOEGANG row. */
+CREATE OR ALTER PROCEDURE KV_ZET_LEESRECHTEN (GEBRUIKER VARCHAR(63) CHARACTER SET UTF8)
 AS
-DECLARE GEBRUIKER VARCHAR(63);
+DECLARE OPDRACHT VARCHAR(400) CHARACTER SET UTF8;
 BEGIN
-    FOR SELECT DISTINCT GEBRUIKERSNAAM FROM TOEGANG
+    FOR SELECT OPDRACHT FROM KV_LEESRECHTEN_VERSCHIL(:GEBRUIKER) INTO :OPDRACHT DO
+        EXECUTE STATEMENT OPDRACHT;
+END^
+
+/* Every account whose rights follow TOEGANG: those with a TOEGANG row and
+   those who still hold a right without one, whatever characters its name
+   has. */
+CREATE OR ALTER PROCEDURE KV_LEESRECHTEN_GEBRUIKERS
+RETURNS (GEBRUIKER VARCHAR(63) CHARACTER SET UTF8)
+AS
+BEGIN
+    FOR SELECT CAST(GEBRUIKERSNAAM AS VARCHAR(63) CHARACTER SET UTF8) FROM TOEGANG
         UNION
-        SELECT DISTINCT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES
+        SELECT CAST(TRIM(RDB$USER) AS VARCHAR(63) CHARACTER SET UTF8) FROM RDB$USER_PRIVILEGES
         WHERE RDB$USER_TYPE = 8
           AND ((RDB$PRIVILEGE = 'S'
                 AND RDB$RELATION_NAME IN ('WERKNEMER', 'NAW', 'CAOLIJST', 'AANSTELLINGEN',
@@ -288,8 +345,27 @@ BEGIN
                    AND RDB$RELATION_NAME IN ('KV_EIGEN_TOEGANG', 'GETTIMESTAMP',
                                              'GETWERKNEMERNUMMER', 'GETCAONUMMER')))
         INTO :GEBRUIKER DO
+        SUSPEND;
+END^
+
+/* Every user's rights again. A user whose rights cannot all be set does not
+   keep the others from theirs: a row without a name in KV_LEESRECHTEN_OPEN
+   then says that something is left (KV_LEESRECHTEN_VERSCHIL names it), and
+   the next connection of the owner tries again. */
+CREATE OR ALTER PROCEDURE KV_ZET_ALLE_LEESRECHTEN
+AS
+DECLARE GEBRUIKER VARCHAR(63) CHARACTER SET UTF8;
+DECLARE GEBLEVEN BOOLEAN = FALSE;
+BEGIN
+    FOR SELECT GEBRUIKER FROM KV_LEESRECHTEN_GEBRUIKERS INTO :GEBRUIKER DO
+    BEGIN
         EXECUTE PROCEDURE KV_ZET_LEESRECHTEN(GEBRUIKER);
+        WHEN ANY DO
+            GEBLEVEN = TRUE;
+    END
     DELETE FROM KV_LEESRECHTEN_OPEN;
+    IF (GEBLEVEN) THEN
+        INSERT INTO KV_LEESRECHTEN_OPEN (GEBRUIKERSNAAM) VALUES (NULL);
 END^
 
 CREATE OR ALTER TRIGGER KV_RECHT_WERKNEMER FOR WERKNEMER
@@ -460,6 +536,8 @@ GRANT USAGE ON EXCEPTION KV_GEEN_RECHT TO PROCEDURE KV_CONTROLEER_SCHRIJVEN;
 GRANT USAGE ON EXCEPTION KV_GEEN_RECHT TO TRIGGER KV_RECHT_TOEGANG;
 GRANT USAGE ON EXCEPTION KV_GEEN_RECHT TO TRIGGER KV_RECHT_CAO;
 GRANT EXECUTE ON PROCEDURE KV_ZET_LEESRECHTEN TO TRIGGER KV_LEESRECHTEN_TOEGANG;
+GRANT SELECT ON TOEGANG TO PROCEDURE KV_LEESRECHTEN_VERSCHIL;
+GRANT EXECUTE ON PROCEDURE KV_LEESRECHTEN_VERSCHIL TO PROCEDURE KV_ZET_LEESRECHTEN;
 REVOKE EXECUTE ON FUNCTION KV_IS_EIGENAAR FROM PUBLIC;
 REVOKE EXECUTE ON FUNCTION KV_LEESMASKER FROM PUBLIC;
 REVOKE EXECUTE ON FUNCTION KV_SCHRIJFMASKER FROM PUBLIC;
@@ -474,7 +552,7 @@ REVOKE EXECUTE ON PROCEDURE GETCAONUMMER FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION KV_IS_EIGENAAR TO PROCEDURE KV_CONTROLEER_SCHRIJVEN;
 GRANT EXECUTE ON FUNCTION KV_IS_EIGENAAR TO TRIGGER KV_RECHT_TOEGANG;
 GRANT EXECUTE ON FUNCTION KV_IS_EIGENAAR TO TRIGGER KV_LEESRECHTEN_TOEGANG;
-GRANT EXECUTE ON FUNCTION KV_LEESMASKER TO PROCEDURE KV_ZET_LEESRECHTEN;
+GRANT EXECUTE ON FUNCTION KV_LEESMASKER TO PROCEDURE KV_LEESRECHTEN_VERSCHIL;
 GRANT EXECUTE ON FUNCTION KV_SCHRIJFMASKER TO PROCEDURE KV_CONTROLEER_SCHRIJVEN;
 GRANT EXECUTE ON FUNCTION KV_WERKNEMER_BESTAAT TO PROCEDURE KV_CONTROLEER_DETAIL;
 GRANT EXECUTE ON FUNCTION KV_WERKNEMER_BESTAAT TO TRIGGER KV_RECHT_CAOLIJST;
@@ -520,4 +598,4 @@ GRANT EXECUTE ON PROCEDURE GETWERKNEMERNUMMER TO USER DBADMIN;
 GRANT EXECUTE ON PROCEDURE GETCAONUMMER TO USER DBADMIN;
 EXECUTE PROCEDURE KV_ZET_ALLE_LEESRECHTEN;
 
-COMMENT ON EXCEPTION KV_GEEN_RECHT IS 'Toegangsrechten 3';
+COMMENT ON EXCEPTION KV_GEEN_RECHT IS 'Toegangsrechten 4';

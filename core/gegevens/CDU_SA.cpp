@@ -1097,6 +1097,16 @@ void TCDU::PasToegangToe() {
     BepaalToegang(alleenEigen, query, r, w);
     WerknemerQuery = query;
     if (query.Tekst.isEmpty()) {
+        // TOEGANG holds a user name of at most 16 characters: a longer account has no row.
+        constexpr qsizetype kLangsteNaam = 16;
+        if (const QString naam = Account(IBTransaction1).Naam; naam.size() > kLangsteNaam) {
+            throw data::Error(QStringLiteral("Gebruiker %1 kan geen toegangsrechten hebben: de "
+                                             "naam is langer dan de %2 tekens die TOEGANG voor "
+                                             "een gebruikersnaam heeft. Neem contact op met uw "
+                                             "databasebeheerder.")
+                                  .arg(naam)
+                                  .arg(kLangsteNaam));
+        }
         throw data::Error(QStringLiteral("Voor gebruiker %1 zijn geen toegangsrechten gevonden. "
                                          "Neem contact op met uw databasebeheerder.")
                               .arg(Gebruikersnaam));

@@ -1,11 +1,13 @@
 #include "core/gegevens/SchemaUpgrade.h"
 
 #include "fb/Statement.h"
+#include "system/Dialogs.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 // schema/Toegangsrechten.sql, built in.
 extern const char* const kToegangsrechtenSql;
@@ -37,6 +39,66 @@ bool ColumnExists(fb::Transaction& transaction, const QString& table, const QStr
                                                   "rf.RDB$FIELD_NAME = ?"),
                                    {table, column});
     return !row.empty();
+}
+
+// Whether the database noted read rights that are still to be settled.
+bool LeesrechtenOpen(fb::Transaction& transaction) {
+    return !fb::selectRow(transaction, QStringLiteral("select first 1 1 from KV_LEESRECHTEN_OPEN"))
+                .empty();
+}
+
+// A right of one account that does not follow TOEGANG: one it keeps (with who granted it) or
+// one it lacks, and the statement that settles it.
+struct TOpenRecht {
+    QString gebruiker;
+    QString recht;
+    QString verlener; // empty for a right the account lacks
+    QString opdracht;
+};
+
+// What the last settling of the read rights left, as the database names it. The texts come
+// as their UTF-8 bytes: an account's name may hold characters the connection cannot.
+std::vector<TOpenRecht> OpenRechten(fb::Transaction& transaction) {
+    fb::TransactionScope scope(transaction);
+    fb::Statement lijst(
+        transaction,
+        QStringLiteral("select cast(g.GEBRUIKER as varchar(252) character set octets), "
+                       "cast(v.RECHT as varchar(240) character set octets), "
+                       "cast(v.VERLENER as varchar(252) character set octets), "
+                       "cast(v.OPDRACHT as varchar(1600) character set octets) "
+                       "from KV_LEESRECHTEN_GEBRUIKERS g "
+                       "cross join KV_LEESRECHTEN_VERSCHIL(g.GEBRUIKER) v"));
+    lijst.execute();
+    std::vector<TOpenRecht> open;
+    while (lijst.fetch()) {
+        const auto tekst = [&lijst](int kolom) {
+            return QString::fromUtf8(lijst.value(kolom).toBytes());
+        };
+        open.push_back({tekst(0), tekst(1), tekst(2), tekst(3)});
+    }
+    scope.commit();
+    return open;
+}
+
+QString OpenRechtenTekst(const std::vector<TOpenRecht>& open) {
+    QStringList regels{QStringLiteral("De rechten in de database volgen TOEGANG niet helemaal; "
+                                      "het programma kon ze niet rechtzetten:")};
+    for (const TOpenRecht& r : open) {
+        regels << (r.verlener.isEmpty() ? QStringLiteral("- %1 mist %2.").arg(r.gebruiker, r.recht)
+                                        : QStringLiteral("- %1 houdt %2, verleend door %3.")
+                                              .arg(r.gebruiker, r.recht, r.verlener));
+    }
+    regels << QString()
+           << QStringLiteral("Dit wordt rechtgezet met deze opdrachten in isql, verbonden met "
+                             "tekenset UTF8 als de eigenaar van de database, als SYSDBA of met de "
+                             "rol RDB$ADMIN:");
+    for (const TOpenRecht& r : open) {
+        regels << r.opdracht + QLatin1Char(';');
+    }
+    regels << QString()
+           << QStringLiteral("De database wordt geopend; bij de volgende start probeert het "
+                             "programma het opnieuw.");
+    return regels.join(QStringLiteral("\r\n"));
 }
 
 constexpr LaterToegevoegdeKolom kToegevoegd[] = {
@@ -142,10 +204,7 @@ void WerkToegangsrechtenBij(fb::Transaction& transaction) {
         // Read rights left unsettled by another user's change of TOEGANG (a row deleted along
         // with its employee), which only the owner can take back. The database notes them, so
         // an ordinary start looks at one small table and compares no names.
-        achtergebleven =
-            actueel && !fb::selectRow(transaction, QStringLiteral("select first 1 1 from "
-                                                                  "KV_LEESRECHTEN_OPEN"))
-                            .empty();
+        achtergebleven = actueel && LeesrechtenOpen(transaction);
         scope.commit();
     }
     const QStringList statements =
@@ -158,6 +217,23 @@ void WerkToegangsrechtenBij(fb::Transaction& transaction) {
         fb::Statement statement(transaction, text);
         statement.execute();
         scope.commit();
+    }
+    if (statements.isEmpty()) {
+        return;
+    }
+    // A right that cannot be settled does not stop the start: the database notes it, and the
+    // owner is told which account keeps or lacks which right and what settles it.
+    bool gebleven = false;
+    {
+        fb::TransactionScope scope(transaction);
+        gebleven = LeesrechtenOpen(transaction);
+        scope.commit();
+    }
+    if (gebleven) {
+        if (const auto open = OpenRechten(transaction); !open.empty()) {
+            sys::dialogs().messageDlg(OpenRechtenTekst(open), sys::MessageKind::Warning,
+                                      sys::Button::Ok);
+        }
     }
 }
 

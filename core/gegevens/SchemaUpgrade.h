@@ -23,7 +23,10 @@ void WerkSchemaBij(fb::Transaction& transaction);
 // to a file that lacks them or holds an older version; for other users
 // nothing is sent. Read rights left behind by a user whose TOEGANG row went
 // with another user's delete of the employee (the database notes them) are
-// taken back on the same occasion; otherwise a start costs two small lookups.
+// taken back on the same occasion, whoever granted them; otherwise a start
+// costs two small lookups. A right that cannot be settled does not stop the
+// start: a warning (through the dialog service) names the account, the right
+// and the statement that settles it, and the next start tries again.
 void WerkToegangsrechtenBij(fb::Transaction& transaction);
 
 // Whether the file gives each user its own access row (KV_EIGEN_TOEGANG); files whose rights

@@ -3,12 +3,18 @@
 
 #include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/Rollen.h"
+#include "core/gegevens/SchemaUpgrade.h"
 #include "fb/Attachment.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "testutils/FirebirdServer.h"
+#include "testutils/ScriptedDialogs.h"
 #include "testutils/TestPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -619,6 +625,8 @@ TEST_F(ToegangOpDeServer, ALoginWithoutARowCallsNoProcedure) {
         {"execute procedure KV_CONTROLEER_DETAIL('NAW', 1, false, 1, true, 1)", false},
         {"execute procedure KV_ZET_LEESRECHTEN('VREEMDE')", false},
         {"execute procedure KV_ZET_ALLE_LEESRECHTEN", false},
+        {"select count(*) from KV_LEESRECHTEN_VERSCHIL('VREEMDE')", false},
+        {"select count(*) from KV_LEESRECHTEN_GEBRUIKERS", false},
     };
     for (const char* gebruiker : {"VREEMDE", "ROOSTER"}) {
         SCOPED_TRACE(gebruiker);
@@ -634,6 +642,251 @@ TEST_F(ToegangOpDeServer, ALoginWithoutARowCallsNoProcedure) {
                       heeftRij && r.metRij ? Uitkomst::Toegestaan : Uitkomst::Geweigerd)
                 << fout.toStdString();
         }
+    }
+}
+
+// Accounts beside SYSDBA that change TOEGANG (a server administrator, the owner of a file it
+// restored), and accounts whose names TOEGANG cannot hold.
+class AccountsEnVerleners : public ToegangOpDeServer {
+protected:
+    void SetUp() override {
+        ToegangOpDeServer::SetUp();
+        AlsEigenaar({QStringLiteral("create or alter user %1 password 'beheer2026' grant admin "
+                                    "role using plugin Srp")
+                         .arg(kBeheerder),
+                     QStringLiteral("grant RDB$ADMIN to %1").arg(kBeheerder)});
+    }
+
+    // Who changes the file: SYSDBA, the administrator with the role RDB$ADMIN, or the
+    // administrator without it (in a file it restored, its owner).
+    enum class Wie { Sysdba, Beheerder, Eigenaar };
+
+    fb::ConnectParams Als(const QString& bestandsnaam, Wie wie) const {
+        if (wie == Wie::Sysdba) {
+            return server.params(bestandsnaam, QStringLiteral("SYSDBA"), server.adminPassword());
+        }
+        fb::ConnectParams p = server.params(bestandsnaam, QString::fromLatin1(kBeheerder),
+                                            QStringLiteral("beheer2026"));
+        p.role = wie == Wie::Beheerder ? QStringLiteral("RDB$ADMIN") : QString();
+        return p;
+    }
+
+    void Voer(const fb::ConnectParams& wie, const QString& sql, std::vector<fb::Value> param = {}) {
+        fb::Attachment a;
+        a.connect(wie);
+        fb::Transaction tx(a);
+        fb::execute(tx, sql, std::move(param));
+        tx.commit();
+    }
+
+    // Whether the account may read the table; a refusal is one of rights.
+    bool Leest(const QString& bestandsnaam, const QString& account, const char* tabel) const {
+        fb::Attachment a;
+        a.connect(server.params(bestandsnaam, account, QStringLiteral("demo2026")));
+        fb::Transaction tx(a);
+        try {
+            fb::selectRow(tx, QStringLiteral("select count(*) from ") + QString::fromUtf8(tabel));
+            return true;
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.cause(), fb::Cause::NoRight) << e.message().toStdString();
+            return false;
+        }
+    }
+
+    // The owner's start as the program makes it, with what it shows.
+    void EigenaarStart(const QString& bestandsnaam) {
+        fb::Attachment a;
+        a.connect(Als(bestandsnaam, Wie::Sysdba));
+        fb::Transaction aux(a);
+        WerkSchemaBij(aux);
+    }
+
+    // A new employee of the demo's department Productie with a row in TOEGANG for the account
+    // (created as well), written by `schrijver`.
+    void NieuweRij(const QString& bestandsnaam, Wie schrijver, const QString& account,
+                   int werknemer) {
+        Voer(Als(bestandsnaam, Wie::Sysdba),
+             QStringLiteral("insert into WERKNEMER (WERKNEMERNUMMER, NAAM, AFDELING) values (?, "
+                            "'Test', 'Productie')"),
+             {werknemer});
+        Voer(Als(bestandsnaam, schrijver),
+             QStringLiteral("insert into TOEGANG (GEBRUIKERSNAAM, WERKNEMERNUMMER, "
+                            "GEGEVENSTOEGANG, ROL) values (?, ?, 2, 'Rapporteur Ziektedagen')"),
+             {account, werknemer});
+        server.addUser(account, QStringLiteral("demo2026"));
+    }
+
+    // A statement of SYSDBA through isql over the server, in UTF8: a name that Windows-1252
+    // cannot hold reaches the server as written.
+    void Isql(const QString& sql) const {
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral(KV_FIREBIRD_ISQL),
+                   {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
+                    QStringLiteral("UTF8"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                    QStringLiteral("-password"), server.adminPassword(),
+                    server.databaseName(bestand)});
+        isql.write((sql + QStringLiteral(";\ncommit;\n")).toUtf8());
+        isql.closeWriteChannel();
+        ASSERT_TRUE(isql.waitForFinished(120000));
+        ASSERT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+    }
+
+    // The demo file as the administrator restores it from a backup: the administrator owns it.
+    QString DoorDeBeheerderTeruggezet() const {
+        const QDir map = QFileInfo(bestand).dir();
+        const QString backup = map.filePath(QStringLiteral("demo.fbk"));
+        const QString doel = map.filePath(QStringLiteral("teruggezet.kdb"));
+        const QString dienst = server.host() + QStringLiteral(":service_mgr");
+        const auto gbak = [](const QStringList& argumenten) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral(KV_FIREBIRD_GBAK), argumenten);
+            EXPECT_TRUE(p.waitForFinished(120000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        };
+        gbak({QStringLiteral("-b"), QStringLiteral("-se"), dienst, QStringLiteral("-user"),
+              QStringLiteral("SYSDBA"), QStringLiteral("-password"), server.adminPassword(),
+              bestand, backup});
+        gbak({QStringLiteral("-c"), QStringLiteral("-se"), dienst, QStringLiteral("-user"),
+              QString::fromLatin1(kBeheerder), QStringLiteral("-password"),
+              QStringLiteral("beheer2026"), QStringLiteral("-role"), QStringLiteral("RDB$ADMIN"),
+              backup, doel});
+        return doel;
+    }
+
+    static constexpr const char* kBeheerder = "BEHEER2";
+    testutils::ScriptedDialogs dialogs;
+};
+
+// The read grants of a TOEGANG row follow every change of the row, whoever granted them and
+// whoever changes it: the owner, SYSDBA and a server administrator take back each other's
+// grants.
+TEST_F(AccountsEnVerleners, AChangedRowTakesBackItsGrantsWhoeverGrantedThem) {
+    const QString teruggezet = DoorDeBeheerderTeruggezet();
+    const struct {
+        const char* account;
+        bool inTeruggezet;
+        Wie schrijver;
+        Wie wijziger;
+        const char* wijziging; // ? is the account
+        bool leestWerknemer;   // after the change (ZIEK it reads no more in any case)
+    } gevallen[] = {
+        {"ANNA", false, Wie::Beheerder, Wie::Sysdba, "delete from TOEGANG where GEBRUIKERSNAAM = ?",
+         false},
+        {"BART", false, Wie::Sysdba, Wie::Beheerder,
+         "update TOEGANG set ROL = 'Rapporteur NAW-gegevens' where GEBRUIKERSNAAM = ?", true},
+        {"CEES", false, Wie::Beheerder, Wie::Sysdba,
+         "delete from WERKNEMER where WERKNEMERNUMMER = (select WERKNEMERNUMMER from TOEGANG "
+         "where GEBRUIKERSNAAM = ?)",
+         false},
+        {"DIRK", true, Wie::Sysdba, Wie::Eigenaar, "delete from TOEGANG where GEBRUIKERSNAAM = ?",
+         false},
+        {"EEFJE", true, Wie::Sysdba, Wie::Eigenaar,
+         "update TOEGANG set ROL = 'Rapporteur NAW-gegevens' where GEBRUIKERSNAAM = ?", true},
+    };
+    int werknemer = 95000;
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.account);
+        const QString account = QString::fromUtf8(g.account);
+        const QString bestandsnaam = g.inTeruggezet ? teruggezet : bestand;
+        NieuweRij(bestandsnaam, g.schrijver, account, ++werknemer);
+        ASSERT_TRUE(Leest(bestandsnaam, account, "ZIEK"));
+        EXPECT_NO_THROW(
+            Voer(Als(bestandsnaam, g.wijziger), QString::fromUtf8(g.wijziging), {account}));
+        EXPECT_FALSE(Leest(bestandsnaam, account, "ZIEK"));
+        EXPECT_EQ(Leest(bestandsnaam, account, "WERKNEMER"), g.leestWerknemer);
+    }
+}
+
+// Another user deletes an employee whose row an administrator added: the database notes the
+// grants, and the owner's next start takes them back and opens the file.
+TEST_F(AccountsEnVerleners, TheOwnersNextStartTakesBackTheGrantsOfAnEmployeeAnotherUserDeleted) {
+    NieuweRij(bestand, Wie::Beheerder, QStringLiteral("ANNA"), 95001);
+    server.addUser(QStringLiteral("PERSONEELSZAKEN"), QStringLiteral("demo2026"));
+    Voer(Inlog(QStringLiteral("PERSONEELSZAKEN"), QStringLiteral("demo2026")),
+         QStringLiteral("delete from WERKNEMER where WERKNEMERNUMMER = 95001"));
+    EXPECT_TRUE(Leest(bestand, QStringLiteral("ANNA"), "ZIEK")); // not yet taken back
+
+    EXPECT_NO_THROW(EigenaarStart(bestand));
+    EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "ZIEK"));
+    EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "WERKNEMER"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// A grant the start cannot take back (the program's connection cannot even write the name)
+// does not stop the start: the owner is told which account keeps which right and what takes
+// it back, the other accounts' rights are settled, and the next start tries again.
+TEST_F(AccountsEnVerleners, AGrantTheStartCannotTakeBackIsToldAndTheFileOpens) {
+    Isql(QStringLiteral("grant select on ZIEK to user \"Łukasz\""));
+    NieuweRij(bestand, Wie::Sysdba, QStringLiteral("ANNA"), 95001);
+    server.addUser(QStringLiteral("PERSONEELSZAKEN"), QStringLiteral("demo2026"));
+    Voer(Inlog(QStringLiteral("PERSONEELSZAKEN"), QStringLiteral("demo2026")),
+         QStringLiteral("delete from WERKNEMER where WERKNEMERNUMMER = 95001"));
+
+    EXPECT_NO_THROW(EigenaarStart(bestand));
+    EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "ZIEK"));
+    const QString intrekken =
+        QStringLiteral("REVOKE SELECT ON ZIEK FROM USER \"Łukasz\" GRANTED BY \"SYSDBA\"");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const QString melding = dialogs.shown().front().text;
+    EXPECT_EQ(dialogs.shown().front().kind, sys::MessageKind::Warning);
+    EXPECT_TRUE(
+        melding.contains(QStringLiteral("Łukasz houdt SELECT ON ZIEK, verleend door SYSDBA.")))
+        << melding.toStdString();
+    EXPECT_TRUE(melding.contains(intrekken + QLatin1Char(';'))) << melding.toStdString();
+
+    dialogs.clear();
+    EXPECT_NO_THROW(EigenaarStart(bestand));
+    EXPECT_EQ(dialogs.shown().size(), 1u); // told again while it stays
+
+    Isql(intrekken); // what the message says takes it back
+    dialogs.clear();
+    EXPECT_NO_THROW(EigenaarStart(bestand));
+    EXPECT_EQ(Aantal(QStringLiteral("select count(*) from KV_LEESRECHTEN_OPEN")), 0);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+// A file whose rights are of the version before, whose rights procedure took back only what
+// the current user had granted, gets the current rights when its owner next connects.
+TEST_F(AccountsEnVerleners, AFileWithTheRightsOfTheVersionBeforeGetsThemAtTheOwnersNextStart) {
+    NieuweRij(bestand, Wie::Beheerder, QStringLiteral("ANNA"), 95001);
+    // The procedure as files of that version hold it: a plain REVOKE.
+    AlsEigenaar({QStringLiteral("create or alter procedure KV_ZET_LEESRECHTEN (GEBRUIKER "
+                                "varchar(63)) as begin execute statement 'revoke select on ZIEK "
+                                "from user \"' || GEBRUIKER || '\"'; end"),
+                 QStringLiteral("comment on exception KV_GEEN_RECHT is 'Toegangsrechten 3'")});
+    const QString weg = QStringLiteral("delete from TOEGANG where GEBRUIKERSNAAM = 'ANNA'");
+    EXPECT_THROW(Voer(Als(bestand, Wie::Sysdba), weg), fb::Error);
+
+    EXPECT_NO_THROW(EigenaarStart(bestand));
+    EXPECT_NO_THROW(Voer(Als(bestand, Wie::Sysdba), weg));
+    EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "ZIEK"));
+    EXPECT_FALSE(Leest(bestand, QStringLiteral("ANNA"), "WERKNEMER"));
+}
+
+// An account whose name TOEGANG cannot hold (a character outside Windows-1252, or more than
+// its 16 characters) has no row: the database says so in its refusal.
+TEST_F(AccountsEnVerleners, ANameTheAccessTableCannotHoldIsToldWhy) {
+    Isql(QStringLiteral("create or alter user \"Łukasz\" password 'demo2026' using plugin Srp"));
+    server.addUser(QStringLiteral("LANGENAAMVANMEERDAN16"), QStringLiteral("demo2026"));
+    const struct {
+        const char* account;
+        const char* reden;
+    } gevallen[] = {
+        {"\"Łukasz\"", "alleen Windows-1252"},
+        {"LANGENAAMVANMEERDAN16", "langer dan de 16 tekens"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.account);
+        fb::Attachment a;
+        a.connect(Inlog(QString::fromUtf8(g.account), QStringLiteral("demo2026")));
+        QString fout;
+        EXPECT_EQ(
+            Probeer(a, QStringLiteral("insert into NUMMER values (2, 2, 2, 2)"), {}, false, fout),
+            Uitkomst::Geweigerd)
+            << fout.toStdString();
+        EXPECT_TRUE(fout.contains(QString::fromUtf8(g.reden))) << fout.toStdString();
     }
 }
 

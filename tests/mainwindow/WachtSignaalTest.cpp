@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -141,7 +141,7 @@ TEST(WachtKind, KVSAOnAServerThatStopsAnswering) {
 // Nothing when the child ended or the guard ran out first.
 std::optional<QByteArray> WachtOpRegel(QProcess& kind, QByteArray& uitvoer,
                                        const QByteArray& begin) {
-    QDeadlineTimer vangnet(std::chrono::minutes(1)); // only against a hang
+    QDeadlineTimer vangnet(std::chrono::minutes(2)); // only against a hang
     for (;;) {
         for (const QByteArray& regel : uitvoer.split('\n')) {
             if (regel.startsWith(begin)) {
@@ -193,8 +193,10 @@ const std::map<int, QString> kEinden = {
 // presses the navigator's next button, which saves the name and moves on; the commit gets no
 // answer and the waiting notice shows. Then a log-out's SIGTERM, twice, landing on a thread
 // that was there before the program took its signals, ends the program by the signal watch;
-// the notice's "Programma beëindigen" ends it at once, also after such signals. Either way the
-// program ends, says why, and the server holds the old name or the whole new one.
+// the notice's "Programma beëindigen" ends it at once, also after such signals (unless the
+// click came only after the watch's ten seconds). Either way the program ends and says why, its
+// main window is not closed under the waiting commit (closing saves and reads on the connection
+// that waits), and the server holds the old name or the whole new one.
 TEST(KVSAWacht, ASignalOrTheNoticesButtonEndsTheProgramWhileTheCommitWaits) {
     struct Geval {
         int signalen;
@@ -238,6 +240,12 @@ TEST(KVSAWacht, ASignalOrTheNoticesButtonEndsTheProgramWhileTheCommitWaits) {
         ASSERT_TRUE(kind.waitForBytesWritten(60000));
         ASSERT_TRUE(WachtOpRegel(kind, uitvoer, "melding").has_value())
             << "the notice did not show: " << uitvoer.toStdString();
+        // The notice shows after its delay whatever the wait is; the commit waits at the server
+        // once the trigger has called the cut proxy.
+        QDeadlineTimer vangnet(std::chrono::minutes(2)); // only against a hang
+        while (stil->sentAfterCut() == 0 && !vangnet.hasExpired()) {
+            QThread::msleep(20);
+        }
         ASSERT_GT(stil->sentAfterCut(), 0) << "the commit never waited on the server";
         for (int keer = 0; keer < geval.signalen; ++keer) {
             ASSERT_EQ(::syscall(SYS_tgkill, static_cast<pid_t>(kind.processId()), draad, SIGTERM),

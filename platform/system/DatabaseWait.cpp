@@ -1,7 +1,6 @@
 #include "DatabaseWait.h"
 
 #include "Dialogs.h"
-#include "TerminationSignals.h"
 
 #include <utility>
 
@@ -22,6 +21,12 @@ WaitNotice* notice() {
 constexpr int kExitCode = 1;
 
 } // namespace
+
+void endWaitingProgram() {
+    endProcessNow(QStringLiteral("Het programma is beëindigd terwijl het op de database wachtte. "
+                                 "Wat niet was vastgelegd, maakt de database ongedaan."),
+                  kExitCode);
+}
 
 void setStandardWaitNotice(WaitNotice* standard) {
     g_standard = standard;
@@ -61,10 +66,7 @@ void DatabaseWait::operator()() {
         shown_->show(noticeText(server_));
     }
     if (shown_->endChosen()) {
-        endProcessNow(QStringLiteral("Het programma is beëindigd terwijl het op de database "
-                                     "wachtte. Wat niet was vastgelegd, maakt de database "
-                                     "ongedaan."),
-                      kExitCode);
+        endWaitingProgram();
     }
 }
 

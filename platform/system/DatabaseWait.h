@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TerminationSignals.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -28,12 +30,18 @@ void setStandardWaitNotice(WaitNotice* standard);
 // Another notice (not owned); nullptr returns to the standard one.
 void setWaitNotice(WaitNotice* replacement);
 
+// Ends the program at once because the user chose not to wait for the database any longer
+// (endProcessNow): the database rolls back what was not committed. It needs neither the event
+// loop nor the database, so the notice's own button may call it while the call still waits.
+void endWaitingProgram();
+
 // A call that waits on the database, for the lifetime of the object: pass it as the call's
 // `whileWaiting` (fb::Transaction::commit). Once the call has waited the notice's delay, the
 // notice shows "Wachten op de database …" naming `server` (empty: the file on this machine);
-// when the user chooses to end, the program ends at once (endProcessNow) and the database rolls
-// back what was not committed. While the program ends on a signal nobody is there to see it:
-// nothing shows, and the signal watch ends a program that waits for good.
+// when the user chooses to end, the program ends at once (endWaitingProgram) and the database
+// rolls back what was not committed. While the program ends on a signal nobody is there to see
+// it: nothing shows, and the signal watch ends a program that waits for good. A signal that
+// comes while the call waits is taken in only after it (TerminationDeferral).
 class DatabaseWait {
 public:
     explicit DatabaseWait(QString server);
@@ -47,6 +55,7 @@ public:
     static QString noticeText(const QString& server);
 
 private:
+    TerminationDeferral signalsAfterwards_;
     QString server_;
     QElapsedTimer waited_;
     WaitNotice* shown_ = nullptr;

@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <mutex>
 #include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <thread>
@@ -20,9 +21,11 @@
 namespace sys {
 namespace {
 
-int g_pipe[2] = {-1, -1}; // the handler writes, the event loop reads
+int g_pipe[2] = {-1, -1};      // the watch writes, the event loop reads
+int g_wachtPijp[2] = {-1, -1}; // the signal handler writes, the watch reads
 std::function<void(int)> g_handler;
 QPointer<QSocketNotifier> g_notifier; // goes with the application
+int g_uitgesteld = 0;                 // live TerminationDeferral objects (loop's thread only)
 
 // After a signal the event loop must keep turning while the program ends: a thread that
 // waits on something that does not come back (a database server that stopped answering)
@@ -41,26 +44,47 @@ std::int64_t nuMs() {
         .count();
 }
 
+void eindigStilstaand() {
+    static constexpr char kMelding[] =
+        "Het programma wacht al meer dan tien seconden op iets dat niet antwoordt (de "
+        "database) en wordt daarom nu beëindigd. Wat niet was vastgelegd, maakt de "
+        "database ongedaan.\n";
+    [[maybe_unused]] const ssize_t geschreven =
+        ::write(STDERR_FILENO, kMelding, sizeof kMelding - 1);
+    ::_exit(128 + g_signaal.load());
+}
+
+// The watch, on a thread of its own that needs neither the event loop nor any lock: every
+// signal, on whichever thread it landed, comes here first. The first starts the count-down;
+// each is passed on to the event loop, which ends the program orderly when it is free.
 void bewaak() {
     for (;;) {
-        std::this_thread::sleep_for(kPols);
+        const bool telt = g_laatstGedraaid.load() != 0;
+        pollfd wacht{g_wachtPijp[0], POLLIN, 0};
+        if (::poll(&wacht, 1, telt ? static_cast<int>(kPols.count()) : -1) > 0) {
+            std::array<unsigned char, 16> nummers{};
+            const ssize_t aantal = ::read(g_wachtPijp[0], nummers.data(), nummers.size());
+            for (ssize_t i = 0; i < aantal; ++i) {
+                const unsigned char nummer = nummers[static_cast<std::size_t>(i)];
+                if (g_laatstGedraaid.load() == 0) {
+                    g_signaal = nummer;
+                    g_laatstGedraaid = nuMs();
+                }
+                [[maybe_unused]] const ssize_t doorgegeven = ::write(g_pipe[1], &nummer, 1);
+            }
+        }
         const std::int64_t laatst = g_laatstGedraaid.load();
         if (laatst != 0 && nuMs() - laatst > std::chrono::milliseconds(kStilstand).count()) {
-            static constexpr char kMelding[] =
-                "Het programma wacht al meer dan tien seconden op iets dat niet antwoordt (de "
-                "database) en wordt daarom nu beëindigd. Wat niet was vastgelegd, maakt de "
-                "database ongedaan.\n";
-            [[maybe_unused]] const ssize_t geschreven =
-                ::write(STDERR_FILENO, kMelding, sizeof kMelding - 1);
-            ::_exit(128 + g_signaal.load());
+            eindigStilstaand();
         }
     }
 }
 
-// The loop turned: the watch, when a signal started it, waits afresh.
+// The loop turned: the watch, when a signal started it, waits afresh. A loop that only serves
+// a call waiting on the database does not count: the end does not get any further.
 void stempel() {
     std::int64_t oud = g_laatstGedraaid.load();
-    if (oud != 0) {
+    if (oud != 0 && g_uitgesteld == 0) {
         g_laatstGedraaid.compare_exchange_strong(oud, nuMs());
     }
 }
@@ -82,42 +106,39 @@ void volgLus() {
     pols->start(kPols);
 }
 
+// Async-signal-safe: one write, errno kept.
 extern "C" void noteSignal(int signal) {
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &number, 1);
+    [[maybe_unused]] const ssize_t written = ::write(g_wachtPijp[1], &number, 1);
     errno = saved;
 }
 
 // The signals are blocked in the calling thread and so in every thread made after it (the
-// database engine's among them); one thread of our own takes them with sigwait. A handler
-// stays in place for the threads that were there before.
+// database engine's among them); one thread of our own takes them with sigwait, another keeps
+// the watch. The handler stays in place for the threads that were there before.
 void waitForSignals() {
     sigset_t taken;
     sigemptyset(&taken);
     sigaddset(&taken, SIGTERM);
     sigaddset(&taken, SIGINT);
-    if (::pthread_sigmask(SIG_BLOCK, &taken, nullptr) != 0) {
-        return;
-    }
-    std::thread([taken] {
-        for (;;) {
-            int signal = 0;
-            if (::sigwait(&taken, &signal) == 0) {
-                // The first signal starts the watch over the loop that is to end the program.
-                if (g_laatstGedraaid.load() == 0) {
-                    g_signaal = signal;
-                    g_laatstGedraaid = nuMs();
-                    static std::once_flag eenWacht;
-                    std::call_once(eenWacht, [] { std::thread(bewaak).detach(); });
+    if (::pthread_sigmask(SIG_BLOCK, &taken, nullptr) == 0) {
+        std::thread([taken] {
+            for (;;) {
+                int signal = 0;
+                if (::sigwait(&taken, &signal) == 0) {
+                    noteSignal(signal);
                 }
-                noteSignal(signal);
             }
-        }
-    }).detach();
+        }).detach();
+    }
+    std::thread(bewaak).detach();
 }
 
 void readSignals() {
+    if (g_uitgesteld > 0) {
+        return; // the numbers wait in the pipe until the waiting call is done
+    }
     volgLus();
     std::array<unsigned char, 16> numbers{};
     const ssize_t count = ::read(g_pipe[0], numbers.data(), numbers.size());
@@ -130,12 +151,29 @@ void readSignals() {
 
 } // namespace
 
+TerminationDeferral::TerminationDeferral() {
+    if (++g_uitgesteld == 1 && !g_notifier.isNull()) {
+        g_notifier->setEnabled(false);
+    }
+}
+
+TerminationDeferral::~TerminationDeferral() {
+    if (--g_uitgesteld == 0) {
+        stempel();
+        if (!g_notifier.isNull()) {
+            g_notifier->setEnabled(true);
+        }
+    }
+}
+
 void onTerminationSignal(std::function<void(int signal)> handler) {
     g_handler = std::move(handler);
     // A new handler starts afresh: a signal an earlier one took is no longer being watched.
     g_laatstGedraaid = 0;
     if (g_pipe[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
+        // A signal handler must never block: the watch's pipe does not make it wait.
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0 ||
+            ::pipe2(g_wachtPijp, O_CLOEXEC | O_NONBLOCK) != 0) {
             return;
         }
         struct sigaction action {};
@@ -152,6 +190,7 @@ void onTerminationSignal(std::function<void(int signal)> handler) {
             new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier,
                          [] { readSignals(); });
+        g_notifier->setEnabled(g_uitgesteld == 0);
     }
 }
 

@@ -18,6 +18,20 @@ namespace sys {
 // had not committed it rolls back when the connection goes.
 void onTerminationSignal(std::function<void(int signal)> handler);
 
+// While an object of this class lives, the thread of the event loop is inside a call that
+// waits on the database (a commit the server may never answer), and the loops it runs meanwhile
+// serve only the waiting notice. A signal then does not run its handler under that call: the
+// windows it would close save and read on the very connection that waits, and would wait with
+// it. The handler runs once the call is done; while the call keeps waiting the watch counts the
+// time as standing still and ends the process. Objects nest; the loop's thread only.
+class TerminationDeferral {
+public:
+    TerminationDeferral();
+    ~TerminationDeferral();
+    TerminationDeferral(const TerminationDeferral&) = delete;
+    TerminationDeferral& operator=(const TerminationDeferral&) = delete;
+};
+
 // Ends the process at once with `note` on standard error and `exitCode`: for a program whose
 // worker waits for good on the database engine, which no orderly end can wait for. What the
 // database had not committed it rolls back. Tests put a recorder in its place

@@ -49,8 +49,12 @@ void WidgetWaitNotice::show(const QString& text) {
     auto* beeindigen = new QPushButton(QStringLiteral("Programma beëindigen"), dialog_.get());
     beeindigen->setObjectName(QStringLiteral("BBeeindigen"));
     beeindigen->setAutoDefault(false);
-    QObject::connect(beeindigen, &QPushButton::clicked, dialog_.get(),
-                     [this] { endChosen_ = true; });
+    // The button ends the program itself: the event loop that took the click need not get
+    // back to the waiting call first.
+    QObject::connect(beeindigen, &QPushButton::clicked, dialog_.get(), [this] {
+        endChosen_ = true;
+        endWaitingProgram();
+    });
     knoppen->addWidget(beeindigen);
     layout->addLayout(knoppen);
     dialog_->setMinimumWidth(420);
@@ -62,8 +66,8 @@ void WidgetWaitNotice::show(const QString& text) {
 }
 
 bool WidgetWaitNotice::endChosen() {
-    // The signal's pipe waits until the call returns: a signal meanwhile is ended by the
-    // signal watch, never by closing windows under the waiting call.
+    // The signal's pipe waits until the call returns (TerminationDeferral): a signal meanwhile
+    // is ended by the signal watch, never by closing windows under the waiting call.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     return endChosen_;
 }

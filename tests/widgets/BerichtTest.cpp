@@ -1,5 +1,7 @@
+#include "system/TerminationSignals.h"
 #include "system/Translations.h"
 #include "system/WidgetDialogs.h"
+#include "system/WidgetWaitNotice.h"
 #include "testutils/RecordingHelp.h"
 #include "ui/DRapportWerknemer.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,6 +316,35 @@ TEST(Bericht, AfterStartUpDateFieldsAreDutchWhateverTheMachinesLocale) {
     EXPECT_EQ(dialoog.DTPRapportDatum->text(), QStringLiteral("zaterdag 12 december 2026"));
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1234,50"));
     QLocale::setDefault(eerder);
+}
+
+// The waiting notice's "Programma beëindigen" ends the program from its own click: the loop
+// that took the click need not get back to the call that waits on the database first.
+TEST(Bericht, TheWaitingNoticesButtonEndsTheProgramAtTheClick) {
+    QStringList beeindigd;
+    sys::setProcessEnder([&](const QString& tekst, int code) {
+        beeindigd << QStringLiteral("%1 %2").arg(code).arg(tekst);
+    });
+    const auto herstel = qScopeGuard([] { sys::setProcessEnder({}); });
+    sys::WidgetWaitNotice melding;
+    melding.show(QStringLiteral("Wachten op de database op server kantoor …"));
+    QWidget* venster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("WachtOpDatabase") && w->isVisible()) {
+            venster = w;
+        }
+    }
+    ASSERT_NE(venster, nullptr);
+    auto* knop = venster->findChild<QPushButton*>(QStringLiteral("BBeeindigen"));
+    ASSERT_NE(knop, nullptr);
+    EXPECT_EQ(knop->text(), QStringLiteral("Programma beëindigen"));
+
+    QTest::mouseClick(knop, Qt::LeftButton);
+
+    ASSERT_EQ(beeindigd.size(), 1);
+    EXPECT_TRUE(beeindigd[0].startsWith(QStringLiteral("1 Het programma is beëindigd terwijl")))
+        << beeindigd[0].toStdString();
+    melding.hide();
 }
 
 } // namespace

@@ -451,10 +451,13 @@ TEST_F(Dagsoorten, AnExistingFileGetsTheCheckOfTheKindsWhenItsOwnerConnectsNext)
     Verbind(verlof, QStringLiteral("VERLOF"));
     EXPECT_FALSE(Mag(verlof, kInvoegen, {jansen, datum, 2}));
     EXPECT_TRUE(Mag(verlof, kInvoegen, {jansen, datum, 4}));
+    EXPECT_TRUE(
+        Mag(verlof, QStringLiteral("execute procedure KV_JAAROVERGANG(?, ?)"), {jansen, 2025}));
     EXPECT_EQ(Waarde(QStringLiteral("select cast(RDB$DESCRIPTION as varchar(100)) from "
                                     "RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KV_GEEN_RECHT'"))
-                  .toString(),
-              QStringLiteral("Toegangsrechten 4"));
+                  .toString()
+                  .toStdString(),
+              "Toegangsrechten 4");
 }
 
 } // namespace

@@ -277,10 +277,11 @@ END^
 
 /* The year transition makes an employee's days of the new year anew, every
    kind of time, also those the user's role does not change otherwise. A user
-   who may run it (every employee; reading appointments, leave and days;
-   changing leave and days) notes the employee NUMMER and the year JAAR here,
-   for the current transaction: the day rows of that employee and year may
-   then be written, and no others. */
+   who may run it, as the program asks (scope 2: every employee; reading
+   appointments, leave and days: read bits 2, 4 and 16; changing leave and
+   days: write bits 2 and 8), notes the employee NUMMER and the year JAAR
+   here, for the current transaction: the day rows of that employee and year
+   may then be written, and no others. */
 CREATE OR ALTER PROCEDURE KV_JAAROVERGANG (NUMMER INTEGER, JAAR INTEGER)
 AS
 DECLARE ROL VARCHAR(128);

@@ -134,7 +134,8 @@ TEST_F(Dagsoorten, TheDatabasesKindsOfEveryRoleAreTheProgramsKinds) {
 // Every role of the role table, at the database: it inserts, changes and deletes the day rows
 // of the kinds the program lets it change, of every kind stored (the second work break under
 // its own code), and no others; a row stored again with the same times (a day saved whole)
-// changes no kind.
+// changes no kind. It calls the transition's procedure when the program lets it run the
+// transition.
 TEST_F(Dagsoorten, EveryRoleWritesTheDayRowsOfItsOwnKindsAndNoOthers) {
     const int jansen = Nummer("Jansen");
     const fb::Value bestaand = fb::Value::date(Datum(1990, 1, 2));
@@ -154,6 +155,9 @@ TEST_F(Dagsoorten, EveryRoleWritesTheDayRowsOfItsOwnKindsAndNoOthers) {
                     {account, jansen, naam});
         fb::Attachment a;
         Verbind(a, account);
+        // The transition's own procedure, for the roles the program lets run the transition.
+        EXPECT_EQ(Mag(a, QStringLiteral("execute procedure KV_JAAROVERGANG(?, 1990)"), {jansen}),
+                  JaarovergangOntbrekendeRechten(2, rol.Lees, rol.Schrijf).isEmpty());
         for (const TTijdsoortInfo& soort : Tijdsoorten()) {
             if (soort.DagCode == 0) {
                 continue;
@@ -418,7 +422,9 @@ TEST_F(Dagsoorten, TheTransitionsProcedureOpensOneEmployeesYearForWhoMayRunIt) {
 }
 
 // A file whose rights checked the days by the write mask alone gets the check of the kinds of
-// time when its owner connects next, not when another user does.
+// time when its owner connects next, not when another user does. Until then the program's
+// users work with it as it is: the leave administrator's year transition needs no procedure the
+// older rights lack.
 TEST_F(Dagsoorten, AnExistingFileGetsTheCheckOfTheKindsWhenItsOwnerConnectsNext) {
     AlsEigenaar({
         QStringLiteral("create or alter trigger KV_RECHT_DAG for DAG active before insert or "
@@ -430,29 +436,33 @@ TEST_F(Dagsoorten, AnExistingFileGetsTheCheckOfTheKindsWhenItsOwnerConnectsNext)
         QStringLiteral("drop function KV_TIJDSOORTMASKER"),
         QStringLiteral("drop table KV_JAAROVERGANG_DAGEN"),
         QStringLiteral("comment on exception KV_GEEN_RECHT is 'Toegangsrechten 3'"),
+        QStringLiteral("update CAO set GELDIGTOT = '2099-12-31' where GELDIGTOT = GELDIGVAN"),
     });
     const int jansen = Nummer("Jansen");
-    const fb::Value datum = fb::Value::date(Datum(2025, 3, 4));
-    const auto verbindt = [this](const fb::ConnectParams& p) {
-        fb::Attachment a;
-        a.connect(p);
-        fb::Transaction aux(a);
-        WerkSchemaBij(aux);
-    };
+    const fb::Value datum = fb::Value::date(Datum(1990, 3, 4));
     fb::Attachment verlof;
     Verbind(verlof, QStringLiteral("VERLOF"));
     EXPECT_TRUE(Mag(verlof, kInvoegen, {jansen, datum, 2}));
-    verbindt(server.params(bestand, QStringLiteral("VERLOF"), kWachtwoord));
+    ASSERT_TRUE(OpenAls(QStringLiteral("VERLOF"))) << dialogs.texts().join('|').toStdString();
+    ZetWerkjaar(static_cast<std::uint16_t>(jaar));
+    const TJaarovergangUitkomst u = VoerJaarovergangUit({});
+    EXPECT_TRUE(u.Gelukt()) << u.Mislukt.join('|').toStdString();
+    SluitProgramma();
     EXPECT_TRUE(Mag(verlof, kInvoegen, {jansen, datum, 2}));
 
-    verbindt(Eigenaar());
+    {
+        fb::Attachment eigenaar;
+        eigenaar.connect(Eigenaar());
+        fb::Transaction aux(eigenaar);
+        WerkSchemaBij(aux);
+    }
 
     verlof.disconnect();
     Verbind(verlof, QStringLiteral("VERLOF"));
     EXPECT_FALSE(Mag(verlof, kInvoegen, {jansen, datum, 2}));
     EXPECT_TRUE(Mag(verlof, kInvoegen, {jansen, datum, 4}));
     EXPECT_TRUE(
-        Mag(verlof, QStringLiteral("execute procedure KV_JAAROVERGANG(?, ?)"), {jansen, 2025}));
+        Mag(verlof, QStringLiteral("execute procedure KV_JAAROVERGANG(?, ?)"), {jansen, 1990}));
     EXPECT_EQ(Waarde(QStringLiteral("select cast(RDB$DESCRIPTION as varchar(100)) from "
                                     "RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KV_GEEN_RECHT'"))
                   .toString()

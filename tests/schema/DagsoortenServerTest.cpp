@@ -179,8 +179,8 @@ TEST_F(Dagsoorten, EveryRoleWritesTheDayRowsOfItsOwnKindsAndNoOthers) {
     }
 }
 
-// The statements, as the demo's leave and sickness administrators: neither writes the
-// other's rows, nor work, flex or special leave, nor turns a row of its own into one of the
+// What the demo's leave and sickness administrators try with another SQL tool: neither writes
+// the other's rows, nor work, flex or special leave, nor turns a row of its own into one of the
 // other's kinds or the other way round; each writes its own.
 TEST_F(Dagsoorten, LeaveAndSicknessAdministratorsWriteOnlyTheirOwnKinds) {
     const int eerste = Waarde(QStringLiteral("select min(WERKNEMERNUMMER) from WERKNEMER")).toInt();

@@ -38,17 +38,6 @@ BEGIN
             || '(CAONUMMER INTEGER) ON COMMIT DELETE ROWS';
 END^
 
-/* The employees whose days of a year the year transition of the current
-   transaction makes anew, noted by KV_JAAROVERGANG (no user writes here
-   himself): those day rows are written whatever their kind of time. */
-EXECUTE BLOCK AS
-BEGIN
-    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS
-                    WHERE RDB$RELATION_NAME = 'KV_JAAROVERGANG_DAGEN')) THEN
-        EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE KV_JAAROVERGANG_DAGEN '
-            || '(WERKNEMERNUMMER INTEGER, JAAR INTEGER) ON COMMIT DELETE ROWS';
-END^
-
 /* Users whose read rights a change of TOEGANG left unsettled: only the owner
    grants and revokes, so an employee's row deleted along with the employee by
    another user is noted here and settled at the owner's next connection. */
@@ -58,6 +47,17 @@ BEGIN
                     WHERE RDB$RELATION_NAME = 'KV_LEESRECHTEN_OPEN')) THEN
         EXECUTE STATEMENT 'CREATE TABLE KV_LEESRECHTEN_OPEN '
             || '(GEBRUIKERSNAAM VARCHAR(16))';
+END^
+
+/* The employees whose days of a year the year transition of the current
+   transaction makes anew, noted by KV_JAAROVERGANG (no user writes here
+   himself): those day rows are written whatever their kind of time. */
+EXECUTE BLOCK AS
+BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS
+                    WHERE RDB$RELATION_NAME = 'KV_JAAROVERGANG_DAGEN')) THEN
+        EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE KV_JAAROVERGANG_DAGEN '
+            || '(WERKNEMERNUMMER INTEGER, JAAR INTEGER) ON COMMIT DELETE ROWS';
 END^
 
 COMMIT^
@@ -250,58 +250,6 @@ BEGIN
         EXECUTE PROCEDURE KV_CONTROLEER_SCHRIJVEN(TABEL, GROEP, 1, NIEUW, NULL, 0);
 END^
 
-/* Refuses a day row of a kind of time the user's role does not change
-   (KV_TIJDSOORTMASKER), unless the year transition of this transaction makes
-   the employee's days of that year anew (KV_JAAROVERGANG_DAGEN). */
-CREATE OR ALTER PROCEDURE KV_CONTROLEER_TIJDSOORT (NUMMER INTEGER, DATUM DATE,
-                                                   TIJDSOORT INTEGER)
-AS
-DECLARE ROL VARCHAR(128);
-DECLARE VLAG INTEGER;
-BEGIN
-    IF (KV_IS_EIGENAAR() OR CURRENT_USER = 'DBADMIN') THEN
-        EXIT;
-    SELECT FIRST 1 ROL FROM TOEGANG WHERE GEBRUIKERSNAAM = CURRENT_USER INTO :ROL;
-    IF (ROL || '|' = 'Databasebeheerder|') THEN
-        EXIT;
-    VLAG = IIF(TIJDSOORT = 1025, 65536, TIJDSOORT);
-    IF (VLAG > 0 AND BIN_AND(VLAG, VLAG - 1) = 0
-        AND BIN_AND(KV_TIJDSOORTMASKER(ROL), VLAG) = VLAG) THEN
-        EXIT;
-    IF (EXISTS (SELECT 1 FROM KV_JAAROVERGANG_DAGEN
-                WHERE WERKNEMERNUMMER = :NUMMER AND JAAR = EXTRACT(YEAR FROM :DATUM))) THEN
-        EXIT;
-    EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER || ' mag dagregels van tijdsoort '
-        || COALESCE(TIJDSOORT, 0) || ' niet wijzigen (werknemer ' || COALESCE(NUMMER, 0) || ').';
-END^
-
-/* The year transition makes an employee's days of the new year anew, every
-   kind of time, also those the user's role does not change otherwise. A user
-   who may run it, as the program asks (scope 2: every employee; reading
-   appointments, leave and days: read bits 2, 4 and 16; changing leave and
-   days: write bits 2 and 8), notes the employee NUMMER and the year JAAR
-   here, for the current transaction: the day rows of that employee and year
-   may then be written, and no others. */
-CREATE OR ALTER PROCEDURE KV_JAAROVERGANG (NUMMER INTEGER, JAAR INTEGER)
-AS
-DECLARE ROL VARCHAR(128);
-DECLARE BEREIK INTEGER;
-BEGIN
-    IF (NOT KV_IS_EIGENAAR() AND CURRENT_USER <> 'DBADMIN') THEN
-    BEGIN
-        SELECT FIRST 1 ROL, GEGEVENSTOEGANG FROM TOEGANG WHERE GEBRUIKERSNAAM = CURRENT_USER
-            INTO :ROL, :BEREIK;
-        IF (ROW_COUNT = 0 OR BEREIK IS DISTINCT FROM 2
-            OR BIN_AND(KV_LEESMASKER(ROL), 22) <> 22
-            OR BIN_AND(KV_SCHRIJFMASKER(ROL), 10) <> 10) THEN
-            EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER
-                || ' mag de jaarovergang niet uitvoeren.';
-    END
-    IF (NOT EXISTS (SELECT 1 FROM KV_JAAROVERGANG_DAGEN
-                    WHERE WERKNEMERNUMMER = :NUMMER AND JAAR = :JAAR)) THEN
-        INSERT INTO KV_JAAROVERGANG_DAGEN (WERKNEMERNUMMER, JAAR) VALUES (:NUMMER, :JAAR);
-END^
-
 /* The rights of one server account (its exact name): SELECT on the personal
    tables after the read mask of its role, and EXECUTE on the procedures the
    program calls; without a TOEGANG row nothing. The employee records, names
@@ -334,10 +282,10 @@ BEGIN
             UNION ALL SELECT 'DAG', 16, 'S' FROM RDB$DATABASE
             UNION ALL SELECT 'TOEGANG', -1, 'S' FROM RDB$DATABASE
             UNION ALL SELECT 'KV_EIGEN_TOEGANG', 0, 'X' FROM RDB$DATABASE
+            UNION ALL SELECT 'KV_JAAROVERGANG', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETTIMESTAMP', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETWERKNEMERNUMMER', 0, 'X' FROM RDB$DATABASE
-            UNION ALL SELECT 'GETCAONUMMER', 0, 'X' FROM RDB$DATABASE
-            UNION ALL SELECT 'KV_JAAROVERGANG', 0, 'X' FROM RDB$DATABASE)
+            UNION ALL SELECT 'GETCAONUMMER', 0, 'X' FROM RDB$DATABASE)
         INTO :OBJECT, :NODIG, :RECHT DO
     BEGIN
         OBJECT = TRIM(OBJECT);
@@ -462,6 +410,58 @@ AS
 BEGIN
     EXECUTE PROCEDURE KV_CONTROLEER_DETAIL('ZIEK', 4, NOT INSERTING, OLD.WERKNEMERNUMMER,
                                            NOT DELETING, NEW.WERKNEMERNUMMER);
+END^
+
+/* Refuses a day row of a kind of time the user's role does not change
+   (KV_TIJDSOORTMASKER), unless the year transition of this transaction makes
+   the employee's days of that year anew (KV_JAAROVERGANG_DAGEN). */
+CREATE OR ALTER PROCEDURE KV_CONTROLEER_TIJDSOORT (NUMMER INTEGER, DATUM DATE,
+                                                   TIJDSOORT INTEGER)
+AS
+DECLARE ROL VARCHAR(128);
+DECLARE VLAG INTEGER;
+BEGIN
+    IF (KV_IS_EIGENAAR() OR CURRENT_USER = _UTF8 'DBADMIN') THEN
+        EXIT;
+    SELECT FIRST 1 ROL FROM TOEGANG WHERE GEBRUIKERSNAAM = CURRENT_USER INTO :ROL;
+    IF (ROL || '|' = 'Databasebeheerder|') THEN
+        EXIT;
+    VLAG = IIF(TIJDSOORT = 1025, 65536, TIJDSOORT);
+    IF (VLAG > 0 AND BIN_AND(VLAG, VLAG - 1) = 0
+        AND BIN_AND(KV_TIJDSOORTMASKER(ROL), VLAG) = VLAG) THEN
+        EXIT;
+    IF (EXISTS (SELECT 1 FROM KV_JAAROVERGANG_DAGEN
+                WHERE WERKNEMERNUMMER = :NUMMER AND JAAR = EXTRACT(YEAR FROM :DATUM))) THEN
+        EXIT;
+    EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER || ' mag dagregels van tijdsoort '
+        || COALESCE(TIJDSOORT, 0) || ' niet wijzigen (werknemer ' || COALESCE(NUMMER, 0) || ').';
+END^
+
+/* The year transition makes an employee's days of the new year anew, every
+   kind of time, also those the user's role does not change otherwise. A user
+   who may run it, as the program asks (scope 2: every employee; reading
+   appointments, leave and days: read bits 2, 4 and 16; changing leave and
+   days: write bits 2 and 8), notes the employee NUMMER and the year JAAR
+   here, for the current transaction: the day rows of that employee and year
+   may then be written, and no others. */
+CREATE OR ALTER PROCEDURE KV_JAAROVERGANG (NUMMER INTEGER, JAAR INTEGER)
+AS
+DECLARE ROL VARCHAR(128);
+DECLARE BEREIK INTEGER;
+BEGIN
+    IF (NOT KV_IS_EIGENAAR() AND CURRENT_USER <> _UTF8 'DBADMIN') THEN
+    BEGIN
+        SELECT FIRST 1 ROL, GEGEVENSTOEGANG FROM TOEGANG WHERE GEBRUIKERSNAAM = CURRENT_USER
+            INTO :ROL, :BEREIK;
+        IF (ROW_COUNT = 0 OR BEREIK IS DISTINCT FROM 2
+            OR BIN_AND(KV_LEESMASKER(ROL), 22) <> 22
+            OR BIN_AND(KV_SCHRIJFMASKER(ROL), 10) <> 10) THEN
+            EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER
+                || ' mag de jaarovergang niet uitvoeren.';
+    END
+    IF (NOT EXISTS (SELECT 1 FROM KV_JAAROVERGANG_DAGEN
+                    WHERE WERKNEMERNUMMER = :NUMMER AND JAAR = :JAAR)) THEN
+        INSERT INTO KV_JAAROVERGANG_DAGEN (WERKNEMERNUMMER, JAAR) VALUES (:NUMMER, :JAAR);
 END^
 
 /* A day row is written only in the kinds of time of the user's role, the row

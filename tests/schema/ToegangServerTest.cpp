@@ -4,7 +4,6 @@
 #include "core/gegevens/CDU_SA.h"
 #include "core/gegevens/DagRecord.h"
 #include "core/gegevens/Rollen.h"
-#include "core/kalender/Kalenderopdrachten.h"
 #include "fb/Attachment.h"
 #include "fb/FbError.h"
 #include "fb/Statement.h"
@@ -238,8 +237,7 @@ protected:
         }();
         int soort = 1;
         for (const TTijdsoortInfo& info : Tijdsoorten()) {
-            if (info.DagCode != 0 &&
-                (WijzigbareTijdsoorten(rol, RolVan(rol).Schrijf, false) & Vlag(info.Soort)) != 0) {
+            if (info.DagCode != 0 && (RolVan(rol).Tijdsoorten & Vlag(info.Soort)) != 0) {
                 soort = info.DagCode;
                 break;
             }

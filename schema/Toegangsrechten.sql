@@ -4,7 +4,9 @@
    - Writes: the triggers below refuse an insert, change or delete outside the
      write mask of the user's role in TOEGANG and outside the employees the
      user may see (own record; the listed departments), the same rules the
-     program applies. A user without a TOEGANG row changes nothing.
+     program applies. A user without a TOEGANG row changes nothing. A day row
+     is changed only in the kinds of time of the user's role, but for the
+     year transition's rows of the year it makes (KV_JAAROVERGANG).
    - Reads: SELECT on the personal tables is granted per user, following the
      read mask of the role, and kept in step when TOEGANG changes; so is
      EXECUTE on the procedures the program calls. The procedures and
@@ -49,6 +51,17 @@ BEGIN
                     WHERE RDB$RELATION_NAME = 'KV_LEESRECHTEN_OPEN')) THEN
         EXECUTE STATEMENT 'CREATE TABLE KV_LEESRECHTEN_OPEN '
             || '(GEBRUIKERSNAAM VARCHAR(16))';
+END^
+
+/* The employees whose days of a year the year transition of the current
+   transaction makes anew, noted by KV_JAAROVERGANG (no user writes here
+   himself): those day rows are written whatever their kind of time. */
+EXECUTE BLOCK AS
+BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS
+                    WHERE RDB$RELATION_NAME = 'KV_JAAROVERGANG_DAGEN')) THEN
+        EXECUTE STATEMENT 'CREATE GLOBAL TEMPORARY TABLE KV_JAAROVERGANG_DAGEN '
+            || '(WERKNEMERNUMMER INTEGER, JAAR INTEGER) ON COMMIT DELETE ROWS';
 END^
 
 COMMIT^
@@ -99,6 +112,25 @@ BEGIN
         WHEN R = 'Administrateur Inroostering|' THEN 15
         WHEN R = 'Administrateur Aanstellingsgegevens|' THEN 31
         WHEN R = 'Databasebeheerder|' THEN 31
+        ELSE 0 END;
+END^
+
+/* The kinds of time a role changes in the day administration, as flag bits:
+   a kind's DAG.TIJDSOORT is its bit, but for the second work break, stored
+   as 1025, whose bit is 65536. Leave: leave, ATV and collective ATV (28);
+   sickness: sickness, pregnancy and parental leave (6146); every kind
+   (73663). */
+CREATE OR ALTER FUNCTION KV_TIJDSOORTMASKER (ROL VARCHAR(128)) RETURNS INTEGER
+AS
+DECLARE R VARCHAR(130);
+BEGIN
+    R = ROL || '|';
+    RETURN CASE
+        WHEN R = 'Administrateur Verlofdagen|' THEN 28
+        WHEN R = 'Administrateur Ziektedagen|' THEN 6146
+        WHEN R = 'Administrateur Inroostering|' THEN 73663
+        WHEN R = 'Administrateur Aanstellingsgegevens|' THEN 73663
+        WHEN R = 'Databasebeheerder|' THEN 73663
         ELSE 0 END;
 END^
 
@@ -284,6 +316,7 @@ BEGIN
             UNION ALL SELECT 'DAG', 16, 'S' FROM RDB$DATABASE
             UNION ALL SELECT 'TOEGANG', -1, 'S' FROM RDB$DATABASE
             UNION ALL SELECT 'KV_EIGEN_TOEGANG', 0, 'X' FROM RDB$DATABASE
+            UNION ALL SELECT 'KV_JAAROVERGANG', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETTIMESTAMP', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETWERKNEMERNUMMER', 0, 'X' FROM RDB$DATABASE
             UNION ALL SELECT 'GETCAONUMMER', 0, 'X' FROM RDB$DATABASE)
@@ -343,7 +376,8 @@ BEGIN
                                           'VERLOF', 'ZIEK', 'DAG', 'TOEGANG'))
                OR (RDB$PRIVILEGE = 'X'
                    AND RDB$RELATION_NAME IN ('KV_EIGEN_TOEGANG', 'GETTIMESTAMP',
-                                             'GETWERKNEMERNUMMER', 'GETCAONUMMER')))
+                                             'GETWERKNEMERNUMMER', 'GETCAONUMMER',
+                                             'KV_JAAROVERGANG')))
         INTO :GEBRUIKER DO
         SUSPEND;
 END^
@@ -454,12 +488,81 @@ BEGIN
                                            NOT DELETING, NEW.WERKNEMERNUMMER);
 END^
 
+/* Refuses a day row of a kind of time the user's role does not change
+   (KV_TIJDSOORTMASKER), unless the year transition of this transaction makes
+   the employee's days of that year anew (KV_JAAROVERGANG_DAGEN). */
+CREATE OR ALTER PROCEDURE KV_CONTROLEER_TIJDSOORT (NUMMER INTEGER, DATUM DATE,
+                                                   TIJDSOORT INTEGER)
+AS
+DECLARE ROL VARCHAR(128);
+DECLARE VLAG INTEGER;
+BEGIN
+    IF (KV_IS_EIGENAAR() OR CURRENT_USER = _UTF8 'DBADMIN') THEN
+        EXIT;
+    SELECT FIRST 1 ROL FROM TOEGANG WHERE GEBRUIKERSNAAM = CURRENT_USER INTO :ROL;
+    IF (ROL || '|' = 'Databasebeheerder|') THEN
+        EXIT;
+    VLAG = IIF(TIJDSOORT = 1025, 65536, TIJDSOORT);
+    IF (VLAG > 0 AND BIN_AND(VLAG, VLAG - 1) = 0
+        AND BIN_AND(KV_TIJDSOORTMASKER(ROL), VLAG) = VLAG) THEN
+        EXIT;
+    IF (EXISTS (SELECT 1 FROM KV_JAAROVERGANG_DAGEN
+                WHERE WERKNEMERNUMMER = :NUMMER AND JAAR = EXTRACT(YEAR FROM :DATUM))) THEN
+        EXIT;
+    EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER || ' mag dagregels van tijdsoort '
+        || COALESCE(TIJDSOORT, 0) || ' niet wijzigen (werknemer ' || COALESCE(NUMMER, 0) || ').';
+END^
+
+/* The year transition makes an employee's days of the new year anew, every
+   kind of time, also those the user's role does not change otherwise. A user
+   who may run it, as the program asks (scope 2: every employee; reading
+   appointments, leave and days: read bits 2, 4 and 16; changing leave and
+   days: write bits 2 and 8), notes the employee NUMMER and the year JAAR
+   here, for the current transaction: the day rows of that employee and year
+   may then be written, and no others. */
+CREATE OR ALTER PROCEDURE KV_JAAROVERGANG (NUMMER INTEGER, JAAR INTEGER)
+AS
+DECLARE ROL VARCHAR(128);
+DECLARE BEREIK INTEGER;
+BEGIN
+    IF (NOT KV_IS_EIGENAAR() AND CURRENT_USER <> _UTF8 'DBADMIN') THEN
+    BEGIN
+        SELECT FIRST 1 ROL, GEGEVENSTOEGANG FROM TOEGANG WHERE GEBRUIKERSNAAM = CURRENT_USER
+            INTO :ROL, :BEREIK;
+        IF (ROW_COUNT = 0 OR BEREIK IS DISTINCT FROM 2
+            OR BIN_AND(KV_LEESMASKER(ROL), 22) <> 22
+            OR BIN_AND(KV_SCHRIJFMASKER(ROL), 10) <> 10) THEN
+            EXCEPTION KV_GEEN_RECHT 'Gebruiker ' || CURRENT_USER
+                || ' mag de jaarovergang niet uitvoeren.';
+    END
+    IF (NOT EXISTS (SELECT 1 FROM KV_JAAROVERGANG_DAGEN
+                    WHERE WERKNEMERNUMMER = :NUMMER AND JAAR = :JAAR)) THEN
+        INSERT INTO KV_JAAROVERGANG_DAGEN (WERKNEMERNUMMER, JAAR) VALUES (:NUMMER, :JAAR);
+END^
+
+/* A day row is written only in the kinds of time of the user's role, the row
+   before the change and after it. A row whose employee is gone goes along
+   with the employee's delete or renumbering; a row written again with the
+   same times (a new stamp: the day was saved whole) changes no kind. */
 CREATE OR ALTER TRIGGER KV_RECHT_DAG FOR DAG
 ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10
 AS
 BEGIN
     EXECUTE PROCEDURE KV_CONTROLEER_DETAIL('DAG', 8, NOT INSERTING, OLD.WERKNEMERNUMMER,
                                            NOT DELETING, NEW.WERKNEMERNUMMER);
+    IF (NOT INSERTING) THEN
+    BEGIN
+        IF (NOT KV_WERKNEMER_BESTAAT(OLD.WERKNEMERNUMMER)) THEN
+            EXIT;
+        IF (UPDATING AND NEW.WERKNEMERNUMMER = OLD.WERKNEMERNUMMER AND NEW.DAG = OLD.DAG
+            AND NEW.TIJDSOORT = OLD.TIJDSOORT
+            AND COALESCE(NEW.BEGINTIJD, TIME '00:00') = COALESCE(OLD.BEGINTIJD, TIME '00:00')
+            AND COALESCE(NEW.EINDTIJD, TIME '00:00') = COALESCE(OLD.EINDTIJD, TIME '00:00')) THEN
+            EXIT;
+        EXECUTE PROCEDURE KV_CONTROLEER_TIJDSOORT(OLD.WERKNEMERNUMMER, OLD.DAG, OLD.TIJDSOORT);
+    END
+    IF (NOT DELETING) THEN
+        EXECUTE PROCEDURE KV_CONTROLEER_TIJDSOORT(NEW.WERKNEMERNUMMER, NEW.DAG, NEW.TIJDSOORT);
 END^
 
 CREATE OR ALTER TRIGGER KV_RECHT_OPTIE FOR OPTIE
@@ -570,6 +673,27 @@ GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_DETAIL TO TRIGGER KV_RECHT_AANSTELLINGE
 GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_DETAIL TO TRIGGER KV_RECHT_VERLOF;
 GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_DETAIL TO TRIGGER KV_RECHT_ZIEK;
 GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_DETAIL TO TRIGGER KV_RECHT_DAG;
+
+/* The kinds of time of the day rows, and the year transition's own rows: the
+   transition's note is written by its procedure alone, which users with a
+   TOEGANG row call (KV_ZET_LEESRECHTEN) and which checks the caller itself. */
+GRANT SELECT ON TOEGANG TO PROCEDURE KV_CONTROLEER_TIJDSOORT;
+GRANT SELECT ON KV_JAAROVERGANG_DAGEN TO PROCEDURE KV_CONTROLEER_TIJDSOORT;
+GRANT USAGE ON EXCEPTION KV_GEEN_RECHT TO PROCEDURE KV_CONTROLEER_TIJDSOORT;
+GRANT EXECUTE ON FUNCTION KV_IS_EIGENAAR TO PROCEDURE KV_CONTROLEER_TIJDSOORT;
+GRANT EXECUTE ON FUNCTION KV_TIJDSOORTMASKER TO PROCEDURE KV_CONTROLEER_TIJDSOORT;
+GRANT SELECT ON TOEGANG TO PROCEDURE KV_JAAROVERGANG;
+GRANT SELECT, INSERT ON KV_JAAROVERGANG_DAGEN TO PROCEDURE KV_JAAROVERGANG;
+GRANT USAGE ON EXCEPTION KV_GEEN_RECHT TO PROCEDURE KV_JAAROVERGANG;
+GRANT EXECUTE ON FUNCTION KV_IS_EIGENAAR TO PROCEDURE KV_JAAROVERGANG;
+GRANT EXECUTE ON FUNCTION KV_LEESMASKER TO PROCEDURE KV_JAAROVERGANG;
+GRANT EXECUTE ON FUNCTION KV_SCHRIJFMASKER TO PROCEDURE KV_JAAROVERGANG;
+GRANT EXECUTE ON FUNCTION KV_WERKNEMER_BESTAAT TO TRIGGER KV_RECHT_DAG;
+GRANT EXECUTE ON PROCEDURE KV_CONTROLEER_TIJDSOORT TO TRIGGER KV_RECHT_DAG;
+REVOKE EXECUTE ON FUNCTION KV_TIJDSOORTMASKER FROM PUBLIC;
+REVOKE EXECUTE ON PROCEDURE KV_CONTROLEER_TIJDSOORT FROM PUBLIC;
+REVOKE EXECUTE ON PROCEDURE KV_JAAROVERGANG FROM PUBLIC;
+GRANT EXECUTE ON PROCEDURE KV_JAAROVERGANG TO USER DBADMIN;
 
 /* Reading the personal tables and the whole of TOEGANG, and calling the
    program's procedures, is granted per user (KV_ZET_LEESRECHTEN);

@@ -257,7 +257,15 @@ public:
         , wisJaar_(t, QStringLiteral("delete from DAG where WERKNEMERNUMMER = ? and DAG between "
                                      "? and ?"))
         , slot_(t, DagenSlotQuery())
-        , lees_(t, DagRijenQuery()) {}
+        , lees_(t, DagRijenQuery()) {
+        // A file whose rights predate the database's check of the kinds of time has no
+        // procedure for the transition, and needs none.
+        if (!fb::selectRow(t, QStringLiteral("select 1 from RDB$PROCEDURES where "
+                                             "RDB$PROCEDURE_NAME = 'KV_JAAROVERGANG'"))
+                 .empty()) {
+            nieuwJaar_.emplace(t, QStringLiteral("execute procedure KV_JAAROVERGANG(?, ?)"));
+        }
+    }
 
     fb::Transaction& Transactie() { return t_; }
     // The employee's lock, as every save of day rows takes it first.
@@ -269,6 +277,13 @@ public:
     // The employee's rows as the database holds them now.
     std::vector<TDagRij> Bestaand(std::int32_t werknemer, double eerste, double laatste) {
         return DagRijenUit(lees_, werknemer, eerste, laatste);
+    }
+    // Lets the transaction write the employee's days of the year `jaar` of every kind of time,
+    // also those the user's role does not change otherwise: the transition makes them anew.
+    void MaakJaarOpnieuw(std::int32_t werknemer, int jaar) {
+        if (nieuwJaar_) {
+            nieuwJaar_->execute({werknemer, jaar});
+        }
     }
     void Begin() { savepoint_.execute(); }
     void Behoud() { vrijgeven_.execute(); }
@@ -344,6 +359,7 @@ private:
     fb::Statement wisJaar_;
     fb::Statement slot_;
     fb::Statement lees_;
+    std::optional<fb::Statement> nieuwJaar_;
     std::vector<TDagRijWijziging> wijzigingen_;
 };
 
@@ -354,6 +370,7 @@ private:
 void SchrijfWerknemer(TWerknemerJaar& jaar, const TWerknemerOvergang& o,
                       TPartijSchrijver& schrijver) {
     schrijver.Vergrendel(o.Werknemer);
+    schrijver.MaakJaarOpnieuw(o.Werknemer, static_cast<int>(jaar.Werkjaar));
     if (!o.Aanstelling) {
         // No appointment on 31 December: the employee's days of the new year go.
         schrijver.WisDagen(o.Werknemer, jaar.WerkjaarBegin, jaar.WerkjaarEinde);

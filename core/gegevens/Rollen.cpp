@@ -6,21 +6,29 @@ constexpr TDagdeel V = TDagdeel::Verlof;
 constexpr TDagdeel Z = TDagdeel::Ziekte;
 constexpr TDagdeel A = TDagdeel::Alle;
 
+// The kinds of time of the leave part, of the sickness part and of the whole day administration.
+constexpr std::uint32_t kVerlof = Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV);
+constexpr std::uint32_t kZiekte =
+    Vlag(tsZiekte) | Vlag(tsBevallingsverlof) | Vlag(tsOuderschapsverlof);
+constexpr std::uint32_t kAlle = kVerlof | kZiekte | Vlag(tsWerk) | Vlag(tsFeestdag) | Vlag(tsFlex) |
+                                Vlag(tsOverwerk) | Vlag(tsBijzonderVerlof) |
+                                Vlag(tsWerkonderbreking) | Vlag(tsWerkonderbreking2);
+
 // clang-format off
 // Name, read mask, write mask, Beheerder, KalenderAlleenLezen, Dagdeel, RapporteertInroostering,
-// WijzigtInroostering.
+// WijzigtInroostering, Tijdsoorten.
 constexpr TRol kRollen[] = {
-    {"Rapporteur NAW-gegevens",             1,  0,  false, false, A, false, false},
-    {"Rapporteur Aanstellingen",            3,  0,  false, false, A, false, false},
-    {"Rapporteur Verlofdagen",              23, 0,  false, true,  V, false, false},
-    {"Rapporteur Ziektedagen",              31, 0,  false, true,  Z, false, false},
-    {"Rapporteur Inroostering",             31, 0,  false, true,  A, true,  false},
-    {"Administrateur NAW-gegevens",         1,  1,  false, false, A, false, false},
-    {"Administrateur Verlofdagen",          23, 11, false, false, V, false, false},
-    {"Administrateur Ziektedagen",          31, 15, false, false, Z, false, false},
-    {"Administrateur Inroostering",         31, 15, false, false, A, false, true},
-    {"Administrateur Aanstellingsgegevens", 31, 31, false, false, A, false, true},
-    {"Databasebeheerder",                   31, 31, true,  false, A, false, false},
+    {"Rapporteur NAW-gegevens",             1,  0,  false, false, A, false, false, 0},
+    {"Rapporteur Aanstellingen",            3,  0,  false, false, A, false, false, 0},
+    {"Rapporteur Verlofdagen",              23, 0,  false, true,  V, false, false, 0},
+    {"Rapporteur Ziektedagen",              31, 0,  false, true,  Z, false, false, 0},
+    {"Rapporteur Inroostering",             31, 0,  false, true,  A, true,  false, 0},
+    {"Administrateur NAW-gegevens",         1,  1,  false, false, A, false, false, 0},
+    {"Administrateur Verlofdagen",          23, 11, false, false, V, false, false, kVerlof},
+    {"Administrateur Ziektedagen",          31, 15, false, false, Z, false, false, kZiekte},
+    {"Administrateur Inroostering",         31, 15, false, false, A, false, true,  kAlle},
+    {"Administrateur Aanstellingsgegevens", 31, 31, false, false, A, false, true,  kAlle},
+    {"Databasebeheerder",                   31, 31, true,  false, A, false, false, kAlle},
 };
 // clang-format on
 

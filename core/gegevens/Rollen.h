@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gegevens/DagRecord.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,8 +12,8 @@ enum class TDagdeel : std::uint8_t { Alle, Verlof, Ziekte };
 
 // What a role (TOEGANG.ROL) gives. This table is the one statement of the roles' rights: the
 // data module takes the masks from it, the windows ask it what the role is for, and the
-// database's own masks (KV_LEESMASKER, KV_SCHRIJFMASKER in schema/Toegangsrechten.sql) are held
-// against it by the tests.
+// database's own masks (KV_LEESMASKER, KV_SCHRIJFMASKER, KV_TIJDSOORTMASKER in
+// schema/Toegangsrechten.sql) are held against it by the tests.
 struct TRol {
     const char* Naam;
     std::uint16_t Lees;    // read mask (LeesrechtNAW ...)
@@ -26,6 +28,8 @@ struct TRol {
     // The access-rights text names the rostering among what the role reports on or changes.
     bool RapporteertInroostering = false;
     bool WijzigtInroostering = false;
+    // The kinds of time (flag bits, Vlag) the role changes in the day administration.
+    std::uint32_t Tijdsoorten = 0;
 };
 
 // The eleven roles.

@@ -61,29 +61,8 @@ std::uint32_t WijzigbareTijdsoorten(const QString& rol, std::uint16_t schrijf, b
     if (!MagDagenWijzigen(schrijf, alleenLezen)) {
         return 0;
     }
-    constexpr std::uint32_t verlof =
-        Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV) | Vlag(tsBijzonderVerlof);
-    constexpr std::uint32_t ziekte =
-        Vlag(tsZiekte) | Vlag(tsBevallingsverlof) | Vlag(tsOuderschapsverlof);
-    std::uint32_t soorten = 0;
-    for (const TTijdsoortInfo& info : Tijdsoorten()) {
-        soorten |= Vlag(info.Soort);
-    }
-    soorten &= ~Vlag(tsWeekend);
-    if ((schrijf & SchrijfVerlof) == 0) {
-        soorten &= ~verlof;
-    }
-    if ((schrijf & SchrijfZiekte) == 0) {
-        soorten &= ~ziekte;
-    }
-    // A role of one part of the day administration changes only that part's kinds.
-    const TDagdeel dagdeel = RolVan(rol).Dagdeel;
-    if (dagdeel == TDagdeel::Verlof) {
-        soorten &= Vlag(tsVerlof) | Vlag(tsATV) | Vlag(tsCollectieveATV);
-    } else if (dagdeel == TDagdeel::Ziekte) {
-        soorten &= ziekte;
-    }
-    return soorten;
+    // The role table's kinds, which the database checks as well.
+    return RolVan(rol).Tijdsoorten;
 }
 
 std::uint32_t WijzigbareTijdsoortenGebruiker() {

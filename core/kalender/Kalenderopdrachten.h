@@ -28,10 +28,9 @@ bool MagZiekteRegistreren(std::uint16_t lees, std::uint16_t schrijf, bool alleen
 bool MagDagenWijzigen(std::uint16_t schrijf, bool alleenLezen);
 
 // The kinds of time (bits 1 << kind) a user may change: none for a reading user or without
-// the right to change days; leave, ATV, collective ATV and special leave need the leave write
-// right, sickness, pregnancy/childbirth and parental leave the sickness write right. The
-// leave and the sickness administrators change only the kinds of their own rows, as in the
-// day editor; the other kinds (work, flex, overtime, breaks, holidays) need neither.
+// the right to change days, otherwise the kinds of the role in the role table (Rollen.h),
+// which the database checks as well. The leave and the sickness administrators change only
+// the kinds of their own rows, as in the day editor; a role outside the table changes none.
 std::uint32_t WijzigbareTijdsoorten(const QString& rol, std::uint16_t schrijf, bool alleenLezen);
 // For the logged-on user (without a data module nobody is logged on and nothing limits).
 std::uint32_t WijzigbareTijdsoortenGebruiker();

@@ -423,7 +423,8 @@ TEST_F(KalenderopdrachtenTest, EachRoleChangesOnlyItsOwnKindsOfTime) {
         {"Administrateur Ziektedagen", 15, false, ziekte},
         {"Rapporteur Inroostering", 0, true, 0},
         {"Administrateur NAW-gegevens", 1, false, 0},
-        {"Eigen rol", SchrijfDagen | SchrijfVerlof, false, verlof | rooster},
+        // A role outside the role table changes no kind, whatever mask it is given.
+        {"Eigen rol", SchrijfDagen | SchrijfVerlof, false, 0},
     };
     for (const auto& g : gevallen) {
         EXPECT_EQ(WijzigbareTijdsoorten(QString::fromUtf8(g.rol), g.schrijf, g.alleenLezen),

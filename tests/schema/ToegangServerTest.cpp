@@ -2,6 +2,7 @@
 // and works with plain SQL over the server.
 
 #include "core/gegevens/CDU_SA.h"
+#include "core/gegevens/DagRecord.h"
 #include "core/gegevens/Rollen.h"
 #include "core/gegevens/SchemaUpgrade.h"
 #include "fb/Attachment.h"
@@ -109,10 +110,12 @@ protected:
                                        "BEGINDATUM, EINDDATUM, SOORT) values (?, '1991-01-01', "
                                        "'1991-12-31', 'Vast')"),
                         {n});
-            fb::execute(tx,
-                        QStringLiteral("update or insert into DAG (WERKNEMERNUMMER, DAG, "
-                                       "TIJDSOORT) values (?, '1991-01-02', 1)"),
-                        {n});
+            for (const int soort : {1, 2, 4}) { // work, sickness, leave
+                fb::execute(tx,
+                            QStringLiteral("update or insert into DAG (WERKNEMERNUMMER, DAG, "
+                                           "TIJDSOORT) values (?, '1991-01-02', ?)"),
+                            {n, soort});
+            }
             fb::execute(tx,
                         QStringLiteral("update or insert into OPTIE values ('Test', 'Test', "
                                        "'1', ?)"),
@@ -225,6 +228,35 @@ protected:
                 QStringLiteral("delete from ") + tabel + waar};
     }
 
+    // The day rows of one kind of time, the first kind the user's role changes (work when it
+    // changes none): a role changes only the kinds of its part of the days.
+    Schrijven DagSql(const QString& gebruiker) {
+        const QString rol = [&] {
+            fb::Attachment beheer;
+            beheer.connect(Inlog(QStringLiteral("SYSDBA"), server.adminPassword()));
+            fb::Transaction tx(beheer);
+            return fb::selectRow(tx,
+                                 QStringLiteral("select ROL from TOEGANG where GEBRUIKERSNAAM = ?"),
+                                 {gebruiker})
+                .at(0)
+                .toString();
+        }();
+        int soort = 1;
+        for (const TTijdsoortInfo& info : Tijdsoorten()) {
+            if (info.DagCode != 0 && (RolVan(rol).Tijdsoorten & Vlag(info.Soort)) != 0) {
+                soort = info.DagCode;
+                break;
+            }
+        }
+        const QString waar =
+            QStringLiteral(" where WERKNEMERNUMMER = ? and TIJDSOORT = %1").arg(soort);
+        return {QStringLiteral("insert into DAG (WERKNEMERNUMMER, DAG, TIJDSOORT) values (?, "
+                               "'1990-01-01', %1)")
+                    .arg(soort),
+                QStringLiteral("update DAG set EINDTIJD = '17:00'") + waar,
+                QStringLiteral("delete from DAG") + waar};
+    }
+
     testutils::FirebirdServer server;
     QString bestand;
     std::map<std::string, int> nummers; // demo employee name -> number
@@ -319,7 +351,8 @@ TEST_F(ToegangOpDeServer, EveryDemoRoleReadsAndChangesWhatItsRightsAllowAndNothi
                     {Q("delete other"), s.verwijderen, {andere}, ander},
                 };
             } else {
-                const Schrijven s = SchrijfSql(tabel);
+                const Schrijven s =
+                    tabel == QStringLiteral("DAG") ? DagSql(gebruiker) : SchrijfSql(tabel);
                 const bool eenRij =
                     tabel == QStringLiteral("NAW") || tabel == QStringLiteral("ZIEK");
                 const auto invoeg = [&](int n) {

@@ -1,5 +1,6 @@
 #include "core/kalender/Kalenderopdrachten.h"
 
+#include "core/basis/Datumfuncties.h"
 #include "core/berekening/BerekenWerknemer.h"
 #include "core/dagen/Periodefuncties.h"
 #include "core/gegevens/CDU_SA.h"
@@ -367,12 +368,45 @@ void RoosterVrijeDag(TDagRecord& dag, int soort) {
     }
 }
 
+// The first booked kind, of those the user may not change, that differs between the two
+// records (its bit, or its times where it is booked); -1 when there is none.
+int VerbodenWijziging(const TDagRecord& oud, const TDagRecord& nieuw) {
+    for (const TTijdsoortInfo& info : Tijdsoorten()) {
+        if (info.DagCode == 0 || MagTijdsoortWijzigen(info.Soort)) {
+            continue;
+        }
+        if (oud.Heeft(info.Soort) != nieuw.Heeft(info.Soort)) {
+            return info.Soort;
+        }
+        const TTijdvak& a = oud.*info.Tijdvak;
+        const TTijdvak& b = nieuw.*info.Tijdvak;
+        if (oud.Heeft(info.Soort) && (a.Begin != b.Begin || a.Eind != b.Eind)) {
+            return info.Soort;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 void RoosterVrijeDagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
                        int laatste, const std::function<void(int)>& getoond) {
     ControleerWijzigrecht(soort);
     KlemDagnummers(jaar, eerste, laatste);
+    // A booking trims or clears other kinds of the day (special leave, ATV, leave): a user who
+    // may not change one of those books nothing, as the database would refuse the day.
+    for (int d = eerste; d <= laatste; ++d) {
+        TDagRecord geboekt = Dag(dagen, d);
+        RoosterVrijeDag(geboekt, soort);
+        if (const int verboden = VerbodenWijziging(Dag(dagen, d), geboekt); verboden >= 0) {
+            const QString melding =
+                GeenWijzigrechtTekst(verboden) +
+                QStringLiteral(" De boeking zou op %1 ook die tijdsoort wijzigen; er is niets "
+                               "geboekt.")
+                    .arg(KorteDatumTekst(jaar.WerkjaarBegin + d));
+            throw std::runtime_error(melding.toStdString());
+        }
+    }
     for (int d = eerste; d <= laatste; ++d) {
         RoosterVrijeDag(Dag(dagen, d), soort);
         if (getoond) {

@@ -122,7 +122,9 @@ void PasBijzonderVerlofAan(TDagRecord& dag, double& b, double& e);
 
 // Books the days eerste..laatste (clipped) whole as the kind (2 leave, 3 ATV, 4 collective
 // ATV, 5 holiday) around the partial bookings at the edges of their work span; days that
-// cannot take the kind are passed by. `getoond` is told each day number.
+// cannot take the kind are passed by. `getoond` is told each day number. A booking that would
+// also change a kind the user may not change (special leave it trims) is refused whole in
+// Dutch, naming the day, before any day changes.
 void RoosterVrijeDagen(const TWerknemerJaar& jaar, TJaarDagen& dagen, int soort, int eerste,
                        int laatste, const std::function<void(int)>& getoond = {});
 

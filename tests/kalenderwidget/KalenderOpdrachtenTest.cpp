@@ -283,6 +283,33 @@ TEST_F(KalenderDemoOpdrachten, TheLeaveAdministratorErasesOnlyTheKindsTheRoleMay
             }
         }
         EXPECT_EQ(Jaar().JaarDagen, voor);
+        // Leave booked over a period trims the special leave in it, which the role may not
+        // change: nothing of the period is booked, and the day is named.
+        for (int d = 70; d <= 72; ++d) {
+            Dag(d) = {};
+            Dag(d).Zet(tsWerk);
+            Dag(d).Werk = {8 / 24.0, 17 / 24.0, 0.0};
+        }
+        Dag(71).Zet(tsBijzonderVerlof);
+        Dag(71).BijzonderVerlof = {10 / 24.0, 11 / 24.0, 0.0};
+        const TJaarDagen metBijzonder = Jaar().JaarDagen;
+        for (const int soort : {tsVerlof, tsCollectieveATV}) {
+            try {
+                RoosterVrijeDagen(Jaar(), Jaar().JaarDagen, soort, 70, 72);
+                ADD_FAILURE() << "not refused: " << soort;
+            } catch (const std::runtime_error& fout) {
+                EXPECT_EQ(QString::fromStdString(fout.what()),
+                          QStringLiteral("U heeft geen rechten om bijzonder verlof te wijzigen. De "
+                                         "boeking zou op %1 ook die tijdsoort wijzigen; er is "
+                                         "niets geboekt.")
+                              .arg(KorteDatumTekst(Jaar().WerkjaarBegin + 71)));
+            }
+            EXPECT_EQ(Jaar().JaarDagen, metBijzonder) << soort;
+        }
+        // Without special leave in the period the same booking goes through.
+        RoosterVrijeDagen(Jaar(), Jaar().JaarDagen, tsVerlof, 72, 72);
+        EXPECT_TRUE(Dag(72).Heeft(tsVerlof));
+        Jaar().JaarDagen = voor;
         // Nor can the role apply a roster, which books work time.
         bool rooster = false;
         anders = [&](QDialog& d) {

@@ -1,4 +1,5 @@
 #include "HoofdvensterFixture.h"
+#include "Programmamap.h"
 
 #include "core/beheer/Jaarovergang.h"
 #include "system/UserSettings.h"
@@ -66,16 +67,9 @@ TEST(JaarovergangKind, RunsTheTransitionUntilStopped) {
     }
     ResetGlobals();
     QTemporaryDir map;
-    sys::setProgramFolder(map.filePath(QStringLiteral("prog")));
-    sys::setSpecialFolder(sys::SpecialFolder::LocalAppData, map.filePath(QStringLiteral("home")));
-    sys::setUserSettingsFile(map.filePath(QStringLiteral("settings.conf")));
-    ASSERT_TRUE(QDir().mkpath(map.filePath(QStringLiteral("prog"))));
-    QFile ini(map.filePath(QStringLiteral("prog/KV.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Firebird]\r\nDatabase=%1\r\nUser=BEHEERDER\r\nAutoLogon=1\r\n")
-                  .arg(pad)
-                  .toUtf8());
-    ini.close();
+    ASSERT_TRUE(hoofdvenstertest::ZetProgrammamap(map));
+    ASSERT_TRUE(hoofdvenstertest::SchrijfKvIni(
+        map, QStringLiteral("Database=%1\r\nUser=BEHEERDER\r\nAutoLogon=1\r\n").arg(pad)));
     sys::setFixedNow(QDateTime(
         QDate(qEnvironmentVariableIntValue("KV_JAAROVERGANG_KIND_JAAR"), 3, 15), QTime(10, 0)));
     JaarovergangPartij = qEnvironmentVariableIntValue(kKindPartij);

@@ -1,4 +1,5 @@
 #include "HoofdvensterFixture.h"
+#include "Programmamap.h"
 
 #include "core/beheer/AdminTool.h"
 #include "core/dagen/JaarDagen.h"
@@ -57,11 +58,7 @@ class OpstartTest : public ::testing::Test, public TLoginScherm {
 protected:
     void SetUp() override {
         ResetGlobals();
-        sys::setProgramFolder(map.filePath(QStringLiteral("prog")));
-        sys::setSpecialFolder(sys::SpecialFolder::LocalAppData,
-                              map.filePath(QStringLiteral("home")));
-        sys::setUserSettingsFile(map.filePath(QStringLiteral("settings.conf")));
-        ASSERT_TRUE(QDir().mkpath(map.filePath(QStringLiteral("prog"))));
+        ASSERT_TRUE(hoofdvenstertest::ZetProgrammamap(map));
         ZetLoginScherm(this);
     }
     void TearDown() override {
@@ -79,11 +76,9 @@ protected:
         return false; // cancelled
     }
     void SchrijfIni(const QString& gebruiker) {
-        QFile ini(map.filePath(QStringLiteral("prog/KV.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Firebird]\r\nDatabase=%1\r\nUser=%2\r\nAutoLogon=1\r\n")
-                      .arg(db.path(), gebruiker)
-                      .toUtf8());
+        ASSERT_TRUE(hoofdvenstertest::SchrijfKvIni(
+            map,
+            QStringLiteral("Database=%1\r\nUser=%2\r\nAutoLogon=1\r\n").arg(db.path(), gebruiker)));
     }
 
     const QLocale locale;

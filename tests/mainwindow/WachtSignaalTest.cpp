@@ -1,3 +1,4 @@
+#include "Programmamap.h"
 #include "core/gegevens/CDU_SA.h"
 #include "data/DataSet.h"
 #include "fb/Statement.h"
@@ -92,17 +93,10 @@ TEST(WachtKind, KVSAOnAServerThatStopsAnswering) {
         GTEST_SKIP() << "only as the child process of KVSAWacht...";
     }
     QTemporaryDir map;
-    sys::setProgramFolder(map.filePath(QStringLiteral("prog")));
-    sys::setSpecialFolder(sys::SpecialFolder::LocalAppData, map.filePath(QStringLiteral("home")));
-    sys::setUserSettingsFile(map.filePath(QStringLiteral("settings.conf")));
-    ASSERT_TRUE(QDir().mkpath(map.filePath(QStringLiteral("prog"))));
-    QFile ini(map.filePath(QStringLiteral("prog/KV.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Firebird]\r\nDatabase=%1\r\nUser=SYSDBA\r\nPassword=%2\r\n"
-                             "AutoLogon=1\r\n")
-                  .arg(database, qEnvironmentVariable(kKindWachtwoord))
-                  .toUtf8());
-    ini.close();
+    ASSERT_TRUE(hoofdvenstertest::ZetProgrammamap(map));
+    ASSERT_TRUE(hoofdvenstertest::SchrijfKvIni(
+        map, QStringLiteral("Database=%1\r\nUser=SYSDBA\r\nPassword=%2\r\nAutoLogon=1\r\n")
+                 .arg(database, qEnvironmentVariable(kKindWachtwoord))));
 
     std::thread lezer([] {
         std::cout << "draad " << ::syscall(SYS_gettid) << std::endl;
